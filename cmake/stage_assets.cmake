@@ -1,0 +1,11 @@
+# Copies the installed asset folders into the staged program folder.
+foreach(dir report skinfiles 模板文件 picture)
+    if(EXISTS "${SRC}/${dir}")
+        file(COPY "${SRC}/${dir}" DESTINATION "${DST}")
+    endif()
+endforeach()
+foreach(f readme.htm vendrel.conf)
+    if(EXISTS "${SRC}/${f}")
+        file(COPY "${SRC}/${f}" DESTINATION "${DST}")
+    endif()
+endforeach()

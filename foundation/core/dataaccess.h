@@ -1,0 +1,40 @@
+#pragma once
+// The data-access routines through which all code reaches the database. Every value is passed as a
+// bound parameter ('?' placeholders, in order); table and column names come from code only.
+#include "datamodule.h"
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+void SetQuerySql(QuerySlot& slot, const QString& sql, const QVariantList& params = {});
+// First column of the first row as text; "" for no row and for NULL.
+QString GetSqlValue(const QString& sql, const QVariantList& params = {});
+QString GetSqlValueZT(const QString& sql, const QVariantList& params = {});
+void RunSql(const QString& sql, const QVariantList& params = {});
+// As RunSql, returning the number of rows the statement changed.
+int RunSqlCount(const QString& sql, const QVariantList& params = {});
+// Opens the shared select query; the caller reads it and closes it.
+QuerySlot& OpenSelect(const QString& sql, const QVariantList& params = {});
+void OpenQuery(QuerySlot& slot, const QString& sql, const QVariantList& params = {});
+void DropTableIfExists(const QString& table);
+bool TableExists(const QString& table);
+void ConnectAccountDb(const QString& fileName);
+void ConnectCatalogDb();
+void CloseCatalogDb();
+void OpenExcelConn(const QString& fullFileName);
+void CloseExcelConn();
+
+// For routines that run many statements: a prepared statement on the main connection, executed with
+// fresh values each time. Both throw DbError.
+QSqlQuery PrepareSql(const QString& sql, const QString& connection = kMainConn);
+void ExecPrepared(QSqlQuery& q, const QVariantList& params);
+// Runs a select and hands back the live query, positioned before its first row.
+QSqlQuery SelectSql(const QString& sql, const QVariantList& params = {}, const QString& connection = kMainConn);
+
+// A database value as text: NULL is "", numbers without exponent or trailing zeros.
+QString ValueText(const QVariant& v);
+// "?,?,?" for an IN list of n values.
+QString Placeholders(int n);
+// A LIKE pattern that finds the text anywhere, with % and _ escaped; use with ESCAPE '\'.
+QString LikeContains(const QString& text);
+QString LikePrefix(const QString& text);

@@ -1,0 +1,136 @@
+#include "datamodule.h"
+#include "dataaccess.h"
+#include "dberror.h"
+#include <QSqlError>
+
+TF_DataModule* F_DataModule = nullptr;
+
+TF_DataModule& DataModule() {
+    if (!F_DataModule) throw DbError(QStringLiteral("数据模块尚未创建"));
+    return *F_DataModule;
+}
+
+namespace {
+// Slots whose design statement is opened unchanged somewhere.
+struct DesignSlot {
+    const char* name;
+    const char* connection;
+    const char* sql;
+};
+const DesignSlot kDesignSlots[] = {
+    {"QueryXtzt", "ADOConnZT", "select * from jxc_xtzt order by id "},
+    {"QueryTmpZT", "ADOConnZT", ""},
+    {"ADOQueryGoodsClass", "ADOConn", "select * from jxc_goodsclass order by id"},
+    {"ADOQueryGoodsClass2", "ADOConn", "select * from jxc_goodsclass where gc_pid<>0 order by id"},
+    {"QueryGoodsFilter", "ADOConn", "select g_name from jxc_goods"},
+    {"Q_Ghsxx", "ADOConn", "select * from jxc_ghsxx where ghs_forbid=0 order by id"},
+    {"Q_Khxx", "ADOConn", "select * from jxc_khxx where kh_forbid=0 order by id"},
+    {"Q_Excel", "XLSConn", "select * from [ddd$] where 1>2"},
+};
+
+QString slotKey(const QString& name) {
+    if (name.startsWith("Q_") || name.startsWith("Query") || name.startsWith("ADOQuery")) return name;
+    return "Q_" + name;
+}
+} // namespace
+
+QuerySlot::QuerySlot(QString name, QString connection, QString designSql)
+    : m_name(std::move(name)), m_connection(std::move(connection)), m_sql(std::move(designSql)) {}
+
+void QuerySlot::setSql(const QString& sql, const QVariantList& params) {
+    close();
+    m_sql = sql;
+    m_params = params;
+}
+
+void QuerySlot::prepare() {
+    close();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isValid() || !db.isOpen()) {
+        throw DbError(QStringLiteral("数据库连接未打开：%1").arg(m_connection));
+    }
+    m_query = std::make_unique<QSqlQuery>(db);
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(m_sql)) {
+        QString text = m_query->lastError().text();
+        m_query.reset();
+        throw DbError(text + "\n" + m_sql);
+    }
+    for (int i = 0; i < m_params.size(); ++i) m_query->bindValue(i, m_params.at(i));
+}
+
+void QuerySlot::open() {
+    prepare();
+    if (!m_query->exec()) {
+        QString text = m_query->lastError().text();
+        m_query.reset();
+        throw DbError(text + "\n" + m_sql);
+    }
+    m_open = true;
+}
+
+int QuerySlot::exec() {
+    prepare();
+    if (!m_query->exec()) {
+        QString text = m_query->lastError().text();
+        m_query.reset();
+        throw DbError(text + "\n" + m_sql);
+    }
+    int n = m_query->numRowsAffected();
+    m_query->finish();
+    m_query.reset();
+    return n;
+}
+
+void QuerySlot::close() {
+    if (m_query) {
+        m_query->finish();
+        m_query.reset();
+    }
+    m_open = false;
+}
+
+TF_DataModule::TF_DataModule(bool connectMain) {
+    F_DataModule = this;
+    if (connectMain) ConnectAccountDb(QStringLiteral("jxc.mdb"));
+}
+
+TF_DataModule::~TF_DataModule() {
+    m_slots.clear();
+    for (const QString& c : {kMainConn, kCatalogConn}) {
+        if (QSqlDatabase::contains(c)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(c, false);
+                if (db.isOpen()) db.close();
+            }
+            QSqlDatabase::removeDatabase(c);
+        }
+    }
+    if (F_DataModule == this) F_DataModule = nullptr;
+}
+
+QuerySlot& TF_DataModule::slot(const QString& name) {
+    QString key = slotKey(name);
+    auto it = m_slots.find(key);
+    if (it != m_slots.end()) return **it;
+    QString conn = kMainConn, sql;
+    for (const auto& d : kDesignSlots) {
+        if (key == QLatin1String(d.name)) {
+            conn = QString::fromLatin1(d.connection);
+            sql = QString::fromUtf8(d.sql);
+        }
+    }
+    auto s = std::make_shared<QuerySlot>(key, conn, sql);
+    m_slots.insert(key, s);
+    return *s;
+}
+
+QSqlDatabase TF_DataModule::database(const QString& connection) const {
+    return QSqlDatabase::database(connection, false);
+}
+
+void TF_DataModule::closeSlots(const QString& connection) {
+    for (auto& s : m_slots) {
+        if (s->connection() == connection) s->close();
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The data module: the three connections of the program and the registry of named query slots that
+// windows and routines share. One instance, created at start-up right after the main window.
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+inline const QString kMainConn = QStringLiteral("ADOConn");
+inline const QString kCatalogConn = QStringLiteral("ADOConnZT");
+
+class QuerySlot {
+public:
+    QuerySlot(QString name, QString connection, QString designSql);
+    const QString& name() const { return m_name; }
+    const QString& connection() const { return m_connection; }
+    const QString& sql() const { return m_sql; }
+    const QVariantList& params() const { return m_params; }
+
+    // Closes the query and replaces its statement; does not open.
+    void setSql(const QString& sql, const QVariantList& params = {});
+    // Runs the statement as a select; throws DbError.
+    void open();
+    // Runs the statement as a command (no result set); throws DbError. Returns rows affected.
+    int exec();
+    void close();
+    bool isOpen() const { return m_open; }
+    // The live query: next(), value(...). Valid while open.
+    QSqlQuery& query() { return *m_query; }
+    bool next() { return m_open && m_query->next(); }
+    QVariant value(const QString& field) const { return m_query->value(field); }
+    QVariant value(int column) const { return m_query->value(column); }
+    QSqlRecord record() const { return m_query->record(); }
+
+private:
+    void prepare();
+    QString m_name, m_connection, m_sql;
+    QVariantList m_params;
+    std::unique_ptr<QSqlQuery> m_query;
+    bool m_open = false;
+};
+
+class TF_DataModule {
+public:
+    enum class ExcelKind { None, Xls, Xlsx };
+
+    // DataModuleCreate: connects the main connection to data/jxc.mdb unless told not to.
+    explicit TF_DataModule(bool connectMain = true);
+    ~TF_DataModule();
+    TF_DataModule(const TF_DataModule&) = delete;
+    TF_DataModule& operator=(const TF_DataModule&) = delete;
+
+    // "Jhsp" gives the slot Q_Jhsp; names of the general slots (QueryTmp, QuerySelect, QueryTmpZT,
+    // QueryXtzt, ADOQueryGoodsClass, ...) and full Q_ names are taken as they are.
+    QuerySlot& slot(const QString& name);
+    QSqlDatabase database(const QString& connection = kMainConn) const;
+    // Closes every open query slot of a connection (a reconnect invalidates them).
+    void closeSlots(const QString& connection);
+
+    QString excelFile;
+    ExcelKind excelKind = ExcelKind::None;
+    bool excelOpen = false;
+
+private:
+    QHash<QString, std::shared_ptr<QuerySlot>> m_slots;
+};
+
+// The single instance (null before it is created and after it is destroyed).
+extern TF_DataModule* F_DataModule;
+TF_DataModule& DataModule();

@@ -1,0 +1,62 @@
+#pragma once
+// Fixed-point decimal for every amount, price, quantity, rate and balance: an int64 scaled by 10^6,
+// the same precision as the numeric(28,6) columns of the database.
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+
+class Decimal {
+public:
+    static constexpr int Places = 6;
+    static constexpr std::int64_t Scale = 1000000;
+
+    constexpr Decimal() = default;
+    constexpr Decimal(int v) : m_raw(std::int64_t(v) * Scale) {}
+    constexpr Decimal(long long v) : m_raw(std::int64_t(v) * Scale) {}
+
+    static constexpr Decimal fromRaw(std::int64_t raw) {
+        Decimal d;
+        d.m_raw = raw;
+        return d;
+    }
+    // Rounds half away from zero to six places.
+    static Decimal fromDouble(double v);
+    // Accepts "12", "-3.5", "0.000001", " 7 " (blanks trimmed), "1e3"; empty or junk gives 0 and ok=false.
+    static Decimal fromString(const QString& text, bool* ok = nullptr);
+    // Database values: numbers, numeric text, null (0).
+    static Decimal fromVariant(const QVariant& v);
+
+    constexpr std::int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / double(Scale); }
+    // Shortest form without exponent and without trailing zeros ("12.5", "-0.000001", "3").
+    QString toString() const;
+    // Fixed number of decimals, rounded half away from zero ("12.50").
+    QString toString(int decimals) const;
+    QVariant toVariant() const { return QVariant(toDouble()); }
+
+    // Half away from zero to the given number of places (0..6).
+    Decimal rounded(int places) const;
+    Decimal abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
+    bool isZero() const { return m_raw == 0; }
+    bool isNegative() const { return m_raw < 0; }
+
+    Decimal operator-() const { return fromRaw(-m_raw); }
+    Decimal operator+(Decimal o) const { return fromRaw(m_raw + o.m_raw); }
+    Decimal operator-(Decimal o) const { return fromRaw(m_raw - o.m_raw); }
+    Decimal operator*(Decimal o) const;  // result rounded half away from zero to six places
+    Decimal operator/(Decimal o) const;  // same; division by zero gives 0
+    Decimal& operator+=(Decimal o) { m_raw += o.m_raw; return *this; }
+    Decimal& operator-=(Decimal o) { m_raw -= o.m_raw; return *this; }
+    Decimal& operator*=(Decimal o) { return *this = *this * o; }
+    Decimal& operator/=(Decimal o) { return *this = *this / o; }
+    constexpr auto operator<=>(const Decimal&) const = default;
+    constexpr bool operator==(const Decimal&) const = default;
+
+private:
+    std::int64_t m_raw = 0;
+};
+
+// Moving-average costs and similar: half away from zero to three places.
+inline Decimal round3(Decimal d) { return d.rounded(3); }
+inline Decimal round2(Decimal d) { return d.rounded(2); }

@@ -1,0 +1,31 @@
+#pragma once
+// Current-operator state and the hand-over variables through which windows pass values to the
+// dialogs they open. All texts, empty at start.
+#include <QString>
+
+struct Session {
+    QString CurOperName;
+    QString CurOperSn;
+    QString CurRoleSn;
+    QString CurClientIp;
+    QString CurDbFile;
+    QString CurAccountName;
+    QString LoginDoneFlag;
+    QString ModuleCode;
+    QString SubModuleCode;
+    QString PickedKey;
+    QString HandOverValue;
+    QString CurCustomerSn;
+    QString CurSupplierSn;
+    QString CurContractSn;
+    QString OpenerCode;
+    QString ContextCode;
+    QString UnapproveResult;
+    QString DateSavedFlag;
+    QString PictureFile;
+    QString NewWindowDateFlag;
+    QString ReturnSourceDocNo;
+};
+
+Session& session();
+void ResetSession(); // tests

@@ -1,0 +1,108 @@
+#include "textutil.h"
+#include "clock.h"
+#include <utility>
+
+namespace {
+struct Sub {
+    const char16_t* from;
+    const char16_t* to;
+    bool keptByStoredForm; // ( ) + - / stay as typed in the stored form
+};
+const Sub kSubs[] = {
+    {u"'", u"‘", false}, {u"?", u"？", false}, {u".", u"．", false}, {u"%", u"％", false},
+    {u"!", u"！", false}, {u"$", u"￥", false}, {u"&", u"＆", false}, {u",", u"，", false},
+    {u"(", u"（", true},  {u")", u"）", true},  {u"+", u"＋", true},  {u"-", u"－", true},
+    {u"/", u"／", true},  {u"@", u"＠", false}, {u"^", u"", false},   {u"~", u"～", false},
+    {u"`", u"", false},   {u"\"", u"“", false},
+};
+
+QString replaceAll(QString s, bool storedForm) {
+    for (const Sub& sub : kSubs) {
+        if (storedForm && sub.keptByStoredForm) continue;
+        s.replace(QString::fromUtf16(sub.from), QString::fromUtf16(sub.to));
+    }
+    return s;
+}
+
+QString placeUnit(int p) {
+    switch (p) {
+    case 1: return QStringLiteral("分");
+    case 2: return QStringLiteral("角");
+    case 3: return QString();
+    case 7: return QStringLiteral("万");
+    case 11: return QStringLiteral("亿");
+    case 15: return QStringLiteral("万亿");
+    case 19: return QStringLiteral("亿亿");
+    case 23: return QStringLiteral("万亿亿");
+    case 27: return QStringLiteral("亿亿亿");
+    default: break;
+    }
+    if (p < 4 || p > 30) return QString();
+    static const char16_t* inGroup[] = {u"拾", u"佰", u"仟"};
+    return QString::fromUtf16(inGroup[(p - 4) % 4 == 3 ? 0 : (p - 4) % 4]);
+}
+
+bool isGroupPlace(int p) { return p >= 7 && (p - 7) % 4 == 0; }
+} // namespace
+
+QString ReplaceSpecialChars(const QString& text) { return replaceAll(text, false); }
+QString ReplaceSpecialChars2(const QString& text) { return replaceAll(text, true); }
+
+QString MoneyToChinese(const QString& amount) {
+    static const char16_t* names[] = {u"零", u"壹", u"贰", u"叁", u"肆", u"伍", u"陆", u"柒", u"捌", u"玖"};
+    QString s = amount;
+    QString prefix;
+    if (s.startsWith('-')) {
+        prefix = QStringLiteral("负");
+        s.remove(0, 1);
+    }
+    int dots = 0;
+    for (QChar c : s) {
+        if (c == '.') ++dots;
+        else if (c < '0' || c > '9') return QString();
+    }
+    if (dots > 1) return QString();
+    QString intPart = s.section('.', 0, 0);
+    QString decPart = dots ? s.section('.', 1) : QString();
+    while (intPart.startsWith('0')) intPart.remove(0, 1);
+    decPart = (decPart + "00").left(2);
+    QString cents = intPart + decPart;
+    while (cents.size() > 1 && cents.startsWith('0')) cents.remove(0, 1);
+    if (cents.size() > 30) return QString();
+
+    QString out;
+    bool pendingZero = false;
+    bool groupHasDigits = true;
+    const int n = cents.size();
+    for (int i = 0; i < n; ++i) {
+        const int p = n - i;
+        const int d = cents[i].digitValue();
+        if (d != 0) {
+            if (pendingZero) out += QStringLiteral("零");
+            out += QString::fromUtf16(names[d]) + placeUnit(p);
+            pendingZero = false;
+            groupHasDigits = !isGroupPlace(p);
+        } else {
+            pendingZero = true;
+            if (isGroupPlace(p) && groupHasDigits) {
+                out += placeUnit(p);
+                pendingZero = false;
+                groupHasDigits = false;
+            }
+        }
+        if (p == 3) {
+            out += QStringLiteral("元");
+            pendingZero = false;
+        }
+    }
+    if (cents.size() >= 2 && cents.endsWith(QLatin1String("00"))) out += QStringLiteral("整");
+    out = prefix + out;
+    if (out.isEmpty()) out = QStringLiteral("零元整");
+    return out;
+}
+
+QString GetWeekdayName() {
+    static const char16_t* days[] = {u"星期日 ", u"星期一 ", u"星期二 ", u"星期三 ",
+                                     u"星期四 ", u"星期五 ", u"星期六 "};
+    return QString::fromUtf16(days[Clock::now().date().dayOfWeek() % 7]);
+}

@@ -1,0 +1,67 @@
+#include "transaction.h"
+#include "datamodule.h"
+#include "dberror.h"
+#include "dialect.h"
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QHash<QString, int>& depths() {
+    static QHash<QString, int> d;
+    return d;
+}
+void execRaw(const QString& connection, const QString& sql) {
+    QSqlQuery q(DataModule().database(connection));
+    if (!q.exec(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+}
+QString conn(const QString& c) { return c.isEmpty() ? kMainConn : c; }
+} // namespace
+
+Transaction::Transaction(const QString& connection) : m_connection(conn(connection)) {
+    int& d = depths()[m_connection];
+    if (d == 0) {
+        execRaw(m_connection, DialectOf(DataModule().database(m_connection)) == Dialect::Sqlite
+                                  ? QStringLiteral("BEGIN IMMEDIATE")
+                                  : QStringLiteral("BEGIN"));
+    } else {
+        execRaw(m_connection, QStringLiteral("SAVEPOINT vd_sp%1").arg(d));
+    }
+    m_level = ++d;
+}
+
+Transaction::~Transaction() {
+    if (!m_done) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (m_done) return;
+    int& d = depths()[m_connection];
+    m_done = true;
+    d = m_level - 1;
+    if (m_level == 1) {
+        execRaw(m_connection, QStringLiteral("COMMIT"));
+    } else {
+        execRaw(m_connection, QStringLiteral("RELEASE SAVEPOINT vd_sp%1").arg(m_level - 1));
+    }
+}
+
+void Transaction::rollback() {
+    if (m_done) return;
+    int& d = depths()[m_connection];
+    m_done = true;
+    d = m_level - 1;
+    if (m_level == 1) {
+        execRaw(m_connection, QStringLiteral("ROLLBACK"));
+    } else {
+        execRaw(m_connection, QStringLiteral("ROLLBACK TO SAVEPOINT vd_sp%1").arg(m_level - 1));
+        execRaw(m_connection, QStringLiteral("RELEASE SAVEPOINT vd_sp%1").arg(m_level - 1));
+    }
+}
+
+int Transaction::depth(const QString& connection) { return depths().value(conn(connection)); }

@@ -1,0 +1,51 @@
+#include "errorhandler.h"
+#include "dberror.h"
+#include "messages.h"
+
+namespace {
+bool g_endRequested = false;
+std::function<void(int)>& hook() {
+    static std::function<void(int)> h;
+    return h;
+}
+} // namespace
+
+QString ErrorText(const std::exception& e) {
+    if (auto* db = dynamic_cast<const DbError*>(&e)) return db->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void ApplicationEvents1Exception(const QString& message) {
+    const QString text = message.toLower();
+    if (text.contains(QLatin1String("jxc.mdb"))) {
+        Messages().error(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), kInfoCaption);
+        EndProgram(1);
+        return;
+    }
+    Messages().error(text, kInfoCaption);
+}
+
+void EndProgram(int code) {
+    if (g_endRequested) return;
+    g_endRequested = true;
+    if (hook()) {
+        hook()(code);
+        return;
+    }
+    if (QCoreApplication::instance()) QCoreApplication::exit(code);
+}
+
+bool EndRequested() { return g_endRequested; }
+void SetEndProgramHook(std::function<void(int)> h) { hook() = std::move(h); }
+void ResetEndRequested() { g_endRequested = false; }
+
+bool VdApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(ErrorText(e));
+    } catch (...) {
+        ApplicationEvents1Exception(QStringLiteral("unknown error"));
+    }
+    return false;
+}

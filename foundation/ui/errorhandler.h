@@ -1,0 +1,36 @@
+#pragma once
+// The application-wide error handler and the guard through which every window handler runs.
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <functional>
+
+// Shows an error that no handler caught: lower-cased; when it names the database file the program
+// ends after the fatal box (once, however many errors arrive meanwhile).
+void ApplicationEvents1Exception(const QString& message);
+// Ends the program: the message loop stops; before the loop runs, the entry sees EndRequested().
+void EndProgram(int code = 0);
+bool EndRequested();
+// Tests see the end instead of the program stopping; a null hook restores the real end.
+void SetEndProgramHook(std::function<void(int)> hook);
+void ResetEndRequested();
+
+QString ErrorText(const std::exception& e);
+
+// Runs a window handler; whatever it throws reaches the application-wide handler.
+template <class F> void Guard(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(ErrorText(e));
+    } catch (...) {
+        ApplicationEvents1Exception(QStringLiteral("unknown error"));
+    }
+}
+
+// Errors escaping Qt's event delivery land in the handler too.
+class VdApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};

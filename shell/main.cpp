@@ -1,0 +1,34 @@
+// The back office's entry: one copy per desktop, the splash, the main window, the data module,
+// then the message loop.
+#include "dataaccess.h"
+#include "datamodule.h"
+#include "errorhandler.h"
+#include "instancelock.h"
+#include "loading.h"
+#include "mainform.h"
+#include "uikit.h"
+#include <memory>
+
+int main(int argc, char** argv) {
+    InstanceLock lock(QStringLiteral("mqVendrel"));
+    if (!lock.acquire()) return 0; // another copy runs: end silently
+
+    VdApplication app(argc, argv);
+    InstallDefaultUiSeams();
+    {
+        TF_Loading splash;
+        Modal().run(splash);
+    }
+    TF_MainForm mainForm;
+    std::unique_ptr<TF_DataModule> dataModule;
+    Guard([&] {
+        dataModule = std::make_unique<TF_DataModule>(false);
+        ConnectAccountDb(QStringLiteral("jxc.mdb"));
+    });
+    if (EndRequested()) return 1;
+    if (!mainForm.FormShow()) return 0;
+    mainForm.showMaximized();
+    int rc = app.exec();
+    WindowRegistry::clear();
+    return rc;
+}

@@ -1,0 +1,72 @@
+#include "decimal.h"
+#include "password.h"
+#include "textutil.h"
+#include <gtest/gtest.h>
+
+TEST(MoneyToChinese, Amounts) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1234.56", "壹仟贰佰叁拾肆元伍角陆分"},
+        {"100", "壹佰元整"},
+        {"100.05", "壹佰元零伍分"},
+        {"100050000", "壹亿零伍万元整"},
+        {"1000000", "壹佰万元整"},
+        {"20010.01", "贰万零壹拾元零壹分"},
+        {"-12.3", "负壹拾贰元叁角"},
+        {"0.05", "伍分"},
+        {"0", "零元整"},
+        {"1.15", "壹元壹角伍分"},
+        {"1.239", "壹元贰角叁分"},
+        {"10000.5", "壹万元伍角"},
+        {"1a", ""},
+        {"12,5", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(MoneyToChinese(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(ReplaceSpecialChars, StoredAndSearchForms) {
+    const QString company = QStringLiteral("O'Brien & Co.");
+    EXPECT_EQ(ReplaceSpecialChars2(company), QStringLiteral("O‘Brien ＆ Co．"));
+    EXPECT_EQ(ReplaceSpecialChars(company), QStringLiteral("O‘Brien ＆ Co．"));
+    const QString tele = QStringLiteral("(010)-8888/9");
+    EXPECT_EQ(ReplaceSpecialChars2(tele), tele);
+    EXPECT_EQ(ReplaceSpecialChars(tele), QStringLiteral("（010）－8888／9"));
+    EXPECT_EQ(ReplaceSpecialChars(QStringLiteral("a^b`c\"d~e@f$g!h?i%j,k")),
+              QStringLiteral("abc“d～e＠f￥g！h？i％j，k"));
+}
+
+TEST(PasswordRecord, FixedSaltAndChecks) {
+    const QByteArray salt = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    const QString rec = MakePasswordRecord(QStringLiteral("  abc  "), salt);
+    // sha256(salt || "abc"), computed independently of the code under test
+    EXPECT_EQ(rec, QStringLiteral("000102030405060708090a0b0c0d0e0f$"
+                                  "f9b234fe3638bdd7671503b81bda6e249f96aea7e0d8ca758c8f5ab13096de90"));
+    EXPECT_EQ(rec.size(), 97);
+    EXPECT_TRUE(PasswordMatches(rec, QStringLiteral("abc")));
+    EXPECT_TRUE(PasswordMatches(rec, QStringLiteral(" abc")));
+    EXPECT_FALSE(PasswordMatches(rec, QStringLiteral("abd")));
+    EXPECT_FALSE(PasswordMatches(rec, QString()));
+    EXPECT_TRUE(PasswordMatches(QString(), QStringLiteral("   ")));
+    EXPECT_FALSE(PasswordMatches(QString(), QStringLiteral("x")));
+    EXPECT_EQ(MakePasswordRecord(QStringLiteral("  ")), QString());
+    // Two records of one password differ by their salt.
+    EXPECT_NE(MakePasswordRecord("abc"), MakePasswordRecord("abc"));
+    // Normalised before hashing: the stored form of a quote is the full-width sign.
+    EXPECT_TRUE(PasswordMatches(MakePasswordRecord("a'b"), QStringLiteral("a‘b")));
+}
+
+TEST(DecimalType, ArithmeticAndText) {
+    EXPECT_EQ(Decimal::fromString("12.5").toString(), "12.5");
+    EXPECT_EQ(Decimal::fromString("-0.000001").toString(), "-0.000001");
+    EXPECT_EQ(Decimal::fromString("0.0000005").toString(), "0.000001");
+    EXPECT_EQ((Decimal::fromString("0.1") + Decimal::fromString("0.2")).toString(), "0.3");
+    EXPECT_EQ((Decimal::fromString("10") / Decimal(3)).toString(), "3.333333");
+    EXPECT_EQ(round3(Decimal::fromString("2.0005")).toString(), "2.001");
+    EXPECT_EQ(round3(Decimal::fromString("-2.0005")).toString(), "-2.001");
+    EXPECT_EQ(Decimal::fromString("1234567.891").toString(2), "1234567.89");
+    EXPECT_EQ(Decimal::fromDouble(1e7).toString(), "10000000");
+    EXPECT_EQ((Decimal::fromString("19.99") * Decimal(3)).toString(), "59.97");
+    bool ok = true;
+    Decimal::fromString("abc", &ok);
+    EXPECT_FALSE(ok);
+}
