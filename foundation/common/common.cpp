@@ -1,0 +1,1 @@
+// Shared routines of the business code live in this library.

@@ -1,0 +1,3 @@
+#pragma once
+// Creation routines of the tables of expenses, income and fixed assets: X(table) per table, in declaration order.
+#define VD_FINANCE_TABLES(X)

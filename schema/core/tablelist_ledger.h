@@ -1,0 +1,3 @@
+#pragma once
+// Creation routines of the tables of stock ledger and stock balances: X(table) per table, in declaration order.
+#define VD_LEDGER_TABLES(X)

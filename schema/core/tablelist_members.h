@@ -1,0 +1,3 @@
+#pragma once
+// Creation routines of the tables of members: X(table) per table, in declaration order.
+#define VD_MEMBERS_TABLES(X)

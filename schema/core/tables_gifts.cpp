@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of gifts and SMS.
+void DeclareGiftTables(QList<TableDef>& t) {}

@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of goods catalogue.
+void DeclareGoodsTables(QList<TableDef>& t) {}

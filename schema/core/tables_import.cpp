@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of Excel import mapping.
+void DeclareImportTables(QList<TableDef>& t) {}

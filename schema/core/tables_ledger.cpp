@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of stock ledger and stock balances.
+void DeclareLedgerTables(QList<TableDef>& t) {}

@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of members.
+void DeclareMemberTables(QList<TableDef>& t) {}

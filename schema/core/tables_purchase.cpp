@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of purchase documents.
+void DeclarePurchaseTables(QList<TableDef>& t) {}

@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of repairs.
+void DeclareRepairTables(QList<TableDef>& t) {}

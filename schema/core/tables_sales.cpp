@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of sales documents.
+void DeclareSalesTables(QList<TableDef>& t) {}

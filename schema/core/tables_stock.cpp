@@ -1,0 +1,4 @@
+#include "schemadecl.h"
+
+// Tables of stock documents.
+void DeclareStockTables(QList<TableDef>& t) {}
