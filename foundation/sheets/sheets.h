@@ -31,3 +31,7 @@ bool ReadXls(const QString& path, int sheetIndex, SheetTable* out, QString* erro
 bool ReadXlsx(const QString& path, int sheetIndex, SheetTable* out, QString* error);
 bool WriteXls(const QString& path, const QList<SheetData>& sheets, QString* error);
 bool WriteXlsx(const QString& path, const QList<SheetData>& sheets, QString* error);
+
+// Reads the first sheet of the workbook that OpenExcelConn named, with the reader its extension
+// chose; marks the Excel connection open.
+bool ReadExcelConn(SheetTable* out, QString* error);
