@@ -1,3 +1,3 @@
 #pragma once
-// Creation routines of the tables of jxc_xtcs, system parameters: X(table) per table, in declaration order.
-#define VD_PARAMS_TABLES(X)
+// Creation routines of the system parameters tables: X(table) per table, in declaration order.
+#define VD_PARAMS_TABLES(X) X(jxc_xtcs)

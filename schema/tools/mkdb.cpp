@@ -6,6 +6,7 @@
 #include "dberror.h"
 #include "productinfo.h"
 #include "programfolder.h"
+#include "recreate.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
         {
             TF_DataModule dm(false);
             ConnectAccountDb("jxc.mdb.new");
-            CreateShopTables();
+            CreateAllTables();
             // Back to a single file: the staged database carries no journal beside it.
             RunSql("PRAGMA journal_mode=DELETE");
             {

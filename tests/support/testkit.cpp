@@ -5,6 +5,7 @@
 #include "errorhandler.h"
 #include "productinfo.h"
 #include "programfolder.h"
+#include "recreate.h"
 #include "session.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,7 +114,7 @@ QString TemplateDatabase() {
     {
         TF_DataModule dm(false);
         ConnectAccountDb("jxc.mdb");
-        CreateShopTables();
+        CreateAllTables();
         RunSql("PRAGMA journal_mode=DELETE");
     }
     return path;

@@ -1,0 +1,102 @@
+#include "monthrows.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "transaction.h"
+#include <QDate>
+#include <QSqlQuery>
+
+namespace {
+const QString kPlaceholderGoods = QStringLiteral("00000000");
+
+// The first day of the month after the given one ("yyyy-MM-01"); empty for a text that is no month.
+QString nextMonthStart(const QString& month) {
+    const QDate first = QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!first.isValid()) return QString();
+    return first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool isEarlierMonth(const QString& month) {
+    return !nextMonthStart(month).isEmpty() && month < Today().left(7);
+}
+
+MonthStockTotal currentTotal(const QString& warehouseSn) {
+    MonthStockTotal t;
+    QSqlQuery q =
+        SelectSql(QStringLiteral("select kc_sl, kc_cbj from jxc_kcsp where ck_sn = ?"), {warehouseSn});
+    while (q.next()) {
+        const Decimal qty = Decimal::fromVariant(q.value(0));
+        t.quantity += qty;
+        t.value += qty * Decimal::fromVariant(q.value(1));
+    }
+    return t;
+}
+
+// The running state after the last ledger row dated before the end of the month, for each goods item
+// the warehouse keeps a stock row of (the same goods as the current total counts); each is one
+// index seek on the ledger's (goods, warehouse, date, id) order.
+MonthStockTotal ledgerTotal(const QString& warehouseSn, const QString& month) {
+    const QString end = nextMonthStart(month);
+    const QString last =
+        QStringLiteral("(select l.%1 from jxc_goodslist l where l.g_sn = k.g_sn and l.ck_sn = k.ck_sn "
+                       "and l.gl_kdrq < ? order by l.gl_kdrq desc, l.id desc limit 1)");
+    MonthStockTotal t;
+    QSqlQuery q = SelectSql(QStringLiteral("select %1, %2 from jxc_kcsp k where k.ck_sn = ? and k.g_sn <> ?")
+                                .arg(last.arg(QStringLiteral("gl_kc")), last.arg(QStringLiteral("gl_kczje"))),
+                            {end, end, warehouseSn, kPlaceholderGoods});
+    while (q.next()) {
+        t.quantity += Decimal::fromVariant(q.value(0));
+        t.value += Decimal::fromVariant(q.value(1));
+    }
+    return t;
+}
+
+void writeTotal(const QString& warehouseSn, const QString& month, const MonthStockTotal& t) {
+    RunSql(QStringLiteral("update jxc_kcjs set js_sl = ?, js_zje = ? where js_rq = ? and ck_sn = ?"),
+           {t.quantity.toVariant(), t.value.toVariant(), month, warehouseSn});
+}
+} // namespace
+
+MonthStockTotal MonthStockTotalOf(const QString& warehouseSn, const QString& month) {
+    return isEarlierMonth(month) ? ledgerTotal(warehouseSn, month) : currentTotal(warehouseSn);
+}
+
+void InitMonthStockRows(const QString& month) {
+    Transaction tx;
+    RunSql(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
+                          "select distinct ?, c.ck_sn, 0, 0, 0, 0 from jxc_ckxx c where not exists "
+                          "(select 1 from jxc_kcsp k where k.ck_sn = c.ck_sn and k.g_sn = ?)"),
+           {kPlaceholderGoods, kPlaceholderGoods});
+
+    QStringList missing;
+    {
+        QSqlQuery q =
+            SelectSql(QStringLiteral("select distinct c.ck_sn from jxc_ckxx c where not exists "
+                                     "(select 1 from jxc_kcjs j where j.js_rq = ? and j.ck_sn = c.ck_sn) "
+                                     "order by c.ck_sn"),
+                      {month});
+        while (q.next())
+            missing << q.value(0).toString();
+    }
+    if (missing.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    for (const QString& ck : missing)
+        RunSql(QStringLiteral("insert into jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, "
+                              "js_cgje, js_xslr, js_xscb) values (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
+               {month, ck});
+
+    QStringList stocked;
+    {
+        QSqlQuery q = SelectSql(QStringLiteral("select distinct ck_sn from jxc_kcsp order by ck_sn"));
+        while (q.next())
+            stocked << q.value(0).toString();
+    }
+    for (const QString& ck : stocked)
+        writeTotal(ck, month, MonthStockTotalOf(ck, month));
+    tx.commit();
+}
+
+void UpdateMonthStockTotal(const QString& warehouseSn, const QString& month) {
+    writeTotal(warehouseSn, month, MonthStockTotalOf(warehouseSn, month));
+}
