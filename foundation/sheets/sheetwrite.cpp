@@ -93,6 +93,8 @@ void xf(Bytes& out, bool style) {
 }
 
 void cellLabel(Bytes& out, int row, int col, const QString& text) {
+    // An empty text cell is simply left out: readers refuse a label of no characters.
+    if (text.isEmpty()) return;
     const QString t = text.left(4000); // one record holds at most 8224 bytes
     Bytes b;
     b.u16(quint16(row));

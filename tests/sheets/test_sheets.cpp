@@ -8,7 +8,7 @@ QList<SheetData> sample() {
     SheetData goods{QStringLiteral("商品"), {QStringLiteral("商品编号"), QStringLiteral("商品名称"), "price"}, {}};
     goods.rows << QVariantList{"00000001", QStringLiteral("华为 Mate 60"), 4999.5}
                << QVariantList{"00000002", QStringLiteral("O'Brien \"quoted\" <b>"), 12}
-               << QVariantList{"00000003", QVariant(), -0.25};
+               << QVariantList{"00000003", QVariant(), -0.25} << QVariantList{"00000004", QString(""), 0};
     SheetData second{"2", {"a"}, {{QStringLiteral("第二页")}}};
     return {goods, second};
 }
@@ -24,10 +24,11 @@ TEST(Sheets, WriteAndReadBackBothFormats) {
         ASSERT_TRUE(ReadFirstSheet(path, &t, &err)) << ext << " " << err.toStdString();
         EXPECT_EQ(t.name, QStringLiteral("商品")) << ext;
         EXPECT_EQ(t.header, (QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), "price"})) << ext;
-        ASSERT_EQ(t.rows.size(), 3) << ext;
+        ASSERT_EQ(t.rows.size(), 4) << ext;
         EXPECT_EQ(t.rows[0], (QStringList{"00000001", QStringLiteral("华为 Mate 60"), "4999.5"})) << ext;
         EXPECT_EQ(t.rows[1], (QStringList{"00000002", QStringLiteral("O'Brien \"quoted\" <b>"), "12"})) << ext;
         EXPECT_EQ(t.rows[2], (QStringList{"00000003", "", "-0.25"})) << ext;
+        EXPECT_EQ(t.rows[3], (QStringList{"00000004", "", "0"})) << ext;
         EXPECT_EQ(SheetNames(path, &err), (QStringList{QStringLiteral("商品"), "2"})) << ext;
     }
 }
