@@ -5,8 +5,12 @@
 #include "errorhandler.h"
 #include "instancelock.h"
 #include "loading.h"
+#include "login.h"
 #include "mainform.h"
+#include "skin.h"
 #include "uikit.h"
+#include "upgrade.h"
+#include "windowcatalog.h"
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -15,6 +19,7 @@ int main(int argc, char** argv) {
 
     VdApplication app(argc, argv);
     InstallDefaultUiSeams();
+    RegisterBackOfficeWindows();
     {
         TF_Loading splash;
         Modal().run(splash);
@@ -26,6 +31,14 @@ int main(int argc, char** argv) {
         ConnectAccountDb(QStringLiteral("jxc.mdb"));
     });
     if (EndRequested()) return 1;
+
+    LoginHooks hooks;
+    // The back office's login brings the database to the current layout, after its log line and
+    // before the operator's skin; the counter's login skips it.
+    hooks.upgrade = [] { UpgradeSchema(); };
+    hooks.applySkin = [] { WindowRegistry::get<TF_Skin>().setAdminSkin(); };
+    SetLoginHooks(hooks);
+
     if (!mainForm.FormShow()) return 0;
     mainForm.showMaximized();
     int rc = app.exec();

@@ -27,12 +27,14 @@ QString TipToShowFirst() {
 }
 
 QString NextTipId(const QString& id) {
-    const QString next = GetSqlValue(QStringLiteral("select min(id) from jxc_mryt where id > ?"), {id.toLongLong()});
+    const QString next =
+        GetSqlValue(QStringLiteral("select min(id) from jxc_mryt where id > ?"), {id.toLongLong()});
     return next.isEmpty() ? GetSqlValue(QStringLiteral("select min(id) from jxc_mryt")) : next;
 }
 
 QString PrevTipId(const QString& id) {
-    const QString prev = GetSqlValue(QStringLiteral("select max(id) from jxc_mryt where id < ?"), {id.toLongLong()});
+    const QString prev =
+        GetSqlValue(QStringLiteral("select max(id) from jxc_mryt where id < ?"), {id.toLongLong()});
     return prev.isEmpty() ? GetSqlValue(QStringLiteral("select max(id) from jxc_mryt")) : prev;
 }
 
@@ -44,8 +46,10 @@ TipOfDay RecordTipShown(const QString& id, bool showAtStart) {
     }
     Transaction t;
     RunSql(QStringLiteral("update jxc_mryt set mr_state = '0'"));
-    RunSql(QStringLiteral("update jxc_mryt set mr_state = '1', mr_rq = ? where id = ?"), {Today(), id.toLongLong()});
-    RunSql(QStringLiteral("update jxc_txdisp set t_mryt = ?"), {showAtStart ? QStringLiteral("1") : QStringLiteral("0")});
+    RunSql(QStringLiteral("update jxc_mryt set mr_state = '1', mr_rq = ? where id = ?"),
+           {Today(), id.toLongLong()});
+    RunSql(QStringLiteral("update jxc_txdisp set t_mryt = ?"),
+           {showAtStart ? QStringLiteral("1") : QStringLiteral("0")});
     t.commit();
     tip.id = id;
     tip.text = GetSqlValue(QStringLiteral("select mr_ts from jxc_mryt where id = ?"), {id.toLongLong()});
@@ -53,5 +57,6 @@ TipOfDay RecordTipShown(const QString& id, bool showAtStart) {
 }
 
 void StoreTipOfDayAtStart(bool showAtStart) {
-    RunSql(QStringLiteral("update jxc_txdisp set t_mryt = ?"), {showAtStart ? QStringLiteral("1") : QStringLiteral("0")});
+    RunSql(QStringLiteral("update jxc_txdisp set t_mryt = ?"),
+           {showAtStart ? QStringLiteral("1") : QStringLiteral("0")});
 }

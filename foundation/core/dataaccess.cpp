@@ -32,6 +32,10 @@ QSqlDatabase openDb(const QString& connection, const QString& path) {
     // Vendrel and Kasselt share the file: WAL lets one read while the other writes.
     if (!probe.exec("PRAGMA journal_mode=WAL")) throw DbError(path + ": " + probe.lastError().text());
     probe.finish();
+    // A shop's database grows to hundreds of megabytes, and a back-dated posting reads a long ledger
+    // tail and writes it back: with the default 2 MB page cache every page of it is read twice.
+    if (!probe.exec("PRAGMA cache_size=-65536")) throw DbError(path + ": " + probe.lastError().text());
+    probe.finish();
     return db;
 }
 

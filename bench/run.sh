@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds the posting benchmarks, generates the empty and the five-year shop databases (once; pass
+# --regenerate to make them again) under the build folder, runs the benchmarks and prints the three
+# ratios with their targets. BUILD_DIR picks the build folder (default: build-bench next to this one).
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${BUILD_DIR:-$root/build-bench}
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target postings_bench
+exec "$build/bench/postings_bench" --data="$build/bench-data" "$@"

@@ -1,0 +1,186 @@
+#include "approval.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "docclash.h"
+#include "dockinds.h"
+#include "purchasepost.h"
+#include "salespost.h"
+#include "serials.h"
+#include "session.h"
+#include "settingscache.h"
+#include "sqlrow.h"
+#include "stockcheck.h"
+#include "transaction.h"
+
+using namespace postings;
+
+namespace {
+struct HeaderRow {
+    bool found = false;
+    QString number, date, owner, warehouse, user, party;
+    int state = 0;
+    QString settle;
+    Decimal due, paid;
+};
+
+HeaderRow readHeader(const DocKind& k, qint64 id) {
+    HeaderRow h;
+    QSqlQuery q = SelectSql("select " + k.numberCol + ", " + k.dateCol + ", " + k.stateCol +
+                                ", coalesce(a_name,''), ck_sn, u_sn, " + k.partyCol + ", " + k.settleCol +
+                                ", " + k.dueCol + ", " + k.paidCol + " from " + k.headerTable + " where id=?",
+                            {id});
+    if (!q.next()) return h;
+    h.found = true;
+    h.number = Txt(q, 0);
+    h.date = Txt(q, 1);
+    h.state = q.value(2).toInt();
+    h.owner = Txt(q, 3);
+    h.warehouse = Txt(q, 4);
+    h.user = Txt(q, 5);
+    h.party = Txt(q, 6);
+    h.settle = Txt(q, 7);
+    h.due = Dec(q, 8);
+    h.paid = Dec(q, 9);
+    return h;
+}
+
+ApprovalOutcome refuse(const QString& text, const QString& docNo) {
+    ApprovalOutcome r;
+    r.text = text;
+    r.docNo = docNo;
+    return r;
+}
+
+// The records the posting reads through its joins; a missing one would silently drop the posting
+// or a line of it.
+QString missingRecords(const DocKind& k, const HeaderRow& h) {
+    const bool purchaseSide = k.partyTable == QLatin1String("jxc_ghsxx");
+    if (GetSqlValue("select 1 from jxc_user where u_sn=? limit 1", {h.user}).isEmpty() ||
+        GetSqlValue("select 1 from " + k.partyTable + " where " + k.partyCol + "=? limit 1", {h.party})
+            .isEmpty() ||
+        GetSqlValue("select 1 from jxc_ckxx where ck_sn=? limit 1", {h.warehouse}).isEmpty())
+        return purchaseSide ? QStringLiteral("该单据的经办人、供货商或仓库资料已不存在，不能审核！")
+                            : QStringLiteral("该单据的经办人、客户或仓库资料已不存在，不能审核！");
+    QSqlQuery q = SelectSql("select l.g_sn from " + k.lineTable + " l where l." + k.numberCol +
+                                "=? and not exists (select 1 from jxc_goods g where g.g_sn=l.g_sn) "
+                                "order by l.g_sn limit 1",
+                            {h.number});
+    if (q.next()) return QStringLiteral("该单据中的商品“%1”已不存在，不能审核！").arg(Txt(q, 0));
+    return QString();
+}
+
+QString serialProblems(const DocKind& k, const HeaderRow& h) {
+    SerialMove move = SerialMove::Out;
+    if (k.code == QLatin1String("CJ"))
+        move = SerialMove::In;
+    else if (k.code == QLatin1String("XT"))
+        move = SerialMove::Back;
+    const QString moved = k.movedQtyCol.isEmpty() ? k.qtyCol : k.movedQtyCol;
+    QList<SerialLine> lines;
+    QSqlQuery q = SelectSql("select g_sn, g_xlh, " + moved + " from " + k.lineTable + " where " +
+                                k.numberCol + "=? and g_sn<>'00000000' order by id",
+                            {h.number});
+    while (q.next())
+        lines.append({Txt(q, 0), Txt(q, 1), Dec(q, 2) > Decimal()});
+    q.finish();
+    return CheckDocumentSerials(lines, h.warehouse, move);
+}
+} // namespace
+
+ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const PostingRoutine& post) {
+    const DocKind* k = FindDocKind(kind);
+    if (!k) return refuse(kDocumentGoneText, QString());
+
+    HeaderRow h = readHeader(*k, headerId);
+    if (!h.found) return refuse(kDocumentGoneText, QString());
+    if (h.state != 0) {
+        // Nothing to approve; the pending copies of the number still go, as they always have.
+        Transaction t;
+        ResolveDocNoClash(h.number, kind);
+        t.commit();
+        return refuse(kAlreadyApprovedText, h.number);
+    }
+
+    const QString guard = CheckStocktakeBeforeApprove(h.number, h.date);
+    if (guard != QLatin1String("ok")) return refuse(guard, h.number);
+
+    const bool refuseShortage = !StrIsTrue(SysParam("cs_kc"));
+    // With several copies of the number pending, only this operator's lines are this document.
+    const bool clash =
+        GetSqlValue("select count(*) from " + k->headerTable + " where " + k->numberCol + "=?", {h.number})
+            .toInt() > 1;
+    if (k->takesGoodsOut) {
+        const QString shortage = CheckNegativeStock(h.number, h.warehouse, kind, clash ? h.owner : QString());
+        if (!shortage.isEmpty()) {
+            if (refuseShortage) return refuse(shortage, h.number);
+            if (!AskYesNo(shortage, kAskCaption)) return refuse(QString(), h.number);
+        }
+    }
+
+    Transaction t;
+    ResolveDocNoClash(h.number, kind, headerId);
+    h = readHeader(*k, headerId);
+    if (!h.found || h.state != 0) {
+        t.commit();
+        return refuse(h.found ? kAlreadyApprovedText : kDocumentGoneText, h.number);
+    }
+
+    QString set = k->stateCol + "=1, " + k->checkerCol + "=?, " + k->checkDateCol + "=?";
+    QVariantList params{session().CurOperName, Today()};
+    if (!k->discountCol.isEmpty() && h.settle == QLatin1String("0")) {
+        set += ", " + k->discountCol + "=?";
+        params << Val(h.due - h.paid);
+    }
+    params << headerId;
+    if (RunSqlCount("update " + k->headerTable + " set " + set + " where id=? and " + k->stateCol + "=0",
+                    params) != 1) {
+        // Another operator approved it since it was read.
+        t.rollback();
+        return refuse(kAlreadyApprovedText, h.number);
+    }
+
+    QString problem = missingRecords(*k, h);
+    if (problem.isEmpty()) problem = serialProblems(*k, h);
+    if (problem.isEmpty() && k->takesGoodsOut && refuseShortage)
+        problem = CheckNegativeStock(h.number, h.warehouse, kind);
+    if (!problem.isEmpty()) {
+        t.rollback();
+        return refuse(problem, h.number);
+    }
+
+    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0",
+           {h.number});
+    post(h.number);
+    t.commit();
+
+    ApprovalOutcome r;
+    r.ok = true;
+    r.docNo = h.number;
+    return r;
+}
+
+ApprovalOutcome ApprovePurchaseDoc(qint64 headerId) {
+    return ApproveDocument("CJ", headerId, PostPurchaseDoc);
+}
+
+ApprovalOutcome ApproveSalesDoc(qint64 headerId) {
+    return ApproveDocument("XS", headerId, PostSalesDoc);
+}
+
+qint64 FindPendingHeaderId(const QString& kind, const QString& docNo) {
+    const DocKind* k = FindDocKind(kind);
+    if (!k) return 0;
+    const QString base =
+        "select id from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0";
+    const QString mine =
+        GetSqlValue(base + " and a_name=? order by id limit 1", {docNo, session().CurOperName});
+    if (!mine.isEmpty()) return mine.toLongLong();
+    QSqlQuery q = SelectSql(base + " order by id limit 2", {docNo});
+    qint64 only = 0;
+    int n = 0;
+    while (q.next()) {
+        only = q.value(0).toLongLong();
+        ++n;
+    }
+    return n == 1 ? only : 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The approval of a purchase, purchase return, sale or customer return, as the document windows, the
+// approval dialogs and the counter run it:
+//   1. the stocktake guard;
+//   2. the negative-stock check for the kinds that take goods out, with its question (cs_kc on) or
+//      refusal (cs_kc off), asked before anything is written;
+//   then, in one transaction:
+//   3. the number clash resolution (the copy being approved survives for its operator);
+//   4. the header set to state 1 with approver and date, only if it is still pending ("... where
+//      state = 0", one row), so two operators cannot post one document twice;
+//   5. the checks that must see the final state: the records the posting needs, the serials moving
+//      in or out, the stock again when shortages are refused;
+//   6. the other pending headers of the number removed and the kind's posting.
+// A refusal after step 3 rolls everything back.
+#include "messages.h"
+#include <QString>
+#include <functional>
+
+struct ApprovalOutcome {
+    bool ok = false; // approved and posted
+    QString text;    // the refusal to show; empty when the operator answered No
+    QString caption = kInfoCaption;
+    QString docNo; // the number the document carries now (a clash can renumber a copy)
+    explicit operator bool() const { return ok; }
+};
+
+inline const QString kAlreadyApprovedText = QStringLiteral("该单据已经审核，不能重复审核！");
+inline const QString kDocumentGoneText = QStringLiteral("该单据不存在或已被删除！");
+
+using PostingRoutine = std::function<void(const QString& docNo)>;
+
+// headerId: the id of the header row the operator is approving (never looked up by number, which
+// another operator's copy may hold).
+ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const PostingRoutine& post);
+ApprovalOutcome ApprovePurchaseDoc(qint64 headerId); // CJ, then PostPurchaseDoc
+ApprovalOutcome ApproveSalesDoc(qint64 headerId);    // XS, then PostSalesDoc
+
+// The header id a window approves when it holds only the number: the current operator's pending
+// copy (lowest id), else the only pending copy; 0 when neither exists.
+qint64 FindPendingHeaderId(const QString& kind, const QString& docNo);

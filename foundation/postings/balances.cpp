@@ -1,0 +1,188 @@
+#include "balances.h"
+#include "dataaccess.h"
+#include "sqlrow.h"
+#include "transaction.h"
+#include <vector>
+
+using namespace postings;
+
+namespace {
+QString zeroIfEmpty(const QString& s) {
+    return s.isEmpty() ? QStringLiteral("0") : s;
+}
+
+qint64 rowIdOf(const QString& rowId) {
+    return rowId.trimmed().isEmpty() ? 0 : rowId.trimmed().toLongLong();
+}
+
+constexpr int kSlice = 1024;
+
+struct BalanceRow {
+    qint64 id;
+    Decimal delta;
+    Decimal stored;
+    bool storedNull;
+};
+
+// The walk shared by the three ledgers: start from the balance before the from-date, add each row's
+// movement in ledger order and write the balances that changed. The rows are read in slices, each
+// read whole before any of it is written (see the stock ledger's recomputation) and written while
+// its pages are still cached. `select` lists id, three movement parts (added, added, subtracted),
+// the stored balance and the date, from the party's or account's rows, and ends in "where ... and ";
+// `params` select the party or account. Returns the last balance.
+Decimal walk(const QString& startSql, const QString& select, const QString& dateCol,
+             const QVariantList& params, const QString& fromDate, const QString& updateSql) {
+    Decimal balance;
+    {
+        QVariantList p = params;
+        p << fromDate;
+        QSqlQuery q = SelectSql(startSql, p);
+        if (q.next()) balance = Dec(q, 0);
+    }
+    const QString order = " order by " + dateCol + ", id limit " + QString::number(kSlice);
+    Stmt first(select + dateCol + ">=?" + order);
+    Stmt next(select + "(" + dateCol + ", id)>(?, ?)" + order);
+    Stmt update(updateSql);
+    std::vector<BalanceRow> rows;
+    rows.reserve(kSlice);
+    QString lastDate;
+    qint64 lastId = 0;
+    for (bool firstSlice = true;; firstSlice = false) {
+        rows.clear();
+        QVariantList p = params;
+        if (firstSlice)
+            p << fromDate;
+        else
+            p << lastDate << lastId;
+        QSqlQuery& q = (firstSlice ? first : next).run(p);
+        while (q.next()) {
+            rows.push_back(
+                {q.value(0).toLongLong(), Dec(q, 1) + Dec(q, 2) - Dec(q, 3), Dec(q, 4), q.value(4).isNull()});
+            lastDate = q.value(5).toString();
+            lastId = rows.back().id;
+        }
+        q.finish();
+        for (const BalanceRow& r : rows) {
+            balance += r.delta;
+            if (r.storedNull || r.stored != balance) update.run({Val(balance), r.id});
+        }
+        if (int(rows.size()) < kSlice) break;
+    }
+    return balance;
+}
+} // namespace
+
+QString GetAccountBalanceAt(const QString& partySn, const QString& kind, const QString& rowId,
+                            const QString& date) {
+    const qint64 id = rowIdOf(rowId);
+    QString sql = "select k_ljje from jxc_ysyfk where k_type=? and k_ghskh=? and k_rq<=?";
+    QVariantList p{kind, partySn, date};
+    if (id != 0) {
+        sql += " and id<?";
+        p << id;
+    }
+    sql += " order by k_rq desc, id desc limit 1";
+    return zeroIfEmpty(GetSqlValue(sql, p));
+}
+
+QString GetAccountBalance(const QString& partySn, const QString& kind) {
+    const QString v = GetSqlValue(
+        "select k_ljje from jxc_ysyfk where k_type=? and k_ghskh=? order by k_rq desc, id desc limit 1",
+        {kind, partySn});
+    if (v.isEmpty()) return QStringLiteral("0");
+    return round2(Decimal::fromString(v)).toString();
+}
+
+void RecalcAccountBalances(const QString& partySn, const QString& kind, const QString& fromDate) {
+    Transaction t;
+    const Decimal last = walk("select k_ljje from jxc_ysyfk where k_type=? and k_ghskh=? and k_rq<? "
+                              "order by k_rq desc, id desc limit 1",
+                              "select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk "
+                              "where k_type=? and k_ghskh=? and ",
+                              "k_rq", {kind, partySn}, fromDate, "update jxc_ysyfk set k_ljje=? where id=?");
+    if (kind == QLatin1String("kh"))
+        RunSql("update jxc_khxx set kh_lwje=? where kh_sn=?", {Val(last), partySn});
+    else if (kind == QLatin1String("ghs"))
+        RunSql("update jxc_ghsxx set ghs_lwje=? where ghs_sn=?", {Val(last), partySn});
+    t.commit();
+}
+
+QString GetInvoiceBalanceAt(const QString& partySn, const QString& kind, const QString& rowId,
+                            const QString& date) {
+    const qint64 id = rowIdOf(rowId);
+    QString sql = "select fp_ljje from jxc_fpdjb where fp_type=? and fp_ghskh=? and fp_rq<=? "
+                  "and coalesce(fp_check,0)<>0";
+    QVariantList p{kind, partySn, date};
+    if (id != 0) {
+        sql += " and id<?";
+        p << id;
+    }
+    sql += " order by fp_rq desc, id desc limit 1";
+    return zeroIfEmpty(GetSqlValue(sql, p));
+}
+
+void RecalcInvoiceBalances(const QString& partySn, const QString& kind, const QString& fromDate) {
+    Transaction t;
+    walk("select fp_ljje from jxc_fpdjb where fp_type=? and fp_ghskh=? and coalesce(fp_check,0)<>0 and "
+         "fp_rq<? "
+         "order by fp_rq desc, id desc limit 1",
+         "select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje, fp_rq from jxc_fpdjb "
+         "where fp_type=? and fp_ghskh=? and coalesce(fp_check,0)<>0 and ",
+         "fp_rq", {kind, partySn}, fromDate, "update jxc_fpdjb set fp_ljje=? where id=?");
+    t.commit();
+}
+
+QString GetCashBalance(const QString& account) {
+    return zeroIfEmpty(GetSqlValue(
+        "select xj_ljje from jxc_xjyh where xj_kmmc=? and xj_chk='1' order by xj_rq desc, id desc limit 1",
+        {account}));
+}
+
+void RecalcCashBalances(const QString& account, const QString& fromDate) {
+    Transaction t;
+    // The journal has a single movement column; the two other parts of the walk are zero.
+    walk("select xj_ljje from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq<? "
+         "order by xj_rq desc, id desc limit 1",
+         "select id, xj_je, 0, 0, xj_ljje, xj_rq from jxc_xjyh where xj_kmmc=? and xj_chk='1' and ", "xj_rq",
+         {account}, fromDate, "update jxc_xjyh set xj_ljje=? where id=?");
+    t.commit();
+}
+
+RebateTotals& SharedRebateTotals() {
+    static RebateTotals totals;
+    return totals;
+}
+
+namespace {
+void loadTotals(const QString& protectionTable, const QString& protectionCol, const QString& rebateTable,
+                const QString& rebateCol, const QString& partyCol, const QString& partySn) {
+    RebateTotals& r = SharedRebateTotals();
+    const QString p = GetSqlValue("select round(sum(" + protectionCol + "), 2) from " + protectionTable +
+                                      " where " + partyCol + "=?",
+                                  {partySn});
+    const QString f = GetSqlValue("select round(sum(" + rebateCol + "), 2) from " + rebateTable + " where " +
+                                      partyCol + "=?",
+                                  {partySn});
+    r.ProtectionPaidTotal = zeroIfEmpty(p);
+    r.RebatePaidTotal = zeroIfEmpty(f);
+    r.ProtectionRebateTotal =
+        (Decimal::fromString(r.ProtectionPaidTotal) + Decimal::fromString(r.RebatePaidTotal)).toString();
+}
+} // namespace
+
+void LoadSupplierRebateTotals(const QString& supplierSn) {
+    loadTotals("jxc_ghsjbd", "jb_sfje", "jxc_ghsfld", "fl_sfje", "ghs_sn", supplierSn);
+}
+
+void LoadCustomerRebateTotals(const QString& customerSn) {
+    loadTotals("jxc_khjbd", "jb_sfje", "jxc_khfld", "fl_sfje", "kh_sn", customerSn);
+}
+
+QList<QPair<QString, QString>> SettleComboItems(const QString& kind) {
+    QList<QPair<QString, QString>> items{{QStringLiteral("按实付款结算"), "1"}};
+    if (kind == QLatin1String("cg"))
+        items.append({QStringLiteral("余款记入应付帐"), "2"});
+    else if (kind == QLatin1String("xs"))
+        items.append({QStringLiteral("余款记入应收帐"), "2"});
+    return items;
+}

@@ -1,0 +1,78 @@
+#include "postcommon.h"
+#include "balances.h"
+#include "dataaccess.h"
+#include "monthrows.h"
+#include "session.h"
+#include "settingscache.h"
+#include "sqlrow.h"
+
+namespace postings {
+
+void InsertCashRow(const PostedHeader& h, const QString& movement, Decimal amount, RecalcSet& rc) {
+    RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
+           "xj_note, a_name, xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0)",
+           {h.date, h.number, movement, Val(amount), h.userName, h.partyName, h.partySn, h.warehouseName,
+            h.account, h.note, session().CurOperName});
+    rc.cash(h.account, h.date);
+}
+
+void InsertAccountRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& rc) {
+    const Decimal due = h.settleByPaid ? h.paid : h.due;
+    // Provisional balance; the recomputation that follows rewrites it with every later row.
+    const Decimal before = Decimal::fromString(GetAccountBalanceAt(h.partySn, kind.partyKind, "0", h.date));
+    RunSql("insert into jxc_ysyfk (k_ghskh, k_type, k_djlx, k_djtxt, k_rq, k_yfje, k_sfje, k_qcje, k_yhje, "
+           "k_ljje, k_fkfs, k_note, k_flag, u_sn, a_name, gl_djh) values (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, "
+           "?, 1, ?, ?, ?)",
+           {h.partySn, kind.partyKind, kind.code, kind.label, h.date, Val(due), Val(h.paid),
+            Val(before + due - h.paid), h.account, h.note, h.userSn, session().CurOperName, h.number});
+    rc.account(h.partySn, kind.partyKind, h.date);
+}
+
+void InsertInvoiceRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& rc) {
+    if (!StrIsTrue(SysParam("cs_kp"))) return;
+    const Decimal due = h.settleByPaid ? h.paid : h.due;
+    const Decimal before = Decimal::fromString(GetInvoiceBalanceAt(h.partySn, kind.partyKind, "0", h.date));
+    const QString op = session().CurOperName;
+    RunSql("insert into jxc_fpdjb (fp_ghskh, fp_type, fp_djlx, fp_djtxt, fp_rq, fp_yfje, fp_sfje, fp_kpje, "
+           "fp_no, "
+           "fp_qcje, fp_ljje, fp_note, fp_flag, fp_check, fp_checker, fp_chkrq, u_sn, a_name, gl_djh) "
+           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 1, 1, ?, ?, ?, ?, ?)",
+           {h.partySn, kind.partyKind, kind.code, kind.label, h.date, Val(due), Val(h.paid), Val(h.invoiced),
+            h.invoiceNo, Val(before + due - h.invoiced), h.note, op, h.date, h.userSn, op, h.number});
+    rc.invoice(h.partySn, kind.partyKind, h.date);
+}
+
+namespace {
+void feePair(const PostedHeader& h, const QString& type, const QString& note, Decimal fee) {
+    const QString op = session().CurOperName;
+    // The expense names the account its cash row takes the money from, so the expense list per
+    // account and the journal agree.
+    const QString account = h.account.isEmpty() ? QStringLiteral("现金") : h.account;
+    RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc, "
+           "fy_chk, fy_flag) values (?, ?, ?, ?, ?, ?, ?, ?, '100001', ?, '1', '1')",
+           {h.number, h.date, type, Val(-fee), h.userSn, note, op, QStringLiteral("费用"), account});
+    RunSql("insert into jxc_xjyh (gl_djh, ghs_sn, ghs_name, xj_rq, xj_dlx, u_name, xj_je, xj_kmmc, xj_note, "
+           "a_name, "
+           "xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0)",
+           {h.number, h.partySn, h.partyName, h.date, QStringLiteral("费用付款"), h.userName, Val(-fee),
+            h.account, note, op});
+}
+} // namespace
+
+void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, RecalcSet& rc) {
+    if (h.freightPayer != QStringLiteral("我方付运费")) return;
+    if (h.freight > Decimal())
+        feePair(h, QStringLiteral("运费"), notePrefix + h.number + QStringLiteral("产生的运费"), h.freight);
+    if (h.packing > Decimal())
+        feePair(h, QStringLiteral("包装费"), notePrefix + h.number + QStringLiteral("产生的包装费"),
+                h.packing);
+    rc.cash(h.account, h.date);
+}
+
+void RefreshMonthRows(const QString& warehouseSn, const QString& date) {
+    const QString month = date.left(7);
+    InitMonthStockRows(month);
+    UpdateMonthStockTotal(warehouseSn, month);
+}
+
+} // namespace postings

@@ -1,0 +1,44 @@
+#pragma once
+// Rows every purchase and sales posting writes the same way: the cash journal row, the current-
+// account row, the invoice row and the freight and packing expenses. Not part of the public
+// interface.
+#include "decimal.h"
+#include "recalcset.h"
+#include <QString>
+
+namespace postings {
+
+// A posted document's header with the names of its salesman, party and warehouse.
+struct PostedHeader {
+    QString number;
+    QString date; // as stored; date of every row written
+    Decimal due, paid;
+    bool settleByPaid; // settlement method 0: the unpaid remainder is waived
+    QString account;   // cash or bank account name
+    Decimal invoiced;
+    QString invoiceNo;
+    Decimal freight, packing;
+    QString freightPayer;
+    QString partySn, partyName, userSn, userName, warehouseSn, warehouseName;
+    QString note;
+    QString number2;
+};
+
+struct EntryKind {
+    QString partyKind; // "kh" or "ghs"
+    QString code;      // "CJ", "XS", ...
+    QString label;     // "采购进货单", ...
+};
+
+void InsertCashRow(const PostedHeader& h, const QString& movement, Decimal amount, RecalcSet& rc);
+// Current-account row with the due amount of the settlement method; the balance follows from rc.
+void InsertAccountRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& rc);
+// Invoice register row, when the invoice register is kept (cs_kp).
+void InsertInvoiceRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& rc);
+// Freight and packing the shop pays ("我方付运费"): an expense row and its cash row each. notePrefix
+// is "采购单" or "销售单".
+void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, RecalcSet& rc);
+// The month rows of the document's month.
+void RefreshMonthRows(const QString& warehouseSn, const QString& date);
+
+} // namespace postings

@@ -1,0 +1,88 @@
+#include "receivablepost.h"
+#include "balances.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "oplog.h"
+#include "session.h"
+#include "sqlrow.h"
+#include "transaction.h"
+
+using namespace postings;
+
+namespace {
+struct EntrySide {
+    QString partyKind; // k_type and the balance routines' kind
+    QString entryKind; // k_djlx
+    QString partyTable, partyCol, partyNameCol;
+    QString movement; // xj_dlx
+    int cashSign;     // money in (+) or out (-) of the account
+    QString logText;
+};
+
+const EntrySide kCollection{"kh",       "SK",
+                            "jxc_khxx", "kh_sn",
+                            "kh_name",  QStringLiteral("收款单"),
+                            1,          QStringLiteral("审核收款，客户：")};
+const EntrySide kPayment{"ghs",       "FK",
+                         "jxc_ghsxx", "ghs_sn",
+                         "ghs_name",  QStringLiteral("付款单"),
+                         -1,          QStringLiteral("审核付款，供货商：")};
+
+bool post(const EntrySide& side, const QString& docNo) {
+    Transaction t;
+    // Handler and party names come along when their records exist; an entry whose handler or party
+    // has since been deleted still books its money.
+    QSqlQuery q = SelectSql(
+        "select e.id, e.k_ghskh, e.k_rq, e.k_fkfs, e.k_yfje, e.k_sfje, e.k_qcje, e.k_yhje, e.k_djtxt, "
+        "e.k_note, "
+        "e.k_flag, e.gl_djh2, e.u_sn, e.a_name, "
+        "(select u.u_name from jxc_user u where u.u_sn=e.u_sn order by u.id limit 1), "
+        "(select p." +
+            side.partyNameCol + " from " + side.partyTable + " p where p." + side.partyCol +
+            "=e.k_ghskh order by p.id limit 1) "
+            "from jxc_ysyfk_dj e where e.gl_djh=? and e.k_type=? and e.k_djlx=? and coalesce(e.k_check,0)=0 "
+            "order by e.id limit 1",
+        {docNo, side.partyKind, side.entryKind});
+    if (!q.next()) return false;
+    const qint64 id = q.value(0).toLongLong();
+    const QString party = Txt(q, 1), date = Txt(q, 2), account = Txt(q, 3);
+    const Decimal due = Dec(q, 4), amount = Dec(q, 5), opening = Dec(q, 6), discount = Dec(q, 7);
+    const QVariant kindText = q.value(8), note = q.value(9), flag = q.value(10), number2 = q.value(11);
+    const QString userSn = Txt(q, 12), enteredBy = Txt(q, 13), userName = Txt(q, 14), partyName = Txt(q, 15);
+    q.finish();
+
+    // The stamp first, on the pending entry only: two operators approving together post it once.
+    if (RunSqlCount(
+            "update jxc_ysyfk_dj set k_check=1, k_checker=?, k_chkrq=? where id=? and coalesce(k_check,0)=0",
+            {session().CurOperName, Today(), id}) != 1)
+        return false;
+
+    const Decimal before = Decimal::fromString(GetAccountBalanceAt(party, side.partyKind, "0", date));
+    RunSql("insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_yfje, k_type, "
+           "k_djlx, "
+           "k_djtxt, k_note, k_flag, gl_djh2, k_rq, gl_djh, k_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+           "?, ?, ?, ?, ?, ?)",
+           {party, enteredBy, userSn, account, Val(amount), Val(discount), Val(opening), Val(due),
+            side.partyKind, side.entryKind, kindText, note, flag, number2, date, docNo,
+            Val(before - amount)});
+    RecalcAccountBalances(party, side.partyKind, date);
+
+    RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
+           "xj_note, "
+           "a_name, xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, '1', 0)",
+           {date, docNo, side.movement, Val(side.cashSign > 0 ? amount : -amount), userName, partyName, party,
+            account, note, enteredBy});
+    WriteLog(side.logText + partyName + QStringLiteral("，金额：") + amount.toString());
+    RecalcCashBalances(account, date);
+    t.commit();
+    return true;
+}
+} // namespace
+
+bool PostReceivableDoc(const QString& docNo) {
+    return post(kCollection, docNo);
+}
+
+bool PostPayableDoc(const QString& docNo) {
+    return post(kPayment, docNo);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Approval of the collection and payment entries of jxc_ysyfk_dj: a collection (prefix SK) lowers
+// what a customer owes, a payment (prefix FK) lowers what is owed to a supplier. Approving copies the
+// entry into the current-account ledger jxc_ysyfk, writes the money movement into the cash and bank
+// journal (whatever the cash-and-bank switch says), stamps the entry, recomputes the party's and the
+// account's running balances from the entry's date and logs the approval. One unit of work.
+#include <QString>
+
+// Approves the pending collection entry with that number; false (and nothing written) when the
+// number names no pending collection entry, for example because another operator approved it first.
+bool PostReceivableDoc(const QString& docNo);
+// The same for a payment entry.
+bool PostPayableDoc(const QString& docNo);

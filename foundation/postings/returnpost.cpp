@@ -1,0 +1,354 @@
+#include "returnpost.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "dberror.h"
+#include "defaults.h"
+#include "oplog.h"
+#include "postcommon.h"
+#include "serials.h"
+#include "session.h"
+#include "sqlrow.h"
+#include "transaction.h"
+#include <QDate>
+#include <vector>
+
+using namespace postings;
+
+namespace {
+const QString kPseudoGoods = QStringLiteral("00000000");
+
+// The purchase return's money rows are dated by the day of its date, whatever time the text carries.
+QString dayOf(const QString& stored) {
+    const QString day = stored.trimmed().left(10);
+    return QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid() ? day : stored;
+}
+
+struct ReturnHeader {
+    PostedHeader h;
+    QString ledgerDate; // gl_kdrq of the ledger rows
+};
+
+ReturnHeader readPurchaseReturn(const QString& docNo) {
+    QSqlQuery q =
+        SelectSql("select h.th_thrq, h.th_yfje, h.th_sfje, h.th_kmmc, h.th_fpje, h.th_fpno, h.ghs_sn, "
+                  "s.ghs_name, h.u_sn, "
+                  "u.u_name, h.ck_sn, c.ck_name, h.th_note from jxc_thd h join jxc_user u on u.u_sn=h.u_sn "
+                  "join jxc_ghsxx s on s.ghs_sn=h.ghs_sn join jxc_ckxx c on c.ck_sn=h.ck_sn "
+                  "where h.gl_djh=? order by h.th_status desc, h.id desc limit 1",
+                  {docNo});
+    if (!q.next())
+        throw DbError(QStringLiteral("采购退货单%1的经办人、供货商或仓库资料不存在，不能记账。").arg(docNo));
+    ReturnHeader r;
+    PostedHeader& h = r.h;
+    h.number = docNo;
+    r.ledgerDate = Txt(q, 0);
+    h.date = dayOf(r.ledgerDate);
+    h.due = Dec(q, 1);
+    h.paid = Dec(q, 2);
+    h.settleByPaid = false; // a return always goes to the current account
+    h.account = Txt(q, 3);
+    h.invoiced = Dec(q, 4);
+    h.invoiceNo = Txt(q, 5);
+    h.partySn = Txt(q, 6);
+    h.partyName = Txt(q, 7);
+    h.userSn = Txt(q, 8);
+    h.userName = Txt(q, 9);
+    h.warehouseSn = Txt(q, 10);
+    h.warehouseName = Txt(q, 11);
+    h.note = Txt(q, 12);
+    return r;
+}
+
+ReturnHeader readSalesReturn(const QString& docNo) {
+    QSqlQuery q =
+        SelectSql("select h.th_xsrq, h.th_yfje, h.th_sfje, h.th_kmmc, h.th_fpje, h.th_fpno, h.kh_sn, "
+                  "k.kh_name, h.u_sn, "
+                  "u.u_name, h.ck_sn, c.ck_name, h.th_note from jxc_xsthd h join jxc_user u on u.u_sn=h.u_sn "
+                  "join jxc_khxx k on k.kh_sn=h.kh_sn join jxc_ckxx c on c.ck_sn=h.ck_sn "
+                  "where h.gl_djh=? order by h.th_status desc, h.id desc limit 1",
+                  {docNo});
+    if (!q.next())
+        throw DbError(QStringLiteral("顾客退货单%1的经办人、客户或仓库资料不存在，不能记账。").arg(docNo));
+    ReturnHeader r;
+    PostedHeader& h = r.h;
+    h.number = docNo;
+    h.date = Txt(q, 0);
+    r.ledgerDate = h.date;
+    h.due = Dec(q, 1);
+    h.paid = Dec(q, 2);
+    h.settleByPaid = false;
+    h.account = Txt(q, 3);
+    h.invoiced = Dec(q, 4);
+    h.invoiceNo = Txt(q, 5);
+    h.partySn = Txt(q, 6);
+    h.partyName = Txt(q, 7);
+    h.userSn = Txt(q, 8);
+    h.userName = Txt(q, 9);
+    h.warehouseSn = Txt(q, 10);
+    h.warehouseName = Txt(q, 11);
+    h.note = Txt(q, 12);
+    return r;
+}
+
+struct GoodsNames {
+    QVariant name, shortCode, unit, spec, avgCost;
+};
+
+class GoodsLookup {
+public:
+    GoodsLookup()
+        : m_stmt("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1") {}
+    GoodsNames get(const QString& docNo, const QString& goods) {
+        QSqlQuery& q = m_stmt.run({goods});
+        if (!q.next())
+            throw DbError(QStringLiteral("退货单%1中的商品“%2”已不存在，不能记账。").arg(docNo, goods));
+        GoodsNames g{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+        q.finish();
+        return g;
+    }
+
+private:
+    Stmt m_stmt;
+};
+
+void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
+    const PostedHeader& h = r.h;
+    GoodsLookup goods;
+    Stmt insert(
+        "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+        "color_name, g_xlh, gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, gl_taxje, gl_lsj, "
+        "gl_sysl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc, gl_dqkc, gl_kc, gl_kczje, "
+        "gl_sqsl, gl_sqje, gl_pjjj, gl_checker, gl_chkrq, gl_note) values "
+        "('ct', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, 0, "
+        "0, 0, ?, ?, ?, ?)");
+    QSqlQuery lines =
+        SelectSql("select g_sn, color_name, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
+                  "th_taxdj, th_taxje, a_name from jxc_thsp where gl_djh=? order by id",
+                  {h.number});
+    while (lines.next()) {
+        const QString g = Txt(lines, 0);
+        const GoodsNames n = goods.get(h.number, g);
+        const Decimal qty = Dec(lines, 4);
+        insert.run({h.number,
+                    r.ledgerDate,
+                    g,
+                    n.name,
+                    n.shortCode,
+                    n.unit,
+                    n.spec,
+                    lines.value(1),
+                    lines.value(2),
+                    lines.value(3),
+                    Val(-qty),
+                    Val(-Dec(lines, 5)),
+                    Val(-Dec(lines, 6)),
+                    lines.value(7),
+                    lines.value(8),
+                    lines.value(9),
+                    Val(-Dec(lines, 10)),
+                    Val(-qty),
+                    h.userName,
+                    lines.value(11),
+                    h.warehouseSn,
+                    h.warehouseName,
+                    h.partySn,
+                    h.partyName,
+                    n.avgCost,
+                    session().CurOperName,
+                    today,
+                    h.note});
+    }
+}
+
+void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
+    const PostedHeader& h = r.h;
+    GoodsLookup goods;
+    Stmt insert(
+        "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+        "color_name, t_ph, g_xlh, gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, gl_taxje, "
+        "gl_cbj, gl_zcb, gl_lsj, gl_sysl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc, "
+        "gl_dqkc, gl_kc, gl_kczje, gl_sqsl, gl_sqje, gl_pjjj, gl_checker, gl_chkrq, gl_note) values "
+        "('xt', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, '', "
+        "0, 0, 0, 0, 0, ?, ?, ?, ?)");
+    QSqlQuery lines =
+        SelectSql("select g_sn, color_name, t_ph, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
+                  "th_taxdj, th_taxje, th_cbj, th_zcb, a_name from jxc_xsthsp where gl_djh=? order by id",
+                  {h.number});
+    while (lines.next()) {
+        const QString g = Txt(lines, 0);
+        const GoodsNames n = goods.get(h.number, g);
+        const Decimal qty = Dec(lines, 5);
+        const Decimal amount = Dec(lines, 7);
+        const Decimal totalCost = Dec(lines, 13);
+        // The profit the sale made on these goods is given back.
+        const Decimal profit = totalCost - amount;
+        insert.run({h.number,
+                    r.ledgerDate,
+                    g,
+                    n.name,
+                    n.shortCode,
+                    n.unit,
+                    n.spec,
+                    lines.value(1),
+                    lines.value(2),
+                    lines.value(3),
+                    lines.value(4),
+                    Val(-qty),
+                    Val(-Dec(lines, 6)),
+                    Val(-amount),
+                    Val(profit),
+                    lines.value(8),
+                    lines.value(9),
+                    lines.value(10),
+                    Val(-Dec(lines, 11)),
+                    lines.value(12),
+                    Val(-totalCost),
+                    Val(qty),
+                    h.userName,
+                    lines.value(14),
+                    h.warehouseSn,
+                    h.warehouseName,
+                    h.partySn,
+                    h.partyName,
+                    n.avgCost,
+                    session().CurOperName,
+                    today,
+                    h.note});
+    }
+}
+
+struct LedgerRow {
+    QString goods;
+    Decimal qty, amount, price, cost;
+    QString serials;
+};
+
+std::vector<LedgerRow> postedRows(const QString& docNo, const QString& flag, qint64 after) {
+    std::vector<LedgerRow> rows;
+    QSqlQuery q = SelectSql("select g_sn, gl_sl, gl_je, gl_dj, gl_cbj, g_xlh from jxc_goodslist "
+                            "where gl_djh=? and gl_flag=? and id>? and g_sn<>? order by id",
+                            {docNo, flag, after, kPseudoGoods});
+    while (q.next())
+        rows.push_back({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Dec(q, 4), Txt(q, 5)});
+    return rows;
+}
+
+// Goods going back to the supplier leave at the price they are returned at: the warehouse's cost is
+// what the remaining book stock is worth after the returned amount is taken off it; with no book
+// stock left the return price is all there is to go by.
+void returnToSupplier(const QString& warehouse, const LedgerRow& r) {
+    QList<QPair<qint64, std::tuple<Decimal, Decimal, Decimal>>> rows;
+    {
+        QSqlQuery q = SelectSql("select id, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?",
+                                {r.goods, warehouse});
+        while (q.next())
+            rows.append({q.value(0).toLongLong(), {Dec(q, 1), Dec(q, 2), Dec(q, 3)}});
+    }
+    if (rows.isEmpty()) {
+        RunSql("insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn, kc_zsl) values (?, ?, 0, ?, ?, ?)",
+               {Val(r.qty), Val(r.price), r.goods, warehouse, Val(r.qty)});
+    }
+    for (const auto& [id, v] : rows) {
+        const auto& [sl, zsl, cbj] = v;
+        Decimal cost = zsl + r.qty > Decimal() ? DivRound3(zsl * cbj + r.amount, zsl + r.qty) : r.price;
+        if (cost < Decimal()) cost = r.price;
+        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=?, kc_cbj=? where id=?",
+               {Val(sl + r.qty), Val(zsl + r.qty), Val(cost), id});
+    }
+
+    Decimal sumQty, sumValue;
+    {
+        QSqlQuery q = SelectSql("select kc_zsl, kc_cbj from jxc_kcsp where g_sn=?", {r.goods});
+        while (q.next()) {
+            sumQty += Dec(q, 0);
+            sumValue += Dec(q, 1) * Dec(q, 0);
+        }
+    }
+    Decimal avg = sumQty > Decimal() ? DivRound3(sumValue, sumQty) : r.price;
+    if (avg < Decimal()) avg = r.price;
+    RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+?, g_cgpl=coalesce(g_cgpl,0)-1, g_pjjj=? where g_sn=?",
+           {Val(r.qty), Val(avg), r.goods});
+}
+
+// Goods a customer brings back return to the book and the shelf at the warehouse's cost as it stands;
+// they are no longer counted as sold.
+void takeBackFromCustomer(const QString& warehouse, const LedgerRow& r) {
+    if (RunSqlCount("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)-?, kc_zsl=coalesce(kc_zsl,0)-?, "
+                    "kc_xssl=coalesce(kc_xssl,0)+? where g_sn=? and ck_sn=?",
+                    {Val(r.qty), Val(r.qty), Val(r.qty), r.goods, warehouse}) == 0)
+        RunSql("insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn, kc_zsl) values (?, ?, ?, ?, ?, ?)",
+               {Val(-r.qty), Val(r.cost), Val(r.qty), r.goods, warehouse, Val(-r.qty)});
+    RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-?, g_xspl=coalesce(g_xspl,0)+1 where g_sn=?",
+           {Val(r.qty), r.goods});
+}
+
+void logPosting(const QString& text, const QString& docNo, size_t rows) {
+    WriteLog(text + docNo + QStringLiteral("，共") + QString::number(rows) + QStringLiteral("种商品"));
+}
+} // namespace
+
+void PostPurchaseReturnDoc(const QString& docNo) {
+    Transaction t;
+    const QString today = Today();
+    const ReturnHeader r = readPurchaseReturn(docNo);
+    const PostedHeader& h = r.h;
+    const EntryKind kind{"ghs", "CT", QStringLiteral("采购退货单")};
+    RecalcSet rc;
+
+    IncUserPurchaseCount(h.userSn);
+    // The header holds minus the money received back; the journal counts money in as positive.
+    InsertCashRow(h, QStringLiteral("采购退货"), -h.paid, rc);
+    InsertAccountRow(h, kind, rc);
+    InsertInvoiceRow(h, kind, rc);
+
+    const qint64 lastBefore = GetSqlValue("select coalesce(max(id),0) from jxc_goodslist").toLongLong();
+    insertPurchaseReturnLedger(r, today);
+    const std::vector<LedgerRow> rows = postedRows(docNo, "ct", lastBefore);
+    for (const LedgerRow& row : rows) {
+        returnToSupplier(h.warehouseSn, row);
+        rc.stock(row.goods, h.warehouseSn, r.ledgerDate);
+        SetSerialsStock(row.goods, h.warehouseSn, row.serials, h.date, "0");
+    }
+    rc.run();
+
+    logPosting(QStringLiteral("增加采购退货单"), docNo, rows.size());
+    RefreshMonthRows(h.warehouseSn, h.date);
+    t.commit();
+}
+
+void PostSalesReturnDoc(const QString& docNo) {
+    Transaction t;
+    const QString today = Today();
+    const ReturnHeader r = readSalesReturn(docNo);
+    const PostedHeader& h = r.h;
+    const EntryKind kind{"kh", "XT", QStringLiteral("顾客退货单")};
+    RecalcSet rc;
+
+    IncUserSalesCount(h.userSn);
+    // Stored negative: the money paid back goes out of the account.
+    InsertCashRow(h, QStringLiteral("顾客退货"), h.paid, rc);
+    InsertAccountRow(h, kind, rc);
+    InsertInvoiceRow(h, kind, rc);
+
+    const qint64 lastBefore = GetSqlValue("select coalesce(max(id),0) from jxc_goodslist").toLongLong();
+    insertSalesReturnLedger(r, today);
+    const std::vector<LedgerRow> rows = postedRows(docNo, "xt", lastBefore);
+    for (const LedgerRow& row : rows) {
+        takeBackFromCustomer(h.warehouseSn, row);
+        rc.stock(row.goods, h.warehouseSn, r.ledgerDate);
+        SetSerialsStock(row.goods, h.warehouseSn, row.serials, h.date, "1");
+    }
+    rc.run();
+
+    logPosting(QStringLiteral("增加销售退货单"), docNo, rows.size());
+    RefreshMonthRows(h.warehouseSn, h.date);
+    t.commit();
+}
+
+ApprovalOutcome ApprovePurchaseReturnDoc(qint64 headerId) {
+    return ApproveDocument("CT", headerId, PostPurchaseReturnDoc);
+}
+
+ApprovalOutcome ApproveSalesReturnDoc(qint64 headerId) {
+    return ApproveDocument("XT", headerId, PostSalesReturnDoc);
+}

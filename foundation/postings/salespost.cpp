@@ -1,0 +1,189 @@
+#include "salespost.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "dberror.h"
+#include "defaults.h"
+#include "oplog.h"
+#include "postcommon.h"
+#include "serials.h"
+#include "session.h"
+#include "sqlrow.h"
+#include "transaction.h"
+#include <vector>
+
+using namespace postings;
+
+namespace {
+const QString kPseudoGoods = QStringLiteral("00000000");
+
+PostedHeader readHeader(const QString& docNo) {
+    QSqlQuery q = SelectSql(
+        "select h.ls_xsrq, h.ls_yfje, h.ls_sfje, h.ls_jsfs, h.ls_kmmc, h.ls_fpje, h.ls_fpno, h.ls_yf, "
+        "h.ls_bzf, "
+        "h.ls_yffs, h.kh_sn, k.kh_name, h.u_sn, u.u_name, h.ck_sn, c.ck_name, h.ls_note, h.gl_djh2 "
+        "from jxc_lsxsd h join jxc_user u on u.u_sn=h.u_sn join jxc_khxx k on k.kh_sn=h.kh_sn "
+        "join jxc_ckxx c on c.ck_sn=h.ck_sn where h.gl_djh=? order by h.ls_status desc, h.id desc limit 1",
+        {docNo});
+    if (!q.next())
+        throw DbError(QStringLiteral("销售单%1的经办人、客户或仓库资料不存在，不能记账。").arg(docNo));
+    PostedHeader h;
+    h.number = docNo;
+    h.date = Txt(q, 0);
+    h.due = Dec(q, 1);
+    h.paid = Dec(q, 2);
+    h.settleByPaid = Txt(q, 3) == QLatin1String("0");
+    h.account = Txt(q, 4);
+    h.invoiced = Dec(q, 5);
+    h.invoiceNo = Txt(q, 6);
+    h.freight = Dec(q, 7);
+    h.packing = Dec(q, 8);
+    h.freightPayer = Txt(q, 9);
+    h.partySn = Txt(q, 10);
+    h.partyName = Txt(q, 11);
+    h.userSn = Txt(q, 12);
+    h.userName = Txt(q, 13);
+    h.warehouseSn = Txt(q, 14);
+    h.warehouseName = Txt(q, 15);
+    h.note = Txt(q, 16);
+    h.number2 = Txt(q, 17);
+    return h;
+}
+
+void insertLedgerRows(const PostedHeader& h, const QString& today) {
+    Stmt goods("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1");
+    Stmt insert(
+        "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+        "gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, gl_taxje, gl_lsj, gl_cbj, gl_zcb, "
+        "gl_sysl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, color_name, t_ph, g_xlh, gl_fdmc, "
+        "gl_dqkc, gl_kc, gl_kczje, gl_sqsl, gl_sqje, gl_pjjj, gl_checker, gl_chkrq, gl_note, id2, gl_djh2) "
+        "values ('xs', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, '', 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery lines =
+        SelectSql("select g_sn, coalesce(t_zp,''), ls_dj, ls_sl, ls_zje, ls_je, ls_zcb, ls_dzl, "
+                  "ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, a_name, color_name, t_ph, g_xlh, id2 "
+                  "from jxc_lsxssp where gl_djh=? order by id",
+                  {h.number});
+    while (lines.next()) {
+        const QString g = Txt(lines, 0);
+        QSqlQuery& gq = goods.run({g});
+        if (!gq.next())
+            throw DbError(QStringLiteral("销售单%1中的商品“%2”已不存在，不能记账。").arg(h.number, g));
+        const QString name = gq.value(0).toString() + lines.value(1).toString();
+        const QVariantList goodsRow{gq.value(1), gq.value(2), gq.value(3), gq.value(4)};
+        gq.finish();
+        const Decimal profit = Dec(lines, 5) - Dec(lines, 6);
+        insert.run({h.number,
+                    h.date,
+                    g,
+                    name,
+                    goodsRow[0],
+                    goodsRow[1],
+                    goodsRow[2],
+                    lines.value(2),
+                    lines.value(3),
+                    lines.value(4),
+                    lines.value(5),
+                    Val(profit),
+                    lines.value(7),
+                    lines.value(8),
+                    lines.value(9),
+                    lines.value(10),
+                    lines.value(11),
+                    lines.value(12),
+                    lines.value(6),
+                    lines.value(3),
+                    h.userName,
+                    lines.value(13),
+                    h.warehouseSn,
+                    h.warehouseName,
+                    h.partySn,
+                    h.partyName,
+                    lines.value(14),
+                    lines.value(15),
+                    lines.value(16),
+                    goodsRow[3],
+                    session().CurOperName,
+                    today,
+                    h.note,
+                    lines.value(17),
+                    h.number2});
+    }
+}
+
+struct PostedRow {
+    QString goods;
+    Decimal qty, cost, issued;
+    QString serials;
+};
+
+void updateWarehouseStock(const PostedHeader& h, const PostedRow& r) {
+    QList<QPair<qint64, std::tuple<Decimal, Decimal, Decimal>>> rows;
+    {
+        QSqlQuery q = SelectSql("select id, kc_sl, kc_zsl, kc_xssl from jxc_kcsp where g_sn=? and ck_sn=?",
+                                {r.goods, h.warehouseSn});
+        while (q.next())
+            rows.append({q.value(0).toLongLong(), {Dec(q, 1), Dec(q, 2), Dec(q, 3)}});
+    }
+    if (rows.isEmpty()) {
+        RunSql("insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn, kc_zsl) values (?, ?, ?, ?, ?, ?)",
+               {Val(-r.issued), Val(r.cost), Val(r.qty), r.goods, h.warehouseSn, Val(-r.qty)});
+        return;
+    }
+    for (const auto& [id, v] : rows) {
+        const auto& [sl, zsl, xssl] = v;
+        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=?, kc_xssl=? where id=?",
+               {Val(sl - r.issued), Val(zsl - r.qty), Val(xssl + r.qty), id});
+    }
+}
+
+void updateGoods(const PostedRow& r) {
+    QSqlQuery q = SelectSql("select g_kc, g_xspl from jxc_goods where g_sn=? limit 1", {r.goods});
+    if (!q.next()) return;
+    const Decimal stock = Dec(q, 0);
+    const qint64 count = q.value(1).toLongLong();
+    q.finish();
+    RunSql("update jxc_goods set g_kc=?, g_xspl=? where g_sn=?", {Val(stock - r.issued), count + 1, r.goods});
+}
+} // namespace
+
+void PostSalesDoc(const QString& docNo) {
+    Transaction t;
+    const QString today = Today();
+    const PostedHeader h = readHeader(docNo);
+    const EntryKind kind{"kh", "XS", QStringLiteral("商品销售单")};
+    RecalcSet rc;
+
+    IncUserSalesCount(h.userSn);
+    InsertCashRow(h, QStringLiteral("商品销售"), h.paid, rc);
+    InsertAccountRow(h, kind, rc);
+    InsertInvoiceRow(h, kind, rc);
+    InsertShopPaidFees(h, QStringLiteral("销售单"), rc);
+
+    RunSql("update jxc_lsxssp set id2=id, ls_qxsl=0 where gl_djh=?", {docNo});
+    const qint64 lastBefore = GetSqlValue("select coalesce(max(id),0) from jxc_goodslist").toLongLong();
+    insertLedgerRows(h, today);
+
+    std::vector<PostedRow> rows;
+    {
+        QSqlQuery q = SelectSql("select g.g_sn, g.gl_sl, g.gl_cbj, l.ls_cksl, g.g_xlh from jxc_goodslist g "
+                                "join jxc_lsxssp l on l.gl_djh=g.gl_djh and l.id2=g.id2 "
+                                "where g.gl_djh=? and g.id>? and g.g_sn<>? order by g.id",
+                                {docNo, lastBefore, kPseudoGoods});
+        while (q.next())
+            rows.push_back({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Txt(q, 4)});
+    }
+    for (const PostedRow& r : rows) {
+        updateWarehouseStock(h, r);
+        updateGoods(r);
+        rc.stock(r.goods, h.warehouseSn, h.date);
+        // Goods not yet issued keep their serials in stock until the outbound document takes them.
+        if (r.issued > Decimal() && !r.serials.isEmpty())
+            SetSerialsStock(r.goods, h.warehouseSn, r.serials, h.date, "0");
+    }
+    rc.run();
+
+    WriteLog(QStringLiteral("审核销售单") + docNo + QStringLiteral("，共") + QString::number(rows.size()) +
+             QStringLiteral("种商品"));
+    RefreshMonthRows(h.warehouseSn, h.date);
+    t.commit();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers shared by the posting routines: reading typed values from a query row and exact
+// three-place division. Not part of the public interface.
+#include "dataaccess.h"
+#include "decimal.h"
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace postings {
+
+inline Decimal Dec(const QSqlQuery& q, int column) {
+    return Decimal::fromVariant(q.value(column));
+}
+inline QString Txt(const QSqlQuery& q, int column) {
+    return ValueText(q.value(column));
+}
+inline QVariant Val(Decimal d) {
+    return d.toVariant();
+}
+
+// num / den rounded half away from zero to three places, computed exactly (no intermediate rounding
+// to six places first). A zero denominator gives 0.
+Decimal DivRound3(Decimal num, Decimal den);
+
+// A statement prepared once and run many times (hot loops of the recomputations and postings).
+class Stmt {
+public:
+    explicit Stmt(const QString& sql) : m_q(PrepareSql(sql)) { m_q.setForwardOnly(true); }
+    // Runs with fresh values; for a select the caller then walks next().
+    QSqlQuery& run(const QVariantList& params) {
+        m_q.finish();
+        ExecPrepared(m_q, params);
+        return m_q;
+    }
+    int runCount(const QVariantList& params) {
+        run(params);
+        int n = m_q.numRowsAffected();
+        m_q.finish();
+        return n;
+    }
+    QSqlQuery& query() { return m_q; }
+
+private:
+    QSqlQuery m_q;
+};
+
+} // namespace postings

@@ -1,0 +1,186 @@
+#pragma once
+// The shape every master-data list window shares: a read-only grid over rows loaded in one go and
+// described by a table of column specs, filtered as the operator types, with a footer of totals,
+// export of the visible columns to a workbook and the keys of a list window (Esc closes, the
+// derived window takes the function keys). A window keeps only what is its own: its statement, its
+// columns, its buttons.
+#include "decimal.h"
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QLineEdit;
+class QTableView;
+class GridFooter;
+struct SheetData;
+
+enum class FooterKind { None, Count, Sum, Text };
+
+struct ColumnSpec {
+    QString field;   // column of the loaded rows (as the statement names it)
+    QString caption; // header text
+    int width = 80;
+    // "" shows the value as loaded; a number pattern ("￥,0.00;￥-,0.00", "0.0000;-0.0000",
+    // "0.00%"); "check" shows a 0/1 switch as a tick.
+    QString format;
+    FooterKind footer = FooterKind::None;
+    // Text: the text shown; Count and Sum: the text put before the figure.
+    QString footerText;
+    // Pattern of a Sum; empty takes the column's own.
+    QString footerFormat;
+    // Asked each time the columns are applied; null shows the column always.
+    std::function<bool()> visible;
+    // A loaded column that is never shown (keys, filters).
+    bool hidden = false;
+};
+
+// Number patterns: an optional negative section after ';' (shown with the absolute value), literal
+// text around the digits, ',' for thousands, the digits after '.' for the number of decimals.
+QString FormatNumber(Decimal value, const QString& pattern);
+// A cell as the grid shows it.
+QString FormatCell(const QVariant& value, const QString& format);
+
+// Search boxes swallow these as they are typed: ! " % & ' , = ? @ [ \ ] ^
+bool IsIgnoredSearchChar(QChar c);
+void InstallSearchKeyFilter(QLineEdit* box);
+// The form in which searches compare texts: trimmed, normalised like a search key, lower case.
+QString SearchForm(const QString& text);
+
+// The loaded rows and the view of them: filtered, sorted, formatted by the column specs.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ListModel(QObject* parent = nullptr);
+
+    void setColumns(const QList<ColumnSpec>& columns);
+    const QList<ColumnSpec>& columns() const { return m_columns; }
+    int columnOf(const QString& field) const;
+
+    // Replaces the rows with what the query returns (from its current position); keeps filters
+    // and the sort.
+    void load(QSqlQuery& query);
+    void setRows(const QStringList& fields, const QList<QVariantList>& rows);
+    void clearRows();
+    const QStringList& fields() const { return m_fields; }
+    int loadedCount() const { return int(m_rows.size()); }
+
+    // A row stays when any of the fields contains the key (both sides in SearchForm). An empty key
+    // lets every row through.
+    void setSearch(const QString& key, const QStringList& fields);
+    QString searchKey() const { return m_key; }
+    // A further condition on loaded rows; null lets every row through.
+    using RowFilter = std::function<bool(const ListModel& model, int loadedRow)>;
+    void setRowFilter(RowFilter filter);
+    void clearFilters();
+
+    // Sorting by a column; column -1 returns to the loaded order.
+    void sortBy(int column, Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // Visible rows.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    int loadedRow(int visibleRow) const;
+    int visibleRow(int loadedRow) const; // -1 when filtered out
+    QVariant value(int visibleRow, const QString& field) const;
+    QVariant loadedValue(int loadedRow, const QString& field) const;
+    // Changes one loaded value in place (the row keeps its place until the next filter or load).
+    void setLoadedValue(int loadedRow, const QString& field, const QVariant& value);
+    QString text(int visibleRow, const QString& field) const; // the value as text (ValueText)
+    // Visible row of the first visible row whose field equals the text; -1 when none.
+    int find(const QString& field, const QString& text) const;
+    // Over the visible rows.
+    Decimal sum(const QString& field) const;
+
+signals:
+    void viewChanged();
+
+private:
+    void rebuild();
+    int fieldIndex(const QString& field) const;
+    QList<ColumnSpec> m_columns;
+    QList<int> m_columnField; // per column: index into m_fields, -1 when not loaded
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    QStringList m_haystack; // per loaded row: the search fields in SearchForm, separated
+    QStringList m_searchFields;
+    QString m_key;
+    RowFilter m_filter;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<int> m_visible;
+};
+
+class TListWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit TListWindow(QWidget* parent = nullptr);
+    ~TListWindow() override;
+
+    ListModel& list() { return *m_model; }
+    QTableView* grid() const { return m_grid; }
+    // The footer text under a column, as shown.
+    QString footerText(const QString& field) const;
+    // The focused visible row; -1 when the list is empty.
+    int currentRow() const;
+    bool hasCurrent() const { return currentRow() >= 0; }
+    QVariant currentValue(const QString& field) const;
+    QString currentText(const QString& field) const;
+    // Focuses the first visible row whose field has that text; false when none.
+    bool selectWhere(const QString& field, const QString& text);
+    void selectRow(int visibleRow);
+
+    // The visible columns in their order on screen and every visible row: numbers stay numbers.
+    SheetData visibleSheet(const QString& sheetName = QString()) const;
+    // "导出": asks for a file (filter in the "(*.xls)|*.xls" form) and writes the visible columns of
+    // every visible row. False when the operator cancelled. Write failures throw.
+    bool exportVisible(const QString& filter = QStringLiteral("(*.xls)|*.xls"));
+
+protected:
+    // Binds the grid of the form and puts the footer under it.
+    void bindGrid(QTableView* grid);
+    // Binds a search box: the characters above are swallowed; with asYouType each change filters,
+    // Enter always does.
+    void bindSearchBox(QLineEdit* box, const QStringList& fields, bool asYouType = true);
+    void setSearchAsYouType(bool on) { m_asYouType = on; }
+    // Filters the loaded rows by the text of the search box (or the key given).
+    void runSearch();
+    void runSearch(const QString& key);
+
+    void setColumnSpecs(const QList<ColumnSpec>& columns);
+    // Captions, widths and the visibility rules, asked again.
+    void applyColumns();
+    void loadRows(const QString& sql, const QVariantList& params = {});
+    void refreshFooter();
+
+    // The activation handler, run each time the window is shown.
+    virtual void FormActivate() {}
+    // A double click or Enter on a row.
+    virtual void rowActivated() {}
+    // Function keys not taken by a control; true when handled.
+    virtual bool functionKey(int key) { return false; }
+
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void headerClicked(int section);
+    ListModel* m_model;
+    QTableView* m_grid = nullptr;
+    GridFooter* m_footer = nullptr;
+    QLineEdit* m_searchBox = nullptr;
+    QStringList m_searchFields;
+    bool m_asYouType = true;
+};
+
+// "(*.xls)|*.xls|(*.xlsx)|*.xlsx" as a file chooser's filter: "(*.xls);;(*.xlsx)".
+QString ChooserFilter(const QString& pipeFilter);

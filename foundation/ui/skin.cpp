@@ -1,0 +1,62 @@
+#include "skin.h"
+#include "errorhandler.h"
+#include "session.h"
+#include "skinstore.h"
+#include "ui_skin.h"
+#include <QApplication>
+
+namespace {
+QString& applied() {
+    static QString name;
+    return name;
+}
+} // namespace
+
+TF_Skin::TF_Skin(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Skin) {
+    ui->setupUi(this);
+    ui->comSkin->addItems(SkinNames());
+    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    // Every choice previews; selecting the stored skin on activation is silent (FormActivate).
+    connect(ui->comSkin, &QComboBox::currentIndexChanged, this,
+            [this] { Guard([this] { comSkinPropertiesChange(); }); });
+}
+
+TF_Skin::~TF_Skin() {
+    delete ui;
+}
+
+QString TF_Skin::currentSkin() {
+    return applied();
+}
+
+void TF_Skin::ChangeSkin(const QString& skinName) {
+    // Read first: a missing file throws before anything on screen changes.
+    const QString sheet = ReadSkinSheet(skinName);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setStyleSheet(sheet);
+    applied() = skinName;
+}
+
+void TF_Skin::setAdminSkin() {
+    ChangeSkin(OperatorSkin(session().CurOperName));
+}
+
+void TF_Skin::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Guard([this] { FormActivate(); });
+}
+
+void TF_Skin::FormActivate() {
+    const QString skin = OperatorSkin(session().CurOperName);
+    QSignalBlocker block(ui->comSkin);
+    const int i = ui->comSkin->findText(skin);
+    if (i >= 0) ui->comSkin->setCurrentIndex(i);
+}
+
+void TF_Skin::comSkinPropertiesChange() {
+    ChangeSkin(ui->comSkin->currentText());
+}
+
+void TF_Skin::btnOKClick() {
+    SaveOperatorSkin(session().CurOperName, ui->comSkin->currentText());
+    accept();
+}

@@ -1,0 +1,149 @@
+#include "spxxgl.h"
+#include "dataaccess.h"
+#include "mdutil.h"
+#include "settingscache.h"
+#include "transaction.h"
+
+namespace {
+// Tables whose rows carry a goods code and are business records, with the column of their document
+// number (empty when they have none).
+struct GoodsRef {
+    const char* table;
+    const char* docColumn;
+};
+const GoodsRef kGoodsRefs[] = {
+    {"jxc_jhsp", "j_sn"},
+    {"jxc_lsxssp", "gl_djh"},
+    {"jxc_thsp", "gl_djh"},
+    {"jxc_xsthsp", "gl_djh"},
+    {"jxc_rksp", "gl_djh"},
+    {"jxc_cksp", "gl_djh"},
+    {"jxc_khjhsp", "gl_djh"},
+    {"jxc_dbsp", "gl_djh"},
+    {"jxc_bssp", "gl_djh"},
+    {"jxc_bysp", "gl_djh"},
+    {"jxc_cfd", "gl_djh"},
+    {"jxc_cfsp", "gl_djh"},
+    {"jxc_kbd", "gl_djh"},
+    {"jxc_kbsp", "gl_djh"},
+    {"jxc_kcpdsp", "gl_djh"},
+    {"jxc_posxssp", "gl_djh"},
+    {"jxc_posthsp", "gl_djh"},
+    {"jxc_lsxssptemp", "gl_djh"},
+    {"jxc_rjsp", "gl_djh"},
+    {"jxc_hyxssp", "gl_djh"},
+    {"jxc_wxsp", "gl_djh"},
+    {"jxc_dhzp", "gl_djh"},
+    {"jxc_goodslist", "gl_djh"},
+    {"jxc_kcsp", ""},
+    {"jxc_tkc", ""},
+    {"jxc_hycs", ""},
+    {"jxc_hyzp", ""},
+};
+
+bool tableHolds(const char* table, const QString& goodsSn) {
+    return md::AnyRow(QStringLiteral("select 1 from %1 where g_sn = ? limit 1").arg(QLatin1String(table)),
+                      {goodsSn});
+}
+
+QString deleteRefusal(const QString& docNo) {
+    return QStringLiteral("该商品已发生过业务，单据号：") + docNo + QStringLiteral(" 不能删除！");
+}
+
+// The oldest document number of the goods in a line table; "" when none (or the line has none).
+QString oldestDocNo(const char* table, const char* docColumn, const QString& goodsSn, bool* found) {
+    QSqlQuery q = SelectSql(QStringLiteral("select %1 from %2 where g_sn = ? order by id limit 1")
+                                .arg(QLatin1String(docColumn), QLatin1String(table)),
+                            {goodsSn});
+    *found = q.next();
+    return *found ? ValueText(q.value(0)) : QString();
+}
+} // namespace
+
+QString GoodsListSql(bool showDisabled) {
+    QString sql = QStringLiteral(
+        "select g.id, g.g_sn, g.g_name, c.gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, "
+        "g.g_kc, g.g_jj, g.g_sj, g.g_lsj, g.g_sj1, g.g_sj2, g.g_sj3, g.g_sj4, g.g_sj5, g.g_tc, g.g_bzq, "
+        "g.g_iszp, g.g_sptm, g.g_jm, g.g_sccs, g.g_bz, g.gc_sn, g.gc_cid "
+        "from jxc_goods g inner join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+    if (!showDisabled) sql += QStringLiteral(" where coalesce(g.g_jy, 0) = 0");
+    sql += QStringLiteral(" order by g.id");
+    return sql;
+}
+
+bool GoodsCodeInUse(const QString& goodsSn) {
+    for (const GoodsRef& r : kGoodsRefs)
+        if (tableHolds(r.table, goodsSn)) return true;
+    return false;
+}
+
+bool AnyWarehouse() {
+    return md::AnyRow(QStringLiteral("select 1 from jxc_ckxx limit 1"));
+}
+
+Outcome CheckGoodsDelete(const QString& goodsSn) {
+    bool found = false;
+    QString doc = oldestDocNo("jxc_jhsp", "j_sn", goodsSn, &found);
+    if (found) return Outcome::refuse(deleteRefusal(doc));
+    doc = oldestDocNo("jxc_lsxssp", "gl_djh", goodsSn, &found);
+    if (found) return Outcome::refuse(deleteRefusal(doc));
+    if (tableHolds("jxc_kcsp", goodsSn))
+        return Outcome::refuse(QStringLiteral("该商品已在仓库中存在，不能删除！"));
+    // Any other business record keeps its goods as well; serial rows go with the goods.
+    for (const GoodsRef& r : kGoodsRefs) {
+        const QString table = QLatin1String(r.table);
+        if (table == "jxc_jhsp" || table == "jxc_lsxssp" || table == "jxc_kcsp" || table == "jxc_tkc")
+            continue;
+        if (*r.docColumn) {
+            doc = oldestDocNo(r.table, r.docColumn, goodsSn, &found);
+            if (found && !doc.isEmpty()) return Outcome::refuse(deleteRefusal(doc));
+            if (found) return Outcome::refuse(QStringLiteral("该商品已在仓库中存在，不能删除！"));
+        } else if (tableHolds(r.table, goodsSn)) {
+            return Outcome::refuse(QStringLiteral("该商品已发生过业务，不能删除！"));
+        }
+    }
+    return Outcome::success();
+}
+
+bool DeleteGoodsAsked(const QString& goodsSn) {
+    const Outcome check = CheckGoodsDelete(goodsSn);
+    if (!check) {
+        ShowInfo(check.text, check.caption);
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return false;
+    Transaction t;
+    RunSql(QStringLiteral("delete from jxc_goods where g_sn = ?"), {goodsSn});
+    RunSql(QStringLiteral("delete from jxc_tkc where g_sn = ?"), {goodsSn});
+    t.commit();
+    return true;
+}
+
+void SetGoodsDisabled(const QString& goodsSn, bool disabled) {
+    RunSql(QStringLiteral("update jxc_goods set g_jy = ? where g_sn = ?"), {disabled ? 1 : 0, goodsSn});
+}
+
+QSqlQuery PriceTagRows(const PriceTagScope& scope) {
+    QString sql = QStringLiteral("select g.*, c.gc_name, ? as company from jxc_goods g "
+                                 "left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+    QVariantList params{SysParams().c_jc};
+    if (scope.onlyGoods) {
+        sql += QStringLiteral(" where g.g_sn = ?");
+        params << scope.goodsSn;
+    } else {
+        sql += QStringLiteral(" where g.g_sn <> ?");
+        params << kPseudoGoodsSn;
+        if (!scope.searchText.isEmpty()) {
+            const QString like = LikeContains(scope.searchText);
+            sql += QStringLiteral(" and (g.g_name like ? escape '\\' or g.g_sn like ? escape '\\' or "
+                                  "g.g_jm like ? escape '\\' or g.gg_name like ? escape '\\')");
+            params << like << like << like << like;
+        } else if (!scope.classCode.isEmpty()) {
+            sql += QStringLiteral(" and g.gc_sn = ?");
+            params << scope.classCode;
+        }
+        if (!scope.showDisabled) sql += QStringLiteral(" and coalesce(g.g_jy, 0) = 0");
+    }
+    sql += QStringLiteral(" order by g.id");
+    return SelectSql(sql, params);
+}

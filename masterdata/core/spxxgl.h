@@ -1,0 +1,39 @@
+#pragma once
+// The goods catalogue's list, deletion and disabling, the rows of its price tags, and the one test
+// every goods change needs: whether business records already refer to a goods code.
+#include "messages.h"
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+inline const QString kPseudoGoodsSn = QStringLiteral("00000000");
+
+// The list: every goods record joined to its class by class code (a record whose class code matches
+// no class is not listed), only enabled ones unless disabled goods are shown, in id order.
+QString GoodsListSql(bool showDisabled);
+
+// True when a document line, the stock ledger, a stock row, a serial number or a member's count or
+// gift row refers to the goods code. Such a code must not change: the records would lose their goods.
+bool GoodsCodeInUse(const QString& goodsSn);
+
+// True when there is at least one warehouse (goods can only be added then).
+bool AnyWarehouse();
+
+// The refusals of a deletion, in their order; success when the goods may go.
+Outcome CheckGoodsDelete(const QString& goodsSn);
+// Checks, asks, deletes the goods record and its serial-number rows. True when deleted. The photo
+// file stays.
+bool DeleteGoodsAsked(const QString& goodsSn);
+
+void SetGoodsDisabled(const QString& goodsSn, bool disabled);
+
+// Rows of the price tags: every goods column, gc_name and the company's short name as "company".
+struct PriceTagScope {
+    bool onlyGoods = false; // just the goods below
+    QString goodsSn;
+    QString searchText; // trimmed text of the search box (all goods whose name, code, short code
+                        // or specification contains it)
+    QString classCode;  // otherwise this class code exactly (empty: every class)
+    bool showDisabled = false;
+};
+QSqlQuery PriceTagRows(const PriceTagScope& scope);

@@ -1,0 +1,20 @@
+#include "windowcatalog.h"
+#include "about.h"
+#include "bqjl.h"
+#include "masterdata_register.h"
+#include "menuregistry.h"
+#include "mryt.h"
+#include "skin.h"
+
+void RegisterShellWindows() {
+    RegisterMenuWindow<TF_Bqjl>();
+    RegisterMenuWindow<TF_Skin>();
+    RegisterMenuWindow<TF_Mryt>();
+    RegisterMenuWindow<TF_About>();
+}
+
+void RegisterBackOfficeWindows() {
+    RegisterShellWindows();
+    // The windows of the business subsystems are registered here as each subsystem arrives.
+    RegisterMasterdataWindows();
+}
