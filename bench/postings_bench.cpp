@@ -5,6 +5,7 @@
 //  3. recomputing the walk-in customer's account over 250,000 rows, over one prepared update of
 //     those same rows in one transaction.
 // Each figure is the median of single runs. Usage: postings_bench --data=<folder> [--regenerate]
+// [--breakdown: the parts of a back-dated purchase, timed one by one]
 // plus Google Benchmark's own options.
 #include "approval.h"
 #include "balances.h"
@@ -305,8 +306,14 @@ int main(int argc, char** argv) {
             "update jxc_goodslist set gl_kc=gl_kc+1 where id=(select id from jxc_goodslist where g_sn=? and "
             "ck_sn='100001' and gl_kdrq<? order by gl_kdrq desc, id desc limit 1)",
             {shopgen::GoodsSn(0), from});
-        time("moving cost of the hot pair (every row changes)",
-             [&] { RecalcMovingCostFrom(shopgen::GoodsSn(0), "100001", from); });
+        for (int k = 0; k < 5; ++k) {
+            RunSql("update jxc_goodslist set gl_kc=gl_kc+1 where id=(select id from jxc_goodslist where "
+                   "g_sn=? and "
+                   "ck_sn='100001' and gl_kdrq<? order by gl_kdrq desc, id desc limit 1)",
+                   {shopgen::GoodsSn(0), from});
+            time("moving cost of the hot pair (every row changes)",
+                 [&] { RecalcMovingCostFrom(shopgen::GoodsSn(0), "100001", from); });
+        }
         time("bank account cash balances", [&] { RecalcCashBalances(QStringLiteral("工行帐号"), from); });
         time("supplier account balances", [&] { RecalcAccountBalances("100002", "ghs", from); });
         return 0;

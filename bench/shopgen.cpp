@@ -4,7 +4,9 @@
 #include "datamodule.h"
 #include "dberror.h"
 #include "decimal.h"
+#include "dialect.h"
 #include "ledger.h"
+#include "tabledef.h"
 #include "transaction.h"
 #include <QDate>
 #include <QFile>
@@ -279,6 +281,19 @@ void Generate(const QString& path, bool history) {
     if (!CreateEmptyDatabaseFile(path)) throw DbError("cannot create " + path);
     ConnectAccountDb("jxc.mdb");
     CreateShopTables();
+    // A throw-away file: no journal, no syncing, and the big tables' indexes built once at the end
+    // instead of row by row.
+    RunSql("PRAGMA journal_mode=OFF");
+    RunSql("PRAGMA synchronous=OFF");
+    const QStringList bulk{"jxc_goodslist", "jxc_ysyfk", "jxc_xjyh", "jxc_tkc", "jxc_kcsp"};
+    QStringList indexes;
+    for (const QString& table : bulk) {
+        const QStringList ddl = TableDdl(*FindTableDef(table), false);
+        for (int i = 1; i < ddl.size(); ++i) {
+            indexes << ddl[i];
+            RunSql("DROP INDEX " + QuoteIdent(QString("ix_%1_%2").arg(table).arg(i)));
+        }
+    }
     std::mt19937 rng(20261216);
     Transaction t;
     masterRecords();
@@ -288,6 +303,8 @@ void Generate(const QString& path, bool history) {
         cashHistory(rng);
         serialHistory(rng);
     }
+    for (const QString& ix : indexes)
+        RunSql(ix);
     // The goods of the benchmark sale have stock enough in both shops, so no stock question comes up.
     for (const QString& g : SaleGoods()) {
         if (RunSqlCount("update jxc_kcsp set kc_sl=kc_sl+100000, kc_zsl=kc_zsl+100000 where g_sn=? and "

@@ -319,6 +319,8 @@ void TF_MainForm::hideEvent(QHideEvent* e) {
 
 void TF_MainForm::FormActivate() {
     LoadSystemParams();
+    // The account-set title comes with the settings, which the first login runs before loading.
+    refreshStatusPanes();
     ui->RzStatusPane_Help->setText(HelpPaneText());
     session().NewWindowDateFlag.clear();
     session().ReturnSourceDocNo.clear();

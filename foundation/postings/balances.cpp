@@ -94,7 +94,7 @@ QString GetAccountBalance(const QString& partySn, const QString& kind) {
 }
 
 void RecalcAccountBalances(const QString& partySn, const QString& kind, const QString& fromDate) {
-    Transaction t;
+    WorkUnit t;
     const Decimal last = walk("select k_ljje from jxc_ysyfk where k_type=? and k_ghskh=? and k_rq<? "
                               "order by k_rq desc, id desc limit 1",
                               "select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk "
@@ -122,7 +122,7 @@ QString GetInvoiceBalanceAt(const QString& partySn, const QString& kind, const Q
 }
 
 void RecalcInvoiceBalances(const QString& partySn, const QString& kind, const QString& fromDate) {
-    Transaction t;
+    WorkUnit t;
     walk("select fp_ljje from jxc_fpdjb where fp_type=? and fp_ghskh=? and coalesce(fp_check,0)<>0 and "
          "fp_rq<? "
          "order by fp_rq desc, id desc limit 1",
@@ -139,7 +139,7 @@ QString GetCashBalance(const QString& account) {
 }
 
 void RecalcCashBalances(const QString& account, const QString& fromDate) {
-    Transaction t;
+    WorkUnit t;
     // The journal has a single movement column; the two other parts of the walk are zero.
     walk("select xj_ljje from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq<? "
          "order by xj_rq desc, id desc limit 1",

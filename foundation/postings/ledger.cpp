@@ -91,7 +91,7 @@ void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, co
     slice.reserve(kSlice);
     QString lastDate;
     qint64 lastId = 0;
-    Transaction t;
+    WorkUnit t;
     for (bool firstSlice = true;; firstSlice = false) {
         slice.clear();
         QSqlQuery& q = firstSlice ? first.run({goodsSn, warehouseSn, excludeId, fromDate})

@@ -156,7 +156,7 @@ void updateGoods(const PostedHeader& h, const PostedRow& r) {
 } // namespace
 
 void PostPurchaseDoc(const QString& docNo) {
-    Transaction t;
+    WorkUnit t;
     const QString today = Today();
     const PostedHeader h = readHeader(docNo);
     const EntryKind kind{"ghs", "CJ", QStringLiteral("采购进货单")};

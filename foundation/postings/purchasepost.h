@@ -7,6 +7,7 @@
 #include <QString>
 
 // The caller has approved the header and settled number clashes (ApprovePurchaseDoc does both).
-// Runs as one unit of work: a failure leaves nothing of it. A header whose salesman, supplier or
+// Called on its own it is one transaction; inside the caller's transaction it is part of that one, and a
+// failure unwinds to the caller, whose rollback takes all of it back. A header whose salesman, supplier or
 // warehouse record is missing, or a line whose goods record is missing, is refused with DbError.
 void PostPurchaseDoc(const QString& docNo);

@@ -147,7 +147,7 @@ void updateGoods(const PostedRow& r) {
 } // namespace
 
 void PostSalesDoc(const QString& docNo) {
-    Transaction t;
+    WorkUnit t;
     const QString today = Today();
     const PostedHeader h = readHeader(docNo);
     const EntryKind kind{"kh", "XS", QStringLiteral("商品销售单")};

@@ -8,6 +8,7 @@
 #include <QString>
 
 // The caller has approved the header and settled number clashes (ApproveSalesDoc does both). Runs
-// as one unit of work: a failure leaves nothing of it. A header whose salesman, customer or
+// on its own as one transaction, or as part of the caller's (a failure unwinds to the caller, whose
+// rollback takes all of it back). A header whose salesman, customer or
 // warehouse record is missing, or a line whose goods record is missing, is refused with DbError.
 void PostSalesDoc(const QString& docNo);

@@ -3,9 +3,11 @@
 // three-place division. Not part of the public interface.
 #include "dataaccess.h"
 #include "decimal.h"
+#include "transaction.h"
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 namespace postings {
 
@@ -43,6 +45,23 @@ public:
 
 private:
     QSqlQuery m_q;
+};
+
+// The unit of work of a posting or a recomputation: it joins the caller's open transaction, or
+// begins one of its own when there is none. Unlike a nested Transaction it opens no savepoint, which
+// would make SQLite copy every page the long tails touch into a statement journal; a failure inside
+// an approval is rolled back by the approval's transaction anyway.
+class WorkUnit {
+public:
+    WorkUnit() {
+        if (Transaction::depth() == 0) m_t.emplace();
+    }
+    void commit() {
+        if (m_t) m_t->commit();
+    }
+
+private:
+    std::optional<Transaction> m_t;
 };
 
 } // namespace postings

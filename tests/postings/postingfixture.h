@@ -36,7 +36,7 @@ protected:
         double issued = 1e99; // ls_cksl; default: all of it
         QString serials = {};
         double cost = 0;     // ls_cbj
-        QString gift = {}; // t_zp
+        QString gift = {};   // t_zp
         double total = 1e99; // ls_zje; default qty * price
     };
     static qint64 addSale(const QString& number, const QString& date, double due, double paid,

@@ -155,6 +155,8 @@ TEST_F(LedgerTest, LongTailsAcrossManyRowsOfOneDate) {
     ASSERT_EQ(t.size(), n);
     for (int k = 1; k <= n; ++k) {
         const QString before = QString::number(k - 1), after = QString::number(k);
-        ASSERT_EQ(t[k - 1].mid(2), (QStringList{before, before + "0", after, "10", after + "0"})) << k;
+        ASSERT_EQ(t[k - 1].mid(2),
+                  (QStringList{before, QString::number(10 * (k - 1)), after, "10", QString::number(10 * k)}))
+            << k;
     }
 }
