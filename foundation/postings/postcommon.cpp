@@ -1,6 +1,7 @@
 #include "postcommon.h"
 #include "balances.h"
 #include "dataaccess.h"
+#include "dberror.h"
 #include "monthrows.h"
 #include "session.h"
 #include "settingscache.h"
@@ -73,6 +74,31 @@ void RefreshMonthRows(const QString& warehouseSn, const QString& date) {
     const QString month = date.left(7);
     InitMonthStockRows(month);
     UpdateMonthStockTotal(warehouseSn, month);
+}
+
+PostedHeader ReadPostedHeader(QSqlQuery& q, const QString& docNo, const QString& missingText) {
+    if (!q.next()) throw DbError(missingText.arg(docNo));
+    PostedHeader h;
+    h.number = docNo;
+    h.date = Txt(q, 0);
+    h.due = Dec(q, 1);
+    h.paid = Dec(q, 2);
+    h.settleByPaid = Txt(q, 3) == QLatin1String("0");
+    h.account = Txt(q, 4);
+    h.invoiced = Dec(q, 5);
+    h.invoiceNo = Txt(q, 6);
+    h.freight = Dec(q, 7);
+    h.packing = Dec(q, 8);
+    h.freightPayer = Txt(q, 9);
+    h.partySn = Txt(q, 10);
+    h.partyName = Txt(q, 11);
+    h.userSn = Txt(q, 12);
+    h.userName = Txt(q, 13);
+    h.warehouseSn = Txt(q, 14);
+    h.warehouseName = Txt(q, 15);
+    h.note = Txt(q, 16);
+    h.number2 = Txt(q, 17);
+    return h;
 }
 
 } // namespace postings

@@ -4,6 +4,7 @@
 // interface.
 #include "decimal.h"
 #include "recalcset.h"
+#include <QSqlQuery>
 #include <QString>
 
 namespace postings {
@@ -23,6 +24,12 @@ struct PostedHeader {
     QString note;
     QString number2;
 };
+
+// Fills a header from a select whose columns are, in this order: date, due, paid, settlement
+// method, account, invoiced, invoice number, freight, packing, freight payer, party code and name,
+// salesman code and name, warehouse code and name, note, second number. Throws DbError with
+// missingText (its %1 the number) when the select found no row.
+PostedHeader ReadPostedHeader(QSqlQuery& q, const QString& docNo, const QString& missingText);
 
 struct EntryKind {
     QString partyKind; // "kh" or "ghs"

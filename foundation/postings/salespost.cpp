@@ -24,29 +24,7 @@ PostedHeader readHeader(const QString& docNo) {
         "from jxc_lsxsd h join jxc_user u on u.u_sn=h.u_sn join jxc_khxx k on k.kh_sn=h.kh_sn "
         "join jxc_ckxx c on c.ck_sn=h.ck_sn where h.gl_djh=? order by h.ls_status desc, h.id desc limit 1",
         {docNo});
-    if (!q.next())
-        throw DbError(QStringLiteral("销售单%1的经办人、客户或仓库资料不存在，不能记账。").arg(docNo));
-    PostedHeader h;
-    h.number = docNo;
-    h.date = Txt(q, 0);
-    h.due = Dec(q, 1);
-    h.paid = Dec(q, 2);
-    h.settleByPaid = Txt(q, 3) == QLatin1String("0");
-    h.account = Txt(q, 4);
-    h.invoiced = Dec(q, 5);
-    h.invoiceNo = Txt(q, 6);
-    h.freight = Dec(q, 7);
-    h.packing = Dec(q, 8);
-    h.freightPayer = Txt(q, 9);
-    h.partySn = Txt(q, 10);
-    h.partyName = Txt(q, 11);
-    h.userSn = Txt(q, 12);
-    h.userName = Txt(q, 13);
-    h.warehouseSn = Txt(q, 14);
-    h.warehouseName = Txt(q, 15);
-    h.note = Txt(q, 16);
-    h.number2 = Txt(q, 17);
-    return h;
+    return ReadPostedHeader(q, docNo, QStringLiteral("销售单%1的经办人、客户或仓库资料不存在，不能记账。"));
 }
 
 void insertLedgerRows(const PostedHeader& h, const QString& today) {
