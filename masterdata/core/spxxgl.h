@@ -32,7 +32,7 @@ struct PriceTagScope {
     bool onlyGoods = false; // just the goods below
     QString goodsSn;
     QString searchText; // trimmed text of the search box (all goods whose name, code, short code
-                        // or specification contains it)
+                        // or model (规格) contains it)
     QString classCode;  // otherwise this class code exactly (empty: every class)
     bool showDisabled = false;
 };

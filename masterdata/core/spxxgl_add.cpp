@@ -10,7 +10,7 @@
 
 namespace {
 // The record as it is stored: typed texts trimmed. Goods texts keep their signs (a code "A.1" or a
-// specification "1.5L" must stay findable by what is printed on the goods).
+// model "1.5L" must stay findable by what is printed on the goods).
 GoodsRecord storedForm(const GoodsRecord& r) {
     GoodsRecord s = r;
     s.sn = r.sn.trimmed();

@@ -23,7 +23,7 @@ ReportItem text(const QString& t, double x, double y, double w, double h, double
     return i;
 }
 
-// Price tags: one framed tag per goods row, the shop's short name on top, name, specification,
+// Price tags: one framed tag per goods row, the shop's short name on top, name, model (规格),
 // unit and place of make, and the selling price large.
 ReportTemplate priceTagTemplate() {
     ReportTemplate t;

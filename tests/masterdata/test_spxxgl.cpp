@@ -77,7 +77,7 @@ TEST_F(GoodsWindowTest, ActivationListsEnabledGoodsWithTheirFooterAndRules) {
     w.DBTreeViewClick();
     EXPECT_EQ(shownCodes(w), (QStringList{"20000001", "30000001"}));
 
-    // The search drops the class filter and looks in code, name, short code, specification,
+    // The search drops the class filter and looks in code, name, short code, model (规格),
     // barcode and colour.
     ASSERT_TRUE(w.classTree().select(3));
     w.DBTreeViewClick();
