@@ -1,12 +1,14 @@
 #include "monthrows.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "goodscodes.h"
 #include "transaction.h"
 #include <QDate>
 #include <QSqlQuery>
 
 namespace {
-const QString kPlaceholderGoods = QStringLiteral("00000000");
+// Each warehouse's placeholder row is a row of the pseudo goods.
+const QString& kPlaceholderGoods = kPseudoGoodsSn;
 
 // The first day of the month after the given one ("yyyy-MM-01"); empty for a text that is no month.
 QString nextMonthStart(const QString& month) {

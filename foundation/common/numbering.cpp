@@ -1,6 +1,7 @@
 #include "numbering.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "session.h"
 #include "sqlident.h"
 #include <QSqlQuery>
@@ -82,12 +83,11 @@ QString GetNewDocNoForDate(const QString& table, const QString& column, const QS
     // Some kinds share their numbers with the counter's lines, the unsaved sales lines or the
     // collection and payment entries: a number taken there is taken here too.
     QStringList others;
-    if (prefix == QLatin1String("XS"))
-        others << QStringLiteral("jxc_posxssp") << QStringLiteral("jxc_lsxssptemp");
-    else if (prefix == QLatin1String("XT"))
-        others << QStringLiteral("jxc_posthsp");
-    else if (prefix == QLatin1String("YF") || prefix == QLatin1String("FK") ||
-             prefix == QLatin1String("YS") || prefix == QLatin1String("SK"))
+    for (const DocKindDef* k : KindsWithPrefix(prefix))
+        for (const QString& t : k->sharedNumberTables)
+            if (t != table && !others.contains(t)) others << t;
+    if (prefix == QLatin1String("YF") || prefix == QLatin1String("FK") || prefix == QLatin1String("YS") ||
+        prefix == QLatin1String("SK"))
         others << QStringLiteral("jxc_ysyfk_dj");
     for (const QString& other : others) {
         const QString m = largestWithPrefix(other, QStringLiteral("gl_djh"), key);
@@ -130,11 +130,10 @@ bool IsDocNoUsed(const QString& table, const QString& column, const QString& num
                  .isEmpty();
         if (!own) return true;
     }
-    if (number.startsWith(QLatin1String("XS")))
-        return existsWith(QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), number) ||
-               existsWith(QStringLiteral("jxc_posxssp"), QStringLiteral("gl_djh"), number);
-    if (number.startsWith(QLatin1String("XT")))
-        return existsWith(QStringLiteral("jxc_posthsp"), QStringLiteral("gl_djh"), number);
+    // Numbers the kind shares with the counter's lines or the unsaved sales lines.
+    for (const DocKindDef* k : KindsWithPrefix(number.left(2)))
+        for (const QString& t : k->sharedNumberTables)
+            if (existsWith(t, QStringLiteral("gl_djh"), number)) return true;
     return false;
 }
 

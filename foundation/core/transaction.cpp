@@ -15,7 +15,9 @@ void execRaw(const QString& connection, const QString& sql) {
     QSqlQuery q(DataModule().database(connection));
     if (!q.exec(sql)) throw DbError(q.lastError().text() + "\n" + sql);
 }
-QString conn(const QString& c) { return c.isEmpty() ? kMainConn : c; }
+QString conn(const QString& c) {
+    return c.isEmpty() ? kMainConn : c;
+}
 } // namespace
 
 Transaction::Transaction(const QString& connection) : m_connection(conn(connection)) {
@@ -41,14 +43,15 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (m_done) return;
-    int& d = depths()[m_connection];
-    m_done = true;
-    d = m_level - 1;
+    // The guard stays open until the commit has succeeded: a COMMIT the engine refuses (a deferred
+    // constraint, a full disk) throws, and the destructor then rolls the work back.
     if (m_level == 1) {
         execRaw(m_connection, QStringLiteral("COMMIT"));
     } else {
         execRaw(m_connection, QStringLiteral("RELEASE SAVEPOINT vd_sp%1").arg(m_level - 1));
     }
+    m_done = true;
+    depths()[m_connection] = m_level - 1;
 }
 
 void Transaction::rollback() {
@@ -64,4 +67,6 @@ void Transaction::rollback() {
     }
 }
 
-int Transaction::depth(const QString& connection) { return depths().value(conn(connection)); }
+int Transaction::depth(const QString& connection) {
+    return depths().value(conn(connection));
+}

@@ -2,9 +2,8 @@
 #include "clock.h"
 #include "dataaccess.h"
 #include "docclash.h"
-#include "dockinds.h"
-#include "purchasepost.h"
-#include "salespost.h"
+#include "docregistry.h"
+#include "goodscodes.h"
 #include "serials.h"
 #include "session.h"
 #include "settingscache.h"
@@ -23,11 +22,14 @@ struct HeaderRow {
     Decimal due, paid;
 };
 
-HeaderRow readHeader(const DocKind& k, qint64 id) {
+HeaderRow readHeader(const DocKindDef& k, qint64 id) {
     HeaderRow h;
+    auto col = [](const QString& c) { return c.isEmpty() ? QStringLiteral("''") : c; };
+    auto num = [](const QString& c) { return c.isEmpty() ? QStringLiteral("0") : c; };
     QSqlQuery q = SelectSql("select " + k.numberCol + ", " + k.dateCol + ", " + k.stateCol +
-                                ", coalesce(a_name,''), ck_sn, u_sn, " + k.partyCol + ", " + k.settleCol +
-                                ", " + k.dueCol + ", " + k.paidCol + " from " + k.headerTable + " where id=?",
+                                ", coalesce(a_name,''), " + col(k.warehouseCol) + ", " + col(k.userCol) +
+                                ", " + col(k.partyCol) + ", " + col(k.settleCol) + ", " + num(k.dueCol) +
+                                ", " + num(k.paidCol) + " from " + k.headerTable + " where id=?",
                             {id});
     if (!q.next()) return h;
     h.found = true;
@@ -53,7 +55,7 @@ ApprovalOutcome refuse(const QString& text, const QString& docNo) {
 
 // The records the posting reads through its joins; a missing one would silently drop the posting
 // or a line of it.
-QString missingRecords(const DocKind& k, const HeaderRow& h) {
+QString missingRecords(const DocKindDef& k, const HeaderRow& h) {
     const bool purchaseSide = k.partyTable == QLatin1String("jxc_ghsxx");
     if (GetSqlValue("select 1 from jxc_user where u_sn=? limit 1", {h.user}).isEmpty() ||
         GetSqlValue("select 1 from " + k.partyTable + " where " + k.partyCol + "=? limit 1", {h.party})
@@ -69,17 +71,18 @@ QString missingRecords(const DocKind& k, const HeaderRow& h) {
     return QString();
 }
 
-QString serialProblems(const DocKind& k, const HeaderRow& h) {
+QString serialProblems(const DocKindDef& k, const HeaderRow& h) {
+    if (k.serials == SerialFlow::None) return QString();
     SerialMove move = SerialMove::Out;
-    if (k.code == QLatin1String("CJ"))
+    if (k.serials == SerialFlow::In)
         move = SerialMove::In;
-    else if (k.code == QLatin1String("XT"))
+    else if (k.serials == SerialFlow::Back)
         move = SerialMove::Back;
     const QString moved = k.movedQtyCol.isEmpty() ? k.qtyCol : k.movedQtyCol;
     QList<SerialLine> lines;
     QSqlQuery q = SelectSql("select g_sn, g_xlh, " + moved + " from " + k.lineTable + " where " +
-                                k.numberCol + "=? and g_sn<>'00000000' order by id",
-                            {h.number});
+                                k.numberCol + "=? and g_sn<>? order by id",
+                            {h.number, kPseudoGoodsSn});
     while (q.next())
         lines.append({Txt(q, 0), Txt(q, 1), Dec(q, 2) > Decimal()});
     q.finish();
@@ -87,16 +90,17 @@ QString serialProblems(const DocKind& k, const HeaderRow& h) {
 }
 } // namespace
 
-ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const PostingRoutine& post) {
-    const DocKind* k = FindDocKind(kind);
-    if (!k) return refuse(kDocumentGoneText, QString());
+ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker& ask) {
+    InstallDocSteps();
+    const DocKindDef* k = FindKind(kind);
+    if (!k || !k->approvable()) return refuse(kDocumentGoneText, QString());
 
     HeaderRow h = readHeader(*k, headerId);
     if (!h.found) return refuse(kDocumentGoneText, QString());
     if (h.state != 0) {
         // Nothing to approve; the pending copies of the number still go, as they always have.
         Transaction t;
-        ResolveDocNoClash(h.number, kind);
+        if (k->clashResolved) ResolveDocNoClash(h.number, kind);
         t.commit();
         return refuse(kAlreadyApprovedText, h.number);
     }
@@ -113,12 +117,13 @@ ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const Post
         const QString shortage = CheckNegativeStock(h.number, h.warehouse, kind, clash ? h.owner : QString());
         if (!shortage.isEmpty()) {
             if (refuseShortage) return refuse(shortage, h.number);
-            if (!AskYesNo(shortage, kAskCaption)) return refuse(QString(), h.number);
+            const bool yes = ask ? ask(shortage, kAskCaption) : AskYesNo(shortage, kAskCaption);
+            if (!yes) return refuse(QString(), h.number);
         }
     }
 
     Transaction t;
-    ResolveDocNoClash(h.number, kind, headerId);
+    if (k->clashResolved) ResolveDocNoClash(h.number, kind, headerId);
     h = readHeader(*k, headerId);
     if (!h.found || h.state != 0) {
         t.commit();
@@ -139,10 +144,11 @@ ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const Post
         return refuse(kAlreadyApprovedText, h.number);
     }
 
-    QString problem = missingRecords(*k, h);
+    QString problem = k->checksRecords ? missingRecords(*k, h) : QString();
     if (problem.isEmpty()) problem = serialProblems(*k, h);
     if (problem.isEmpty() && k->takesGoodsOut && refuseShortage)
         problem = CheckNegativeStock(h.number, h.warehouse, kind);
+    if (problem.isEmpty() && k->approveChecks) problem = k->approveChecks(h.number, headerId);
     if (!problem.isEmpty()) {
         t.rollback();
         return refuse(problem, h.number);
@@ -150,7 +156,7 @@ ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const Post
 
     RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0",
            {h.number});
-    post(h.number);
+    k->post(h.number);
     t.commit();
 
     ApprovalOutcome r;
@@ -160,15 +166,15 @@ ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const Post
 }
 
 ApprovalOutcome ApprovePurchaseDoc(qint64 headerId) {
-    return ApproveDocument("CJ", headerId, PostPurchaseDoc);
+    return ApproveDoc("CJ", headerId);
 }
 
 ApprovalOutcome ApproveSalesDoc(qint64 headerId) {
-    return ApproveDocument("XS", headerId, PostSalesDoc);
+    return ApproveDoc("XS", headerId);
 }
 
 qint64 FindPendingHeaderId(const QString& kind, const QString& docNo) {
-    const DocKind* k = FindDocKind(kind);
+    const DocKindDef* k = FindKind(kind);
     if (!k) return 0;
     const QString base =
         "select id from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0";

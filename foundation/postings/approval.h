@@ -1,6 +1,6 @@
 #pragma once
-// The approval of a purchase, purchase return, sale or customer return, as the document windows, the
-// approval dialogs and the counter run it:
+// The approval of a document, as the document windows, the approval dialogs and the counter run it
+// (ApproveDoc in docregistry.h); for a purchase, purchase return, sale or customer return:
 //   1. the stocktake guard;
 //   2. the negative-stock check for the kinds that take goods out, with its question (cs_kc on) or
 //      refusal (cs_kc off), asked before anything is written;
@@ -14,7 +14,6 @@
 // A refusal after step 3 rolls everything back.
 #include "messages.h"
 #include <QString>
-#include <functional>
 
 struct ApprovalOutcome {
     bool ok = false; // approved and posted
@@ -22,18 +21,17 @@ struct ApprovalOutcome {
     QString caption = kInfoCaption;
     QString docNo; // the number the document carries now (a clash can renumber a copy)
     explicit operator bool() const { return ok; }
+    // The operator answered No to a question: nothing to show.
+    bool declined() const { return !ok && text.isEmpty(); }
 };
 
 inline const QString kAlreadyApprovedText = QStringLiteral("该单据已经审核，不能重复审核！");
 inline const QString kDocumentGoneText = QStringLiteral("该单据不存在或已被删除！");
 
-using PostingRoutine = std::function<void(const QString& docNo)>;
-
-// headerId: the id of the header row the operator is approving (never looked up by number, which
-// another operator's copy may hold).
-ApprovalOutcome ApproveDocument(const QString& kind, qint64 headerId, const PostingRoutine& post);
-ApprovalOutcome ApprovePurchaseDoc(qint64 headerId); // CJ, then PostPurchaseDoc
-ApprovalOutcome ApproveSalesDoc(qint64 headerId);    // XS, then PostSalesDoc
+// The approval of each kind runs through ApproveDoc (docregistry.h); these are its entries for the
+// purchase (CJ, PostPurchaseDoc) and the sale (XS, PostSalesDoc).
+ApprovalOutcome ApprovePurchaseDoc(qint64 headerId);
+ApprovalOutcome ApproveSalesDoc(qint64 headerId);
 
 // The header id a window approves when it holds only the number: the current operator's pending
 // copy (lowest id), else the only pending copy; 0 when neither exists.

@@ -1,4 +1,5 @@
 #include "balancing.h"
+#include "goodscodes.h"
 #include "dataaccess.h"
 #include "defaults.h"
 #include "session.h"
@@ -11,7 +12,7 @@
 using namespace postings;
 
 namespace {
-const QString kPseudoGoods = QStringLiteral("00000000");
+const QString& kPseudoGoods = kPseudoGoodsSn;
 
 struct LineCols {
     QString headerTable, lineTable, numberCol, dueCol, paidCol;

@@ -6,7 +6,7 @@
 #include <QList>
 
 void ResolveDocNoClash(const QString& docNo, const QString& kind, qint64 keepHeaderId) {
-    const DocKind* k = FindDocKind(kind);
+    const DocKindDef* k = FindKind(kind);
     if (!k) return;
     const QString H = k->headerTable, L = k->lineTable, num = k->numberCol, st = k->stateCol;
 

@@ -3,19 +3,19 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "defaults.h"
+#include "goodscodes.h"
 #include "oplog.h"
 #include "postcommon.h"
 #include "serials.h"
 #include "session.h"
 #include "sqlrow.h"
+#include "stockwriters.h"
 #include "transaction.h"
 #include <vector>
 
 using namespace postings;
 
 namespace {
-const QString kPseudoGoods = QStringLiteral("00000000");
-
 PostedHeader readHeader(const QString& docNo) {
     QSqlQuery q = SelectSql(
         "select h.j_jhrq, h.j_yfje, h.j_sfje, h.j_jsfs, h.j_kmmc, h.j_fpje, h.j_fpno, h.j_yf, h.j_bzf, "
@@ -29,14 +29,7 @@ PostedHeader readHeader(const QString& docNo) {
 
 void insertLedgerRows(const PostedHeader& h, const QString& today) {
     Stmt goods("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1");
-    Stmt insert(
-        "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-        "color_name, g_xlh, gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, gl_taxje, gl_lsj, "
-        "gl_sysl, gl_fdmc, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_dqkc, gl_kc, gl_kczje, "
-        "gl_sqsl, gl_sqje, gl_pjjj, gl_checker, gl_chkrq, gl_note, id2, gl_djh2) values "
-        "('cj', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, ?, '', ?, ?, ?, ?, ?, ?, 0, 0, 0, "
-        "0, "
-        "0, ?, ?, ?, ?, ?, ?)");
+    LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, g_xlh, jh_dj, jh_sl, jh_zje, jh_je, jh_dzl, jh_tax, "
                   "jh_taxdj, jh_taxje, a_name, id2 from jxc_jhsp where j_sn=? order by id",
@@ -46,38 +39,43 @@ void insertLedgerRows(const PostedHeader& h, const QString& today) {
         QSqlQuery& gq = goods.run({g});
         if (!gq.next())
             throw DbError(QStringLiteral("进货单%1中的商品“%2”已不存在，不能记账。").arg(h.number, g));
-        const QVariantList goodsRow{gq.value(0), gq.value(1), gq.value(2), gq.value(3), gq.value(4)};
+        LedgerEntry e;
+        e.flag = "cj";
+        e.docNo = h.number;
+        e.date = h.date;
+        e.goods = g;
+        e.goodsName = gq.value(0);
+        e.shortCode = gq.value(1);
+        e.unit = gq.value(2);
+        e.spec = gq.value(3);
+        e.avgCost = gq.value(4);
         gq.finish();
-        insert.run({h.number,
-                    h.date,
-                    g,
-                    goodsRow[0],
-                    goodsRow[1],
-                    goodsRow[2],
-                    goodsRow[3],
-                    lines.value(1),
-                    lines.value(2),
-                    lines.value(3),
-                    lines.value(4),
-                    lines.value(5),
-                    lines.value(6),
-                    lines.value(7),
-                    lines.value(8),
-                    lines.value(9),
-                    lines.value(10),
-                    lines.value(4),
-                    h.userName,
-                    lines.value(11),
-                    h.warehouseSn,
-                    h.warehouseName,
-                    h.partySn,
-                    h.partyName,
-                    goodsRow[4],
-                    session().CurOperName,
-                    today,
-                    h.note,
-                    lines.value(12),
-                    h.number2});
+        e.color = lines.value(1);
+        e.serials = lines.value(2);
+        e.price = lines.value(3);
+        e.qty = lines.value(4);
+        e.gross = lines.value(5);
+        e.amount = lines.value(6);
+        e.profit = 0;
+        e.discount = lines.value(7);
+        e.tax = lines.value(8);
+        e.taxPrice = lines.value(9);
+        e.taxAmount = lines.value(10);
+        e.retail = 0;
+        e.shelfQty = lines.value(4);
+        e.branch = QString("");
+        e.user = h.userName;
+        e.op = lines.value(11);
+        e.warehouse = h.warehouseSn;
+        e.warehouseName = h.warehouseName;
+        e.party = h.partySn;
+        e.partyName = h.partyName;
+        e.checker = session().CurOperName;
+        e.checkDate = today;
+        e.note = h.note;
+        e.link = lines.value(12);
+        e.number2 = h.number2;
+        ledger.append(e);
     }
 }
 
@@ -87,42 +85,9 @@ struct PostedRow {
     QString serials;
 };
 
-// The warehouse's cost price is the weighted average of the book stock and the purchase; when the
-// book stock does not stay positive the purchase price is all there is to go by.
-void updateWarehouseStock(const PostedHeader& h, const PostedRow& r) {
-    QList<QPair<qint64, std::tuple<Decimal, Decimal, Decimal>>> rows;
-    {
-        QSqlQuery q = SelectSql("select id, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?",
-                                {r.goods, h.warehouseSn});
-        while (q.next())
-            rows.append({q.value(0).toLongLong(), {Dec(q, 1), Dec(q, 2), Dec(q, 3)}});
-    }
-    if (rows.isEmpty()) {
-        RunSql("insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn, kc_zsl) values (?, ?, 0, ?, ?, ?)",
-               {Val(r.putIn), Val(r.price), r.goods, h.warehouseSn, Val(r.qty)});
-        return;
-    }
-    for (const auto& [id, v] : rows) {
-        const auto& [sl, zsl, cbj] = v;
-        Decimal cost = zsl + r.qty > Decimal() ? DivRound3(zsl * cbj + r.amount, zsl + r.qty) : r.price;
-        if (cost < Decimal()) cost = r.price;
-        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=?, kc_cbj=? where id=?",
-               {Val(sl + r.putIn), Val(zsl + r.qty), Val(cost), id});
-    }
-}
-
 // The goods' average cost is the stock-weighted average of its warehouses' cost prices.
 void updateGoods(const PostedHeader& h, const PostedRow& r) {
-    Decimal sumQty, sumValue;
-    {
-        QSqlQuery q = SelectSql("select kc_zsl, kc_cbj from jxc_kcsp where g_sn=?", {r.goods});
-        while (q.next()) {
-            sumQty += Dec(q, 0);
-            sumValue += Dec(q, 1) * Dec(q, 0);
-        }
-    }
-    Decimal avg = sumQty > Decimal() ? DivRound3(sumValue, sumQty) : r.price;
-    if (avg < Decimal()) avg = r.price;
+    const Decimal avg = GoodsAverage(r.goods, r.price);
     QSqlQuery q = SelectSql("select g_kc, g_cgpl from jxc_goods where g_sn=? limit 1", {r.goods});
     if (!q.next()) return;
     const Decimal stock = Dec(q, 0);
@@ -155,7 +120,7 @@ void PostPurchaseDoc(const QString& docNo) {
             SelectSql("select g.g_sn, g.gl_sl, g.gl_je, g.gl_dj, g.g_xlh, l.jh_rksl from jxc_goodslist g "
                       "join jxc_jhsp l on l.j_sn=g.gl_djh and l.id2=g.id2 "
                       "where g.gl_djh=? and g.id>? and g.g_sn<>? order by g.id",
-                      {docNo, lastBefore, kPseudoGoods});
+                      {docNo, lastBefore, kPseudoGoodsSn});
         while (q.next())
             rows.push_back({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Dec(q, 5), Txt(q, 4)});
     }
@@ -165,7 +130,8 @@ void PostPurchaseDoc(const QString& docNo) {
     rc.run();
 
     for (const PostedRow& r : rows) {
-        updateWarehouseStock(h, r);
+        // The warehouse's cost price is the weighted average of the book stock and the purchase.
+        MoveStockAtCost(r.goods, h.warehouseSn, r.putIn, r.qty, r.amount, r.price, true);
         updateGoods(h, r);
         if (r.putIn > Decimal()) AddSerials(r.goods, h.warehouseSn, r.serials, h.date);
     }

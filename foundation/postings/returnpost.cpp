@@ -3,11 +3,14 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "defaults.h"
+#include "docregistry.h"
+#include "goodscodes.h"
 #include "oplog.h"
 #include "postcommon.h"
 #include "serials.h"
 #include "session.h"
 #include "sqlrow.h"
+#include "stockwriters.h"
 #include "transaction.h"
 #include <QDate>
 #include <vector>
@@ -15,8 +18,6 @@
 using namespace postings;
 
 namespace {
-const QString kPseudoGoods = QStringLiteral("00000000");
-
 // The purchase return's money rows are dated by the day of its date, whatever time the text carries.
 QString dayOf(const QString& stored) {
     const QString day = stored.trimmed().left(10);
@@ -114,13 +115,7 @@ private:
 void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
     const PostedHeader& h = r.h;
     GoodsLookup goods;
-    Stmt insert(
-        "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-        "color_name, g_xlh, gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, gl_taxje, gl_lsj, "
-        "gl_sysl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc, gl_dqkc, gl_kc, gl_kczje, "
-        "gl_sqsl, gl_sqje, gl_pjjj, gl_checker, gl_chkrq, gl_note) values "
-        "('ct', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, 0, "
-        "0, 0, ?, ?, ?, ?)");
+    LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
                   "th_taxdj, th_taxje, a_name from jxc_thsp where gl_djh=? order by id",
@@ -129,47 +124,47 @@ void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
         const QString g = Txt(lines, 0);
         const GoodsNames n = goods.get(h.number, g);
         const Decimal qty = Dec(lines, 4);
-        insert.run({h.number,
-                    r.ledgerDate,
-                    g,
-                    n.name,
-                    n.shortCode,
-                    n.unit,
-                    n.spec,
-                    lines.value(1),
-                    lines.value(2),
-                    lines.value(3),
-                    Val(-qty),
-                    Val(-Dec(lines, 5)),
-                    Val(-Dec(lines, 6)),
-                    lines.value(7),
-                    lines.value(8),
-                    lines.value(9),
-                    Val(-Dec(lines, 10)),
-                    Val(-qty),
-                    h.userName,
-                    lines.value(11),
-                    h.warehouseSn,
-                    h.warehouseName,
-                    h.partySn,
-                    h.partyName,
-                    n.avgCost,
-                    session().CurOperName,
-                    today,
-                    h.note});
+        LedgerEntry e;
+        e.flag = "ct";
+        e.docNo = h.number;
+        e.date = r.ledgerDate;
+        e.goods = g;
+        e.goodsName = n.name;
+        e.shortCode = n.shortCode;
+        e.unit = n.unit;
+        e.spec = n.spec;
+        e.avgCost = n.avgCost;
+        e.color = lines.value(1);
+        e.serials = lines.value(2);
+        e.price = lines.value(3);
+        e.qty = Val(-qty);
+        e.gross = Val(-Dec(lines, 5));
+        e.amount = Val(-Dec(lines, 6));
+        e.profit = 0;
+        e.discount = lines.value(7);
+        e.tax = lines.value(8);
+        e.taxPrice = lines.value(9);
+        e.taxAmount = Val(-Dec(lines, 10));
+        e.retail = 0;
+        e.shelfQty = Val(-qty);
+        e.user = h.userName;
+        e.op = lines.value(11);
+        e.warehouse = h.warehouseSn;
+        e.warehouseName = h.warehouseName;
+        e.party = h.partySn;
+        e.partyName = h.partyName;
+        e.branch = QString("");
+        e.checker = session().CurOperName;
+        e.checkDate = today;
+        e.note = h.note;
+        ledger.append(e);
     }
 }
 
 void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
     const PostedHeader& h = r.h;
     GoodsLookup goods;
-    Stmt insert(
-        "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-        "color_name, t_ph, g_xlh, gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, gl_taxje, "
-        "gl_cbj, gl_zcb, gl_lsj, gl_sysl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc, "
-        "gl_dqkc, gl_kc, gl_kczje, gl_sqsl, gl_sqje, gl_pjjj, gl_checker, gl_chkrq, gl_note) values "
-        "('xt', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, '', "
-        "0, 0, 0, 0, 0, ?, ?, ?, ?)");
+    LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, t_ph, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
                   "th_taxdj, th_taxje, th_cbj, th_zcb, a_name from jxc_xsthsp where gl_djh=? order by id",
@@ -180,40 +175,44 @@ void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
         const Decimal qty = Dec(lines, 5);
         const Decimal amount = Dec(lines, 7);
         const Decimal totalCost = Dec(lines, 13);
+        LedgerEntry e;
+        e.flag = "xt";
+        e.docNo = h.number;
+        e.date = r.ledgerDate;
+        e.goods = g;
+        e.goodsName = n.name;
+        e.shortCode = n.shortCode;
+        e.unit = n.unit;
+        e.spec = n.spec;
+        e.avgCost = n.avgCost;
+        e.color = lines.value(1);
+        e.batch = lines.value(2);
+        e.serials = lines.value(3);
+        e.price = lines.value(4);
+        e.qty = Val(-qty);
+        e.gross = Val(-Dec(lines, 6));
+        e.amount = Val(-amount);
         // The profit the sale made on these goods is given back.
-        const Decimal profit = totalCost - amount;
-        insert.run({h.number,
-                    r.ledgerDate,
-                    g,
-                    n.name,
-                    n.shortCode,
-                    n.unit,
-                    n.spec,
-                    lines.value(1),
-                    lines.value(2),
-                    lines.value(3),
-                    lines.value(4),
-                    Val(-qty),
-                    Val(-Dec(lines, 6)),
-                    Val(-amount),
-                    Val(profit),
-                    lines.value(8),
-                    lines.value(9),
-                    lines.value(10),
-                    Val(-Dec(lines, 11)),
-                    lines.value(12),
-                    Val(-totalCost),
-                    Val(qty),
-                    h.userName,
-                    lines.value(14),
-                    h.warehouseSn,
-                    h.warehouseName,
-                    h.partySn,
-                    h.partyName,
-                    n.avgCost,
-                    session().CurOperName,
-                    today,
-                    h.note});
+        e.profit = Val(totalCost - amount);
+        e.discount = lines.value(8);
+        e.tax = lines.value(9);
+        e.taxPrice = lines.value(10);
+        e.taxAmount = Val(-Dec(lines, 11));
+        e.cost = lines.value(12);
+        e.totalCost = Val(-totalCost);
+        e.retail = 0;
+        e.shelfQty = Val(qty);
+        e.user = h.userName;
+        e.op = lines.value(14);
+        e.warehouse = h.warehouseSn;
+        e.warehouseName = h.warehouseName;
+        e.party = h.partySn;
+        e.partyName = h.partyName;
+        e.branch = QString("");
+        e.checker = session().CurOperName;
+        e.checkDate = today;
+        e.note = h.note;
+        ledger.append(e);
     }
 }
 
@@ -227,57 +226,24 @@ std::vector<LedgerRow> postedRows(const QString& docNo, const QString& flag, qin
     std::vector<LedgerRow> rows;
     QSqlQuery q = SelectSql("select g_sn, gl_sl, gl_je, gl_dj, gl_cbj, g_xlh from jxc_goodslist "
                             "where gl_djh=? and gl_flag=? and id>? and g_sn<>? order by id",
-                            {docNo, flag, after, kPseudoGoods});
+                            {docNo, flag, after, kPseudoGoodsSn});
     while (q.next())
         rows.push_back({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Dec(q, 4), Txt(q, 5)});
     return rows;
 }
 
 // Goods going back to the supplier leave at the price they are returned at: the warehouse's cost is
-// what the remaining book stock is worth after the returned amount is taken off it; with no book
-// stock left the return price is all there is to go by.
+// what the remaining book stock is worth after the returned amount is taken off it.
 void returnToSupplier(const QString& warehouse, const LedgerRow& r) {
-    QList<QPair<qint64, std::tuple<Decimal, Decimal, Decimal>>> rows;
-    {
-        QSqlQuery q = SelectSql("select id, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?",
-                                {r.goods, warehouse});
-        while (q.next())
-            rows.append({q.value(0).toLongLong(), {Dec(q, 1), Dec(q, 2), Dec(q, 3)}});
-    }
-    if (rows.isEmpty()) {
-        RunSql("insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn, kc_zsl) values (?, ?, 0, ?, ?, ?)",
-               {Val(r.qty), Val(r.price), r.goods, warehouse, Val(r.qty)});
-    }
-    for (const auto& [id, v] : rows) {
-        const auto& [sl, zsl, cbj] = v;
-        Decimal cost = zsl + r.qty > Decimal() ? DivRound3(zsl * cbj + r.amount, zsl + r.qty) : r.price;
-        if (cost < Decimal()) cost = r.price;
-        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=?, kc_cbj=? where id=?",
-               {Val(sl + r.qty), Val(zsl + r.qty), Val(cost), id});
-    }
-
-    Decimal sumQty, sumValue;
-    {
-        QSqlQuery q = SelectSql("select kc_zsl, kc_cbj from jxc_kcsp where g_sn=?", {r.goods});
-        while (q.next()) {
-            sumQty += Dec(q, 0);
-            sumValue += Dec(q, 1) * Dec(q, 0);
-        }
-    }
-    Decimal avg = sumQty > Decimal() ? DivRound3(sumValue, sumQty) : r.price;
-    if (avg < Decimal()) avg = r.price;
+    MoveStockAtCost(r.goods, warehouse, r.qty, r.qty, r.amount, r.price, true);
     RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+?, g_cgpl=coalesce(g_cgpl,0)-1, g_pjjj=? where g_sn=?",
-           {Val(r.qty), Val(avg), r.goods});
+           {Val(r.qty), Val(GoodsAverage(r.goods, r.price)), r.goods});
 }
 
 // Goods a customer brings back return to the book and the shelf at the warehouse's cost as it stands;
 // they are no longer counted as sold.
 void takeBackFromCustomer(const QString& warehouse, const LedgerRow& r) {
-    if (RunSqlCount("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)-?, kc_zsl=coalesce(kc_zsl,0)-?, "
-                    "kc_xssl=coalesce(kc_xssl,0)+? where g_sn=? and ck_sn=?",
-                    {Val(r.qty), Val(r.qty), Val(r.qty), r.goods, warehouse}) == 0)
-        RunSql("insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn, kc_zsl) values (?, ?, ?, ?, ?, ?)",
-               {Val(-r.qty), Val(r.cost), Val(r.qty), r.goods, warehouse, Val(-r.qty)});
+    MoveStock(r.goods, warehouse, -r.qty, -r.qty, r.qty, true, r.cost);
     RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-?, g_xspl=coalesce(g_xspl,0)+1 where g_sn=?",
            {Val(r.qty), r.goods});
 }
@@ -288,7 +254,7 @@ void logPosting(const QString& text, const QString& docNo, size_t rows) {
 } // namespace
 
 void PostPurchaseReturnDoc(const QString& docNo) {
-    Transaction t;
+    WorkUnit t;
     const QString today = Today();
     const ReturnHeader r = readPurchaseReturn(docNo);
     const PostedHeader& h = r.h;
@@ -317,7 +283,7 @@ void PostPurchaseReturnDoc(const QString& docNo) {
 }
 
 void PostSalesReturnDoc(const QString& docNo) {
-    Transaction t;
+    WorkUnit t;
     const QString today = Today();
     const ReturnHeader r = readSalesReturn(docNo);
     const PostedHeader& h = r.h;
@@ -346,9 +312,9 @@ void PostSalesReturnDoc(const QString& docNo) {
 }
 
 ApprovalOutcome ApprovePurchaseReturnDoc(qint64 headerId) {
-    return ApproveDocument("CT", headerId, PostPurchaseReturnDoc);
+    return ApproveDoc("CT", headerId);
 }
 
 ApprovalOutcome ApproveSalesReturnDoc(qint64 headerId) {
-    return ApproveDocument("XT", headerId, PostSalesReturnDoc);
+    return ApproveDoc("XT", headerId);
 }

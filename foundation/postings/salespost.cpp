@@ -3,19 +3,19 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "defaults.h"
+#include "goodscodes.h"
 #include "oplog.h"
 #include "postcommon.h"
 #include "serials.h"
 #include "session.h"
 #include "sqlrow.h"
+#include "stockwriters.h"
 #include "transaction.h"
 #include <vector>
 
 using namespace postings;
 
 namespace {
-const QString kPseudoGoods = QStringLiteral("00000000");
-
 PostedHeader readHeader(const QString& docNo) {
     QSqlQuery q = SelectSql(
         "select h.ls_xsrq, h.ls_yfje, h.ls_sfje, h.ls_jsfs, h.ls_kmmc, h.ls_fpje, h.ls_fpno, h.ls_yf, "
@@ -29,13 +29,7 @@ PostedHeader readHeader(const QString& docNo) {
 
 void insertLedgerRows(const PostedHeader& h, const QString& today) {
     Stmt goods("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1");
-    Stmt insert(
-        "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-        "gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, gl_taxje, gl_lsj, gl_cbj, gl_zcb, "
-        "gl_sysl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, color_name, t_ph, g_xlh, gl_fdmc, "
-        "gl_dqkc, gl_kc, gl_kczje, gl_sqsl, gl_sqje, gl_pjjj, gl_checker, gl_chkrq, gl_note, id2, gl_djh2) "
-        "values ('xs', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, '', 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?)");
+    LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, coalesce(t_zp,''), ls_dj, ls_sl, ls_zje, ls_je, ls_zcb, ls_dzl, "
                   "ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, a_name, color_name, t_ph, g_xlh, id2 "
@@ -46,45 +40,46 @@ void insertLedgerRows(const PostedHeader& h, const QString& today) {
         QSqlQuery& gq = goods.run({g});
         if (!gq.next())
             throw DbError(QStringLiteral("销售单%1中的商品“%2”已不存在，不能记账。").arg(h.number, g));
-        const QString name = gq.value(0).toString() + lines.value(1).toString();
-        const QVariantList goodsRow{gq.value(1), gq.value(2), gq.value(3), gq.value(4)};
+        LedgerEntry e;
+        e.flag = "xs";
+        e.docNo = h.number;
+        e.date = h.date;
+        e.goods = g;
+        e.goodsName = gq.value(0).toString() + lines.value(1).toString();
+        e.shortCode = gq.value(1);
+        e.unit = gq.value(2);
+        e.spec = gq.value(3);
+        e.avgCost = gq.value(4);
         gq.finish();
-        const Decimal profit = Dec(lines, 5) - Dec(lines, 6);
-        insert.run({h.number,
-                    h.date,
-                    g,
-                    name,
-                    goodsRow[0],
-                    goodsRow[1],
-                    goodsRow[2],
-                    lines.value(2),
-                    lines.value(3),
-                    lines.value(4),
-                    lines.value(5),
-                    Val(profit),
-                    lines.value(7),
-                    lines.value(8),
-                    lines.value(9),
-                    lines.value(10),
-                    lines.value(11),
-                    lines.value(12),
-                    lines.value(6),
-                    lines.value(3),
-                    h.userName,
-                    lines.value(13),
-                    h.warehouseSn,
-                    h.warehouseName,
-                    h.partySn,
-                    h.partyName,
-                    lines.value(14),
-                    lines.value(15),
-                    lines.value(16),
-                    goodsRow[3],
-                    session().CurOperName,
-                    today,
-                    h.note,
-                    lines.value(17),
-                    h.number2});
+        e.price = lines.value(2);
+        e.qty = lines.value(3);
+        e.gross = lines.value(4);
+        e.amount = lines.value(5);
+        e.profit = Val(Dec(lines, 5) - Dec(lines, 6));
+        e.discount = lines.value(7);
+        e.tax = lines.value(8);
+        e.taxPrice = lines.value(9);
+        e.taxAmount = lines.value(10);
+        e.retail = lines.value(11);
+        e.cost = lines.value(12);
+        e.totalCost = lines.value(6);
+        e.shelfQty = lines.value(3);
+        e.user = h.userName;
+        e.op = lines.value(13);
+        e.warehouse = h.warehouseSn;
+        e.warehouseName = h.warehouseName;
+        e.party = h.partySn;
+        e.partyName = h.partyName;
+        e.color = lines.value(14);
+        e.batch = lines.value(15);
+        e.serials = lines.value(16);
+        e.branch = QString("");
+        e.checker = session().CurOperName;
+        e.checkDate = today;
+        e.note = h.note;
+        e.link = lines.value(17);
+        e.number2 = h.number2;
+        ledger.append(e);
     }
 }
 
@@ -93,26 +88,6 @@ struct PostedRow {
     Decimal qty, cost, issued;
     QString serials;
 };
-
-void updateWarehouseStock(const PostedHeader& h, const PostedRow& r) {
-    QList<QPair<qint64, std::tuple<Decimal, Decimal, Decimal>>> rows;
-    {
-        QSqlQuery q = SelectSql("select id, kc_sl, kc_zsl, kc_xssl from jxc_kcsp where g_sn=? and ck_sn=?",
-                                {r.goods, h.warehouseSn});
-        while (q.next())
-            rows.append({q.value(0).toLongLong(), {Dec(q, 1), Dec(q, 2), Dec(q, 3)}});
-    }
-    if (rows.isEmpty()) {
-        RunSql("insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn, kc_zsl) values (?, ?, ?, ?, ?, ?)",
-               {Val(-r.issued), Val(r.cost), Val(r.qty), r.goods, h.warehouseSn, Val(-r.qty)});
-        return;
-    }
-    for (const auto& [id, v] : rows) {
-        const auto& [sl, zsl, xssl] = v;
-        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=?, kc_xssl=? where id=?",
-               {Val(sl - r.issued), Val(zsl - r.qty), Val(xssl + r.qty), id});
-    }
-}
 
 void updateGoods(const PostedRow& r) {
     QSqlQuery q = SelectSql("select g_kc, g_xspl from jxc_goods where g_sn=? limit 1", {r.goods});
@@ -146,12 +121,12 @@ void PostSalesDoc(const QString& docNo) {
         QSqlQuery q = SelectSql("select g.g_sn, g.gl_sl, g.gl_cbj, l.ls_cksl, g.g_xlh from jxc_goodslist g "
                                 "join jxc_lsxssp l on l.gl_djh=g.gl_djh and l.id2=g.id2 "
                                 "where g.gl_djh=? and g.id>? and g.g_sn<>? order by g.id",
-                                {docNo, lastBefore, kPseudoGoods});
+                                {docNo, lastBefore, kPseudoGoodsSn});
         while (q.next())
             rows.push_back({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Txt(q, 4)});
     }
     for (const PostedRow& r : rows) {
-        updateWarehouseStock(h, r);
+        MoveStock(r.goods, h.warehouseSn, -r.issued, -r.qty, r.qty, true, r.cost);
         updateGoods(r);
         rc.stock(r.goods, h.warehouseSn, h.date);
         // Goods not yet issued keep their serials in stock until the outbound document takes them.

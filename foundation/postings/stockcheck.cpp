@@ -1,5 +1,7 @@
 #include "stockcheck.h"
 #include "dataaccess.h"
+#include "dockinds.h"
+#include "goodscodes.h"
 #include "settingscache.h"
 
 QString CheckStocktakeBeforeApprove(const QString& docNo, const QString& docDate) {
@@ -30,31 +32,14 @@ QString CheckStocktakeBeforeUnapprove(const QString& docNo) {
            QStringLiteral("在库存盘点单之前的单据不能取消审核！");
 }
 
-namespace {
-struct LineSource {
-    const char* kind;
-    const char* table;
-    const char* numberCol;
-    const char* qtyCol;
-};
-const LineSource kLineSources[] = {
-    {"CJ", "jxc_jhsp", "j_sn", "jh_sl"},     {"CT", "jxc_thsp", "gl_djh", "th_sl"},
-    {"XS", "jxc_lsxssp", "gl_djh", "ls_sl"}, {"XT", "jxc_xsthsp", "gl_djh", "th_sl"},
-    {"DB", "jxc_dbsp", "gl_djh", "db_sl"},   {"JH", "jxc_khjhsp", "gl_djh", "jh_sl"},
-};
-} // namespace
-
 QString CheckNegativeStock(const QString& docNo, const QString& warehouseSn, const QString& kind,
                            const QString& lineOperator) {
-    const LineSource* src = nullptr;
-    for (const LineSource& s : kLineSources)
-        if (kind == QLatin1String(s.kind)) src = &s;
-    if (!src) return QString();
+    const DocKindDef* k = FindKind(kind);
+    if (!k || k->shortageAction.isEmpty() || k->qtyCol.isEmpty()) return QString();
 
-    const QString table = QLatin1String(src->table), num = QLatin1String(src->numberCol),
-                  qty = QLatin1String(src->qtyCol);
-    QString where = num + "=? and g_sn<>'00000000'";
-    QVariantList p{docNo};
+    const QString &table = k->lineTable, &num = k->numberCol, &qty = k->qtyCol;
+    QString where = num + "=? and g_sn<>?";
+    QVariantList p{docNo, kPseudoGoodsSn};
     if (!lineOperator.isEmpty()) {
         where += " and a_name=?";
         p << lineOperator;
@@ -71,12 +56,8 @@ QString CheckNegativeStock(const QString& docNo, const QString& warehouseSn, con
     if (goods.isEmpty()) return QString();
 
     const bool ask = StrIsTrue(SysParam("cs_kc"));
-    QString ending;
-    if (kind == QLatin1String("CT"))
-        ending = ask ? QStringLiteral("”：退货将会出现负库存，是否继续？") : QStringLiteral("”：不能退货！");
-    else if (kind == QLatin1String("XS"))
-        ending = ask ? QStringLiteral("”：销售将会出现负库存，是否继续？") : QStringLiteral("”：不能销售！");
-    else
-        ending = ask ? QStringLiteral("”：出库将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！");
+    const QString& act = k->shortageAction;
+    const QString ending = ask ? QStringLiteral("”：") + act + QStringLiteral("将会出现负库存，是否继续？")
+                               : QStringLiteral("”：不能") + act + QStringLiteral("！");
     return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods + ending;
 }

@@ -1,6 +1,7 @@
 #include "unapprove.h"
 #include "dataaccess.h"
-#include "dockinds.h"
+#include "docregistry.h"
+#include "goodscodes.h"
 #include "memberpos.h"
 #include "messages.h"
 #include "oplog.h"
@@ -12,6 +13,7 @@
 #include "settingscache.h"
 #include "sqlrow.h"
 #include "stockcheck.h"
+#include "stockwriters.h"
 #include "transaction.h"
 #include <set>
 #include <vector>
@@ -24,19 +26,28 @@ bool InStocktakeBatch() {
 }
 
 QString ConfirmText(const QString& docNo) {
-    return QStringLiteral("您的操作将取消当前选中的已审核单据：") + docNo + QStringLiteral("，确认吗？");
+    return CancelConfirmText(docNo);
 }
 
 QString NotApprovedText(const QString& docNo) {
-    return QStringLiteral("单据：") + docNo + QStringLiteral("，不是已审核的单据，不能取消审核！");
+    return CancelNotApprovedText(docNo);
 }
 
 void Done() {
     session().UnapproveResult = kUnapproveOk;
 }
 
+bool Report(const ApprovalOutcome& o) {
+    if (o.ok) {
+        Done();
+        return true;
+    }
+    if (!o.text.isEmpty()) ShowInfo(o.text, o.caption);
+    return false;
+}
+
 void RemoveLedgerRows(const QString& docNo, const QString& flag, RecalcSet& rc) {
-    const QString pseudo = QStringLiteral("00000000");
+    const QString& pseudo = kPseudoGoodsSn;
     QList<QPair<QString, QString>> pairs;
     {
         QSqlQuery q =
@@ -59,113 +70,72 @@ void RemoveLedgerRows(const QString& docNo, const QString& flag, RecalcSet& rc) 
 } // namespace unapprove
 
 namespace {
-const QString kPseudoGoods = QStringLiteral("00000000");
+const QString& kPseudoGoods = kPseudoGoodsSn;
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 enum class Trade { Purchase, PurchaseReturn, Sale, SalesReturn };
 
+// What the posting of each trade kind wrote besides its ledger rows; the rest of the kind is in the
+// registry.
 struct TradeKind {
     Trade trade;
-    QString code; // "CJ" ...
-    QString flag; // ledger movement code
-    QString rightColumn;
-    int right;       // cancel one's own approvals
-    int othersRight; // the approver's role lets others cancel his
-    QString refusal;
-    QString logText;
+    QString code;          // "CJ" ...
+    QString flag;          // ledger movement code
     QStringList movements; // xj_dlx of the journal rows the posting writes
     bool expenses;         // freight and packing the shop paid
     QString partyKind;
     QString userCountCol; // the salesman's count the posting raised
-    QString resetExtra;   // header columns the cancellation resets besides state and stamp
 };
 
 const TradeKind& kindOf(Trade t) {
-    static const TradeKind kinds[] = {
+    static TradeKind kinds[] = {
         {Trade::Purchase,
          "CJ",
-         "cj",
-         "cggl",
-         6,
-         10,
-         QStringLiteral("您没有取消审核采购进货单的权限！"),
-         QStringLiteral("取消审核采购进货单"),
+         "",
          {QStringLiteral("采购进货"), QStringLiteral("费用付款")},
          true,
-         "ghs",
-         "u_cgpl",
-         ""},
-        {Trade::PurchaseReturn,
-         "CT",
-         "ct",
-         "cggl",
-         7,
-         10,
-         QStringLiteral("您没有取消审核采购退货单的权限！"),
-         QStringLiteral("取消审核采购退货单"),
-         {QStringLiteral("采购退货")},
-         false,
-         "ghs",
-         "u_cgpl",
-         ""},
-        {Trade::Sale,
-         "XS",
-         "xs",
-         "xsgl",
-         7,
-         11,
-         QStringLiteral("您没有取消审核商品销售单的权限！"),
-         QStringLiteral("取消审核商品销售单"),
-         {QStringLiteral("商品销售"), QStringLiteral("费用付款")},
-         true,
-         "kh",
-         "u_xspl",
-         "ls_dhbz=0, "},
-        {Trade::SalesReturn,
-         "XT",
-         "xt",
-         "xsgl",
-         8,
-         11,
-         QStringLiteral("您没有取消审核顾客退货单的权限！"),
-         QStringLiteral("取消审核商品退货单"),
-         {QStringLiteral("顾客退货")},
-         false,
-         "kh",
-         "u_xspl",
-         "th_qk=0, "},
+         "",
+         "u_cgpl"},
+        {Trade::PurchaseReturn, "CT", "", {QStringLiteral("采购退货")}, false, "", "u_cgpl"},
+        {Trade::Sale, "XS", "", {QStringLiteral("商品销售"), QStringLiteral("费用付款")}, true, "", "u_xspl"},
+        {Trade::SalesReturn, "XT", "", {QStringLiteral("顾客退货")}, false, "", "u_xspl"},
     };
+    static const bool filled = [] {
+        for (TradeKind& k : kinds) {
+            const DocKindDef& d = *FindKind(k.code);
+            k.flag = d.ledgerFlag;
+            k.partyKind = d.partyKind;
+        }
+        return true;
+    }();
+    (void)filled;
     return kinds[static_cast<int>(t)];
 }
 
-struct Header {
-    qint64 id = 0;
-    QString date, warehouse, party, approver, userSn;
-    bool fromCounter = false; // derived from a point-of-sale sale or return
+// The counter's own rows of a sale or return it derived, and the member it booked.
+struct CounterLink {
+    bool fromCounter = false;
     QString member;
 };
 
-bool readApprovedHeader(const DocKind& d, const TradeKind& k, const QString& docNo, Header& h) {
-    QString counter = QStringLiteral("0, ''");
+CounterLink counterLink(const TradeKind& k, qint64 headerId) {
+    CounterLink c;
+    QString cols;
     if (k.trade == Trade::Sale)
-        counter = QStringLiteral("coalesce(ls_dhbz,0), coalesce(hy_sn,'')");
+        cols = QStringLiteral("coalesce(ls_dhbz,0), coalesce(hy_sn,'')");
     else if (k.trade == Trade::SalesReturn)
-        counter = QStringLiteral("coalesce(th_qk,0), coalesce(hy_sn,'')");
-    QSqlQuery q = SelectSql("select id, " + d.dateCol + ", ck_sn, " + d.partyCol + ", coalesce(" +
-                                d.checkerCol + ",''), u_sn, " + counter + " from " + d.headerTable +
-                                " where " + d.numberCol + "=? and " + d.stateCol + "=1 order by id limit 1",
-                            {docNo});
-    if (!q.next()) return false;
-    h.id = q.value(0).toLongLong();
-    h.date = Txt(q, 1);
-    h.warehouse = Txt(q, 2);
-    h.party = Txt(q, 3);
-    h.approver = Txt(q, 4);
-    h.userSn = Txt(q, 5);
-    h.fromCounter = k.trade == Trade::Sale ? q.value(6).toInt() == 1 : q.value(6).toInt() != 0;
-    h.member = Txt(q, 7).trimmed();
-    return true;
+        cols = QStringLiteral("coalesce(th_qk,0), coalesce(hy_sn,'')");
+    else
+        return c;
+    const DocKindDef& d = *FindKind(k.code);
+    QSqlQuery q = SelectSql("select " + cols + " from " + d.headerTable + " where id=?", {headerId});
+    if (!q.next()) return c;
+    c.fromCounter = k.trade == Trade::Sale ? q.value(0).toInt() == 1 : q.value(0).toInt() != 0;
+    c.member = Txt(q, 1).trimmed();
+    return c;
 }
+
+using Header = CancelTarget;
 
 // The follow-up document that holds goods of this one: while it exists the approval stays.
 QString followUpBlock(const TradeKind& k, const QString& docNo) {
@@ -183,46 +153,6 @@ QString followUpBlock(const TradeKind& k, const QString& docNo) {
 }
 
 // ---- Stock ---------------------------------------------------------------------------------------
-
-struct KcRow {
-    qint64 id;
-    Decimal sl, zsl, cbj;
-};
-
-std::vector<KcRow> stockRows(const QString& goods, const QString& warehouse) {
-    std::vector<KcRow> rows;
-    QSqlQuery q = SelectSql("select id, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?",
-                            {goods, warehouse});
-    while (q.next())
-        rows.push_back({q.value(0).toLongLong(), Dec(q, 1), Dec(q, 2), Dec(q, 3)});
-    return rows;
-}
-
-// Takes a purchase (or a purchase return, with negative quantity and amount) back out of the
-// warehouse's weighted cost: what the book stock is worth without it, over the book stock without
-// it; with no book stock left the document's price is all there is to go by.
-void takeOutOfWarehouseCost(const QString& goods, const QString& warehouse, Decimal shelfQty, Decimal bookQty,
-                            Decimal amount, Decimal price) {
-    for (const KcRow& r : stockRows(goods, warehouse)) {
-        const Decimal rest = r.zsl - bookQty;
-        Decimal cost = rest > Decimal() ? DivRound3(r.zsl * r.cbj - amount, rest) : price;
-        if (cost < Decimal()) cost = price;
-        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=?, kc_cbj=? where id=?",
-               {Val(r.sl - shelfQty), Val(rest), Val(cost), r.id});
-    }
-}
-
-// The goods' average cost: its warehouses' cost prices weighted by their book stock.
-Decimal goodsAverage(const QString& goods, Decimal price) {
-    Decimal sumQty, sumValue;
-    QSqlQuery q = SelectSql("select kc_zsl, kc_cbj from jxc_kcsp where g_sn=?", {goods});
-    while (q.next()) {
-        sumQty += Dec(q, 0);
-        sumValue += Dec(q, 1) * Dec(q, 0);
-    }
-    Decimal avg = sumQty > Decimal() ? DivRound3(sumValue, sumQty) : price;
-    return avg < Decimal() ? price : avg;
-}
 
 struct Row {
     qint64 id;
@@ -265,10 +195,11 @@ std::vector<Row> documentRows(const TradeKind& k, const QString& docNo) {
 
 void reversePurchase(const Header& h, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
-        takeOutOfWarehouseCost(r.goods, h.warehouse, r.moved, r.qty, r.amount, r.price);
+        // Out of the warehouse's weighted cost again: what the book stock is worth without it.
+        MoveStockAtCost(r.goods, h.warehouse, -r.moved, -r.qty, -r.amount, r.price, false);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-?, g_cgpl=coalesce(g_cgpl,0)-1, g_pjjj=? where "
                "g_sn=?",
-               {Val(r.moved), Val(goodsAverage(r.goods, r.price)), r.goods});
+               {Val(r.moved), Val(GoodsAverage(r.goods, r.price)), r.goods});
         if (r.moved > Decimal()) DeleteSerial(r.goods, r.serials);
     }
 }
@@ -283,14 +214,13 @@ int reversePurchaseReturn(const Header& h, const std::vector<Row>& rows) {
         if (r.link != 0) {
             ++tied;
             RunSql("update jxc_jhsp set jh_qxsl=0 where id2=?", {r.link});
-            RunSql("update jxc_kcsp set kc_zsl=coalesce(kc_zsl,0)-? where g_sn=? and ck_sn=?",
-                   {Val(r.qty), r.goods, h.warehouse});
+            MoveStock(r.goods, h.warehouse, Decimal(), -r.qty, Decimal(), false);
             continue;
         }
-        takeOutOfWarehouseCost(r.goods, h.warehouse, r.qty, r.qty, r.amount, r.price);
+        MoveStockAtCost(r.goods, h.warehouse, -r.qty, -r.qty, -r.amount, r.price, false);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-?, g_cgpl=coalesce(g_cgpl,0)+1, g_pjjj=? where "
                "g_sn=?",
-               {Val(r.qty), Val(goodsAverage(r.goods, r.price)), r.goods});
+               {Val(r.qty), Val(GoodsAverage(r.goods, r.price)), r.goods});
         SetSerialsStock(r.goods, h.warehouse, r.serials, r.date, "1");
     }
     return tied;
@@ -300,9 +230,7 @@ void reverseSale(const Header& h, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+?, g_xspl=coalesce(g_xspl,0)-1 where g_sn=?",
                {Val(r.moved), r.goods});
-        RunSql("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+?, kc_zsl=coalesce(kc_zsl,0)+?, "
-               "kc_xssl=coalesce(kc_xssl,0)-? where g_sn=? and ck_sn=?",
-               {Val(r.moved), Val(r.qty), Val(r.qty), r.goods, h.warehouse});
+        MoveStock(r.goods, h.warehouse, r.moved, r.qty, -r.qty, false);
         if (r.moved > Decimal() && !r.serials.trimmed().isEmpty())
             SetSerialsStock(r.goods, h.warehouse, r.serials, h.date, "1");
     }
@@ -323,9 +251,7 @@ int reverseSalesReturn(const Header& h, const std::vector<Row>& rows) {
                    {Val(r.qty), r.goods});
         }
         const Decimal shelf = linked ? Decimal() : r.qty;
-        RunSql("update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+?, kc_zsl=coalesce(kc_zsl,0)+?, "
-               "kc_xssl=coalesce(kc_xssl,0)-? where g_sn=? and ck_sn=?",
-               {Val(shelf), Val(r.qty), Val(r.qty), r.goods, h.warehouse});
+        MoveStock(r.goods, h.warehouse, shelf, r.qty, -r.qty, false);
         if (!linked) SetSerialsStock(r.goods, h.warehouse, r.serials, h.date, "0");
     }
     return tied;
@@ -373,60 +299,16 @@ void removeMoneyRows(const TradeKind& k, const Header& h, const QString& docNo, 
     RunSql("delete from jxc_fpdjb where gl_djh=? and fp_djlx=?", {docNo, k.code});
 }
 
-bool cancel(Trade trade, const QString& docNo) {
+void reverseTrade(Trade trade, const CancelTarget& h) {
     const TradeKind& k = kindOf(trade);
-    const DocKind& d = *FindDocKind(k.code);
-
-    if (!HasRight(k.rightColumn, k.right)) {
-        ShowInfo(k.refusal);
-        return false;
-    }
-    const QString blocked = followUpBlock(k, docNo);
-    if (!blocked.isEmpty()) {
-        ShowInfo(blocked);
-        return false;
-    }
-    Header h;
-    if (!readApprovedHeader(d, k, docNo, h)) {
-        ShowInfo(unapprove::NotApprovedText(docNo));
-        return false;
-    }
-    const Session& s = session();
-    if (s.CurRoleSn != kAdminRoleSn && h.approver != s.CurOperName &&
-        !HasOperatorRight(k.rightColumn, k.othersRight, h.approver)) {
-        ShowInfo(QStringLiteral("单据：") + docNo + QStringLiteral("，的审核人：") + h.approver + kCrLf2 +
-                 QStringLiteral("不允许其他人取消审核！"));
-        return false;
-    }
-    const QString guard = CheckStocktakeBeforeUnapprove(docNo);
-    if (guard != QLatin1String("ok")) {
-        ShowInfo(guard);
-        return false;
-    }
-    if (!unapprove::InStocktakeBatch() && !AskYesNo(unapprove::ConfirmText(docNo))) return false;
-    // Cancelling a purchase or a customer return takes goods out of the warehouse again.
-    if (trade == Trade::Purchase || trade == Trade::SalesReturn) {
-        const QString shortage = CheckNegativeStock(docNo, h.warehouse, k.code);
-        if (!shortage.isEmpty()) {
-            if (!StrIsTrue(SysParam("cs_kc"))) {
-                ShowInfo(shortage);
-                return false;
-            }
-            if (!AskYesNo(shortage)) return false;
-        }
-    }
-
-    Transaction t;
-    // A pending copy of the number would otherwise become a second saved document of it.
-    RunSql("delete from " + d.headerTable + " where " + d.numberCol + "=? and " + d.stateCol + "=0", {docNo});
-    if (RunSqlCount("update " + d.headerTable + " set " + k.resetExtra + d.stateCol + "=0, " +
-                        d.checkDateCol + "='', " + d.checkerCol + "='' where " + d.numberCol + "=? and " +
-                        d.stateCol + "=1",
-                    {docNo}) == 0) {
-        // Another operator cancelled it since it was read.
-        t.rollback();
-        return false;
-    }
+    const DocKindDef& d = *h.kind;
+    const QString& docNo = h.docNo;
+    const CounterLink counter = counterLink(k, h.headerId);
+    // The header no longer stands for a counter sale or return once its postings are gone.
+    if (trade == Trade::Sale)
+        RunSql("update " + d.headerTable + " set ls_dhbz=0 where id=?", {h.headerId});
+    else if (trade == Trade::SalesReturn)
+        RunSql("update " + d.headerTable + " set th_qk=0 where id=?", {h.headerId});
 
     const std::vector<Row> rows = documentRows(k, docNo);
     int tied = 0;
@@ -448,10 +330,10 @@ bool cancel(Trade trade, const QString& docNo) {
     if (tied > 0 || (rows.empty() && (trade == Trade::PurchaseReturn || trade == Trade::SalesReturn)))
         RunSql("update " + d.lineTable + " set id2=0 where " + d.numberCol + "=?", {docNo});
 
-    if (h.fromCounter) {
+    if (counter.fromCounter) {
         // The member effect is read from the counter header, so it goes before the counter rows.
-        if (!h.member.isEmpty())
-            PostMemberPosEffect(docNo, h.member,
+        if (!counter.member.isEmpty())
+            PostMemberPosEffect(docNo, counter.member,
                                 trade == Trade::Sale ? QStringLiteral("unXS") : QStringLiteral("unXT"));
         RunSql("delete from jxc_posxsd where gl_djh=?", {docNo});
         RunSql("delete from jxc_posxssp where gl_djh=?", {docNo});
@@ -467,22 +349,41 @@ bool cancel(Trade trade, const QString& docNo) {
     if (rows.empty() || tied < int(rows.size()))
         RunSql("update jxc_user set " + k.userCountCol + "=coalesce(" + k.userCountCol + ",0)-1 where u_sn=?",
                {h.userSn});
-    WriteLog(k.logText + docNo);
-    t.commit();
-    unapprove::Done();
-    return true;
+}
+
+// Cancelling a purchase or a customer return takes goods out of the warehouse again.
+StepVerdict shortageOnCancel(const CancelTarget& h, const DocAsker& ask) {
+    const QString shortage = CheckNegativeStock(h.docNo, h.warehouse, h.kind->code);
+    if (shortage.isEmpty()) return StepVerdict::ok();
+    if (!StrIsTrue(SysParam("cs_kc"))) return StepVerdict::refuse(shortage);
+    return ask(shortage, kAskCaption) ? StepVerdict::ok() : StepVerdict::declined();
 }
 } // namespace
 
+namespace unapprove {
+void AttachTradeSteps() {
+    const Trade trades[] = {Trade::Purchase, Trade::PurchaseReturn, Trade::Sale, Trade::SalesReturn};
+    for (Trade trade : trades) {
+        const TradeKind& k = kindOf(trade);
+        DocKindDef d = *FindKind(k.code);
+        if (d.reverse) continue;
+        d.cancelBlock = [&k](const QString& docNo) { return followUpBlock(k, docNo); };
+        d.reverse = [trade](const CancelTarget& t) { reverseTrade(trade, t); };
+        if (trade == Trade::Purchase || trade == Trade::SalesReturn) d.afterConfirm = shortageOnCancel;
+        RegisterDocKind(d);
+    }
+}
+} // namespace unapprove
+
 bool UnapprovePurchaseDoc(const QString& docNo) {
-    return cancel(Trade::Purchase, docNo);
+    return unapprove::Report(CancelApproval("CJ", docNo));
 }
 bool UnapprovePurchaseReturnDoc(const QString& docNo) {
-    return cancel(Trade::PurchaseReturn, docNo);
+    return unapprove::Report(CancelApproval("CT", docNo));
 }
 bool UnapproveSalesDoc(const QString& docNo) {
-    return cancel(Trade::Sale, docNo);
+    return unapprove::Report(CancelApproval("XS", docNo));
 }
 bool UnapproveSalesReturnDoc(const QString& docNo) {
-    return cancel(Trade::SalesReturn, docNo);
+    return unapprove::Report(CancelApproval("XT", docNo));
 }

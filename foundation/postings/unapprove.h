@@ -4,8 +4,10 @@
 // is taken back, so that stock, serials, costs, ledgers and balances are what they would be had it
 // never been approved.
 //
-// Each routine talks to the operator itself through the message seam: a refusal ("系统提示") or the
-// confirmation question ("信息提醒"). Every check and every question comes before anything is written:
+// These are the entries of callers without a window of their own to show the outcome: each runs
+// CancelApproval (docregistry.h) and passes its refusal to the message seam ("系统提示"); the
+// confirmation question ("信息提醒") goes there too. Every check and every question comes before
+// anything is written:
 // a refusal or a No leaves no log line and changes nothing. The cancellation itself is one unit of
 // work. It removes the rows the approval wrote, found by the kind and the number they carry (never
 // rows that only mention the number in a note); collections and payments made against the document
@@ -15,6 +17,7 @@
 // A completed cancellation sets the session's UnapproveResult to "ok" (callers clear it before
 // calling); with ContextCode "kcpd" (the stocktake window's batch) no confirmation is asked, but every
 // refusal still applies.
+#include "approval.h"
 #include "recalcset.h"
 #include <QString>
 
@@ -36,6 +39,12 @@ QString ConfirmText(const QString& docNo);
 QString NotApprovedText(const QString& docNo);
 // A completed cancellation.
 void Done();
+// Done() for a completed cancellation, the refusal through the message seam otherwise; true when
+// cancelled.
+bool Report(const ApprovalOutcome& outcome);
+// The cancellation steps of the purchase and sales kinds, and of the stock kinds.
+void AttachTradeSteps();
+void AttachStockSteps();
 // Deletes the document's ledger rows of that movement code and notes each of their goods-and-warehouse
 // pairs, from its earliest date, for one recomputation. A stock row the approval brought into being
 // (nothing left in it and no ledger row of its pair any more) goes with them.

@@ -1,5 +1,7 @@
 #include "unapprovestock.h"
 #include "dataaccess.h"
+#include "docregistry.h"
+#include "goodscodes.h"
 #include "messages.h"
 #include "oplog.h"
 #include "recalcset.h"
@@ -9,6 +11,7 @@
 #include "settingscache.h"
 #include "sqlrow.h"
 #include "stockcheck.h"
+#include "stockwriters.h"
 #include "transaction.h"
 #include "unapprove.h"
 #include <vector>
@@ -16,35 +19,22 @@
 using namespace postings;
 
 namespace {
-const QString kPseudoGoods = QStringLiteral("00000000");
+const QString& kPseudoGoods = kPseudoGoodsSn;
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 enum class Move { Transfer, Split, Bundle, Loss, Overflow };
 
+// The registry's kind of each stock movement, and whether its approval wrote a cost-difference entry.
 struct StockKind {
     Move move;
-    QString headerTable, prefix; // column prefix of state, checker and approval date
-    QString flag;
-    int right; // kcgl position
-    QString refusal, logText;
+    QString code;
     bool expenses;
 };
 
-const StockKind& kindOf(Move m) {
-    static const StockKind kinds[] = {
-        {Move::Transfer, "jxc_kcdbd", "db", "db", 9, QStringLiteral("您没有取消审核库存调拨单的权限！"),
-         QStringLiteral("取消审核库存调拨单"), false},
-        {Move::Split, "jxc_cfd", "cf", "cf", 12, QStringLiteral("您没有取消审核商品拆分单的权限！"),
-         QStringLiteral("取消审核商品拆分单"), true},
-        {Move::Bundle, "jxc_kbd", "kb", "kb", 12, QStringLiteral("您没有取消审核商品捆绑单的权限！"),
-         QStringLiteral("取消审核商品捆绑单"), true},
-        {Move::Loss, "jxc_bsd", "bs", "bs", 11, QStringLiteral("您没有取消审核商品报损单的权限！"),
-         QStringLiteral("取消审核商品报损单"), true},
-        {Move::Overflow, "jxc_byd", "by", "by", 11, QStringLiteral("您没有取消审核商品报溢单的权限！"),
-         QStringLiteral("取消审核商品报溢单"), true},
-    };
-    return kinds[static_cast<int>(m)];
-}
+const StockKind kStockKinds[] = {
+    {Move::Transfer, "DB", false}, {Move::Split, "CF", true},    {Move::Bundle, "KB", true},
+    {Move::Loss, "BS", true},      {Move::Overflow, "BY", true},
+};
 
 struct StockRow {
     QString goods, warehouse, date, serials;
@@ -63,41 +53,6 @@ std::vector<StockRow> documentRows(const QString& docNo, const QString& flag) {
     return rows;
 }
 
-void changeShelfAndBook(const StockRow& r, Decimal by) {
-    RunSql(
-        "update jxc_kcsp set kc_sl=coalesce(kc_sl,0)+?, kc_zsl=coalesce(kc_zsl,0)+? where g_sn=? and ck_sn=?",
-        {Val(by), Val(by), r.goods, r.warehouse});
-}
-
-// Goods that came into the warehouse leave its weighted cost again at the value they brought.
-void takeOutOfWarehouseCost(const StockRow& r, Decimal value) {
-    QList<std::tuple<qint64, Decimal, Decimal, Decimal>> rows;
-    {
-        QSqlQuery q = SelectSql("select id, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?",
-                                {r.goods, r.warehouse});
-        while (q.next())
-            rows.append({q.value(0).toLongLong(), Dec(q, 1), Dec(q, 2), Dec(q, 3)});
-    }
-    for (const auto& [id, sl, zsl, cbj] : rows) {
-        const Decimal rest = zsl - r.qty;
-        Decimal cost = rest > Decimal() ? DivRound3(zsl * cbj - value, rest) : r.price;
-        if (cost < Decimal()) cost = r.price;
-        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=?, kc_cbj=? where id=?",
-               {Val(sl - r.qty), Val(rest), Val(cost), id});
-    }
-}
-
-Decimal goodsAverage(const QString& goods, Decimal price) {
-    Decimal sumQty, sumValue;
-    QSqlQuery q = SelectSql("select kc_zsl, kc_cbj from jxc_kcsp where g_sn=?", {goods});
-    while (q.next()) {
-        sumQty += Dec(q, 0);
-        sumValue += Dec(q, 1) * Dec(q, 0);
-    }
-    Decimal avg = sumQty > Decimal() ? DivRound3(sumValue, sumQty) : price;
-    return avg < Decimal() ? price : avg;
-}
-
 void takeOffMonth(const QString& warehouse, const QString& date, Decimal qty, Decimal total) {
     RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)-?, js_zje=coalesce(js_zje,0)-? where js_rq=? and "
            "ck_sn=?",
@@ -107,13 +62,14 @@ void takeOffMonth(const QString& warehouse, const QString& date, Decimal qty, De
 void reverseRow(Move m, const StockRow& r) {
     const bool cameIn = r.qty > Decimal();
     if (cameIn && m == Move::Transfer) {
-        takeOutOfWarehouseCost(r, r.total);
+        // Goods that came into the warehouse leave its weighted cost again at the value they brought.
+        MoveStockAtCost(r.goods, r.warehouse, -r.qty, -r.qty, -r.total, r.price, false);
     } else if (cameIn && m == Move::Split) {
-        takeOutOfWarehouseCost(r, r.amount);
+        MoveStockAtCost(r.goods, r.warehouse, -r.qty, -r.qty, -r.amount, r.price, false);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-?, g_pjjj=? where g_sn=?",
-               {Val(r.qty), Val(goodsAverage(r.goods, r.price)), r.goods});
+               {Val(r.qty), Val(GoodsAverage(r.goods, r.price)), r.goods});
     } else {
-        changeShelfAndBook(r, -r.qty);
+        MoveStock(r.goods, r.warehouse, -r.qty, -r.qty, Decimal(), false);
         // A transfer moves stock between warehouses: the goods' total never changed.
         if (m != Move::Transfer)
             RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?", {Val(r.qty), r.goods});
@@ -139,64 +95,25 @@ void reverseRow(Move m, const StockRow& r) {
     }
 }
 
-bool cancel(Move m, const QString& docNo) {
-    const StockKind& k = kindOf(m);
-    const QString state = k.prefix + "_status", checker = k.prefix + "_checker",
-                  checkDate = k.prefix + "_chkrq";
-
-    if (!HasRight("kcgl", k.right)) {
-        ShowInfo(k.refusal);
-        return false;
-    }
-    const QString receiving = m == Move::Transfer ? QStringLiteral(", ck_in") : QString();
-    QSqlQuery hq = SelectSql("select id" + receiving + " from " + k.headerTable + " where gl_djh=? and " +
-                                 state + "=1 order by id limit 1",
-                             {docNo});
-    if (!hq.next()) {
-        ShowInfo(unapprove::NotApprovedText(docNo));
-        return false;
-    }
-    const QString receivingWarehouse = m == Move::Transfer ? Txt(hq, 1) : QString();
-    hq.finish();
-
-    const QString guard = CheckStocktakeBeforeUnapprove(docNo);
-    if (guard != QLatin1String("ok")) {
-        ShowInfo(guard);
-        return false;
-    }
-    if (!unapprove::InStocktakeBatch() && !AskYesNo(unapprove::ConfirmText(docNo))) return false;
-    if (m == Move::Transfer) {
-        // The receiving warehouse gives the goods back: it may have sold them since.
-        const QString shortage = CheckNegativeStock(docNo, receivingWarehouse, "DB");
-        if (!shortage.isEmpty()) {
-            if (!StrIsTrue(SysParam("cs_kc"))) {
-                ShowInfo(shortage);
-                return false;
-            }
-            if (!AskYesNo(shortage)) return false;
-        }
-    }
-
-    Transaction t;
-    RunSql("delete from " + k.headerTable + " where gl_djh=? and " + state + "=0", {docNo});
-    if (RunSqlCount("update " + k.headerTable + " set " + state + "=0, " + checker + "='', " + checkDate +
-                        "='' where gl_djh=? and " + state + "=1",
-                    {docNo}) == 0) {
-        t.rollback();
-        return false;
-    }
-    for (const StockRow& r : documentRows(docNo, k.flag))
-        reverseRow(m, r);
+void reverseStock(const StockKind& k, const CancelTarget& t) {
+    for (const StockRow& r : documentRows(t.docNo, t.kind->ledgerFlag))
+        reverseRow(k.move, r);
     RecalcSet rc;
-    unapprove::RemoveLedgerRows(docNo, k.flag, rc);
+    unapprove::RemoveLedgerRows(t.docNo, t.kind->ledgerFlag, rc);
     // The cost-difference entry the approval wrote carries the number; entries that only mention it
     // in their note belong to someone else.
-    if (k.expenses) RunSql("delete from jxc_yyfy where gl_djh=?", {docNo});
+    if (k.expenses) RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
     rc.run();
-    WriteLog(k.logText + docNo);
-    t.commit();
-    unapprove::Done();
-    return true;
+}
+
+// The receiving warehouse gives the goods back: it may have sold them since.
+StepVerdict transferShortage(const CancelTarget& t, const DocAsker& ask) {
+    const QString receiving =
+        GetSqlValue("select ck_in from " + t.kind->headerTable + " where id=?", {t.headerId});
+    const QString shortage = CheckNegativeStock(t.docNo, receiving, "DB");
+    if (shortage.isEmpty()) return StepVerdict::ok();
+    if (!StrIsTrue(SysParam("cs_kc"))) return StepVerdict::refuse(shortage);
+    return ask(shortage, kAskCaption) ? StepVerdict::ok() : StepVerdict::declined();
 }
 
 // The stocktake's own ledger rows: the last of them, 0 when it has none.
@@ -205,62 +122,23 @@ qint64 lastStocktakeRow(const QString& docNo) {
                        {docNo})
         .toLongLong();
 }
-} // namespace
 
-bool UnapproveTransferDoc(const QString& docNo) {
-    return cancel(Move::Transfer, docNo);
-}
-bool UnapproveSplitDoc(const QString& docNo) {
-    return cancel(Move::Split, docNo);
-}
-bool UnapproveBundleDoc(const QString& docNo) {
-    return cancel(Move::Bundle, docNo);
-}
-bool UnapproveLossDoc(const QString& docNo) {
-    return cancel(Move::Loss, docNo);
-}
-bool UnapproveOverflowDoc(const QString& docNo) {
-    return cancel(Move::Overflow, docNo);
-}
-
-bool UnapproveStocktakeDoc(const QString& docNo) {
-    if (!HasRight("kcgl", 10)) {
-        ShowInfo(QStringLiteral("您没有取消审核库存盘点单的权限！"));
-        return false;
-    }
-    QSqlQuery hq =
-        SelectSql("select pd_rq from jxc_kcpd where gl_djh=? and pd_status=1 order by id limit 1", {docNo});
-    if (!hq.next()) {
-        ShowInfo(unapprove::NotApprovedText(docNo));
-        return false;
-    }
-    const QString date = Txt(hq, 0);
-    hq.finish();
-    if (!unapprove::InStocktakeBatch() && !AskYesNo(QStringLiteral("您的操作将取消当前的单据，确认吗？")))
-        return false;
-
-    // The cancellation puts back the book stock and serials recorded when the goods were counted, so
-    // any later movement of them, later on the same day included, would be overwritten.
-    const qint64 last = lastStocktakeRow(docNo);
+// The cancellation puts back the book stock and serials recorded when the goods were counted, so any
+// later movement of them, later on the same day included, would be overwritten.
+StepVerdict stocktakeLaterMovement(const CancelTarget& t, const DocAsker&) {
+    const qint64 last = lastStocktakeRow(t.docNo);
     const QString later = GetSqlValue("select g.gl_djh from jxc_goodslist g where g.gl_djh<>? "
                                       "and g.g_sn in (select l.g_sn from jxc_kcpdsp l where l.gl_djh=?) "
                                       "and (g.gl_kdrq>=? or (?>0 and g.id>?)) order by g.id limit 1",
-                                      {docNo, docNo, date + QStringLiteral(" 23:59:59"), last, last});
-    if (!later.isEmpty()) {
-        ShowInfo(QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点商品已发生业务，") + kCrLf2 +
-                 QStringLiteral("单号为：【") + later + QStringLiteral("】，") + kCrLf2 +
-                 QStringLiteral("该盘点单 ") + docNo + QStringLiteral(" 不能撤销！"));
-        return false;
-    }
+                                      {t.docNo, t.docNo, t.date + QStringLiteral(" 23:59:59"), last, last});
+    if (later.isEmpty()) return StepVerdict::ok();
+    return StepVerdict::refuse(QStringLiteral("在【") + t.date +
+                               QStringLiteral("】日期之后盘点商品已发生业务，") + kCrLf2 +
+                               QStringLiteral("单号为：【") + later + QStringLiteral("】，") + kCrLf2 +
+                               QStringLiteral("该盘点单 ") + t.docNo + QStringLiteral(" 不能撤销！"));
+}
 
-    Transaction t;
-    RunSql("delete from jxc_kcpd where gl_djh=? and pd_status=0", {docNo});
-    if (RunSqlCount(
-            "update jxc_kcpd set pd_status=0, pd_chkrq='', pd_checker='' where gl_djh=? and pd_status=1",
-            {docNo}) == 0) {
-        t.rollback();
-        return false;
-    }
+void reverseStocktake(const CancelTarget& t) {
     struct CountedRow {
         QString goods, warehouse, date, serialsBefore;
         Decimal difference, total, shelfBefore, bookBefore;
@@ -271,7 +149,7 @@ bool UnapproveStocktakeDoc(const QString& docNo) {
             SelectSql("select g.g_sn, g.ck_sn, g.gl_kdrq, l.g_xlh2, g.gl_sl, g.gl_zje, l.kc_sl, l.kc_zsl "
                       "from jxc_goodslist g join jxc_kcpdsp l on l.gl_djh=g.gl_djh and l.id2=g.id2 "
                       "where g.gl_djh=? and g.gl_flag='pd' order by g.id",
-                      {docNo});
+                      {t.docNo});
         while (q.next())
             rows.push_back(
                 {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Dec(q, 4), Dec(q, 5), Dec(q, 6), Dec(q, 7)});
@@ -284,28 +162,57 @@ bool UnapproveStocktakeDoc(const QString& docNo) {
         ResetSerialsStock(r.goods, r.warehouse, r.serialsBefore, r.date, "1");
     }
     RecalcSet rc;
-    unapprove::RemoveLedgerRows(docNo, "pd", rc);
-    RunSql("delete from jxc_yyfy where gl_djh=?", {docNo});
+    unapprove::RemoveLedgerRows(t.docNo, "pd", rc);
+    RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
     rc.run();
-    WriteLog(QStringLiteral("取消审核库存盘点单：") + docNo);
-    t.commit();
-    unapprove::Done();
-    return true;
+}
+} // namespace
+
+namespace unapprove {
+void AttachStockSteps() {
+    for (const StockKind& k : kStockKinds) {
+        DocKindDef d = *FindKind(k.code);
+        if (d.reverse) continue;
+        d.reverse = [&k](const CancelTarget& t) { reverseStock(k, t); };
+        if (k.move == Move::Transfer) d.afterConfirm = transferShortage;
+        RegisterDocKind(d);
+    }
+    DocKindDef pd = *FindKind("PD");
+    if (!pd.reverse) {
+        // Its own later-movement test, after the question, stands in for the stocktake guard.
+        pd.cancelGuard = [](const CancelTarget&) { return QStringLiteral("ok"); };
+        pd.afterConfirm = stocktakeLaterMovement;
+        pd.reverse = reverseStocktake;
+        RegisterDocKind(pd);
+    }
+}
+} // namespace unapprove
+
+bool UnapproveTransferDoc(const QString& docNo) {
+    return unapprove::Report(CancelApproval("DB", docNo));
+}
+bool UnapproveSplitDoc(const QString& docNo) {
+    return unapprove::Report(CancelApproval("CF", docNo));
+}
+bool UnapproveBundleDoc(const QString& docNo) {
+    return unapprove::Report(CancelApproval("KB", docNo));
+}
+bool UnapproveLossDoc(const QString& docNo) {
+    return unapprove::Report(CancelApproval("BS", docNo));
+}
+bool UnapproveOverflowDoc(const QString& docNo) {
+    return unapprove::Report(CancelApproval("BY", docNo));
+}
+bool UnapproveStocktakeDoc(const QString& docNo) {
+    return unapprove::Report(CancelApproval("PD", docNo));
 }
 
 bool UnapproveDocByNumber(const QString& docNo) {
-    const QString p = docNo.left(2).toUpper();
-    if (p == QLatin1String("CJ")) return UnapprovePurchaseDoc(docNo);
-    if (p == QLatin1String("CT")) return UnapprovePurchaseReturnDoc(docNo);
-    if (p == QLatin1String("XS")) return UnapproveSalesDoc(docNo);
-    if (p == QLatin1String("XT")) return UnapproveSalesReturnDoc(docNo);
-    if (p == QLatin1String("DB")) return UnapproveTransferDoc(docNo);
-    if (p == QLatin1String("PD")) return UnapproveStocktakeDoc(docNo);
-    if (p == QLatin1String("CF")) return UnapproveSplitDoc(docNo);
-    if (p == QLatin1String("KB")) return UnapproveBundleDoc(docNo);
-    if (p == QLatin1String("BS")) return UnapproveLossDoc(docNo);
-    if (p == QLatin1String("BY")) return UnapproveOverflowDoc(docNo);
-    return false;
+    const DocKindDef* k = KindOfDocNo(docNo);
+    if (!k) return false;
+    InstallDocSteps();
+    if (!k->cancellable()) return false;
+    return unapprove::Report(CancelApproval(k->code, docNo));
 }
 
 StocktakeRef LastApprovedStocktake() {
@@ -351,7 +258,8 @@ StocktakeBatchOutcome UnapproveDocsAfterLastStocktake() {
         ~BatchContext() { session().ContextCode.clear(); }
     } context;
     for (const QString& doc : docs) {
-        if (doc.left(2).toUpper() == QLatin1String("PD")) continue;
+        const DocKindDef* kind = KindOfDocNo(doc);
+        if (kind && kind->code == QLatin1String("PD")) continue;
         session().UnapproveResult.clear();
         UnapproveDocByNumber(doc);
         if (session().UnapproveResult == kUnapproveOk) ++out.cancelled;

@@ -1,12 +1,11 @@
 #pragma once
 // The goods catalogue's list, deletion and disabling, the rows of its price tags, and the one test
 // every goods change needs: whether business records already refer to a goods code.
+#include "goodscodes.h"
 #include "messages.h"
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-
-inline const QString kPseudoGoodsSn = QStringLiteral("00000000");
 
 // The list: every goods record joined to its class by class code (a record whose class code matches
 // no class is not listed), only enabled ones unless disabled goods are shown, in id order.

@@ -1,0 +1,260 @@
+#include "dockinds.h"
+#include "dataaccess.h"
+#include "settingscache.h"
+#include <deque>
+
+namespace {
+DocKindDef trade(const QString& code, const QString& title, const QString& header, const QString& lines,
+                 const QString& number, const QString& p, const QString& dateCol) {
+    DocKindDef k;
+    k.code = k.prefix = code;
+    k.title = title;
+    k.headerTable = header;
+    k.lineTable = lines;
+    k.numberCol = number;
+    k.stateCol = p + "_status";
+    k.dateCol = dateCol;
+    k.checkerCol = p + "_checker";
+    k.checkDateCol = p + "_chkrq";
+    k.settleCol = p + "_jsfs";
+    k.dueCol = p + "_yfje";
+    k.paidCol = p + "_sfje";
+    k.checksRecords = true;
+    k.clashResolved = true;
+    return k;
+}
+
+DocKindDef stock(const QString& code, const QString& title, const QString& header, const QString& lines,
+                 const QString& p, const QString& dateCol) {
+    DocKindDef k;
+    k.code = k.prefix = code;
+    k.title = title;
+    k.headerTable = header;
+    k.lineTable = lines;
+    k.numberCol = QStringLiteral("gl_djh");
+    k.stateCol = p + "_status";
+    k.dateCol = dateCol;
+    k.checkerCol = p + "_checker";
+    k.checkDateCol = p + "_chkrq";
+    k.ledgerFlag = p;
+    return k;
+}
+
+std::deque<DocKindDef> builtIn() {
+    std::deque<DocKindDef> all;
+
+    DocKindDef cj = trade("CJ", QStringLiteral("采购进货单"), "jxc_jhd", "jxc_jhsp", "j_sn", "j", "j_jhrq");
+    cj.discountCol = "j_yhje";
+    cj.partyCol = "ghs_sn";
+    cj.partyTable = "jxc_ghsxx";
+    cj.partyKind = "ghs";
+    cj.qtyCol = "jh_sl";
+    cj.movedQtyCol = "jh_rksl";
+    cj.shortageAction = QStringLiteral("出库");
+    cj.serials = SerialFlow::In;
+    cj.ledgerFlag = "cj";
+    cj.approveRight = {"cggl", 6};
+    cj.cancelRight = {"cggl", 6};
+    cj.cancelOthersRight = {"cggl", 10};
+    cj.cancelRefusal = QStringLiteral("您没有取消审核采购进货单的权限！");
+    cj.logCancel = QStringLiteral("取消审核采购进货单");
+    cj.printKind = "cgjh";
+    cj.templateWithCost = "cgjh";
+    cj.templateWithoutCost = "cgjh2";
+    all.push_back(cj);
+
+    DocKindDef ct =
+        trade("CT", QStringLiteral("采购退货单"), "jxc_thd", "jxc_thsp", "gl_djh", "th", "th_thrq");
+    ct.partyCol = "ghs_sn";
+    ct.partyTable = "jxc_ghsxx";
+    ct.partyKind = "ghs";
+    ct.qtyCol = "th_sl";
+    ct.takesGoodsOut = true;
+    ct.shortageAction = QStringLiteral("退货");
+    ct.serials = SerialFlow::Out;
+    ct.ledgerFlag = "ct";
+    ct.approveRight = {"cggl", 7};
+    ct.cancelRight = {"cggl", 7};
+    ct.cancelOthersRight = {"cggl", 10};
+    ct.cancelRefusal = QStringLiteral("您没有取消审核采购退货单的权限！");
+    ct.logCancel = QStringLiteral("取消审核采购退货单");
+    ct.printKind = "cgth";
+    ct.templateWithCost = "cgth";
+    ct.templateWithoutCost = "cgth2";
+    all.push_back(ct);
+
+    DocKindDef xs =
+        trade("XS", QStringLiteral("商品销售单"), "jxc_lsxsd", "jxc_lsxssp", "gl_djh", "ls", "ls_xsrq");
+    xs.discountCol = "ls_yhje";
+    xs.partyCol = "kh_sn";
+    xs.partyTable = "jxc_khxx";
+    xs.partyKind = "kh";
+    xs.qtyCol = "ls_sl";
+    xs.movedQtyCol = "ls_cksl";
+    xs.takesGoodsOut = true;
+    xs.shortageAction = QStringLiteral("销售");
+    xs.serials = SerialFlow::Out;
+    xs.ledgerFlag = "xs";
+    xs.sharedNumberTables = QStringList{"jxc_posxssp", "jxc_lsxssptemp"};
+    xs.approveRight = {"xsgl", 7};
+    xs.cancelRight = {"xsgl", 7};
+    xs.cancelOthersRight = {"xsgl", 11};
+    xs.cancelRefusal = QStringLiteral("您没有取消审核商品销售单的权限！");
+    xs.logCancel = QStringLiteral("取消审核商品销售单");
+    xs.printKind = "spxs";
+    xs.templateWithCost = xs.templateWithoutCost = "spxs";
+    xs.chosenTemplate = &TSystemParams::SalesTemplate;
+    all.push_back(xs);
+
+    DocKindDef xt =
+        trade("XT", QStringLiteral("顾客退货单"), "jxc_xsthd", "jxc_xsthsp", "gl_djh", "th", "th_xsrq");
+    xt.partyCol = "kh_sn";
+    xt.partyTable = "jxc_khxx";
+    xt.partyKind = "kh";
+    xt.qtyCol = "th_sl";
+    xt.shortageAction = QStringLiteral("出库");
+    xt.serials = SerialFlow::Back;
+    xt.ledgerFlag = "xt";
+    xt.sharedNumberTables = QStringList{"jxc_posthsp"};
+    xt.approveRight = {"xsgl", 8};
+    xt.cancelRight = {"xsgl", 8};
+    xt.cancelOthersRight = {"xsgl", 11};
+    xt.cancelRefusal = QStringLiteral("您没有取消审核顾客退货单的权限！");
+    xt.logCancel = QStringLiteral("取消审核商品退货单");
+    xt.printKind = "xsth";
+    xt.templateWithCost = xt.templateWithoutCost = "xsth";
+    xt.chosenTemplate = &TSystemParams::SalesReturnTemplate;
+    all.push_back(xt);
+
+    DocKindDef db = stock("DB", QStringLiteral("库存调拨单"), "jxc_kcdbd", "jxc_dbsp", "db", "db_dbrq");
+    db.warehouseCol = "ck_out";
+    db.qtyCol = "db_sl";
+    db.takesGoodsOut = true;
+    db.shortageAction = QStringLiteral("出库");
+    db.approveRight = db.cancelRight = {"kcgl", 9};
+    db.cancelRefusal = QStringLiteral("您没有取消审核库存调拨单的权限！");
+    db.logCancel = QStringLiteral("取消审核库存调拨单");
+    db.printKind = "kcdb";
+    db.templateWithCost = db.templateWithoutCost = "kcdbd";
+    db.chosenTemplate = &TSystemParams::TransferTemplate;
+    all.push_back(db);
+
+    DocKindDef pd = stock("PD", QStringLiteral("库存盘点单"), "jxc_kcpd", "jxc_kcpdsp", "pd", "pd_rq");
+    pd.qtyCol = "pd_sl";
+    pd.approveRight = pd.cancelRight = {"kcgl", 10};
+    pd.cancelRefusal = QStringLiteral("您没有取消审核库存盘点单的权限！");
+    pd.cancelConfirm = QStringLiteral("您的操作将取消当前的单据，确认吗？");
+    pd.logCancel = QStringLiteral("取消审核库存盘点单：");
+    pd.printKind = "kcpd";
+    pd.templateWithCost = pd.templateWithoutCost = "kcpdd";
+    all.push_back(pd);
+
+    struct Stock {
+        const char *code, *title, *header, *lines, *p, *date;
+        int right;
+        const char *print, *withCost, *withoutCost;
+    };
+    const Stock more[] = {
+        {"CF", "商品拆分单", "jxc_cfd", "jxc_cfsp", "cf", "cf_cfrq", 12, "spcf", "cfd", "cfd2"},
+        {"KB", "商品捆绑单", "jxc_kbd", "jxc_kbsp", "kb", "kb_kbrq", 12, "spkb", "kbd", "kbd2"},
+        {"BS", "商品报损单", "jxc_bsd", "jxc_bssp", "bs", "bs_bsrq", 11, "spbs", "bsby", "bsby2"},
+        {"BY", "商品报溢单", "jxc_byd", "jxc_bysp", "by", "by_byrq", 11, "spby", "bsby", "bsby2"},
+    };
+    for (const Stock& s : more) {
+        DocKindDef k = stock(s.code, QString::fromUtf8(s.title), s.header, s.lines, s.p, s.date);
+        k.qtyCol = QString::fromLatin1(s.p) + "_sl";
+        k.approveRight = k.cancelRight = {"kcgl", s.right};
+        k.cancelRefusal = QStringLiteral("您没有取消审核") + k.title + QStringLiteral("的权限！");
+        k.logCancel = QStringLiteral("取消审核") + k.title;
+        k.printKind = s.print;
+        k.templateWithCost = s.withCost;
+        k.templateWithoutCost = s.withoutCost;
+        all.push_back(k);
+    }
+
+    // Kinds whose windows and postings come later; their tables are known already.
+    DocKindDef rk = stock("RK", QStringLiteral("商品入库单"), "jxc_rkd", "jxc_rksp", "rk", "rk_rq");
+    rk.ledgerFlag.clear();
+    rk.qtyCol = "rk_sl";
+    rk.partyCol = "ghs_sn";
+    rk.partyTable = "jxc_ghsxx";
+    rk.partyKind = "ghs";
+    rk.approveRight = rk.cancelRight = {"cggl", 9};
+    all.push_back(rk);
+
+    DocKindDef ck = stock("CK", QStringLiteral("商品出库单"), "jxc_ckd", "jxc_cksp", "ck", "ck_rq");
+    ck.ledgerFlag.clear();
+    ck.qtyCol = "ck_sl";
+    ck.partyCol = "kh_sn";
+    ck.partyTable = "jxc_khxx";
+    ck.partyKind = "kh";
+    ck.approveRight = ck.cancelRight = {"xsgl", 9};
+    all.push_back(ck);
+
+    DocKindDef jh = stock("JH", QStringLiteral("客户借货单"), "jxc_khjh", "jxc_khjhsp", "jh", "jh_rq");
+    jh.ledgerFlag.clear();
+    jh.qtyCol = "jh_sl";
+    jh.takesGoodsOut = true;
+    jh.shortageAction = QStringLiteral("出库");
+    jh.partyCol = "kh_sn";
+    jh.partyTable = "jxc_khxx";
+    jh.partyKind = "kh";
+    all.push_back(jh);
+    return all;
+}
+
+std::deque<DocKindDef>& registry() {
+    static std::deque<DocKindDef> kinds = builtIn();
+    return kinds;
+}
+} // namespace
+
+void RegisterDocKind(const DocKindDef& kind) {
+    for (DocKindDef& k : registry())
+        if (k.code == kind.code) {
+            k = kind;
+            return;
+        }
+    registry().push_back(kind);
+}
+
+void UnregisterDocKind(const QString& code) {
+    auto& r = registry();
+    for (auto it = r.begin(); it != r.end(); ++it)
+        if (it->code == code) {
+            r.erase(it);
+            break;
+        }
+    for (const DocKindDef& k : builtIn())
+        if (k.code == code) r.push_back(k);
+}
+
+const DocKindDef* FindKind(const QString& code) {
+    for (const DocKindDef& k : registry())
+        if (k.code == code) return &k;
+    return nullptr;
+}
+
+QList<const DocKindDef*> AllKinds() {
+    QList<const DocKindDef*> out;
+    for (const DocKindDef& k : registry())
+        out << &k;
+    return out;
+}
+
+QList<const DocKindDef*> KindsWithPrefix(const QString& prefix) {
+    QList<const DocKindDef*> out;
+    for (const DocKindDef& k : registry())
+        if (k.prefix.compare(prefix, Qt::CaseInsensitive) == 0) out << &k;
+    return out;
+}
+
+const DocKindDef* KindOfDocNo(const QString& docNo) {
+    const QList<const DocKindDef*> kinds = KindsWithPrefix(docNo.left(2));
+    if (kinds.size() <= 1) return kinds.value(0, nullptr);
+    for (const DocKindDef* k : kinds)
+        if (!GetSqlValue("select 1 from " + k->headerTable + " where " + k->numberCol + "=? limit 1", {docNo})
+                 .isEmpty())
+            return k;
+    return nullptr;
+}

@@ -1,0 +1,143 @@
+#pragma once
+// Every kind of business document, described once: where its header and lines live, which columns
+// hold its state, approver, date, party and warehouse, the rights that guard it, how it prints, and
+// the steps the posting engine runs to approve it and to cancel its approval. Numbering, the
+// stocktake guard, the batch cancellation after a stocktake, the print variables and the test for
+// goods in use all read this registry; nothing else keeps a table of kinds.
+//
+// How a new kind joins:
+//   DocKindDef k;
+//   k.code = "GB"; k.prefix = "GB"; k.title = "供货商价保单";
+//   k.headerTable = "jxc_ghsjbd"; k.lineTable = "jxc_ghsjbsp"; k.numberCol = "gl_djh";
+//   k.stateCol / dateCol / checkerCol / checkDateCol, and partyCol / warehouseCol where it has them;
+//   k.cancelRight = {"jbfl", 3}; k.cancelRefusal = "..."; k.logCancel = "...";
+//   k.post = [](const QString& docNo) { ... };          // writes through the shared row writers
+//   k.reverse = [](const CancelTarget& t) { ... };      // removes exactly what post wrote
+//   RegisterDocKind(k);
+// ApproveDoc and CancelApproval (posting engine) then approve and cancel it like every other kind:
+// the checks and questions first, then one transaction. The steps join that transaction and never
+// open boxes; a refusal is returned as text.
+//
+// Codes are unique; prefixes need not be (KB is both the bundle and the customer rebate): a number is
+// matched to its kind by the prefix and, where several kinds share it, by the header table that holds
+// the number.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct TSystemParams;
+
+// A position of a role's right column ("cggl" 6).
+struct DocRight {
+    QString column;
+    int position = 0;
+    bool isSet() const { return position > 0 && !column.isEmpty(); }
+};
+
+// What an approval does with the serials of the lines, checked inside its transaction.
+enum class SerialFlow {
+    None,
+    In,   // must be new to the goods
+    Out,  // must be in stock in the warehouse
+    Back, // must not be in stock anywhere
+};
+
+struct DocKindDef;
+
+// The approved document a cancellation works on, as read from its header.
+struct CancelTarget {
+    const DocKindDef* kind = nullptr;
+    QString docNo;
+    qint64 headerId = 0;
+    QString date, warehouse, party, approver, userSn;
+};
+
+// The verdict of a step that may refuse or ask: go on, refused with a text, or the operator said No
+// (no text).
+struct StepVerdict {
+    bool go = true;
+    QString text;
+    static StepVerdict ok() { return {}; }
+    static StepVerdict refuse(const QString& t) { return {false, t}; }
+    static StepVerdict declined() { return {false, QString()}; }
+};
+
+// Questions a step needs answered: true for Yes.
+using DocAsker = std::function<bool(const QString& text, const QString& caption)>;
+
+struct DocKindDef {
+    QString code;   // unique key: "CJ", "XS", "KB" ...
+    QString prefix; // number prefix; usually the code
+    QString title;  // "采购进货单"
+
+    QString headerTable, lineTable;
+    QString numberCol; // in header and lines alike
+    QString stateCol;  // 0 pending, 1 approved
+    QString dateCol, checkerCol, checkDateCol;
+    QString warehouseCol = QStringLiteral("ck_sn"); // the warehouse goods leave or enter
+    QString userCol = QStringLiteral("u_sn");       // salesman; empty when the kind has none
+    QString partyCol, partyTable, partyKind;        // "ghs_sn", "jxc_ghsxx", "ghs"; empty: no party
+
+    // Trade documents: settlement method, amounts due and paid, the discount the approval writes for
+    // documents settled by the amount paid.
+    QString settleCol, dueCol, paidCol, discountCol;
+    QString qtyCol;      // line quantity
+    QString movedQtyCol; // quantity put in or issued with the approval; empty: all of it
+
+    bool takesGoodsOut = false; // the approval runs the negative-stock check
+    QString shortageAction;     // "销售", "退货", "出库": the verb of the shortage text
+    SerialFlow serials = SerialFlow::None;
+    bool checksRecords = false; // the approval refuses when salesman, party, warehouse or goods are gone
+    bool clashResolved = false; // pending copies of one number are renumbered before approval
+
+    QString ledgerFlag; // gl_flag of its stock-ledger rows; empty: it writes none
+    // Other tables whose gl_djh numbers the kind shares (a number taken there is taken here too).
+    QStringList sharedNumberTables;
+
+    DocRight approveRight;      // checked by the windows: direct approval on saving ignores it
+    DocRight cancelRight;       // checked by CancelApproval
+    DocRight cancelOthersRight; // set: only that right lets an approval of someone else be cancelled
+    QString cancelRefusal;      // shown without cancelRight
+    QString cancelConfirm; // empty: "您的操作将取消当前选中的已审核单据：…，确认吗？"
+    QString logCancel;     // the number is appended
+
+    // Printing: the template kind of the print variables and the template names by price right;
+    // chosenTemplate, when set, is the settings-cache field of the operator's choice.
+    QString printKind;
+    QString templateWithCost, templateWithoutCost;
+    QString TSystemParams::*chosenTemplate = nullptr;
+
+    // Steps. post runs inside the approval's transaction once the header is approved. approveChecks
+    // (optional) runs there too, before post; a text refuses and rolls back.
+    std::function<void(const QString& docNo)> post;
+    std::function<QString(const QString& docNo, qint64 headerId)> approveChecks;
+    // Cancellation: cancelBlock before the header is read (a follow-up document holds its goods);
+    // cancelGuard replaces the stocktake guard; afterConfirm after the confirmation (stock the
+    // cancellation takes out again); reverse inside the transaction once the header is back to
+    // pending: everything post wrote goes.
+    std::function<QString(const QString& docNo)> cancelBlock;
+    std::function<QString(const CancelTarget&)> cancelGuard;
+    std::function<StepVerdict(const CancelTarget&, const DocAsker&)> afterConfirm;
+    std::function<void(const CancelTarget&)> reverse;
+
+    bool approvable() const { return bool(post); }
+    bool cancellable() const { return bool(reverse); }
+};
+
+// Adds a kind, or replaces the kind of that code. The built-in kinds are there from the first call.
+void RegisterDocKind(const DocKindDef& kind);
+// Removes a kind registered by RegisterDocKind (tests); a built-in kind comes back as built in.
+void UnregisterDocKind(const QString& code);
+
+// Null when no kind has that code.
+const DocKindDef* FindKind(const QString& code);
+// Every kind, in registration order.
+QList<const DocKindDef*> AllKinds();
+// The kinds numbered with that prefix.
+QList<const DocKindDef*> KindsWithPrefix(const QString& prefix);
+// The kind of a stored number: its first two letters, and where kinds share them, the kind whose
+// header table holds the number. Null when none does.
+const DocKindDef* KindOfDocNo(const QString& docNo);
+// The built-in kinds carry their descriptions from the start; their steps are filled in by the
+// posting engine (InstallDocSteps) the first time it approves or cancels.

@@ -1,0 +1,123 @@
+#include "docregistry.h"
+#include "dataaccess.h"
+#include "messages.h"
+#include "oplog.h"
+#include "purchasepost.h"
+#include "returnpost.h"
+#include "rights.h"
+#include "salespost.h"
+#include "session.h"
+#include "sqlrow.h"
+#include "stockcheck.h"
+#include "transaction.h"
+#include "unapprove.h"
+
+using namespace postings;
+
+namespace {
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+ApprovalOutcome refused(const QString& text, const QString& docNo) {
+    ApprovalOutcome o;
+    o.text = text;
+    o.docNo = docNo;
+    return o;
+}
+
+void attachPost(const QString& code, void (*post)(const QString&)) {
+    DocKindDef d = *FindKind(code);
+    if (d.post) return;
+    d.post = post;
+    RegisterDocKind(d);
+}
+
+// The approved header of the number (lowest id), or false.
+bool readApproved(const DocKindDef& k, const QString& docNo, CancelTarget& t) {
+    auto col = [](const QString& c) { return c.isEmpty() ? QStringLiteral("''") : "coalesce(" + c + ",'')"; };
+    QSqlQuery q =
+        SelectSql("select id, " + col(k.dateCol) + ", " + col(k.warehouseCol) + ", " + col(k.partyCol) +
+                      ", " + col(k.checkerCol) + ", " + col(k.userCol) + " from " + k.headerTable +
+                      " where " + k.numberCol + "=? and " + k.stateCol + "=1 order by id limit 1",
+                  {docNo});
+    if (!q.next()) return false;
+    t.kind = &k;
+    t.docNo = docNo;
+    t.headerId = q.value(0).toLongLong();
+    t.date = Txt(q, 1);
+    t.warehouse = Txt(q, 2);
+    t.party = Txt(q, 3);
+    t.approver = Txt(q, 4);
+    t.userSn = Txt(q, 5);
+    return true;
+}
+} // namespace
+
+QString CancelNotApprovedText(const QString& docNo) {
+    return QStringLiteral("单据：") + docNo + QStringLiteral("，不是已审核的单据，不能取消审核！");
+}
+
+QString CancelConfirmText(const QString& docNo) {
+    return QStringLiteral("您的操作将取消当前选中的已审核单据：") + docNo + QStringLiteral("，确认吗？");
+}
+
+void InstallDocSteps() {
+    attachPost("CJ", PostPurchaseDoc);
+    attachPost("CT", PostPurchaseReturnDoc);
+    attachPost("XS", PostSalesDoc);
+    attachPost("XT", PostSalesReturnDoc);
+    unapprove::AttachTradeSteps();
+    unapprove::AttachStockSteps();
+}
+
+ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const DocAsker& askArg) {
+    InstallDocSteps();
+    const DocAsker ask = askArg ? askArg : DocAsker([](const QString& text, const QString& caption) {
+        return AskYesNo(text, caption);
+    });
+    const DocKindDef* k = FindKind(kind);
+    if (!k || !k->cancellable()) return refused(CancelNotApprovedText(docNo), docNo);
+
+    if (k->cancelRight.isSet() && !HasRight(k->cancelRight.column, k->cancelRight.position))
+        return refused(k->cancelRefusal, docNo);
+    if (k->cancelBlock) {
+        const QString blocked = k->cancelBlock(docNo);
+        if (!blocked.isEmpty()) return refused(blocked, docNo);
+    }
+    CancelTarget t;
+    if (!readApproved(*k, docNo, t)) return refused(CancelNotApprovedText(docNo), docNo);
+    const Session& s = session();
+    if (k->cancelOthersRight.isSet() && s.CurRoleSn != kAdminRoleSn && t.approver != s.CurOperName &&
+        !HasOperatorRight(k->cancelOthersRight.column, k->cancelOthersRight.position, t.approver))
+        return refused(QStringLiteral("单据：") + docNo + QStringLiteral("，的审核人：") + t.approver +
+                           kCrLf2 + QStringLiteral("不允许其他人取消审核！"),
+                       docNo);
+    const QString guard = k->cancelGuard ? k->cancelGuard(t) : CheckStocktakeBeforeUnapprove(docNo);
+    if (guard != QLatin1String("ok")) return refused(guard, docNo);
+    if (!unapprove::InStocktakeBatch() &&
+        !ask(k->cancelConfirm.isEmpty() ? CancelConfirmText(docNo) : k->cancelConfirm, kAskCaption))
+        return refused(QString(), docNo);
+    if (k->afterConfirm) {
+        const StepVerdict v = k->afterConfirm(t, ask);
+        if (!v.go) return refused(v.text, docNo);
+    }
+
+    Transaction tx;
+    // A pending copy of the number would otherwise become a second saved document of it.
+    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0",
+           {docNo});
+    if (RunSqlCount("update " + k->headerTable + " set " + k->stateCol + "=0, " + k->checkDateCol + "='', " +
+                        k->checkerCol + "='' where " + k->numberCol + "=? and " + k->stateCol + "=1",
+                    {docNo}) == 0) {
+        // Another operator cancelled it since it was read.
+        tx.rollback();
+        return refused(kCancelledByOtherText, docNo);
+    }
+    k->reverse(t);
+    WriteLog(k->logCancel + docNo);
+    tx.commit();
+
+    ApprovalOutcome o;
+    o.ok = true;
+    o.docNo = docNo;
+    return o;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Approving a document and cancelling its approval, for every kind of the registry (dockinds.h),
+// in one shape:
+//   1. every check and every question first, nothing written yet (a refusal comes back as text; a
+//      question goes to `ask`, the message seam's question when none is given);
+//   2. one transaction: the header changes state only if it is still in the state read
+//      ("... where state = 0" / "= 1", one row), then the kind's post or reverse step;
+//   3. the outcome: ok with the number the document carries now, refused with the text to show, or
+//      declined (the operator answered No: no text).
+// Nothing here shows a box; the windows show the outcome's text.
+#include "approval.h"
+#include "dockinds.h"
+
+// Fills in the approval and cancellation steps of the built-in kinds (idempotent). ApproveDoc and
+// CancelApproval call it; a caller that inspects the steps of a built-in kind calls it first.
+void InstallDocSteps();
+
+// headerId: the header row the operator approves (never looked up by number, which another
+// operator's pending copy may hold).
+ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker& ask = {});
+ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const DocAsker& ask = {});
+
+// The refusal when the number names no approved document of the kind, and the standard
+// confirmation question.
+QString CancelNotApprovedText(const QString& docNo);
+QString CancelConfirmText(const QString& docNo);
+inline const QString kCancelledByOtherText = QStringLiteral("该单据已被他人取消审核！");
