@@ -163,6 +163,7 @@ std::deque<DocKindDef> builtIn() {
     for (const Stock& s : more) {
         DocKindDef k = stock(s.code, QString::fromUtf8(s.title), s.header, s.lines, s.p, s.date);
         k.qtyCol = QString::fromLatin1(s.p) + "_sl";
+        k.headerNamesGoods = k.code == QLatin1String("CF") || k.code == QLatin1String("KB");
         k.approveRight = k.cancelRight = {"kcgl", s.right};
         k.cancelRefusal = QStringLiteral("您没有取消审核") + k.title + QStringLiteral("的权限！");
         k.logCancel = QStringLiteral("取消审核") + k.title;

@@ -82,8 +82,9 @@ struct DocKindDef {
     // Trade documents: settlement method, amounts due and paid, the discount the approval writes for
     // documents settled by the amount paid.
     QString settleCol, dueCol, paidCol, discountCol;
-    QString qtyCol;      // line quantity
-    QString movedQtyCol; // quantity put in or issued with the approval; empty: all of it
+    bool headerNamesGoods = false; // the header carries a goods code too (the goods split or made)
+    QString qtyCol;                // line quantity
+    QString movedQtyCol;           // quantity put in or issued with the approval; empty: all of it
 
     bool takesGoodsOut = false; // the approval runs the negative-stock check
     QString shortageAction;     // "销售", "退货", "出库": the verb of the shortage text

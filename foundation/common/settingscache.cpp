@@ -1,4 +1,5 @@
 #include "settingscache.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "productinfo.h"
 #include "rights.h"
@@ -222,5 +223,8 @@ void LoadSystemParams() {
 
     loadFirstRow(QStringLiteral("jxc_jfsz"), kPoints);
 
-    if (smsLoader()) smsLoader()();
+    if (smsLoader())
+        smsLoader()();
+    else
+        LoadSmsParams();
 }

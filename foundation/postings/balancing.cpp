@@ -1,7 +1,7 @@
 #include "balancing.h"
-#include "goodscodes.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "goodscodes.h"
 #include "session.h"
 #include "settingscache.h"
 #include "sqlrow.h"

@@ -2,6 +2,8 @@
 #include "balances.h"
 #include "dataaccess.h"
 #include "decimal.h"
+#include "dockinds.h"
+#include "messages.h"
 #include "settingscache.h"
 #include "textutil.h"
 #include <QSqlRecord>
@@ -105,26 +107,15 @@ QPair<QString, QString> saleBalances(const QHash<QString, QString>& h, const QSt
 }
 
 void tradeKind(Vars& v, const QString& kind, const QString& docNo) {
-    struct Spec {
-        const char* kind;
-        const char* sql;
-        bool supplier;
-    };
-    static const Spec specs[] = {
-        {"cgjh", "jxc_jhd a %1 where a.j_sn=?", true},
-        {"cgth", "jxc_thd a %1 where a.gl_djh=?", true},
-        {"spxs", "jxc_lsxsd a %1 where a.gl_djh=?", false},
-        {"xsth", "jxc_xsthd a %1 where a.gl_djh=?", false},
-    };
-    const Spec* spec = nullptr;
-    for (const Spec& s : specs)
-        if (kind == s.kind) spec = &s;
+    const DocKindDef* k = nullptr;
+    for (const DocKindDef* d : AllKinds())
+        if (d->printKind == kind) k = d;
+    const bool supplier = k->partyKind == QLatin1String("ghs");
     const QString joins = "inner join jxc_ckxx c on a.ck_sn=c.ck_sn inner join jxc_user u on a.u_sn=u.u_sn";
-    const QString from = QString::fromLatin1(spec->sql).arg(joins);
+    const QString from = k->headerTable + " a " + joins + " where a." + k->numberCol + "=?";
     const auto h = firstRow("select a.*, c.ck_name, u.u_name from " + from + " order by a.id", {docNo});
     const bool found = !h.isEmpty();
-    const auto p = found ? readParty(spec->supplier, h.value(spec->supplier ? "ghs_sn" : "kh_sn"))
-                         : QHash<QString, QString>();
+    const auto p = found ? readParty(supplier, h.value(k->partyCol)) : QHash<QString, QString>();
 
     company(v);
     v.set("ckName", h.value("ck_name"));
@@ -326,23 +317,12 @@ ReportDataSet DocLinesDataSet(const QString& docNo, const QString& prefix) {
 }
 
 DocPrintChoice DocPrintChoiceFor(const QString& docNo) {
+    const DocKindDef* k = KindOfDocNo(docNo);
+    if (!k || k->printKind.isEmpty()) return {};
     const TSystemParams& s = SysParams();
-    const QString p = docNo.left(2).toUpper();
-    const bool cost = s.CanSeeCostPrice;
-    auto orDefault = [](const QString& chosen, const QString& fallback) {
-        return chosen.isEmpty() ? fallback : chosen;
-    };
-    if (p == "XS") return {orDefault(s.SalesTemplate, "spxs"), "spxs"};
-    if (p == "XT") return {orDefault(s.SalesReturnTemplate, "xsth"), "xsth"};
-    if (p == "DB") return {orDefault(s.TransferTemplate, "kcdbd"), "kcdb"};
-    if (p == "CJ") return {cost ? "cgjh" : "cgjh2", "cgjh"};
-    if (p == "CT") return {cost ? "cgth" : "cgth2", "cgth"};
-    if (p == "BS") return {cost ? "bsby" : "bsby2", "spbs"};
-    if (p == "BY") return {cost ? "bsby" : "bsby2", "spby"};
-    if (p == "CF") return {cost ? "cfd" : "cfd2", "spcf"};
-    if (p == "KB") return {cost ? "kbd" : "kbd2", "spkb"};
-    if (p == "PD") return {"kcpdd", "kcpd"};
-    return {};
+    QString name = s.CanSeeCostPrice ? k->templateWithCost : k->templateWithoutCost;
+    if (k->chosenTemplate && !(s.*(k->chosenTemplate)).isEmpty()) name = s.*(k->chosenTemplate);
+    return {name, k->printKind};
 }
 
 bool PrepareStoredDocReport(Report& report, const QString& templateName, const QString& docNo,
@@ -357,7 +337,12 @@ bool PreviewStoredDoc(const QString& docNo, QWidget* parent) {
     const DocPrintChoice choice = DocPrintChoiceFor(docNo);
     if (choice.templateName.isEmpty()) return false;
     Report r;
-    PrepareStoredDocReport(r, choice.templateName, docNo, choice.kind);
+    if (!PrepareStoredDocReport(r, choice.templateName, docNo, choice.kind)) {
+        // A blank preview would look like a document without lines.
+        ShowInfo(QStringLiteral("打印模板“") + choice.templateName +
+                 QStringLiteral("”不存在或无法读取，不能打印！"));
+        return false;
+    }
     r.preview(parent);
     return true;
 }

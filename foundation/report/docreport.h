@@ -48,6 +48,6 @@ DocPrintChoice DocPrintChoiceFor(const QString& docNo);
 // False when the template could not be loaded (the report still holds the variables and lines).
 bool PrepareStoredDocReport(Report& report, const QString& templateName, const QString& docNo,
                             const QString& kind);
-// Prepares the document by its prefix and shows it in the preview; false for a prefix without a
-// document print.
+// Prepares the document by its kind and shows it in the preview; false for a kind without a document
+// print, and false after telling the operator when its template cannot be loaded.
 bool PreviewStoredDoc(const QString& docNo, QWidget* parent = nullptr);

@@ -1,49 +1,46 @@
 #include "spxxgl.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "mdutil.h"
 #include "settingscache.h"
 #include "transaction.h"
 
 namespace {
 // Tables whose rows carry a goods code and are business records, with the column of their document
-// number (empty when they have none).
+// number (empty when they have none): the lines of every document kind (and the headers that name a
+// goods item), then the records outside the documents.
 struct GoodsRef {
-    const char* table;
-    const char* docColumn;
-};
-const GoodsRef kGoodsRefs[] = {
-    {"jxc_jhsp", "j_sn"},
-    {"jxc_lsxssp", "gl_djh"},
-    {"jxc_thsp", "gl_djh"},
-    {"jxc_xsthsp", "gl_djh"},
-    {"jxc_rksp", "gl_djh"},
-    {"jxc_cksp", "gl_djh"},
-    {"jxc_khjhsp", "gl_djh"},
-    {"jxc_dbsp", "gl_djh"},
-    {"jxc_bssp", "gl_djh"},
-    {"jxc_bysp", "gl_djh"},
-    {"jxc_cfd", "gl_djh"},
-    {"jxc_cfsp", "gl_djh"},
-    {"jxc_kbd", "gl_djh"},
-    {"jxc_kbsp", "gl_djh"},
-    {"jxc_kcpdsp", "gl_djh"},
-    {"jxc_posxssp", "gl_djh"},
-    {"jxc_posthsp", "gl_djh"},
-    {"jxc_lsxssptemp", "gl_djh"},
-    {"jxc_rjsp", "gl_djh"},
-    {"jxc_hyxssp", "gl_djh"},
-    {"jxc_wxsp", "gl_djh"},
-    {"jxc_dhzp", "gl_djh"},
-    {"jxc_goodslist", "gl_djh"},
-    {"jxc_kcsp", ""},
-    {"jxc_tkc", ""},
-    {"jxc_hycs", ""},
-    {"jxc_hyzp", ""},
+    QString table;
+    QString docColumn;
 };
 
-bool tableHolds(const char* table, const QString& goodsSn) {
-    return md::AnyRow(QStringLiteral("select 1 from %1 where g_sn = ? limit 1").arg(QLatin1String(table)),
-                      {goodsSn});
+QList<GoodsRef> goodsRefs() {
+    QList<GoodsRef> refs;
+    for (const DocKindDef* k : AllKinds()) {
+        refs.append({k->lineTable, k->numberCol});
+        if (k->headerNamesGoods) refs.append({k->headerTable, k->numberCol});
+    }
+    const char* const others[][2] = {
+        {"jxc_posxssp", "gl_djh"},
+        {"jxc_posthsp", "gl_djh"},
+        {"jxc_lsxssptemp", "gl_djh"},
+        {"jxc_rjsp", "gl_djh"},
+        {"jxc_hyxssp", "gl_djh"},
+        {"jxc_wxsp", "gl_djh"},
+        {"jxc_dhzp", "gl_djh"},
+        {"jxc_goodslist", "gl_djh"},
+        {"jxc_kcsp", ""},
+        {"jxc_tkc", ""},
+        {"jxc_hycs", ""},
+        {"jxc_hyzp", ""},
+    };
+    for (const auto& o : others)
+        refs.append({QLatin1String(o[0]), QLatin1String(o[1])});
+    return refs;
+}
+
+bool tableHolds(const QString& table, const QString& goodsSn) {
+    return md::AnyRow(QStringLiteral("select 1 from %1 where g_sn = ? limit 1").arg(table), {goodsSn});
 }
 
 QString deleteRefusal(const QString& docNo) {
@@ -51,10 +48,10 @@ QString deleteRefusal(const QString& docNo) {
 }
 
 // The oldest document number of the goods in a line table; "" when none (or the line has none).
-QString oldestDocNo(const char* table, const char* docColumn, const QString& goodsSn, bool* found) {
-    QSqlQuery q = SelectSql(QStringLiteral("select %1 from %2 where g_sn = ? order by id limit 1")
-                                .arg(QLatin1String(docColumn), QLatin1String(table)),
-                            {goodsSn});
+QString oldestDocNo(const QString& table, const QString& docColumn, const QString& goodsSn, bool* found) {
+    QSqlQuery q = SelectSql(
+        QStringLiteral("select %1 from %2 where g_sn = ? order by id limit 1").arg(docColumn, table),
+        {goodsSn});
     *found = q.next();
     return *found ? ValueText(q.value(0)) : QString();
 }
@@ -72,7 +69,7 @@ QString GoodsListSql(bool showDisabled) {
 }
 
 bool GoodsCodeInUse(const QString& goodsSn) {
-    for (const GoodsRef& r : kGoodsRefs)
+    for (const GoodsRef& r : goodsRefs())
         if (tableHolds(r.table, goodsSn)) return true;
     return false;
 }
@@ -90,11 +87,11 @@ Outcome CheckGoodsDelete(const QString& goodsSn) {
     if (tableHolds("jxc_kcsp", goodsSn))
         return Outcome::refuse(QStringLiteral("该商品已在仓库中存在，不能删除！"));
     // Any other business record keeps its goods as well; serial rows go with the goods.
-    for (const GoodsRef& r : kGoodsRefs) {
-        const QString table = QLatin1String(r.table);
+    for (const GoodsRef& r : goodsRefs()) {
+        const QString& table = r.table;
         if (table == "jxc_jhsp" || table == "jxc_lsxssp" || table == "jxc_kcsp" || table == "jxc_tkc")
             continue;
-        if (*r.docColumn) {
+        if (!r.docColumn.isEmpty()) {
             doc = oldestDocNo(r.table, r.docColumn, goodsSn, &found);
             if (found && !doc.isEmpty()) return Outcome::refuse(deleteRefusal(doc));
             if (found) return Outcome::refuse(QStringLiteral("该商品已在仓库中存在，不能删除！"));

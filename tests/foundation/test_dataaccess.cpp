@@ -23,8 +23,9 @@ TEST_F(DataAccess, ValuesAreBoundNotPasted) {
     EXPECT_EQ(GetSqlValue("select dj_name from jxc_djbz"), evil);
     EXPECT_EQ(GetSqlValue("select count(*) from jxc_admin"), "1");
     RunSql("insert into jxc_djbz (dj_sn, dj_name) values (?, ?)", {"100002", "50%_off"});
-    EXPECT_EQ(GetSqlValue("select count(*) from jxc_djbz where dj_name like ? escape '\\'", {LikeContains("%_")}),
-              "1");
+    EXPECT_EQ(
+        GetSqlValue("select count(*) from jxc_djbz where dj_name like ? escape '\\'", {LikeContains("%_")}),
+        "1");
 }
 
 TEST_F(DataAccess, DropTableIfExistsAndRecreate) {
@@ -120,6 +121,31 @@ TEST_F(DataAccess, TransactionsRollBackWholeAndNestAsSavepoints) {
         },
         DbError);
     EXPECT_EQ(value("select count(*) from jxc_djbz"), "2");
+}
+
+// A COMMIT the engine refuses (here a deferred foreign key broken inside the transaction) must not
+// leave the transaction open: the guard rolls it back, and the connection is free for the next unit.
+TEST_F(DataAccess, ARefusedCommitIsRolledBack) {
+    RunSql("create table t_parent (id integer primary key)");
+    RunSql("create table t_child (id integer primary key, parent int references t_parent(id) "
+           "deferrable initially deferred)");
+    RunSql("pragma foreign_keys=on");
+    EXPECT_THROW(
+        {
+            Transaction tx;
+            RunSql("insert into jxc_djbz (dj_sn) values ('9')");
+            RunSql("insert into t_child (parent) values (42)");
+            tx.commit();
+        },
+        DbError);
+    RunSql("pragma foreign_keys=off");
+    EXPECT_EQ(Transaction::depth(), 0);
+    EXPECT_EQ(value("select count(*) from jxc_djbz where dj_sn='9'"), "0");
+    EXPECT_EQ(value("select count(*) from t_child"), "0");
+    Transaction next;
+    RunSql("insert into jxc_djbz (dj_sn) values ('10')");
+    next.commit();
+    EXPECT_EQ(value("select count(*) from jxc_djbz where dj_sn='10'"), "1");
 }
 
 TEST_F(DataAccess, WriteLogCutsLongNotes) {

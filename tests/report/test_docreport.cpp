@@ -389,6 +389,16 @@ TEST_F(DocReportTest, PrintChoiceFollowsThePrefixAndTheRights) {
     }
 }
 
+// A template that cannot be loaded is said so, instead of a blank preview that looks like a document
+// without lines.
+TEST_F(DocReportTest, AStoredDocumentWithoutItsTemplateIsNotPreviewed) {
+    sale(0, 1);
+    SysParams().SalesTemplate = "no_such_template";
+    messages.expectInfo(QStringLiteral("打印模板“no_such_template”不存在或无法读取，不能打印！"));
+    EXPECT_FALSE(PreviewStoredDoc(kSale));
+    EXPECT_FALSE(PreviewStoredDoc("WD100001")); // no document print: nothing said
+}
+
 TEST_F(DocReportTest, InstalledTemplatesUseOnlyWhatTheirDocumentsProvide) {
     installTemplates();
     struct Use {

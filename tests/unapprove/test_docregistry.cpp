@@ -1,0 +1,291 @@
+// The document-kind registry: every kind the engine can approve walks approve -> cancel through the
+// same two calls and leaves every table as it was; a kind known only to this test plugs in the same
+// way; and the outcomes carry what the windows show.
+#include "dataaccess.h"
+#include "datamodule.h"
+#include "docregistry.h"
+#include "recalcset.h"
+#include "session.h"
+#include "settingscache.h"
+#include "stockwriters.h"
+#include "transaction.h"
+#include "unapprovefixture.h"
+#include <functional>
+#include <map>
+
+namespace {
+
+class DocRegistry : public UnapproveTest {
+protected:
+    static void shop() {
+        addGoods("G1", "G1", 4);
+        openingRow("G1", "100001", "2026-12-01", 5, 4);
+        setStock("G1", "100001", 5, 4);
+        addGoods("P1", "phone", 500);
+        openingRow("P1", "100001", "2026-12-01", 2, 500);
+        setStock("P1", "100001", 2, 500);
+        addSerial("P1", "100001", "IMEI-1", 1);
+        addSerial("P1", "100001", "IMEI-2", 1);
+        setParty("ghs", 100);
+        setParty("kh", 50);
+        settleMonths();
+    }
+    static Doc doc(const QString& number, double due, double paid, const QList<Line>& lines) {
+        Doc d;
+        d.number = number;
+        d.date = "2026-12-10";
+        d.due = due;
+        d.paid = paid;
+        d.lines = lines;
+        return d;
+    }
+    static DocAsker yes() {
+        return [](const QString&, const QString&) { return true; };
+    }
+    // A document writer for each kind the engine approves. A kind that becomes approvable must be
+    // added here, so that its round trip is proved like the others'.
+    static std::function<qint64(const Doc&)> writer(const QString& code) {
+        static const std::map<QString, std::function<qint64(const Doc&)>> w = {
+            {"CJ", addPurchase},
+            {"CT", addPurchaseReturn},
+            {"XS", addSale},
+            {"XT", addSalesReturn},
+        };
+        auto it = w.find(code);
+        return it == w.end() ? nullptr : it->second;
+    }
+};
+
+TEST_F(DocRegistry, EveryApprovableKindRoundTripsThroughTheSameTwoCalls) {
+    shop();
+    InstallDocSteps();
+    int walked = 0;
+    for (const DocKindDef* k : AllKinds()) {
+        if (!k->approvable()) continue;
+        SCOPED_TRACE(k->code.toStdString());
+        ASSERT_TRUE(k->cancellable()) << "a kind that can be approved must be cancellable";
+        ASSERT_TRUE(writer(k->code)) << "no document writer for an approvable kind";
+        const bool returned = k->code == "CT" || k->code == "XT";
+        const double sign = returned ? -1 : 1;
+        Doc d =
+            doc(k->prefix + "2612100001", sign * 130, sign * 30,
+                {{"G1", 1, 10, -1, "", 4}, {"P1", 1, 120, -1, k->code == "CJ" ? "IMEI-9" : "IMEI-1", 500}});
+        if (k->code == "XT") {
+            // The phone must have left the shop before it can come back.
+            RunSql("update jxc_tkc set t_sl=0 where g_sn='P1' and t_xlh='IMEI-1'");
+        }
+        const qint64 id = writer(k->code)(d);
+        const Snapshot before = snapshot();
+
+        const ApprovalOutcome approved = ApproveDoc(k->code, id, yes());
+        ASSERT_TRUE(approved.ok) << approved.text.toStdString();
+        EXPECT_EQ(approved.docNo, d.number);
+        EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_djh=? and gl_flag=?",
+                        {d.number, k->ledgerFlag}),
+                  "2");
+        EXPECT_EQ(value("select " + k->stateCol + " from " + k->headerTable + " where id=?", {id}), "1");
+
+        const ApprovalOutcome again = ApproveDoc(k->code, id, yes());
+        EXPECT_FALSE(again.ok);
+        EXPECT_EQ(again.text, kAlreadyApprovedText);
+
+        const ApprovalOutcome cancelled = CancelApproval(k->code, d.number, yes());
+        ASSERT_TRUE(cancelled.ok) << cancelled.text.toStdString();
+        expectSame(before, snapshot());
+        EXPECT_EQ(lastLog(), k->logCancel + d.number);
+
+        const ApprovalOutcome twice = CancelApproval(k->code, d.number, yes());
+        EXPECT_FALSE(twice.ok);
+        EXPECT_EQ(twice.text, CancelNotApprovedText(d.number));
+        RunSql("update jxc_tkc set t_sl=1 where g_sn='P1' and t_xlh='IMEI-1'");
+        ++walked;
+    }
+    EXPECT_EQ(walked, 4);
+}
+
+TEST_F(DocRegistry, RefusalsAndQuestionsComeBackAsOutcomesWithoutBoxes) {
+    shop();
+    const qint64 id = addSale(doc("XS2612100001", 50, 50, {{"G1", 9, 5.5555, -1, "", 4}}));
+    // Shortage with negative stock refused: the refusal text, nothing asked, nothing approved.
+    SysParams().cs_kc = "0";
+    ApprovalOutcome o = ApproveDoc("XS", id, yes());
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能销售！"));
+    // Allowed, the question goes to the asker; No declines with nothing to show.
+    SysParams().cs_kc = "1";
+    QStringList asked;
+    o = ApproveDoc("XS", id, [&](const QString& text, const QString&) {
+        asked << text;
+        return false;
+    });
+    EXPECT_TRUE(o.declined());
+    EXPECT_EQ(asked, QStringList{QStringLiteral(
+                         "该单据中至少一种商品库存不足，\r\n\r\n“G1”：销售将会出现负库存，是否继续？")});
+    EXPECT_EQ(value("select ls_status from jxc_lsxsd where id=?", {id}), "0");
+
+    ASSERT_TRUE(ApproveDoc("XS", id, yes()).ok);
+    // The confirmation question of the cancellation goes to the asker as well; No changes nothing.
+    const Snapshot posted = snapshot();
+    asked.clear();
+    o = CancelApproval("XS", "XS2612100001", [&](const QString& text, const QString&) {
+        asked << text;
+        return false;
+    });
+    EXPECT_TRUE(o.declined());
+    EXPECT_EQ(asked, QStringList{CancelConfirmText("XS2612100001")});
+    expectSame(posted, snapshot());
+    // The message seam saw none of it.
+    EXPECT_TRUE(messages.seen.isEmpty()) << messages.seen.join("\n").toStdString();
+}
+
+TEST_F(DocRegistry, ACancellationThatLosesTheRaceSaysSo) {
+    shop();
+    const qint64 id = addSale(doc("XS2612100001", 10, 10, {{"G1", 1, 10, -1, "", 4}}));
+    ASSERT_TRUE(ApproveDoc("XS", id, yes()).ok);
+    const int logs = logCount();
+    // While this operator answers the question, another one cancels the same document.
+    const ApprovalOutcome o = CancelApproval("XS", "XS2612100001", [&](const QString&, const QString&) {
+        RunSql("update jxc_lsxsd set ls_status=0 where id=?", {id});
+        return true;
+    });
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, kCancelledByOtherText);
+    // Nothing of the postings was taken back by this operator, and nothing was logged.
+    EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_djh='XS2612100001'"), "1");
+    EXPECT_EQ(logCount(), logs);
+}
+
+// A kind that lives only in this test: a "gift out" document that takes goods out of a warehouse like
+// a requisition (ledger code "ly"), with its own tables, post and reverse, written through the shared
+// writers.
+class ToyKind : public DocRegistry {
+protected:
+    void SetUp() override {
+        DocRegistry::SetUp();
+        RunSql("create table toy_doc (id integer primary key, gl_djh varchar(16), zz_rq varchar(16), "
+               "zz_status int, zz_checker varchar(32), zz_chkrq varchar(16), ck_sn varchar(8), "
+               "u_sn varchar(8), a_name varchar(32))");
+        RunSql("create table toy_line (id integer primary key, gl_djh varchar(16), g_sn varchar(32), "
+               "zz_sl numeric(28,6), a_name varchar(32))");
+        DocKindDef k;
+        k.code = k.prefix = "ZZ";
+        k.title = QStringLiteral("赠送出库单");
+        k.headerTable = "toy_doc";
+        k.lineTable = "toy_line";
+        k.numberCol = "gl_djh";
+        k.stateCol = "zz_status";
+        k.dateCol = "zz_rq";
+        k.checkerCol = "zz_checker";
+        k.checkDateCol = "zz_chkrq";
+        k.qtyCol = "zz_sl";
+        k.takesGoodsOut = true;
+        k.shortageAction = QStringLiteral("出库");
+        k.ledgerFlag = "ly";
+        k.cancelRight = {"kcgl", 9};
+        k.cancelRefusal = QStringLiteral("不能取消");
+        k.logCancel = QStringLiteral("取消审核赠送出库单");
+        k.post = [](const QString& docNo) {
+            postings::LedgerWriter ledger;
+            RecalcSet rc;
+            QSqlQuery q = SelectSql("select l.g_sn, l.zz_sl, h.ck_sn, h.zz_rq from toy_line l join toy_doc h "
+                                    "on h.gl_djh=l.gl_djh and h.zz_status=1 where l.gl_djh=? order by l.id",
+                                    {docNo});
+            while (q.next()) {
+                const Decimal qty = Decimal::fromVariant(q.value(1));
+                postings::LedgerEntry e;
+                e.flag = "ly";
+                e.docNo = docNo;
+                e.date = q.value(3).toString();
+                e.goods = q.value(0).toString();
+                e.qty = qty.toVariant();
+                e.warehouse = q.value(2);
+                ledger.append(e);
+                postings::MoveStock(e.goods, q.value(2).toString(), -qty, -qty, Decimal(), true);
+                rc.stock(e.goods, q.value(2).toString(), e.date);
+            }
+            q.finish();
+            rc.run();
+        };
+        k.reverse = [](const CancelTarget& t) {
+            RecalcSet rc;
+            QSqlQuery q =
+                SelectSql("select g_sn, gl_sl, ck_sn, gl_kdrq from jxc_goodslist where gl_djh=? and "
+                          "gl_flag='ly'",
+                          {t.docNo});
+            while (q.next()) {
+                const Decimal qty = Decimal::fromVariant(q.value(1));
+                postings::MoveStock(q.value(0).toString(), q.value(2).toString(), qty, qty, Decimal(), false);
+                rc.stock(q.value(0).toString(), q.value(2).toString(), q.value(3).toString());
+            }
+            q.finish();
+            RunSql("delete from jxc_goodslist where gl_djh=? and gl_flag='ly'", {t.docNo});
+            rc.run();
+        };
+        RegisterDocKind(k);
+    }
+    void TearDown() override {
+        UnregisterDocKind("ZZ");
+        DocRegistry::TearDown();
+    }
+};
+
+TEST_F(ToyKind, ANewKindApprovesAndCancelsThroughTheSameCalls) {
+    shop();
+    RunSql("insert into toy_doc (gl_djh, zz_rq, zz_status, ck_sn, u_sn, a_name) values ('ZZ2612100001', "
+           "'2026-12-10', 0, '100001', '100001', 'admin')");
+    RunSql("insert into toy_line (gl_djh, g_sn, zz_sl, a_name) values ('ZZ2612100001', 'G1', 2, 'admin')");
+    const qint64 id = value("select id from toy_doc").toLongLong();
+    const Snapshot before = snapshot();
+
+    // Its lines are checked against the stock like any kind that takes goods out.
+    SysParams().cs_kc = "0";
+    RunSql("update toy_line set zz_sl=6");
+    EXPECT_EQ(ApproveDoc("ZZ", id, yes()).text,
+              QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能出库！"));
+    RunSql("update toy_line set zz_sl=2");
+
+    const ApprovalOutcome a = ApproveDoc("ZZ", id, yes());
+    ASSERT_TRUE(a.ok) << a.text.toStdString();
+    EXPECT_EQ(rows("select zz_status, zz_checker, zz_chkrq from toy_doc"),
+              (QList<QStringList>{{"1", "admin", "2026-12-16"}}));
+    EXPECT_EQ(rows("select gl_sl, gl_kc, gl_pjjj from jxc_goodslist where gl_flag='ly'"),
+              (QList<QStringList>{{"2", "3", "4"}}));
+    EXPECT_EQ(value("select kc_zsl from jxc_kcsp where g_sn='G1' and ck_sn='100001'"), "3");
+    // Its number is found by its prefix, its pending copies are its own.
+    EXPECT_EQ(KindOfDocNo("ZZ2612100001")->title, QStringLiteral("赠送出库单"));
+
+    // The right it names is checked.
+    loginAs("clerk", "100009", "100009");
+    addRole("100009", {{"kcgl", "000000000000"}});
+    EXPECT_EQ(CancelApproval("ZZ", "ZZ2612100001", yes()).text, QStringLiteral("不能取消"));
+    loginAs("admin", "100001", "100001");
+
+    const ApprovalOutcome c = CancelApproval("ZZ", "ZZ2612100001", yes());
+    ASSERT_TRUE(c.ok) << c.text.toStdString();
+    const Snapshot after = snapshot();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (it.key() != "log") EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
+    EXPECT_EQ(rows("select zz_status, zz_checker, zz_chkrq from toy_doc"),
+              (QList<QStringList>{{"0", "", ""}}));
+    EXPECT_EQ(lastLog(), QStringLiteral("取消审核赠送出库单ZZ2612100001"));
+}
+
+TEST_F(DocRegistry, KindsThatShareAPrefixAreToldApartByTheirTables) {
+    DocKindDef rebate;
+    rebate.code = "KL";
+    rebate.prefix = "KB";
+    rebate.headerTable = "jxc_khfld";
+    rebate.lineTable = "jxc_khflsp";
+    rebate.numberCol = "gl_djh";
+    RegisterDocKind(rebate);
+    RunSql("insert into jxc_khfld (gl_djh) values ('KB2612100002')");
+    RunSql("insert into jxc_kbd (gl_djh) values ('KB2612100001')");
+    EXPECT_EQ(KindOfDocNo("KB2612100001")->code, "KB");
+    EXPECT_EQ(KindOfDocNo("KB2612100002")->code, "KL");
+    EXPECT_EQ(KindOfDocNo("KB2612100003"), nullptr);
+    EXPECT_EQ(KindOfDocNo("XS2612100003")->code, "XS");
+    UnregisterDocKind("KL");
+    EXPECT_EQ(FindKind("KL"), nullptr);
+}
+
+} // namespace
