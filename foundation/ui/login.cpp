@@ -1,4 +1,5 @@
 #include "login.h"
+#include "attempts.h"
 #include "dataaccess.h"
 #include "errorhandler.h"
 #include "messages.h"
@@ -18,6 +19,17 @@ LoginHooks& hooks() {
 } // namespace
 
 void SetLoginHooks(const LoginHooks& h) { hooks() = h; }
+
+namespace {
+std::function<bool(const QString&)>& firstPasswordPrompt() {
+    static std::function<bool(const QString&)> p;
+    return p;
+}
+} // namespace
+
+void SetFirstPasswordPrompt(std::function<bool(const QString& operatorName)> prompt) {
+    firstPasswordPrompt() = std::move(prompt);
+}
 
 QString LocalIpAddress() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
@@ -78,6 +90,11 @@ void TF_Login::btnOKClick() {
     if (!ui->btnOK->isEnabled()) return;
     const QString name = ui->comAdmin->currentText();
     const QString typed = ui->tpwd->text();
+    if (const int wait = PasswordWaitSeconds(name)) {
+        ShowInfo(PasswordWaitText(wait));
+        ui->tpwd->clear();
+        return;
+    }
     QuerySlot& q = OpenSelect(QStringLiteral("select a_sn, a_name, r_sn, a_pwd from jxc_admin where a_name = ?"),
                               {name});
     bool found = q.next();
@@ -90,7 +107,14 @@ void TF_Login::btnOKClick() {
     }
     q.close();
     if (!found || !PasswordMatches(record, typed)) {
+        PasswordFailed(name, QStringLiteral("登录失败"));
         ShowInfo(QStringLiteral("用户密码不正确，请重新输入！"));
+        ui->tpwd->clear();
+        ui->tpwd->setFocus();
+        return;
+    }
+    PasswordSucceeded(name);
+    if (firstPasswordPrompt() && !firstPasswordPrompt()(loginName)) {
         ui->tpwd->clear();
         ui->tpwd->setFocus();
         return;

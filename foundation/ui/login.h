@@ -15,6 +15,10 @@ struct LoginHooks {
     std::function<void()> applySkin;
 };
 void SetLoginHooks(const LoginHooks& hooks);
+// Asked once the password matched and before the operator takes over: an operator who must first
+// set a password (an administrator who has none) completes his login only when it returns true. No
+// prompt installed: the login goes on.
+void SetFirstPasswordPrompt(std::function<bool(const QString& operatorName)> prompt);
 
 class TF_Login : public QDialog {
     Q_OBJECT

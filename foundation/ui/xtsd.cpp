@@ -1,4 +1,5 @@
 #include "xtsd.h"
+#include "attempts.h"
 #include "errorhandler.h"
 #include "messages.h"
 #include "pictures.h"
@@ -38,11 +39,19 @@ void TF_Xtsd::FormActivate() {
 }
 
 void TF_Xtsd::btnOKClick() {
-    if (OperatorPasswordMatches(session().CurOperName, ui->tpwd->text())) {
+    const QString name = session().CurOperName;
+    if (const int wait = PasswordWaitSeconds(name)) {
+        ShowInfo(PasswordWaitText(wait));
+        ui->tpwd->clear();
+        return;
+    }
+    if (OperatorPasswordMatches(name, ui->tpwd->text())) {
+        PasswordSucceeded(name);
         m_unlocked = true;
         accept();
         return;
     }
+    PasswordFailed(name, QStringLiteral("解锁失败"));
     ShowInfo(QStringLiteral("用户密码错误，请重新输入！"));
     ui->tpwd->clear();
     ui->tpwd->setFocus();

@@ -44,7 +44,7 @@ const Param kParams[] = {
     {"cs_employdate", "varchar(20)", 0}, // the layout version, see defaultRow()
     {"cs_wxzf", "bit", 0},
     {"cs_mchid", "varchar(64)", 0},
-    {"cs_key", "varchar(64)", 0}, // entered by the installation; never a built-in value
+    {"cs_key", "varchar(128)", 0}, // entered by the installation, kept in its protected form
     {"cs_kp", "bit", 0},
     {"cs_hs", "bit", 0},
     {"cs_tax", "numeric(28,6)", 0},

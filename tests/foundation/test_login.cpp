@@ -67,7 +67,8 @@ TEST_F(Login, WrongPasswordStaysAndEmptiesTheField) {
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(Drive::get<QLineEdit>(&dlg, "tpwd")->text(), "");
     EXPECT_EQ(session().CurOperName, "");
-    EXPECT_EQ(logLines(), "");
+    // The failed attempt is on record under the name that was tried.
+    EXPECT_EQ(logLines(), QStringLiteral("clerk:登录失败"));
     EXPECT_EQ(endCalls, 0);
 }
 
