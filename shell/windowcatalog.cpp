@@ -1,5 +1,6 @@
 #include "windowcatalog.h"
 #include "about.h"
+#include "admin_register.h"
 #include "bqjl.h"
 #include "masterdata_register.h"
 #include "menuregistry.h"
@@ -17,4 +18,5 @@ void RegisterBackOfficeWindows() {
     RegisterShellWindows();
     // The windows of the business subsystems are registered here as each subsystem arrives.
     RegisterMasterdataWindows();
+    RegisterAdminWindows();
 }
