@@ -2,6 +2,7 @@
 #include "dataaccess.h"
 #include "numbering.h"
 #include "password.h"
+#include "session.h"
 #include "textutil.h"
 #include "transaction.h"
 
@@ -10,11 +11,13 @@ QString storedName(const QString& typed) {
     return ReplaceSpecialChars2(typed.trimmed());
 }
 
-// SQLite compares text by its bytes and the server by its collation: both are told to ignore case.
+// Names count as the same whatever their letter case. The key is folded here, since a server
+// cannot tell which lower() a bare parameter means.
 bool nameTaken(const QString& name, int exceptId) {
     return !GetSqlValue(
-                QStringLiteral("select id from jxc_admin where lower(a_name) = lower(?) and id <> ? limit 1"),
-                {name, exceptId})
+                QStringLiteral(
+                    "select id from jxc_admin where (a_name = ? or lower(a_name) = ?) and id <> ? limit 1"),
+                {name, name.toLower(), exceptId})
                 .isEmpty();
 }
 
@@ -83,6 +86,9 @@ Outcome ModifyOperator(int id, const OperatorEntry& entry) {
             RunSql(QStringLiteral("update jxc_ckxx set ck_aname = ? where id = ?"), {list, wid});
     }
     t.commit();
+    // The screen lock and the own-password dialog find the current operator by his name: without
+    // this, renaming oneself would leave a lock that no password opens.
+    if (sn == session().CurOperSn && oldName != name) session().CurOperName = name;
     return Outcome::success();
 }
 

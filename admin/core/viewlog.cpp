@@ -50,10 +50,10 @@ LogQuery LogSearch(const QDate& from, const QDate& to, const QString& typedText)
     q.params << DateText(from) << DateText(to) + QStringLiteral(" 23:59:59");
     const QString key = ReplaceSpecialChars(typedText.trimmed());
     if (!key.isEmpty()) {
-        // The log compares letters without regard to case, like the rest of the searches.
-        q.sql += QStringLiteral(" and (lower(coalesce(log_note, '')) like lower(?) escape '\\' "
-                                "or lower(coalesce(a_name, '')) like lower(?) escape '\\')");
-        q.params << LikeContains(key) << LikeContains(key);
+        // Letters match whatever their case, as in every search of the system.
+        q.sql += QStringLiteral(" and (lower(coalesce(log_note, '')) like ? escape '\\' "
+                                "or lower(coalesce(a_name, '')) like ? escape '\\')");
+        q.params << LikeContains(key.toLower()) << LikeContains(key.toLower());
     }
     q.sql += QStringLiteral(" order by id desc");
     return q;

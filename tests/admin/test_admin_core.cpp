@@ -74,7 +74,9 @@ TEST_F(Operators, EditKeepsAnEmptiedPasswordAndTheBuiltInRole) {
     EXPECT_EQ(record("clerk2"), before);
     EXPECT_EQ(value("select a_zreoje from jxc_admin where a_name = 'clerk2'"), "2.35");
 
+    session().CurOperSn = "100001";
     ASSERT_TRUE(ModifyOperator(idOf("admin"), {"boss", "100002", "new", "new", Decimal()}).ok);
+    EXPECT_EQ(session().CurOperName, "boss"); // renamed himself: the lock still knows him
     EXPECT_EQ(rows("select a_sn, r_sn from jxc_admin where a_name = 'boss'"),
               (QList<QStringList>{{"100001", "100001"}}));
     EXPECT_TRUE(PasswordMatches(record("boss"), "new"));
