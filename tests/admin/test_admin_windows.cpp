@@ -260,6 +260,7 @@ TEST_F(AdminWindows, ParametersWindowSavesThroughItsButtonAndReloadsTheCache) {
         Drive::get<QComboBox>(&d, "comDjrq")->setCurrentIndex(1);
         Drive::get<QLineEdit>(&d, "edtZdzk")->setText("-0.8");
         Drive::get<QLineEdit>(&d, "edtKey")->setText("abc");
+        emit Drive::get<QLabel>(&d, "lSqb")->linkActivated("#");
         Drive::key(&d, Qt::Key_F5);
         return d.result();
     });
@@ -268,6 +269,8 @@ TEST_F(AdminWindows, ParametersWindowSavesThroughItsButtonAndReloadsTheCache) {
     EXPECT_EQ(SysParams().cs_djrq, "1");
     EXPECT_EQ(value("select cs_zdzk from jxc_xtcs"), "0");
     EXPECT_NE(value("select cs_key from jxc_xtcs"), "abc");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("模板文件/微信支付商户资料表.xls")));
 
     // The company names are required; the window stays open.
     modal.expect("TF_Xtcs", [this](QDialog& d) {

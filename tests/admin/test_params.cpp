@@ -86,6 +86,11 @@ TEST_F(Params, EachGroupIsSavedInPlaceAndReadBack) {
     EXPECT_EQ(SysParams().cs_posfkws, "1");
     EXPECT_EQ(SysParams().cs_mchid, "12345");
     EXPECT_EQ(SysParam("cs_key"), "");
+    for (const ParamField& f : ParamFields()) {
+        if (f.table != "jxc_xtcs" || !CachedParamColumns().contains(f.column)) continue;
+        EXPECT_EQ(SysParam(f.column), value(QString("select %1 from jxc_xtcs").arg(f.column)))
+            << f.column.toStdString();
+    }
     // The scale settings are not on screen: they keep what they were loaded with.
     EXPECT_EQ(value("select pos_kxjk || '/' || pos_djws from jxc_poscs"), "8/2");
 }
