@@ -1,8 +1,10 @@
 #include "admin.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "numbering.h"
 #include "password.h"
 #include "session.h"
+#include "tabledef.h"
 #include "textutil.h"
 #include "transaction.h"
 
@@ -103,7 +105,18 @@ QString RenameInAccessList(const QString& list, const QString& oldName, const QS
 }
 
 QStringList OperatorBusinessTables() {
-    return {QStringLiteral("jxc_jhd"), QStringLiteral("jxc_lsxsd")};
+    QStringList tables;
+    for (const DocKindDef* k : AllKinds()) {
+        if (tables.contains(k->headerTable)) continue;
+        const TableDef* def = FindTableDef(k->headerTable);
+        if (!def) continue;
+        for (const ColumnDef& c : def->columns)
+            if (c.name == QLatin1String("a_name")) {
+                tables << k->headerTable;
+                break;
+            }
+    }
+    return tables;
 }
 
 Outcome CheckDeleteOperator(const QString& sn) {

@@ -55,6 +55,6 @@ struct RoleChoice {
 // The roles an operator may be given, in the order they were added.
 QList<RoleChoice> RoleChoices();
 
-// The document headers whose operator column counts as business done by an operator.
-// TODO(document kinds): read the registry's header tables once it has landed on main.
+// The document headers whose operator column counts as business done by an operator: the header
+// of every kind of document that records its operator.
 QStringList OperatorBusinessTables();

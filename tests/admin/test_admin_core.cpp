@@ -103,6 +103,11 @@ TEST_F(Operators, DeleteRefusesBusinessFirstThenTheBuiltInOperator) {
     RunSql("insert into jxc_jhd (j_sn, a_name) values ('JH26121610001', 'clerk')");
     EXPECT_EQ(CheckDeleteOperator("100002").text, QStringLiteral("该操作员已发生过业务，不能删除！"));
     RunSql("delete from jxc_jhd");
+    // Any kind of document counts, a purchase return as much as a receipt.
+    EXPECT_TRUE(OperatorBusinessTables().contains("jxc_thd"));
+    RunSql("insert into jxc_thd (gl_djh, a_name) values ('CT26121610001', 'clerk')");
+    EXPECT_EQ(CheckDeleteOperator("100002").text, QStringLiteral("该操作员已发生过业务，不能删除！"));
+    RunSql("delete from jxc_thd");
     EXPECT_TRUE(CheckDeleteOperator("100002").ok);
     DeleteOperator("100002");
     EXPECT_EQ(value("select count(*) from jxc_admin"), "1");
