@@ -371,3 +371,32 @@ TEST_F(AdminWindows, LoginAsksAnAdministratorWithoutPasswordForOne) {
               QString::number(kFreePasswordAttempts));
     login.hide();
 }
+
+TEST_F(AdminWindows, RoleListEditsTheFocusedRoleAndGuardsTheBuiltInOne) {
+    RunSql("update jxc_role set qtcz = '1' where r_sn = '100002'");
+    onMaintenancePage([this](QDialog& page) {
+        modal.expect("TF_Role", [this](QDialog& roles) {
+            messages.expectInfo(QStringLiteral("系统管理员不能修改！"));
+            Drive::click(&roles, "btnModi"); // the first row: the administrator's role
+            messages.verify();
+            auto* grid = Drive::get<QTableView>(&roles, "cxGridView");
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            modal.expect("TF_Role_Modi", [](QDialog& d) {
+                auto* tree = Drive::get<QTreeWidget>(&d, "chkTree");
+                EXPECT_EQ(Drive::get<QLineEdit>(&d, "tname")->text(), "clerk");
+                EXPECT_EQ(tree->topLevelItem(7)->child(0)->checkState(0), Qt::Checked);
+                EXPECT_EQ(tree->topLevelItem(7)->child(1)->checkState(0), Qt::Unchecked);
+                tree->topLevelItem(0)->setCheckState(0, Qt::Checked); // the whole group
+                Drive::click(&d, "btnOK");
+                return d.result();
+            });
+            emit grid->doubleClicked(grid->model()->index(1, 0));
+            messages.expectInfo(QStringLiteral("该角色已在使用，不能删除！"));
+            Drive::click(&roles, "btnDele");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&page, "btnRole");
+    });
+    EXPECT_EQ(rows("select cggl, qtcz from jxc_role where r_sn = '100002'"),
+              (QList<QStringList>{{QString(10, '1'), "1" + QString(18, '0')}}));
+}
