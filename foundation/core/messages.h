@@ -15,6 +15,12 @@ public:
     virtual bool ask(const QString& text, const QString& caption) = 0;
     // The application-wide error box: no icon, OK button.
     virtual void error(const QString& text, const QString& caption) = 0;
+    // Questions with a way back: Yes, No and Cancel. A seam without its own three-button box
+    // answers as its Yes/No question does.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(const QString& text, const QString& caption) {
+        return ask(text, caption) ? Answer::Yes : Answer::No;
+    }
 };
 
 void SetMessages(MessageSeam* seam);
@@ -24,6 +30,9 @@ inline void ShowInfo(const QString& text, const QString& caption = kInfoCaption)
 }
 inline bool AskYesNo(const QString& text, const QString& caption = kAskCaption) {
     return Messages().ask(text, caption);
+}
+inline MessageSeam::Answer AskYesNoCancel(const QString& text, const QString& caption = kAskCaption) {
+    return Messages().askYesNoCancel(text, caption);
 }
 
 // A refusal or a result that carries its specified text.

@@ -15,6 +15,7 @@ public:
     void info(const QString& text, const QString& caption) override;
     bool ask(const QString& text, const QString& caption) override;
     void error(const QString& text, const QString& caption) override;
+    Answer askYesNoCancel(const QString& text, const QString& caption) override;
 };
 
 class ModalRunner {

@@ -16,11 +16,12 @@
 
 namespace {
 const char* kindName(ScriptedMessages::Kind k) {
+    if (k == ScriptedMessages::Ask3) return "yes/no/cancel question";
     return k == ScriptedMessages::Info ? "info" : k == ScriptedMessages::Ask ? "question" : "error";
 }
 } // namespace
 
-bool ScriptedMessages::take(Kind kind, const QString& text, const QString& caption) {
+bool ScriptedMessages::take(Kind kind, const QString& text, const QString& caption, Answer* answer3) {
     seen << caption + "|" + text;
     if (m_script.empty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind) << " box: [" << caption.toStdString() << "] "
@@ -35,12 +36,19 @@ bool ScriptedMessages::take(Kind kind, const QString& text, const QString& capti
                       << kindName(kind) << " box \"" << text.toStdString() << "\"";
         return false;
     }
+    if (answer3) *answer3 = e.answer3;
     return e.answer;
 }
 
 void ScriptedMessages::info(const QString& text, const QString& caption) { take(Info, text, caption); }
 bool ScriptedMessages::ask(const QString& text, const QString& caption) { return take(Ask, text, caption); }
 void ScriptedMessages::error(const QString& text, const QString& caption) { take(Error, text, caption); }
+MessageSeam::Answer ScriptedMessages::askYesNoCancel(const QString& text, const QString& caption) {
+    // A box the script did not expect is answered Cancel: nothing is lost.
+    Answer a = Answer::Cancel;
+    take(Ask3, text, caption, &a);
+    return a;
+}
 
 void ScriptedMessages::verify() {
     for (const Expect& e : m_script)

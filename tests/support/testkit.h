@@ -16,18 +16,21 @@
 
 class ScriptedMessages : public MessageSeam {
 public:
-    enum Kind { Info, Ask, Error };
+    enum Kind { Info, Ask, Error, Ask3 };
     struct Expect {
         Kind kind;
         QString text; // the whole text, or a part of it when partial is set
         bool answer = true;
         bool partial = false;
+        Answer answer3 = Answer::Yes;
     };
     void expectInfo(const QString& text, bool partial = false) { m_script.push_back({Info, text, true, partial}); }
     void expectAsk(const QString& text, bool answer, bool partial = false) {
         m_script.push_back({Ask, text, answer, partial});
     }
     void expectError(const QString& text, bool partial = false) { m_script.push_back({Error, text, true, partial}); }
+    // A Yes/No/Cancel question and the button the script presses.
+    void expectAsk3(const QString& text, Answer answer) { m_script.push_back({Ask3, text, true, false, answer}); }
     // Fails the test for every expected box that never came; clears the script.
     void verify();
     QStringList seen; // every box shown, "caption|text"
@@ -35,9 +38,10 @@ public:
     void info(const QString& text, const QString& caption) override;
     bool ask(const QString& text, const QString& caption) override;
     void error(const QString& text, const QString& caption) override;
+    Answer askYesNoCancel(const QString& text, const QString& caption) override;
 
 private:
-    bool take(Kind kind, const QString& text, const QString& caption);
+    bool take(Kind kind, const QString& text, const QString& caption, Answer* answer3 = nullptr);
     std::deque<Expect> m_script;
 };
 

@@ -1,0 +1,71 @@
+#include "members.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "password.h"
+#include "settingscache.h"
+#include <QSqlQuery>
+
+QString MemberPasswordRecord(const QString& typed) {
+    return MakePasswordRecord(typed);
+}
+
+bool MemberPasswordMatches(const QString& record, const QString& typed) {
+    return PasswordMatches(record, typed);
+}
+
+bool CardNumberTaken(const QString& cardNo, const QString& exceptMemberSn) {
+    return !GetSqlValue("select 1 from jxc_hyxx where hy_bh = ? and coalesce(hy_sn, '') <> ? limit 1",
+                        {cardNo, exceptMemberSn.isNull() ? QStringLiteral("") : exceptMemberSn})
+                .isEmpty();
+}
+
+QString DialogLevelForPoints(Decimal points) {
+    const QString level = GetMemberLevel(points.toString());
+    if (!level.isEmpty()) return level;
+    const QString lowest = GetSqlValue("select hl_sn from jxc_hyfl order by hl_jfxx, id limit 1");
+    return lowest.isEmpty() ? QStringLiteral("0") : lowest;
+}
+
+Outcome FindTillMember(const QString& key, const QString& typedPassword, TillMember& out) {
+    out = TillMember();
+    const Outcome missing = Outcome::refuse(QStringLiteral("会员不存在或密码错误，请重新输入！"));
+    if (key.isEmpty()) return missing;
+    QSqlQuery q =
+        SelectSql("select m.hy_sn, m.hy_bh, m.hy_name, m.hl_sn, f.hl_name, f.hl_zk, m.hy_jf, m.hy_zhje, "
+                  "m.hy_dqrq, m.hy_mm "
+                  "from jxc_hyxx m left join jxc_hyfl f on f.hl_sn = m.hl_sn "
+                  "where coalesce(m.hy_status, 0) <> 0 and (m.hy_bh = ? or m.hy_tele = ? or m.hy_mobile = ?) "
+                  "order by m.id",
+                  {key, key, key});
+    while (q.next()) {
+        if (!MemberPasswordMatches(ValueText(q.value(9)), typedPassword)) continue;
+        const QString expiry = ValueText(q.value(8)).left(10);
+        if (!expiry.isEmpty() && Today() > expiry)
+            return Outcome::refuse(QStringLiteral("该会员已到期，不能使用！"));
+        out.sn = ValueText(q.value(0));
+        out.cardNo = ValueText(q.value(1));
+        out.name = ValueText(q.value(2));
+        out.levelSn = ValueText(q.value(3));
+        out.levelName = ValueText(q.value(4));
+        // A member whose level is gone pays full price.
+        out.levelDiscount = q.value(5).isNull() ? Decimal(1) : Decimal::fromVariant(q.value(5));
+        out.points = Decimal::fromVariant(q.value(6));
+        out.balance = Decimal::fromVariant(q.value(7));
+        return Outcome::success();
+    }
+    return missing;
+}
+
+Decimal TopUpCreditFor(Decimal paid, const QString& optionSn) {
+    const QString factor =
+        GetSqlValue("select hh_yh1 from jxc_hyyh where hh_sn = ? order by id limit 1", {optionSn});
+    if (factor.isEmpty()) return paid;
+    return paid * Decimal::fromString(factor);
+}
+
+Decimal TopUpPoints(Decimal credited) {
+    if (SysParam("jf_jfgz").trimmed() != QLatin1String("0")) return Decimal();
+    const Decimal perPoint = Decimal::fromString(SysParam("jf_mfje"));
+    if (perPoint <= Decimal()) return Decimal();
+    return Decimal(static_cast<long long>(credited.raw() / perPoint.raw()));
+}

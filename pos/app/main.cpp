@@ -1,0 +1,40 @@
+// The counter's entry: one copy per desktop under its own lock, the splash, the sale screen, the
+// data module, then the message loop. It shares the program folder and the database file with the
+// back office, which may run beside it.
+#include "dataaccess.h"
+#include "datamodule.h"
+#include "errorhandler.h"
+#include "instancelock.h"
+#include "loading.h"
+#include "login.h"
+#include "posxs.h"
+#include "uikit.h"
+#include <memory>
+
+int main(int argc, char** argv) {
+    InstanceLock lock(QStringLiteral("mqKasselt"));
+    if (!lock.acquire()) return 0; // another copy runs: end silently
+
+    VdApplication app(argc, argv);
+    InstallDefaultUiSeams();
+    {
+        TF_Loading splash;
+        Modal().run(splash);
+    }
+    TF_Posxs saleScreen;
+    std::unique_ptr<TF_DataModule> dataModule;
+    Guard([&] {
+        dataModule = std::make_unique<TF_DataModule>(false);
+        ConnectAccountDb(QStringLiteral("jxc.mdb"));
+    });
+    if (EndRequested()) return 1;
+
+    // Only the back office upgrades the schema; the counter keeps the look it started with.
+    SetLoginHooks({});
+
+    if (!saleScreen.FormShow()) return 0;
+    saleScreen.showMaximized();
+    int rc = app.exec();
+    WindowRegistry::clear();
+    return rc;
+}

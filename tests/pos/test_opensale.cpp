@@ -1,0 +1,264 @@
+#include "core/posxs.h"
+#include "dataaccess.h"
+#include "hotkeys.h"
+#include "posfixture.h"
+#include "session.h"
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+class OpenSaleTest : public PosTest {
+protected:
+    void SetUp() override {
+        PosTest::SetUp();
+        addPhoneAndCase();
+        addSerial("10010001", "860000000000037", "100002");    // in the parts warehouse
+        addSerial("10010001", "860000000000045", "100001", 0); // sold
+        sale.warehouseSn = "100001";
+        sale.start();
+    }
+    OpenSale sale;
+};
+} // namespace
+
+TEST_F(OpenSaleTest, EachKindOfScanFindsItsRows) {
+    struct Case {
+        const char* key;
+        QStringList expected; // goods/serial of the rows found
+    } cases[] = {
+        {"860000000000029", {"10010001/860000000000029"}},                      // full serial
+        {"10010001", {"10010001/860000000000011", "10010001/860000000000029"}}, // code, two serials
+        {"6909999000011", {"10010002/"}},                                       // barcode
+        {"SJK", {"10010002/"}},                                                 // short code
+        {"HWSJ", {"10010001/860000000000011", "10010001/860000000000029"}},     // short code, serials
+        {"000000000002", {"10010001/860000000000029"}},                         // part of a serial
+        {"1001000", {"10010001/860000000000011", "10010001/860000000000029", "10010002/"}}, // part of codes
+        {"860000000000037", {}}, // the serial lies in another warehouse
+        {"860000000000045", {}}, // and this one was sold
+        {"NOSUCH", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList found;
+        for (const PosGoodsRow& r : SearchPosGoods(c.key, "100001"))
+            found << r.goodsSn + "/" + r.serial;
+        EXPECT_EQ(found, c.expected) << c.key;
+    }
+    // Names are found by any part, whatever the letter case.
+    RunSql("update jxc_goods set g_name = 'Mate 60 Pro' where g_sn = '10010002'");
+    ASSERT_EQ(SearchPosGoods("MATE", "100001").size(), 1);
+}
+
+TEST_F(OpenSaleTest, ScanWritesAWholeLineAtPriceAndCost) {
+    ASSERT_TRUE(sale.scan("860000000000029"));
+    ASSERT_TRUE(sale.scan("6909999000011"));
+    EXPECT_EQ(rows("select gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, "
+                   "ls_cksl, ls_zje, "
+                   "ls_zhje, ls_je, ls_tax, ls_taxje, ls_lsj, ls_cbj, ls_zcb, a_name, t_zp from jxc_lsxssp "
+                   "order by id"),
+              (QList<QStringList>{{"XS26121610001",
+                                   "10010001",
+                                   "860000000000029",
+                                   QStringLiteral("黑"),
+                                   "1999",
+                                   "1999",
+                                   "1",
+                                   "1999",
+                                   "1",
+                                   "1",
+                                   "1999",
+                                   "1999",
+                                   "1999",
+                                   "0",
+                                   "0",
+                                   "1999",
+                                   "1500",
+                                   "1500",
+                                   "admin",
+                                   ""},
+                                  {"XS26121610001",
+                                   "10010002",
+                                   "",
+                                   QStringLiteral("黑"),
+                                   "25",
+                                   "25",
+                                   "1",
+                                   "25",
+                                   "1",
+                                   "1",
+                                   "25",
+                                   "25",
+                                   "25",
+                                   "0",
+                                   "0",
+                                   "25",
+                                   "8",
+                                   "8",
+                                   "admin",
+                                   ""}}));
+    EXPECT_EQ(sale.total(), "2024.00");
+    EXPECT_TRUE(sale.hasLines());
+}
+
+TEST_F(OpenSaleTest, RefusalsAndRepeatedScans) {
+    EXPECT_EQ(sale.scan("NOSUCH").text, QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
+    QList<PosGoodsRow> choices;
+    ASSERT_TRUE(sale.scan("10010001", &choices));
+    EXPECT_EQ(choices.size(), 2); // two serials: the cashier picks one
+    EXPECT_FALSE(sale.hasLines());
+    ASSERT_TRUE(sale.add(choices[0]));
+    const Outcome again = sale.add(choices[0]);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.text, QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+    // Goods without serial: each scan its own line of quantity 1.
+    ASSERT_TRUE(sale.scan("SJK"));
+    ASSERT_TRUE(sale.scan("SJK"));
+    EXPECT_EQ(saleLines(sale.docNo),
+              (QList<QStringList>{{"10010001", "1999", "1", "1", "1999", "860000000000011"},
+                                  {"10010002", "25", "1", "1", "25", ""},
+                                  {"10010002", "25", "1", "1", "25", ""}}));
+}
+
+TEST_F(OpenSaleTest, StockRuleDecidesWhichGoodsAreFound) {
+    RunSql("update jxc_kcsp set kc_sl = 0 where g_sn = '10010002'");
+    setParam("cs_kc", 1); // negative stock allowed: a stock row is enough
+    EXPECT_EQ(SearchPosGoods("SJK", "100001").size(), 1);
+    setParam("cs_kc", 0);
+    EXPECT_TRUE(SearchPosGoods("SJK", "100001").isEmpty());
+    // Goods without any stock row in the warehouse are never offered.
+    EXPECT_TRUE(SearchPosGoods("SJK", "100002").isEmpty());
+}
+
+TEST_F(OpenSaleTest, TwoTillsWithTheSameDrawnNumberNeverShareIt) {
+    // Both tills drew the same number before either wrote a line.
+    OpenSale other;
+    other.warehouseSn = "100001";
+    other.start();
+    ASSERT_EQ(other.docNo, sale.docNo);
+    session().CurOperName = "cashier2";
+    ASSERT_TRUE(other.scan("SJK"));
+    session().CurOperName = "admin";
+    ASSERT_TRUE(sale.scan("SJK"));
+    EXPECT_NE(sale.docNo, other.docNo);
+    EXPECT_EQ(sale.docNo, "XS26121610002");
+    EXPECT_EQ(rows("select gl_djh, a_name from jxc_lsxssp order by id"),
+              (QList<QStringList>{{"XS26121610001", "cashier2"}, {"XS26121610002", "admin"}}));
+    // The cashier's further lines stay on his number, and each till totals only its own lines.
+    ASSERT_TRUE(sale.scan("SJK"));
+    EXPECT_EQ(sale.docNo, "XS26121610002");
+    EXPECT_EQ(sale.total(), "50.00");
+}
+
+TEST_F(OpenSaleTest, LinePanelsKeepEveryAmountInStep) {
+    ASSERT_TRUE(sale.scan("SJK"));
+    ASSERT_TRUE(sale.scan("860000000000011"));
+    const QList<PosSaleLine> lines = sale.lines();
+    const qint64 plain = lines[0].id, serial = lines[1].id;
+
+    EXPECT_EQ(sale.canChangeQuantity(serial).text, QStringLiteral("该串号只有一个手机，不能修改数量！"));
+    EXPECT_TRUE(sale.canChangeQuantity(plain));
+    EXPECT_EQ(sale.saveLine(plain, Decimal(0), Decimal(1), Decimal(2)).text,
+              QStringLiteral("单价必须大于0，请重新输入！"));
+
+    struct Case {
+        const char *price, *discount, *qty;
+        QStringList
+            expected; // ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, ls_cksl, ls_zje, ls_zhje, ls_je, ls_zcb
+    } cases[] = {
+        {"25", "1", "3", {"25", "25", "1", "25", "3", "3", "75", "75", "75", "24"}},
+        {"24", "0.5", "2", {"24", "24", "0.5", "12", "2", "2", "24", "24", "24", "16"}},
+        {"20", "1.2", "-4", {"20", "20", "1", "20", "1", "1", "20", "20", "20", "8"}}, // both put right
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sale.saveLine(plain, Decimal::fromString(c.price), Decimal::fromString(c.discount),
+                                  Decimal::fromString(c.qty)));
+        EXPECT_EQ(rows("select ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, ls_cksl, ls_zje, ls_zhje, ls_je, "
+                       "ls_zcb from "
+                       "jxc_lsxssp where id = ?",
+                       {plain})
+                      .value(0),
+                  c.expected)
+            << c.price << " " << c.discount << " " << c.qty;
+    }
+    // A serial line keeps its one phone whatever quantity reaches it.
+    ASSERT_TRUE(sale.saveLine(serial, Decimal(1800), Decimal(1), Decimal(5)));
+    EXPECT_EQ(rows("select ls_sl, ls_zje from jxc_lsxssp where id = ?", {serial}),
+              (QList<QStringList>{{"1", "1800"}}));
+
+    setParam("cs_posdj", 0);
+    EXPECT_EQ(OpenSale::canChangePrice().text, QStringLiteral("您不能修改商品单价！"));
+    setParam("cs_posdj", 1);
+    EXPECT_TRUE(OpenSale::canChangePrice());
+
+    sale.deleteLine(serial);
+    EXPECT_EQ(sale.total(), "20.00");
+    sale.deleteAll();
+    EXPECT_FALSE(sale.hasLines());
+    EXPECT_EQ(sale.total(), "");
+}
+
+TEST_F(OpenSaleTest, ExpiredSpecialPricesEnd) {
+    RunSql(
+        "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2026-12-01', g_js = '2026-12-15' where g_sn = "
+        "'10010001'");
+    RunSql(
+        "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2026-12-01', g_js = '2026-12-16' where g_sn = "
+        "'10010002'");
+    ClearExpiredSpecials();
+    EXPECT_EQ(
+        rows("select g_sn, g_tjsp, g_tjqx, g_ks, g_js from jxc_goods where g_sn like '1001%' order by g_sn"),
+        (QList<QStringList>{{"10010001", "0", "0", "", ""},
+                            {"10010002", "1", "1", "2026-12-01", "2026-12-16"}}));
+}
+
+TEST_F(OpenSaleTest, FontSizeAndPickLists) {
+    EXPECT_EQ(PosFontSize(), 14);
+    SavePosFontSize(18);
+    EXPECT_EQ(PosFontSize(), 18);
+    EXPECT_EQ(value("select count(*) from jxc_posfont"), "1");
+
+    EXPECT_EQ(CounterWarehouseName(), value("select ck_name from jxc_ckxx where ck_sn = '100001'"));
+    RunSql("insert into jxc_ckxx (ck_sn, ck_name, ck_asn) values ('100003', 'B', '100007,100009')");
+    ComboItems items;
+    FillPosWarehouses(items);
+    EXPECT_EQ(items.size(), 3);
+    // With the warehouse restriction a cashier sees the warehouses that list him.
+    setParam("cs_cgyh", 1);
+    session().CurRoleSn = "100002";
+    session().CurOperSn = "100009";
+    FillPosWarehouses(items);
+    EXPECT_EQ(items.texts(), QStringList{"B"});
+    session().CurOperSn = "10000";
+    FillPosWarehouses(items);
+    EXPECT_EQ(items.size(), 0);
+
+    RunSql("insert into jxc_user (u_sn, u_name, u_xs) values ('100002', 'Li', 1), ('100003', 'Wu', 0)");
+    FillPosSalesmen(items);
+    EXPECT_TRUE(items.texts().contains("Li"));
+    EXPECT_FALSE(items.texts().contains("Wu"));
+}
+
+TEST(HotKeyNames, NamesOfTheVirtualKeyCodes) {
+    const QList<QPair<int, QString>> names{{32, "Space"}, {34, "Page Down"}, {37, QStringLiteral("←")},
+                                           {38, ""},      {46, "Delete"},    {65, ""},
+                                           {112, "F1"},   {123, "F12"},      {187, "="},
+                                           {189, "-"},    {220, "\\"},       {222, "'"}};
+    for (const auto& n : names)
+        EXPECT_EQ(GetKeyCodeName(n.first), n.second) << n.first;
+    EXPECT_EQ(VirtualKeyOf(Qt::Key_F7), 118);
+    EXPECT_EQ(VirtualKeyOf(Qt::Key_Equal), 187);
+    EXPECT_EQ(VirtualKeyOf(Qt::Key_Plus, true), 107);
+    EXPECT_EQ(VirtualKeyOf(Qt::Key_PageDown), 34);
+}
+
+TEST_F(OpenSaleTest, HotKeysComeFromTheTable) {
+    HotKeys keys;
+    keys.loadKey();
+    EXPECT_EQ(keys.getKeyValue(QStringLiteral("修改折扣")), 118);
+    EXPECT_EQ(keys.functionOf(187), QStringLiteral("付款结账"));
+    EXPECT_EQ(GetFuncHotKeyName(QStringLiteral("删除全部")), "Page Down");
+    RunSql("delete from jxc_gnb where gn_name = ?", {QStringLiteral("浏览图片")});
+    keys.loadKey();
+    EXPECT_EQ(keys.getKeyValue(QStringLiteral("浏览图片")), 0);
+    EXPECT_EQ(keys.functionOf(122), "");
+    EXPECT_EQ(GetFuncHotKeyName(QStringLiteral("浏览图片")), "");
+}

@@ -1,0 +1,360 @@
+// The sale screen driven as the cashier works it: counter login, scans, the line panels by their
+// keys, the member dialog, deleting and the shut-down questions.
+#include "core/posxs.h"
+#include "dataaccess.h"
+#include "errorhandler.h"
+#include "instancelock.h"
+#include "login.h"
+#include "posfixture.h"
+#include "posxs_hy.h"
+#include "programfolder.h"
+#include "session.h"
+#include "ui/posxs.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+class SaleScreen : public PosTest {
+protected:
+    void SetUp() override {
+        PosTest::SetUp();
+        addPhoneAndCase();
+        addLevel("100002", QStringLiteral("金卡"), "0.9");
+        addMember("100002", "HY100001", "66", "100002");
+        RunSql(
+            "insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'cashier', '100001', '')");
+        session().CurOperName.clear();
+        QDir().mkpath(ProgramPath("skinfiles"));
+        QFile::copy(QStringLiteral(VD_SKIN_SOURCE_DIR "/iMaginary.skinres"),
+                    ProgramPath("skinfiles/iMaginary.skinres"));
+        screen = std::make_unique<TF_Posxs>();
+    }
+    void TearDown() override {
+        screen.reset();
+        qApp->setStyleSheet(QString());
+        PosTest::TearDown();
+    }
+    // The counter login as the cashier types it.
+    void login(const QString& name = "cashier") {
+        modal.expect("TF_Login", [name](QDialog& d) {
+            EXPECT_EQ(session().HandOverValue, "PosLogin");
+            Drive::get<QComboBox>(&d, "comAdmin")->setCurrentText(name);
+            Drive::click(&d, "btnOK");
+            return d.result();
+        });
+        ASSERT_TRUE(screen->FormShow());
+        screen->show();
+    }
+    QWidget* input() { return Drive::find(screen.get(), "edtInput"); }
+    void scan(const QString& text) {
+        Drive::type(screen.get(), "edtInput", text);
+        Drive::key(input(), Qt::Key_Return);
+    }
+    void press(int key) { Drive::key(input(), key); }
+    QString label(const char* name) { return Drive::get<QLabel>(screen.get(), name)->text(); }
+    QTableWidget* grid(const char* name) { return Drive::get<QTableWidget>(screen.get(), name); }
+    QList<QStringList> lines() { return saleLines(screen->sale().docNo); }
+    std::unique_ptr<TF_Posxs> screen;
+};
+} // namespace
+
+TEST_F(SaleScreen, CounterLoginStartsASaleWithoutUpgradeOrBackOfficeLog) {
+    login();
+    EXPECT_EQ(session().CurOperName, "cashier");
+    EXPECT_EQ(session().HandOverValue, "");
+    EXPECT_EQ(value("select group_concat(a_name || ':' || log_note, ';') from jxc_log"),
+              QStringLiteral("cashier:登录POS系统"));
+    EXPECT_EQ(label("lblDjh"), "XS26121610001");
+    EXPECT_EQ(label("lblSyy"), "cashier");
+    EXPECT_EQ(label("lblStatus"), QStringLiteral("待销售状态"));
+    EXPECT_EQ(label("lblKeyXgzk"), "F7");
+    EXPECT_EQ(label("lblKeyFk"), "F5 / =");
+    EXPECT_EQ(screen->ShiftStartTime, "2026-12-16 10:00:00");
+    EXPECT_TRUE(Drive::get<QComboBox>(screen.get(), "comCk")->isEnabled());
+    EXPECT_TRUE(grid("gridSale")->isColumnHidden(5)); // discounts shown only with cs_jhzk
+}
+
+TEST_F(SaleScreen, CancelledCounterLoginEndsTheProgram) {
+    modal.expect("TF_Login", [](QDialog& d) {
+        Drive::click(&d, "btnCancel");
+        return d.result();
+    });
+    EXPECT_FALSE(screen->FormShow());
+    EXPECT_EQ(endCalls, 1);
+}
+
+TEST_F(SaleScreen, ScansOfEachKindAndARefusedOne) {
+    login();
+    scan("860000000000029"); // a serial: its line at once
+    scan("6909999000011");   // a barcode
+    scan("sjk");             // a short code, typed in lower case
+    messages.expectInfo(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
+    scan("NOSUCH");
+    EXPECT_EQ(lines(), (QList<QStringList>{{"10010001", "1999", "1", "1", "1999", "860000000000029"},
+                                           {"10010002", "25", "1", "1", "25", ""},
+                                           {"10010002", "25", "1", "1", "25", ""}}));
+    EXPECT_EQ(label("lblHjje"), "2049.00");
+    EXPECT_EQ(label("lblStatus"), QStringLiteral("销售状态"));
+    EXPECT_FALSE(Drive::get<QComboBox>(screen.get(), "comCk")->isEnabled());
+    EXPECT_EQ(grid("gridSale")->rowCount(), 3);
+    EXPECT_TRUE(label("lblFooter").startsWith(QStringLiteral("记录数：3")));
+    EXPECT_EQ(Drive::get<QLineEdit>(screen.get(), "edtInput")->text(), "");
+
+    // The goods code lists both serials; Enter on the list takes the focused one, and the serial
+    // already sold on this sale is refused.
+    scan("10010001");
+    QTableWidget* goods = grid("gridGoods");
+    ASSERT_TRUE(goods->isVisible());
+    ASSERT_EQ(goods->rowCount(), 2);
+    goods->setCurrentCell(1, 0);
+    messages.expectInfo(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+    Drive::key(goods, Qt::Key_Return);
+    goods->setCurrentCell(0, 0);
+    Drive::key(goods, Qt::Key_Return);
+    EXPECT_FALSE(goods->isVisible());
+    EXPECT_EQ(lines().size(), 4);
+    EXPECT_EQ(lines().last().last(), "860000000000011");
+}
+
+TEST_F(SaleScreen, PunctuationNeverReachesTheSearchTypedOrPasted) {
+    login();
+    Drive::type(screen.get(), "edtInput", "S'J%K");
+    EXPECT_EQ(Drive::get<QLineEdit>(screen.get(), "edtInput")->text(), "SJK");
+    auto* box = Drive::get<QLineEdit>(screen.get(), "edtInput");
+    box->setText("");
+    box->insert("s'j_k"); // as a paste arrives
+    emit box->textEdited(box->text());
+    EXPECT_EQ(box->text(), "SJ_K");
+    messages.expectInfo(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
+    Drive::key(input(), Qt::Key_Return); // "_" is no wildcard
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(SaleScreen, QuantityAndPricePanelsByTheirKeysWithinTheRights) {
+    login();
+    scan("SJK");
+    scan("860000000000011");
+    QTableWidget* g = grid("gridSale");
+
+    // F4 on the serial line is refused.
+    g->setCurrentCell(1, 0);
+    messages.expectInfo(QStringLiteral("该串号只有一个手机，不能修改数量！"));
+    press(Qt::Key_F4);
+    EXPECT_FALSE(Drive::find(screen.get(), "panelSl")->isVisible());
+
+    // F4 on the plain line: new quantity, F5 saves.
+    g->setCurrentCell(0, 0);
+    press(Qt::Key_F4);
+    ASSERT_TRUE(Drive::find(screen.get(), "panelSl")->isVisible());
+    EXPECT_EQ(label("lblSlName"), QStringLiteral("手机壳"));
+    EXPECT_EQ(label("lblHjje"), "2024"); // the goods total while a panel is open
+    auto* qty = Drive::get<QLineEdit>(screen.get(), "edtSlNew");
+    qty->clear();
+    Drive::type(screen.get(), "edtSlNew", "4");
+    Drive::key(qty, Qt::Key_F5);
+    EXPECT_FALSE(Drive::find(screen.get(), "panelSl")->isVisible());
+    EXPECT_EQ(lines().first(), (QStringList{"10010002", "25", "1", "4", "100", ""}));
+    EXPECT_EQ(label("lblHjje"), "2099.00");
+
+    // The price panel is refused without the counter's price right.
+    messages.expectInfo(QStringLiteral("您不能修改商品单价！"));
+    press(Qt::Key_F7);
+    EXPECT_FALSE(Drive::find(screen.get(), "panelDj")->isVisible());
+
+    setParam("cs_posdj", 1);
+    g->setCurrentCell(1, 0);
+    press(Qt::Key_F7);
+    ASSERT_TRUE(Drive::find(screen.get(), "panelDj")->isVisible());
+    auto* zk = Drive::get<QLineEdit>(screen.get(), "edtDjZk");
+    zk->clear();
+    Drive::type(screen.get(), "edtDjZk", "0.95");
+    EXPECT_EQ(Drive::get<QLineEdit>(screen.get(), "edtDjJe")->text(), "1899.05");
+    Drive::key(zk, Qt::Key_Return);
+    EXPECT_EQ(lines().last(), (QStringList{"10010001", "1999", "0.95", "1", "1899.05", "860000000000011"}));
+
+    // An amount typed gives the discount that makes exactly that amount.
+    press(Qt::Key_F7);
+    auto* je = Drive::get<QLineEdit>(screen.get(), "edtDjJe");
+    je->clear();
+    Drive::type(screen.get(), "edtDjJe", "1800");
+    EXPECT_EQ(zk->text(), "0.90");
+    Drive::key(je, Qt::Key_F5);
+    EXPECT_EQ(lines().last()[4], "1800");
+
+    // A price of 0 is refused and the panel stays; Esc leaves it.
+    press(Qt::Key_F7);
+    auto* price = Drive::get<QLineEdit>(screen.get(), "edtDjPrice");
+    price->clear();
+    Drive::type(screen.get(), "edtDjPrice", "0");
+    messages.expectInfo(QStringLiteral("单价必须大于0，请重新输入！"));
+    Drive::key(price, Qt::Key_F5);
+    EXPECT_TRUE(Drive::find(screen.get(), "panelDj")->isVisible());
+    Drive::key(price, Qt::Key_Escape);
+    EXPECT_FALSE(Drive::find(screen.get(), "panelDj")->isVisible());
+    EXPECT_EQ(lines().last()[4], "1800");
+}
+
+TEST_F(SaleScreen, MemberAttachedByF2RepricesTheLines) {
+    login();
+    scan("SJK");
+    scan("860000000000011");
+    modal.expect("TF_Posxs_Hy", [this](QDialog& d) {
+        Drive::type(&d, "edtCard", "HY100001");
+        Drive::type(&d, "edtPwd", "65");
+        messages.expectInfo(QStringLiteral("会员不存在或密码错误，请重新输入！"));
+        Drive::key(Drive::find(&d, "edtPwd"), Qt::Key_F5);
+        EXPECT_TRUE(d.isVisible());
+        Drive::get<QLineEdit>(&d, "edtPwd")->clear();
+        Drive::type(&d, "edtPwd", "66");
+        Drive::key(Drive::find(&d, "edtCard"), Qt::Key_Return); // Enter in the card field confirms
+        return d.result();
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(lines(), (QList<QStringList>{{"10010002", "25", "0.9", "1", "22.5", ""},
+                                           {"10010001", "1999", "0.9", "1", "1799.1", "860000000000011"}}));
+    EXPECT_EQ(label("lblHjje"), "1821.60");
+    EXPECT_TRUE(Drive::find(screen.get(), "panelMember")->isVisible());
+    EXPECT_EQ(label("lblHyBh"), "HY100001");
+    EXPECT_EQ(label("lblHyLevel"), QStringLiteral("金卡"));
+    EXPECT_EQ(label("lblHyZk"), "0.90");
+    EXPECT_EQ(label("lblHyYe"), "88.50");
+    EXPECT_EQ(screen->balanceText(), "88.5");
+
+    // The member panel stays while goods are on the sale.
+    messages.expectInfo(QStringLiteral("正在销售商品，不能隐藏会员信息！"));
+    Drive::click(screen.get(), "btnHideMember");
+
+    // An empty card removes the member and the lines return to full price.
+    modal.expect("TF_Posxs_Hy", [](QDialog& d) {
+        Drive::key(Drive::find(&d, "edtCard"), Qt::Key_F5);
+        return d.result();
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(label("lblHjje"), "2024.00");
+    EXPECT_FALSE(Drive::find(screen.get(), "panelMember")->isVisible());
+    EXPECT_TRUE(Drive::find(screen.get(), "panelLegend")->isVisible());
+}
+
+TEST_F(SaleScreen, DeleteKeysAndTheLegendToggle) {
+    login();
+    scan("SJK");
+    scan("6909999000011");
+    scan("860000000000011");
+    grid("gridSale")->setCurrentCell(1, 0);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(label("lblHjje"), "2024.00");
+    messages.expectAsk(QStringLiteral("您确定要删除所有信息吗！"), false);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(lines().size(), 2);
+    messages.expectAsk(QStringLiteral("您确定要删除所有信息吗！"), true);
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(label("lblStatus"), QStringLiteral("待销售状态"));
+    EXPECT_TRUE(Drive::get<QComboBox>(screen.get(), "comCk")->isEnabled());
+
+    press(Qt::Key_F1);
+    EXPECT_FALSE(Drive::find(screen.get(), "panelBottom")->isVisible());
+    press(Qt::Key_F1);
+    EXPECT_TRUE(Drive::find(screen.get(), "panelBottom")->isVisible());
+
+    // The grid font from the menu is kept for every till.
+    modal.expect("QFontDialog", [](QDialog& d) {
+        auto& f = static_cast<QFontDialog&>(d);
+        QFont font = f.currentFont();
+        font.setPointSize(20);
+        f.setCurrentFont(font);
+        return int(QDialog::Accepted);
+    });
+    screen->findChild<QAction*>("mnuFont")->trigger();
+    EXPECT_EQ(value("select font_size from jxc_posfont"), "20");
+    EXPECT_EQ(grid("gridSale")->font().pointSize(), 20);
+}
+
+TEST_F(SaleScreen, ShutDownQuestions) {
+    login();
+    scan("SJK");
+    // Cancel keeps the program with its sale; the exit question is not asked.
+    messages.expectAsk3(QStringLiteral("所选商品还未保存，是否保存？"), MessageSeam::Answer::Cancel);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(lines().size(), 1);
+    // No drops the lines; No to the exit question keeps the program running.
+    messages.expectAsk3(QStringLiteral("所选商品还未保存，是否保存？"), MessageSeam::Answer::No);
+    messages.expectAsk(QStringLiteral("是否要退出POS系统？"), false);
+    screen->findChild<QAction*>("mnuExit")->trigger();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(endCalls, 0);
+    // Without lines only the exit question; Yes ends the program with its log line.
+    scan("SJK");
+    messages.expectAsk3(QStringLiteral("所选商品还未保存，是否保存？"), MessageSeam::Answer::Yes);
+    messages.expectAsk(QStringLiteral("是否要退出POS系统？"), true);
+    screen->close();
+    EXPECT_EQ(endCalls, 1);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"), QStringLiteral("退出POS系统"));
+}
+
+TEST_F(SaleScreen, UnpaidLinesComeBackUnderTheirNumber) {
+    login();
+    scan("SJK");
+    const QString no = screen->sale().docNo;
+    screen.reset(); // the till went down
+    WindowRegistry::clear();
+    screen = std::make_unique<TF_Posxs>();
+    login();
+    EXPECT_EQ(screen->sale().docNo, no);
+    EXPECT_EQ(label("lblHjje"), "25.00");
+    EXPECT_EQ(label("lblStatus"), QStringLiteral("销售状态"));
+}
+
+// The back office and the counter work on one database file at the same time: each program holds
+// its own single-instance lock, and what one writes the other reads at once.
+TEST_F(SaleScreen, BackOfficeAndCounterShareOneDatabaseFile) {
+    QTemporaryDir locks;
+    qputenv("VENDREL_LOCK_DIR", locks.path().toLocal8Bit());
+    InstanceLock backOffice("mqVendrel"), counter("mqKasselt");
+    EXPECT_TRUE(backOffice.acquire());
+    EXPECT_TRUE(counter.acquire());
+    qunsetenv("VENDREL_LOCK_DIR");
+
+    login();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "backoffice");
+        other.setDatabaseName(ProgramPath("data/jxc.mdb"));
+        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "wal");
+        // The back office adds goods; the counter sells it at once.
+        ASSERT_TRUE(
+            q.exec("insert into jxc_goods (g_sn, g_name, g_sj, g_dzll) values ('30000001', 'New', 9, 1)"));
+        ASSERT_TRUE(
+            q.exec("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj) values ('30000001', '100001', 2, 5)"));
+        // A back-office read stays open while the counter writes.
+        ASSERT_TRUE(q.exec("select count(*) from jxc_lsxssp"));
+        ASSERT_TRUE(q.next());
+        scan("30000001");
+        q.finish();
+        ASSERT_TRUE(q.exec("select g_sn, a_name from jxc_lsxssp"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "30000001");
+        EXPECT_EQ(q.value(1).toString(), "cashier");
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("backoffice");
+}
