@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the posting benchmarks, generates the empty and the five-year shop databases (once; pass
 # --regenerate to make them again) under the build folder, runs the benchmarks and prints the three
-# ratios with their targets. BUILD_DIR picks the build folder (default: build-bench next to this one).
+# ratios with their targets, then the counter's scan-to-line time on the same five-year shop.
+# BUILD_DIR picks the build folder (default: build-bench next to this one).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -9,5 +10,6 @@ build=${BUILD_DIR:-$root/build-bench}
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --target postings_bench
-exec "$build/bench/postings_bench" --data="$build/bench-data" "$@"
+cmake --build "$build" --target postings_bench pos_bench
+"$build/bench/postings_bench" --data="$build/bench-data" "$@"
+exec "$build/bench/pos_bench" --data="$build/bench-data"
