@@ -1,5 +1,6 @@
 #include "posxs.h"
 #include "clock.h"
+#include "core/spxxgl_pic.h"
 #include "errorhandler.h"
 #include "login.h"
 #include "messages.h"
@@ -7,7 +8,6 @@
 #include "oplog.h"
 #include "posxs_hy.h"
 #include "productinfo.h"
-#include "programfolder.h"
 #include "session.h"
 #include "settingscache.h"
 #include "skin.h"
@@ -506,7 +506,7 @@ void TF_Posxs::dispPic() {
     const qint64 id = currentLineId();
     if (id == 0) return;
     const QString goods = ui->gridSale->item(ui->gridSale->currentRow(), cGoods)->text();
-    const QString file = SafeFileInFolder(QStringLiteral("picture"), goods + QStringLiteral(".jpg"));
+    const QString file = ExistingGoodsPhoto(goods);
     QPixmap pic;
     if (!file.isEmpty()) pic.load(file);
     ui->imgPicture->setPixmap(pic);

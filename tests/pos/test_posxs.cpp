@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -279,6 +281,31 @@ TEST_F(SaleScreen, DeleteKeysAndTheLegendToggle) {
     screen->findChild<QAction*>("mnuFont")->trigger();
     EXPECT_EQ(value("select font_size from jxc_posfont"), "20");
     EXPECT_EQ(grid("gridSale")->font().pointSize(), 20);
+}
+
+TEST_F(SaleScreen, ScreenLockAndGoodsPictureByTheirKeys) {
+    login();
+    modal.expect("TF_Xtsd", [](QDialog& d) {
+        Drive::click(&d, "btnOK"); // the cashier's own (empty) password
+        return d.result();
+    });
+    press(Qt::Key_F10);
+    // The picture of the focused line's goods, from the program folder's picture folder.
+    QDir().mkpath(ProgramPath("picture"));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(ProgramPath("picture/10010002.jpg")));
+    press(Qt::Key_F11); // nothing without lines
+    auto* pic = Drive::get<QLabel>(screen.get(), "imgPicture");
+    EXPECT_FALSE(pic->isVisible());
+    scan("SJK");
+    press(Qt::Key_F11);
+    EXPECT_TRUE(pic->isVisible());
+    EXPECT_FALSE(pic->pixmap().isNull());
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pic, &click);
+    EXPECT_FALSE(pic->isVisible());
 }
 
 TEST_F(SaleScreen, ShutDownQuestions) {
