@@ -95,6 +95,15 @@ TEST_F(SaleScreen, CancelledCounterLoginEndsTheProgram) {
     EXPECT_EQ(endCalls, 1);
 }
 
+TEST_F(SaleScreen, WithoutAWarehouseNothingCanBeSold) {
+    RunSql("delete from jxc_ckxx");
+    messages.expectInfo(QStringLiteral("请添加仓库信息！"));
+    login();
+    messages.expectInfo(QStringLiteral("请添加仓库信息！"));
+    scan("SJK");
+    EXPECT_TRUE(lines().isEmpty());
+}
+
 TEST_F(SaleScreen, ScansOfEachKindAndARefusedOne) {
     login();
     scan("860000000000029"); // a serial: its line at once
