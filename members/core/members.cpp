@@ -3,6 +3,7 @@
 #include "dataaccess.h"
 #include "password.h"
 #include "settingscache.h"
+#include "transaction.h"
 #include <QSqlQuery>
 
 QString MemberPasswordRecord(const QString& typed) {
@@ -54,6 +55,28 @@ Outcome FindTillMember(const QString& key, const QString& typedPassword, TillMem
         return Outcome::success();
     }
     return missing;
+}
+
+Outcome CanDeleteMember(const QString& memberSn) {
+    if (memberSn == kWalkInMemberSn) return Outcome::refuse(QStringLiteral("该会员已发生过业务，不能删除！"));
+    if (!GetSqlValue("select 1 from jxc_lsxsd where hy_sn = ? limit 1", {memberSn}).isEmpty())
+        return Outcome::refuse(QStringLiteral("该会员已发生过业务，不能删除！"));
+    const Decimal balance = Decimal::fromString(
+        GetSqlValue("select hy_zhje from jxc_hyxx where hy_sn = ? order by id limit 1", {memberSn}));
+    if (!balance.isZero()) return Outcome::refuse(QStringLiteral("该会员卡内还有余额，不能删除！"));
+    return Outcome::success();
+}
+
+void DeleteMember(const QString& memberSn) {
+    Transaction t;
+    const QString referrer =
+        GetSqlValue("select hy_fsn from jxc_hyxx where hy_sn = ? order by id limit 1", {memberSn}).trimmed();
+    const Decimal taken = Decimal::fromString(SysParam("jf_jsrjl"));
+    if (!referrer.isEmpty() && !taken.isZero())
+        RunSql("update jxc_hyxx set hy_jf = coalesce(hy_jf, 0) - ? where hy_sn = ?",
+               {taken.toVariant(), referrer});
+    RunSql("delete from jxc_hyxx where hy_sn = ?", {memberSn});
+    t.commit();
 }
 
 Decimal TopUpCreditFor(Decimal paid, const QString& optionSn) {

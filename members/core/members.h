@@ -43,6 +43,14 @@ struct TillMember {
 // after its expiry date (the last day itself still counts).
 Outcome FindTillMember(const QString& key, const QString& typedPassword, TillMember& out);
 
+// Deleting a member: refused for the walk-in member, for a member named by a sales document
+// ("该会员已发生过业务，不能删除！") and for a card that still holds stored value, which is money the
+// shop owes the member. The caller asks its question between the check and the deletion.
+Outcome CanDeleteMember(const QString& memberSn);
+// Deletes the member; when he was introduced by another member and jf_jsrjl is set, the referrer's
+// points drop by it. One unit of work.
+void DeleteMember(const QString& memberSn);
+
 // A top-up: the stored value proposed for an amount paid under the member's option (hh_yh1 times the
 // amount; the factor 1 when the option is missing), and the points it earns when points are earned at
 // top-up (jf_jfgz "0") and an amount per point is set: credited / jf_mfje, truncated.

@@ -123,3 +123,18 @@ TEST_F(Members, CancellationMirrorsTheSale) {
         EXPECT_EQ(member(), before) << c.due;
     }
 }
+
+TEST_F(Members, DeletingAMember) {
+    RunSql("insert into jxc_hyxx (hy_sn, hy_bh, hy_name, hy_status, hy_fsn, hy_jf, hy_zhje) values "
+           "('100003', 'C002', 'N', 1, '100002', 0, 0), ('100004', 'C003', 'O', 1, '100002', 0, 0)");
+    RunSql("update jxc_jfsz set jf_jsrjl = 20");
+    LoadSystemParams();
+    EXPECT_EQ(CanDeleteMember(kWalkInMemberSn).text, QStringLiteral("该会员已发生过业务，不能删除！"));
+    EXPECT_EQ(CanDeleteMember("100002").text, QStringLiteral("该会员卡内还有余额，不能删除！"));
+    RunSql("insert into jxc_lsxsd (gl_djh, hy_sn) values ('XS26121610001', '100004')");
+    EXPECT_EQ(CanDeleteMember("100004").text, QStringLiteral("该会员已发生过业务，不能删除！"));
+    ASSERT_TRUE(CanDeleteMember("100003"));
+    DeleteMember("100003");
+    EXPECT_EQ(rows("select hy_sn, hy_jf from jxc_hyxx where hy_sn in ('100002', '100003') order by hy_sn"),
+              (QList<QStringList>{{"100002", "130"}}));
+}
