@@ -532,17 +532,20 @@ void TF_Posxs::menuFontClick() {
 }
 
 bool TF_Posxs::FormKeyDown(int key, bool keypad) {
-    const bool save = key == Qt::Key_F5 || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (ui->panelSl->isVisible()) {
+    // An open line panel: Esc closes it, F5 and Enter save it; other keys go on.
+    const auto panelKey = [this, key](QWidget* panel, void (TF_Posxs::*save)()) {
+        if (!panel->isVisible()) return false;
         if (key == Qt::Key_Escape) {
-            ui->panelSl->hide();
+            panel->hide();
             return true;
         }
-        if (save) {
-            btnSlOKClick();
+        if (key == Qt::Key_F5 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            (this->*save)();
             return true;
         }
-    }
+        return false;
+    };
+    if (panelKey(ui->panelSl, &TF_Posxs::btnSlOKClick)) return true;
     if (key == Qt::Key_F1) {
         if (ui->panelBottom->isVisible() && ui->panelLegend->isVisible())
             ui->panelBottom->hide();
@@ -550,16 +553,7 @@ bool TF_Posxs::FormKeyDown(int key, bool keypad) {
             ui->panelBottom->show();
         return true;
     }
-    if (ui->panelDj->isVisible()) {
-        if (key == Qt::Key_Escape) {
-            ui->panelDj->hide();
-            return true;
-        }
-        if (save) {
-            btnDjOKClick();
-            return true;
-        }
-    }
+    if (panelKey(ui->panelDj, &TF_Posxs::btnDjOKClick)) return true;
     if (key == Qt::Key_Escape) {
         close();
         return true;
