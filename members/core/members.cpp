@@ -3,6 +3,7 @@
 #include "dataaccess.h"
 #include "password.h"
 #include "settingscache.h"
+#include "textutil.h"
 #include "transaction.h"
 #include <QSqlQuery>
 
@@ -31,13 +32,15 @@ Outcome FindTillMember(const QString& key, const QString& typedPassword, TillMem
     out = TillMember();
     const Outcome missing = Outcome::refuse(QStringLiteral("会员不存在或密码错误，请重新输入！"));
     if (key.isEmpty()) return missing;
+    // Card numbers may have been stored with their signs made full-width, as search texts are.
+    const QString stored = ReplaceSpecialChars(key);
     QSqlQuery q =
         SelectSql("select m.hy_sn, m.hy_bh, m.hy_name, m.hl_sn, f.hl_name, f.hl_zk, m.hy_jf, m.hy_zhje, "
                   "m.hy_dqrq, m.hy_mm "
                   "from jxc_hyxx m left join jxc_hyfl f on f.hl_sn = m.hl_sn "
-                  "where coalesce(m.hy_status, 0) <> 0 and (m.hy_bh = ? or m.hy_tele = ? or m.hy_mobile = ?) "
-                  "order by m.id",
-                  {key, key, key});
+                  "where coalesce(m.hy_status, 0) <> 0 and (m.hy_bh in (?, ?) or m.hy_tele in (?, ?) or "
+                  "m.hy_mobile in (?, ?)) order by m.id",
+                  {key, stored, key, stored, key, stored});
     while (q.next()) {
         if (!MemberPasswordMatches(ValueText(q.value(9)), typedPassword)) continue;
         const QString expiry = ValueText(q.value(8)).left(10);

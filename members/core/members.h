@@ -37,7 +37,8 @@ struct TillMember {
     bool isEmpty() const { return sn.isEmpty(); }
 };
 
-// Finds an enabled card by card number, landline or mobile (key compared as given) whose password
+// Finds an enabled card by card number, landline or mobile (the key as given or with its signs made
+// full-width as stored search texts are) whose password
 // matches; where a phone number is shared, the oldest such card. Refusals: "会员不存在或密码错误，
 // 请重新输入！" for no card, a disabled one or a wrong password alike, and "该会员已到期，不能使用！"
 // after its expiry date (the last day itself still counts).

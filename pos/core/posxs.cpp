@@ -7,7 +7,6 @@
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
-#include "textutil.h"
 #include "transaction.h"
 #include <QSqlQuery>
 #include <optional>
@@ -347,7 +346,7 @@ void OpenSale::deleteAll() {
 }
 
 Outcome OpenSale::attachMember(const QString& key, const QString& typedPassword) {
-    const QString card = ReplaceSpecialChars(key.trimmed());
+    const QString card = key.trimmed();
     if (card.isEmpty()) {
         member = TillMember();
     } else {

@@ -88,7 +88,7 @@ public:
     void deleteAll();
 
     // The member dialog's confirmation: an empty key removes the member; otherwise the card is looked
-    // up (key cleaned as card numbers are, password as typed). Either way every line is priced again.
+    // up (password as typed). Either way every line is priced again.
     Outcome attachMember(const QString& key, const QString& typedPassword);
     // Prices every line for the member on the sale (or none): level discount, goods discount, special
     // and member prices, per-level goods discounts.

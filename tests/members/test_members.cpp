@@ -69,6 +69,11 @@ TEST_F(Members, CardLookupAtTheTill) {
     EXPECT_EQ(m.balance, Decimal(200));
     EXPECT_FALSE(FindTillMember("C001", "123", m));
     EXPECT_TRUE(m.isEmpty());
+    // A card number with signs is found as typed and as stored with full-width signs.
+    RunSql("update jxc_hyxx set hy_bh = ? where hy_sn = '100002'", {QStringLiteral("C－001")});
+    EXPECT_TRUE(FindTillMember("C-001", "1234", m));
+    RunSql("update jxc_hyxx set hy_bh = 'C-001' where hy_sn = '100002'");
+    EXPECT_TRUE(FindTillMember("C-001", "1234", m));
     // The walk-in row is no card of anybody's.
     EXPECT_FALSE(FindTillMember("0000", "", m));
 }
