@@ -106,15 +106,6 @@ QString CleanScanText(const QString& text) {
     return out;
 }
 
-Decimal GetCostPrice(const QString& goodsSn, const QString& warehouseSn) {
-    const Decimal cost = Decimal::fromString(
-        GetSqlValue("select kc_cbj from jxc_kcsp where g_sn = ? and ck_sn = ? order by id limit 1",
-                    {goodsSn, warehouseSn}));
-    if (!cost.isZero()) return cost;
-    return Decimal::fromString(
-        GetSqlValue("select g_jj from jxc_goods where g_sn = ? order by id limit 1", {goodsSn}));
-}
-
 QList<PosGoodsRow> SearchPosGoods(const QString& key, const QString& warehouseSn) {
     QList<PosGoodsRow> out;
     if (key.isEmpty()) return out;

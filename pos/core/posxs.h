@@ -3,6 +3,7 @@
 // the number on the screen that carry the cashier's name, so unpaid lines survive a crash and the
 // paid sale later becomes an ordinary sales document over the same rows. The sale screen only shows
 // what these routines read and calls them for every change.
+#include "commonroutines.h"
 #include "decimal.h"
 #include "members.h"
 #include "messages.h"
@@ -31,8 +32,7 @@ bool IsSwallowedScanChar(QChar c);
 // What a box keeps of a typed or pasted text: swallowed characters dropped, letters upper-cased.
 QString CleanScanText(const QString& text);
 
-// Cost of the goods in the warehouse (kc_cbj), else its purchase price g_jj, else 0.
-Decimal GetCostPrice(const QString& goodsSn, const QString& warehouseSn);
+
 
 // Goods the key finds in the warehouse: goods with a stock row there (with stock above 0 unless
 // negative stock is allowed, cs_kc), one row per serial of theirs in stock in that warehouse. A key
