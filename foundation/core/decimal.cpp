@@ -1,4 +1,5 @@
 #include "decimal.h"
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -14,9 +15,37 @@ std::int64_t divRound(__int128 num, __int128 den) {
 }
 } // namespace
 
-Decimal Decimal::fromDouble(double v) {
-    if (!std::isfinite(v)) return Decimal();
-    return fromRaw(std::int64_t(std::llround(v * double(Scale))));
+bool Decimal::inRange(double v) {
+    // The literal rounds to the double just below the largest Decimal; the text conversion that
+    // follows checks the last places exactly.
+    return std::isfinite(v) && std::fabs(v) < 9223372036854.775807;
+}
+
+QString ShortestDecimalText(double v) {
+    if (!std::isfinite(v)) return QString();
+    // Fixed notation, shortest digits that read back as v: 330 characters hold the smallest
+    // subnormal and 310 the largest double.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc()) return QString();
+    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+Decimal Decimal::fromDouble(double v, bool* ok) {
+    if (ok) *ok = false;
+    if (!inRange(v)) return Decimal();
+    // Most values read from the database have at most six places: when v * 10^6 is a whole number
+    // that divides back to v, that number is the answer (the shortest text could differ from it by
+    // less than an ulp, under 2.5e-7 below 2^50 / 10^6, which rounds to the same six places).
+    const double scaled = v * double(Scale);
+    if (std::fabs(scaled) < 1125899906842624.0 && scaled == std::nearbyint(scaled) &&
+        scaled / double(Scale) == v) {
+        if (ok) *ok = true;
+        return fromRaw(std::int64_t(scaled));
+    }
+    return fromString(ShortestDecimalText(v), ok);
 }
 
 Decimal Decimal::fromString(const QString& text, bool* ok) {
@@ -29,6 +58,7 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
         neg = s[0] == '-';
         i = 1;
     }
+    static constexpr __int128 kMaxWhole = __int128(MaxRaw) / Scale + 1;
     __int128 whole = 0;
     std::int64_t frac = 0;
     int fracDigits = 0;
@@ -42,18 +72,17 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
             continue;
         }
         if (c == 'e' || c == 'E') {
-            // Exponent forms come from floating values: fall back to double parsing.
+            // Exponent forms come from floating values: read as a double, then as its shortest text.
             bool dok = false;
             double d = s.toDouble(&dok);
-            if (ok) *ok = dok;
-            return dok ? fromDouble(d) : Decimal();
+            return dok ? fromDouble(d, ok) : Decimal();
         }
-        if (!c.isDigit()) return Decimal();
+        if (c < '0' || c > '9') return Decimal();
         anyDigit = true;
-        int dgt = c.digitValue();
+        int dgt = c.unicode() - '0';
         if (!seenDot) {
             whole = whole * 10 + dgt;
-            if (whole > (__int128(1) << 62) / Scale) return Decimal();
+            if (whole > kMaxWhole) return Decimal();
         } else if (fracDigits < Places) {
             frac = frac * 10 + dgt;
             ++fracDigits;
@@ -64,32 +93,50 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
     }
     if (!anyDigit) return Decimal();
     for (int k = std::min(fracDigits, Places); k < Places; ++k) frac *= 10;
-    std::int64_t raw = std::int64_t(whole) * Scale + frac + (roundUp ? 1 : 0);
+    const __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    if (raw > MaxRaw) return Decimal();
     if (ok) *ok = true;
-    return fromRaw(neg ? -raw : raw);
+    return fromRaw(neg ? -std::int64_t(raw) : std::int64_t(raw));
 }
 
-Decimal Decimal::fromVariant(const QVariant& v) {
+Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
+    if (ok) *ok = true;
     if (v.isNull() || !v.isValid()) return Decimal();
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
     case QMetaType::Bool:
-        return Decimal((long long)v.toLongLong());
+    case QMetaType::ULongLong: {
+        const bool isUnsigned = v.typeId() == QMetaType::ULongLong;
+        const unsigned long long u = v.toULongLong();
+        const long long n = v.toLongLong();
+        if ((isUnsigned && u > (unsigned long long)(MaxRaw / Scale)) || n > MaxRaw / Scale ||
+            n < -(MaxRaw / Scale)) {
+            if (ok) *ok = false;
+            return Decimal();
+        }
+        return Decimal(n);
+    }
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromDouble(v.toDouble());
+        return fromDouble(v.toDouble(), ok);
     default:
-        return fromString(v.toString());
+        return fromString(v.toString(), ok);
     }
 }
 
+namespace {
+// The magnitude without negating the most negative raw value (which has no positive twin).
+std::uint64_t magnitude(std::int64_t raw) {
+    return raw < 0 ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
+}
+} // namespace
+
 QString Decimal::toString() const {
-    std::int64_t a = m_raw < 0 ? -m_raw : m_raw;
+    const std::uint64_t a = magnitude(m_raw);
     QString s = QString::number(a / Scale);
-    std::int64_t f = a % Scale;
+    std::uint64_t f = a % Scale;
     if (f != 0) {
         QString fs = QString::number(f).rightJustified(Places, '0');
         while (fs.endsWith('0')) fs.chop(1);
@@ -102,7 +149,7 @@ QString Decimal::toString(int decimals) const {
     if (decimals < 0) return toString();
     if (decimals > Places) decimals = Places;
     Decimal r = rounded(decimals);
-    std::int64_t a = r.m_raw < 0 ? -r.m_raw : r.m_raw;
+    const std::uint64_t a = magnitude(r.m_raw);
     QString s = QString::number(a / Scale);
     if (decimals > 0) {
         QString fs = QString::number(a % Scale).rightJustified(Places, '0').left(decimals);

@@ -20,12 +20,20 @@ public:
         d.m_raw = raw;
         return d;
     }
-    // Rounds half away from zero to six places.
-    static Decimal fromDouble(double v);
-    // Accepts "12", "-3.5", "0.000001", " 7 " (blanks trimmed), "1e3"; empty or junk gives 0 and ok=false.
+    // The largest magnitude a Decimal holds: 9223372036854.775807. Conversions refuse (0, ok=false)
+    // rather than wrap a value beyond it.
+    static constexpr std::int64_t MaxRaw = INT64_MAX;
+    static bool inRange(double v);
+
+    // The shortest decimal that reads back as the same double (what a spreadsheet shows), rounded
+    // half away from zero to six places; so 6901234567892.0 stays 6901234567892 and 0.1 stays 0.1.
+    // Infinite, NaN or out of range gives 0 and ok=false.
+    static Decimal fromDouble(double v, bool* ok = nullptr);
+    // Accepts "12", "-3.5", "0.000001", " 7 " (blanks trimmed), "1e3"; empty, junk or out of range
+    // gives 0 and ok=false.
     static Decimal fromString(const QString& text, bool* ok = nullptr);
-    // Database values: numbers, numeric text, null (0).
-    static Decimal fromVariant(const QVariant& v);
+    // Database values: numbers, numeric text, null (0). Out of range gives 0 and ok=false.
+    static Decimal fromVariant(const QVariant& v, bool* ok = nullptr);
 
     constexpr std::int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / double(Scale); }
@@ -56,6 +64,10 @@ public:
 private:
     std::int64_t m_raw = 0;
 };
+
+// The shortest fixed-point text that reads back as the same double ("6901234567892", "0.1",
+// "860000000000001"); "" for infinity and NaN. Whole numbers keep every digit they have.
+QString ShortestDecimalText(double v);
 
 // Moving-average costs and similar: half away from zero to three places.
 inline Decimal round3(Decimal d) { return d.rounded(3); }

@@ -1,6 +1,8 @@
 #include "decimal.h"
 #include "password.h"
 #include "textutil.h"
+#include <QVariant>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(MoneyToChinese, Amounts) {
@@ -69,4 +71,61 @@ TEST(DecimalType, ArithmeticAndText) {
     bool ok = true;
     Decimal::fromString("abc", &ok);
     EXPECT_FALSE(ok);
+}
+
+TEST(DecimalType, DoublesConvertExactlyWhereTheyAreExact) {
+    const std::pair<double, const char*> cases[] = {
+        {6901234567892.0, "6901234567892"}, // a barcode: above 2^62 / 10^6, where text parsing stopped
+        {4999999999.99, "4999999999.99"},   // above 9 x 10^9 the scaled double was off by a few units
+        {9223372036854.0, "9223372036854"},
+        {-9223372036854.0, "-9223372036854"},
+        {0.1, "0.1"},
+        {1999.99, "1999.99"},
+        {-3.25, "-3.25"},
+        {0.000001, "0.000001"},
+        {1.0000005, "1.000001"}, // shown as 1.0000005: rounded half away from zero
+        {-1.0000005, "-1.000001"},
+        {0.1 + 0.2, "0.3"},
+        {1e-9, "0"},
+        {-0.0, "0"},
+    };
+    for (const auto& [v, text] : cases) {
+        bool ok = false;
+        EXPECT_EQ(Decimal::fromDouble(v, &ok).toString(), QString::fromLatin1(text)) << text;
+        EXPECT_TRUE(ok) << text;
+        EXPECT_EQ(Decimal::fromVariant(QVariant(v)).toString(), QString::fromLatin1(text)) << text;
+    }
+    EXPECT_EQ(ShortestDecimalText(860000000000001.0), "860000000000001");
+    EXPECT_EQ(ShortestDecimalText(1e20), "100000000000000000000");
+    EXPECT_EQ(ShortestDecimalText(2.5e-7), "0.00000025");
+}
+
+TEST(DecimalType, ValuesBeyondTheRangeAreRefusedNotWrapped) {
+    // An IMEI as a number is beyond the range: 0 and not ok, never a wrapped negative amount.
+    for (double v : {860000000000001.0, -860000000000001.0, 9223372036855.0, 1e300, std::nan(""), HUGE_VAL}) {
+        bool ok = true;
+        EXPECT_EQ(Decimal::fromDouble(v, &ok), Decimal()) << v;
+        EXPECT_FALSE(ok) << v;
+        ok = true;
+        EXPECT_EQ(Decimal::fromVariant(QVariant(v), &ok), Decimal()) << v;
+        EXPECT_FALSE(ok) << v;
+    }
+    const char* texts[] = {"860000000000001", "9223372036854.775808", "-9223372036854.775808",
+                           "99999999999999999999999999999", "8.6e14"};
+    for (const char* t : texts) {
+        bool ok = true;
+        EXPECT_EQ(Decimal::fromString(t, &ok), Decimal()) << t;
+        EXPECT_FALSE(ok) << t;
+    }
+    bool ok = false;
+    EXPECT_EQ(Decimal::fromString("9223372036854.775807", &ok).raw(), INT64_MAX);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Decimal::fromString("-9223372036854.775807").toString(), "-9223372036854.775807");
+    ok = true;
+    EXPECT_EQ(Decimal::fromVariant(QVariant(qlonglong(860000000000001)), &ok), Decimal());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Decimal::fromVariant(QVariant(qulonglong(1) << 63), &ok), Decimal());
+    EXPECT_EQ(Decimal::fromVariant(QVariant(qlonglong(9223372036854))).toString(), "9223372036854");
+    // The one raw value without a positive twin still prints.
+    EXPECT_EQ(Decimal::fromRaw(INT64_MIN).toString(), "-9223372036854.775808");
 }
