@@ -2,6 +2,7 @@
 #include "dberror.h"
 #include "decimal.h"
 #include "programfolder.h"
+#include "textutil.h"
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -71,6 +72,20 @@ static QString escapeLike(const QString& text) {
 }
 QString LikeContains(const QString& text) { return '%' + escapeLike(text) + '%'; }
 QString LikePrefix(const QString& text) { return escapeLike(text) + '%'; }
+
+QString SearchFoldSql(const QString& column) {
+    auto literal = [](const char16_t* s) {
+        return '\'' + QString::fromUtf16(s).replace('\'', QStringLiteral("''")) + '\'';
+    };
+    QString e = column;
+    for (const SearchFoldPair& p : SearchFoldPairs())
+        e = QStringLiteral("replace(%1, %2, %3)").arg(e, literal(p.from), literal(p.to));
+    return QStringLiteral("lower(%1)").arg(e);
+}
+
+QString SearchKeyLike(const QString& key) {
+    return LikeContains(SearchFold(key).left(kSearchKeyLimit));
+}
 
 void SetQuerySql(QuerySlot& slot, const QString& sql, const QVariantList& params) { slot.setSql(sql, params); }
 

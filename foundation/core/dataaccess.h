@@ -38,3 +38,11 @@ QString Placeholders(int n);
 // A LIKE pattern that finds the text anywhere, with % and _ escaped; use with ESCAPE '\'.
 QString LikeContains(const QString& text);
 QString LikePrefix(const QString& text);
+
+// Search by a typed key: SearchKeyLike(key) is the LIKE pattern (ESCAPE '\') of the key in
+// SearchFold form, matched against SearchFoldSql(column), the column folded the same way in SQL.
+// Keys are cut to kSearchKeyLimit characters: no stored name is that long, and the engines refuse
+// patterns of some ten thousand characters.
+inline constexpr int kSearchKeyLimit = 255;
+QString SearchFoldSql(const QString& column);
+QString SearchKeyLike(const QString& key);

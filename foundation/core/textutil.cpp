@@ -48,6 +48,27 @@ bool isGroupPlace(int p) { return p >= 7 && (p - 7) % 4 == 0; }
 QString ReplaceSpecialChars(const QString& text) { return replaceAll(text, false); }
 QString ReplaceSpecialChars2(const QString& text) { return replaceAll(text, true); }
 
+const QList<SearchFoldPair>& SearchFoldPairs() {
+    static const QList<SearchFoldPair> pairs = [] {
+        QList<SearchFoldPair> p;
+        for (const Sub& sub : kSubs) {
+            if (*sub.to)
+                p.append(SearchFoldPair{sub.to, sub.from});
+            else
+                p.append(SearchFoldPair{sub.from, u""}); // dropped from keys: dropped from stored text too
+        }
+        return p;
+    }();
+    return pairs;
+}
+
+QString SearchFold(const QString& text) {
+    QString s = text.trimmed();
+    for (const SearchFoldPair& pair : SearchFoldPairs())
+        s.replace(QString::fromUtf16(pair.from), QString::fromUtf16(pair.to));
+    return s.toLower();
+}
+
 QString MoneyToChinese(const QString& amount) {
     static const char16_t* names[] = {u"零", u"壹", u"贰", u"叁", u"肆", u"伍", u"陆", u"柒", u"捌", u"玖"};
     QString s = amount;

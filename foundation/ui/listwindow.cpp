@@ -141,7 +141,7 @@ void InstallSearchKeyFilter(QLineEdit* box) {
 }
 
 QString SearchForm(const QString& text) {
-    return ReplaceSpecialChars(text.trimmed()).toLower();
+    return SearchFold(text);
 }
 
 // ---- the footer ----

@@ -48,7 +48,7 @@ QString FormatCell(const QVariant& value, const QString& format);
 // Search boxes swallow these as they are typed: ! " % & ' , = ? @ [ \ ] ^
 bool IsIgnoredSearchChar(QChar c);
 void InstallSearchKeyFilter(QLineEdit* box);
-// The form in which searches compare texts: trimmed, normalised like a search key, lower case.
+// The form in which searches compare texts: SearchFold, as the SQL searches use it.
 QString SearchForm(const QString& text);
 
 // The loaded rows and the view of them: filtered, sorted, formatted by the column specs.

@@ -33,11 +33,11 @@ QString StockCostSql(const StockCostFilter& f, QVariantList* params) {
                                  "where coalesce(g.g_jy, 0) = 0 and k.g_sn <> ?");
     params->clear();
     *params << kPseudoGoodsSn;
-    const QString key = ReplaceSpecialChars(f.key.trimmed());
-    if (!key.isEmpty()) {
-        const QString like = LikeContains(key);
-        sql += QStringLiteral(" and (k.g_sn like ? escape '\\' or g.g_jm like ? escape '\\' or "
-                              "g.g_name like ? escape '\\')");
+    if (!SearchFold(f.key).isEmpty()) {
+        const QString like = SearchKeyLike(f.key);
+        sql +=
+            QStringLiteral(" and (%1 like ? escape '\\' or %2 like ? escape '\\' or %3 like ? escape '\\')")
+                .arg(SearchFoldSql("k.g_sn"), SearchFoldSql("g.g_jm"), SearchFoldSql("g.g_name"));
         *params << like << like << like;
     }
     if (f.warehouseSn != kAllCode) {

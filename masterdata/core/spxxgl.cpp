@@ -130,10 +130,13 @@ QSqlQuery PriceTagRows(const PriceTagScope& scope) {
     } else {
         sql += QStringLiteral(" where g.g_sn <> ?");
         params << kPseudoGoodsSn;
-        if (!scope.searchText.isEmpty()) {
-            const QString like = LikeContains(scope.searchText);
-            sql += QStringLiteral(" and (g.g_name like ? escape '\\' or g.g_sn like ? escape '\\' or "
-                                  "g.g_jm like ? escape '\\' or g.gg_name like ? escape '\\')");
+        if (!SearchFold(scope.searchText).isEmpty()) {
+            const QString like = SearchKeyLike(scope.searchText);
+            sql += QStringLiteral(
+                       " and (%1 like ? escape '\\' or %2 like ? escape '\\' or %3 like ? escape '\\' or "
+                       "%4 like ? escape '\\')")
+                       .arg(SearchFoldSql("g.g_name"), SearchFoldSql("g.g_sn"), SearchFoldSql("g.g_jm"),
+                            SearchFoldSql("g.gg_name"));
             params << like << like << like << like;
         } else if (!scope.classCode.isEmpty()) {
             sql += QStringLiteral(" and g.gc_sn = ?");

@@ -129,3 +129,19 @@ TEST(DecimalType, ValuesBeyondTheRangeAreRefusedNotWrapped) {
     // The one raw value without a positive twin still prints.
     EXPECT_EQ(Decimal::fromRaw(INT64_MIN).toString(), "-9223372036854.775808");
 }
+
+TEST(SearchFold, StoredFormsAndKeysMeetInOneForm) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("（010）－8888／9"), "(010)-8888/9"},
+        {QStringLiteral("O‘Brien ＆ Co．"), "o'brien & co."},
+        {QStringLiteral("  SM-G ＋ “5G” "), QStringLiteral("sm-g + \"5g”")}, // only the opening sign is a stored form
+        {QStringLiteral("a^b`c"), "abc"},
+        {QStringLiteral("５０％"), QStringLiteral("５０%")}, // full-width digits are not signs
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(SearchFold(in), out) << in.toStdString();
+    // Both stored forms of a typed name fold to the same text as the name itself.
+    const QString typed = QStringLiteral("华为P40(5G)/128G 6.1' 50% O'Brien!");
+    EXPECT_EQ(SearchFold(ReplaceSpecialChars(typed)), SearchFold(typed));
+    EXPECT_EQ(SearchFold(ReplaceSpecialChars2(typed)), SearchFold(typed));
+}
