@@ -125,8 +125,7 @@ ReportTemplate BuildListTemplate(const ListReportSpec& spec) {
     ReportBand pageFoot;
     pageFoot.type = BandType::PageFooter;
     pageFoot.height = 7;
-    pageFoot.items << line(1, usable, 5, QStringLiteral("第 [Page] 页 共 [TotalPages] 页"), HAlign::Center, 9,
-                           false);
+    pageFoot.items << line(1, usable, 5, spec.pageFooter, HAlign::Center, 9, false);
     t.bands << pageFoot;
 
     ReportDataSetInfo info;

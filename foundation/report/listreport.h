@@ -32,6 +32,7 @@ struct ListReportSpec {
     QStringList footerLines; // under the totals row ("记录数：12")
     bool landscape = false;  // also chosen by itself when the columns do not fit upright
     bool rowNumbers = false; // a first column "序号"
+    QString pageFooter = QStringLiteral("第 [Page] 页 共 [TotalPages] 页");
 };
 
 // The template of a list; its rows come from the set kListSet.

@@ -72,10 +72,12 @@ void ApplyNewAverageCost(qint64 stockRowId, Decimal newCost) {
 
     Transaction t;
     RunSql(QStringLiteral("update jxc_kcsp set kc_cbj = ? where id = ?"), {newCost.toVariant(), stockRowId});
-    // The ledger row that holds the pair's current state is the last one in ledger order.
+    // This editor patches the ledger row written last (the largest id of the pair), which is not
+    // always the last row in ledger order (latest date, then id) that the postings read: after a
+    // back-dated document the two differ.
     QSqlQuery last =
         SelectSql(QStringLiteral("select id, gl_kc from jxc_goodslist where g_sn = ? and ck_sn = ? "
-                                 "order by gl_kdrq desc, id desc limit 1"),
+                                 "order by id desc limit 1"),
                   {goods, warehouse});
     if (last.next()) {
         const qint64 id = last.value(0).toLongLong();

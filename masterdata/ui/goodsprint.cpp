@@ -31,6 +31,7 @@ void PrintGoodsList(const ListModel& list, const QString& className, QWidget* pa
     spec.headerLines << QStringLiteral("商品类别：") + className << QStringLiteral("打印时间：") + NowText();
     spec.landscape = true;
     spec.rowNumbers = true;
+    spec.pageFooter = QStringLiteral("第 [Page] 页  共  [TotalPages]  页");
     QStringList fields;
     for (const Col& c : cols) {
         ListReportColumn col;

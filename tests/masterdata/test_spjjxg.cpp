@@ -61,6 +61,15 @@ TEST_F(AverageCostTest, NewCostGoesIntoStockLedgerStateGoodsAverageAndLog) {
     EXPECT_EQ(value("select kc_cbj from jxc_kcsp where id = ?", {g2}), "0");
 }
 
+TEST_F(AverageCostTest, TheLedgerRowWrittenLastIsPatchedEvenWhenItIsBackDated) {
+    ledger("G1", "100009", "2026-12-20", "30");
+    ledger("G1", "100009", "2026-12-05", "30"); // a back-dated document written afterwards
+    const qint64 row = value("select id from jxc_kcsp where g_sn = 'G1' and ck_sn = '100009'").toLongLong();
+    ApplyNewAverageCost(row, Decimal::fromString("4.5"));
+    EXPECT_EQ(rows("select gl_kdrq, gl_pjjj, gl_kczje from jxc_goodslist where ck_sn = '100009' order by id"),
+              (QList<QStringList>{{"2026-12-20", "2", "20"}, {"2026-12-05", "4.5", "135"}}));
+}
+
 TEST_F(AverageCostTest, WindowListsByWarehouseAndKeepsACorrectedRowUntilTheNextQuery) {
     TF_Spjjxg w;
     w.show();

@@ -354,5 +354,7 @@ TEST_F(GoodsWindowTest, PricesTagsAndTheGoodsListPrintThroughTheReportLayer) {
     EXPECT_EQ(list.value(0, "g_sn").toString(), "30000001");
     EXPECT_TRUE(list.value(0, "g_jj").toString().isEmpty());
     EXPECT_TRUE(printing.jobs[3].document.plainText().contains(QStringLiteral("商品基本信息")));
+    EXPECT_TRUE(printing.jobs[3].document.plainText().contains(QStringLiteral("第 1 页  共  1  页")))
+        << printing.jobs[3].document.plainText().toStdString();
     SetReportPrinting(nullptr);
 }
