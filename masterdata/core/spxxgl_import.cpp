@@ -111,13 +111,18 @@ void MasterImport::reset() {
     m_staged.clear();
     m_sheetRows = 0;
     m_fieldsLoaded = false;
+    m_finished = false;
+}
+
+QString MasterImport::unreadableText() const {
+    return m_readError.isEmpty() ? kWorkbookUnreadableText : kWorkbookUnreadableText + '\n' + m_readError;
 }
 
 bool MasterImport::readSheet(Sheet* sheet) {
     if (m_path.isEmpty()) return false;
     OpenExcelConn(m_path);
-    QString error;
-    const bool ok = ReadExcelConn(&sheet->table, &error);
+    m_readError.clear();
+    const bool ok = ReadExcelConn(&sheet->table, &m_readError);
     CloseExcelConn();
     return ok;
 }
@@ -132,6 +137,7 @@ bool MasterImport::openWorkbook(const QString& path) {
     }
     m_pairing.clear();
     m_staged.clear();
+    m_finished = false;
     for (const QString& header : sheet.table.header) {
         ImportPairRow r;
         r.excelField = header;
@@ -183,6 +189,7 @@ bool MasterImport::stage() {
     Sheet sheet;
     if (!readSheet(&sheet)) return false;
     m_staged.clear();
+    m_finished = false;
     m_sheetRows = int(sheet.table.rows.size());
     if (m_kind == ImportKind::Goods) {
         const int codeCol = pairedColumn(QStringLiteral("g_sn")),
@@ -425,6 +432,12 @@ ImportResult MasterImport::run() {
         result.refusal = kNothingToImportText;
         return result;
     }
+    // The staged rows were written once: a second run would add every goods again, with opening
+    // stock that then keeps them from ever being deleted.
+    if (m_finished) {
+        result.refusal = kImportFinishedText;
+        return result;
+    }
     GoodsContext ctx;
     if (m_kind == ImportKind::Goods) {
         ctx.warehouseSn = GetDefaultWarehouseSn();
@@ -501,5 +514,6 @@ ImportResult MasterImport::run() {
         UpdateMonthStockTotal(ctx.warehouseSn, month);
     }
     file.commit();
+    m_finished = true;
     return result;
 }

@@ -46,6 +46,8 @@ struct ImportResult {
 inline const QString kWorkbookUnreadableText =
     QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 inline const QString kNothingToImportText = QStringLiteral("模板中没有数据，不能进行导入操作！");
+inline const QString kImportFinishedText =
+    QStringLiteral("这些数据已经导入完毕，不能重复导入！请重新选择要导入的数据。");
 
 class MasterImport {
 public:
@@ -64,6 +66,8 @@ public:
     // its header. False (nothing changed) when the file cannot be read as a workbook.
     bool openWorkbook(const QString& path);
     const QString& workbook() const { return m_path; }
+    // The refusal of a workbook that could not be read, with the reader's reason on a second line.
+    QString unreadableText() const;
     QList<ImportPairRow>& pairing() { return m_pairing; }
     // The field chosen for a column ("" clears the pairing).
     void setPairField(int row, const QString& fieldId);
@@ -85,6 +89,8 @@ public:
     // Imports every ticked staged row: one transaction for the file, every row in a savepoint of its
     // own, so a row that fails leaves nothing behind and is reported in its status.
     ImportResult run();
+    // True once run() has written the staged rows; staging again (or another workbook) clears it.
+    bool finished() const { return m_finished; }
 
 private:
     struct Sheet;
@@ -103,4 +109,6 @@ private:
     int m_classCid = 0;
     QString m_classCode, m_className;
     int m_sheetRows = 0;
+    QString m_readError;
+    bool m_finished = false;
 };

@@ -192,7 +192,7 @@ void TImportWindow::btnOpenClick() {
                                           ChooserFilter(QStringLiteral("(*.xls)|*.xls|(*.xlsx)|*.xlsx")));
     if (path.isEmpty()) return;
     if (!m_import.openWorkbook(path)) {
-        ShowInfo(kWorkbookUnreadableText);
+        ShowInfo(m_import.unreadableText());
         return;
     }
     m_grpFields->setTitle(QStringLiteral("请选择要导入的字段（共") +
@@ -256,7 +256,7 @@ void TImportWindow::setcxGrid4Value() {
     if (m_auto) m_import.autoNumber = m_auto->isChecked();
     m_import.selectAll = m_all->isChecked();
     if (!m_import.stage()) {
-        ShowInfo(kWorkbookUnreadableText);
+        ShowInfo(m_import.unreadableText());
         return;
     }
     showPage("pageRows");
@@ -285,13 +285,14 @@ void TImportWindow::fillStaged() {
 void TImportWindow::chkAllClick() {
     m_import.tickAll(m_all->isChecked());
     fillStaged();
-    m_import_->setEnabled(m_all->isChecked());
+    m_import_->setEnabled(m_all->isChecked() && !m_import.finished());
 }
 
 void TImportWindow::btnImportClick() {
     if (m_unique) m_import.uniqueNames = m_unique->isChecked();
     const ImportResult r = m_import.run();
     fillStaged();
+    if (m_import.finished()) m_import_->setEnabled(false);
     if (!r.refusal.isEmpty()) {
         ShowInfo(r.refusal);
         return;

@@ -235,7 +235,7 @@ TEST_F(ImportTest, TheWindowWalksThePagesAndRefusesWhatItCannotRead) {
     f.write("not a workbook");
     f.close();
     files.openAnswers << junk;
-    messages.expectInfo(kWorkbookUnreadableText);
+    messages.expectInfo(kWorkbookUnreadableText, true);
     Drive::click(&w, "btnOpen");
     EXPECT_FALSE(Drive::get<QPushButton>(&w, "btnNext3")->isEnabled());
 
@@ -265,6 +265,18 @@ TEST_F(ImportTest, TheWindowWalksThePagesAndRefusesWhatItCannotRead) {
     EXPECT_EQ(Drive::get<QTableWidget>(&w, "gridRows")->item(0, 3)->text(), QStringLiteral("导入成功"));
     EXPECT_EQ(value("select coalesce(g_bz, '') from jxc_goods where g_sn = 'A001'"), "")
         << "the note was unpaired";
+    // A finished import is not run again on the same rows: the button goes grey, and the importer
+    // refuses even when asked directly; nothing more is written.
+    const QString goods = value("select count(*) from jxc_goods");
+    EXPECT_FALSE(Drive::get<QPushButton>(&w, "btnImport")->isEnabled());
+    Drive::click(&w, "chkAll");
+    Drive::click(&w, "chkAll");
+    EXPECT_FALSE(Drive::get<QPushButton>(&w, "btnImport")->isEnabled());
+    EXPECT_EQ(w.importer().run().refusal, kImportFinishedText);
+    EXPECT_EQ(value("select count(*) from jxc_goods"), goods);
+    // Staging again makes a new import of the file.
+    EXPECT_TRUE(w.importer().stage());
+    EXPECT_FALSE(w.importer().finished());
 
     // Customers open on the fields page.
     TF_Khgl_Import& k = WindowRegistry::get<TF_Khgl_Import>();
