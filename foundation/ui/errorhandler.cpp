@@ -1,6 +1,7 @@
 #include "errorhandler.h"
 #include "dberror.h"
 #include "messages.h"
+#include "uikit.h"
 
 namespace {
 bool g_endRequested = false;
@@ -38,6 +39,10 @@ void EndProgram(int code) {
 bool EndRequested() { return g_endRequested; }
 void SetEndProgramHook(std::function<void(int)> h) { hook() = std::move(h); }
 void ResetEndRequested() { g_endRequested = false; }
+
+VdApplication::VdApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallQtTranslations();
+}
 
 bool VdApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -28,9 +28,10 @@ template <class F> void Guard(F&& f) {
     }
 }
 
-// Errors escaping Qt's event delivery land in the handler too.
+// The application object of both programs. Errors escaping Qt's event delivery land in the handler
+// too; Qt's own dialogs (file, print, colour) speak Chinese from the start.
 class VdApplication : public QApplication {
 public:
-    using QApplication::QApplication;
+    VdApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,7 +1,13 @@
 #include "uikit.h"
+#include "programfolder.h"
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 ModalRunner*& runner() {
@@ -43,17 +49,55 @@ void QtMessages::error(const QString& text, const QString& caption) {
     box.exec();
 }
 
+namespace {
+QString& lastDialogFolder() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString FileDialogStartPath(const QString& suggested) {
+    QString folder = lastDialogFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = ProgramFolder();
+    if (suggested.isEmpty()) return folder;
+    if (QFileInfo(suggested).isAbsolute()) return suggested;
+    return QDir(folder).filePath(suggested);
+}
+
+void RememberFileDialogFolder(const QString& chosenPath) {
+    if (chosenPath.isEmpty()) return;
+    const QFileInfo fi(chosenPath);
+    lastDialogFolder() = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
+}
+
+bool InstallQtTranslations() {
+    auto* t = new QTranslator(QCoreApplication::instance());
+    for (const QString& folder :
+         {ProgramPath(QStringLiteral("translations")), QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
+        if (t->load(QStringLiteral("qtbase_zh_CN"), folder) && QCoreApplication::installTranslator(t))
+            return true;
+    delete t;
+    return false;
+}
+
 QString FileChooser::openFile(QWidget* parent, const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(parent, caption, FileDialogStartPath(), filter);
+    RememberFileDialogFolder(path);
+    return path;
 }
 
 QString FileChooser::saveFile(QWidget* parent, const QString& caption, const QString& suggested,
                               const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, caption, FileDialogStartPath(suggested), filter);
+    RememberFileDialogFolder(path);
+    return path;
 }
 
 QString FileChooser::folder(QWidget* parent, const QString& caption) {
-    return QFileDialog::getExistingDirectory(parent, caption);
+    const QString path = QFileDialog::getExistingDirectory(parent, caption, FileDialogStartPath());
+    RememberFileDialogFolder(path);
+    return path;
 }
 
 void InstallDefaultUiSeams() {

@@ -25,6 +25,15 @@ public:
     virtual int run(QDialog& dialog) { return dialog.exec(); }
 };
 
+// File dialogs open in the folder last used by any of them, at first the program folder; a
+// suggested plain file name is placed there. The folder of every chosen file is remembered.
+QString FileDialogStartPath(const QString& suggested = QString());
+void RememberFileDialogFolder(const QString& chosenPath);
+
+// Loads Qt's own Chinese translations (qtbase_zh_CN), from translations/ in the program folder when
+// present, else from Qt's translations folder. False when none was found.
+bool InstallQtTranslations();
+
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
