@@ -9,9 +9,13 @@ fills. Run it from the project root after changing a palette:
 """
 import colorsys
 import pathlib
+import struct
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "skinfiles"
+# The check marks the sheets draw into ticked indicators, compiled into the program as resources.
+MARKS = ROOT / "foundation" / "ui" / "skinmarks"
 
 
 def rgb(h):
@@ -186,6 +190,9 @@ def sheet(name, p):
     p["btn"] = button_fill(p, "normal")
     p["btn_hover"] = button_fill(p, "hover")
     p["btn_pressed"] = button_fill(p, "pressed")
+    # The empty box must stand out from the input colour it is filled with.
+    p["indicator_border"] = p["border"] if abs(luminance(p["border"]) - luminance(p["base"])) > 0.25 else p["base_text"]
+    p["mark"] = "light" if p["accent_text"] == "#ffffff" else "dark"
     p["title"] = p["accent"] if luminance(p["accent"]) < 0.8 or dark else p["text"]
     p["name"] = name
     tone = "dark" if dark else "light"
@@ -200,6 +207,43 @@ QDialog QLabel, QMessageBox QLabel, QDialog QCheckBox, QDialog QRadioButton {{
 }}
 QDialog QCheckBox:disabled, QDialog QLabel:disabled {{
     color: {p['disabled']};
+}}
+QCheckBox::indicator, QGroupBox::indicator, QTableView::indicator, QTreeView::indicator, QListView::indicator,
+QMenu::indicator:non-exclusive {{
+    width: 13px;
+    height: 13px;
+    border: 1px solid {p['indicator_border']};
+    border-radius: 2px;
+    background-color: {p['base']};
+}}
+QCheckBox::indicator:hover, QGroupBox::indicator:hover {{
+    border: 1px solid {p['accent']};
+}}
+QCheckBox::indicator:checked, QGroupBox::indicator:checked, QTableView::indicator:checked,
+QTreeView::indicator:checked, QListView::indicator:checked, QMenu::indicator:non-exclusive:checked {{
+    background-color: {p['accent']};
+    border: 1px solid {p['accent']};
+    image: url(:/skinmarks/check-{p['mark']}.png);
+}}
+QCheckBox::indicator:indeterminate, QTreeView::indicator:indeterminate {{
+    background-color: {p['accent']};
+    border: 1px solid {p['accent']};
+    image: url(:/skinmarks/partial-{p['mark']}.png);
+}}
+QCheckBox::indicator:disabled, QGroupBox::indicator:disabled {{
+    background-color: {p['window']};
+    border: 1px solid {p['disabled']};
+}}
+QRadioButton::indicator {{
+    width: 13px;
+    height: 13px;
+    border: 1px solid {p['indicator_border']};
+    border-radius: 7px;
+    background-color: {p['base']};
+}}
+QRadioButton::indicator:checked {{
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 {p['accent']},
+                                stop:0.45 {p['accent']}, stop:0.55 {p['base']}, stop:1 {p['base']});
 }}
 QPushButton {{
     color: {p['button_text']};
@@ -332,6 +376,13 @@ QMenu::item:selected {{
     color: {p['accent_text']};
     background-color: {p['accent']};
 }}
+QMenu::item:disabled {{
+    color: {p['disabled']};
+}}
+QMenu::item:disabled:selected {{
+    color: {p['disabled']};
+    background-color: transparent;
+}}
 QMenu::separator {{
     height: 1px;
     background: {p['border']};
@@ -356,7 +407,51 @@ QProgressBar::chunk {{
 """
 
 
+def png(path, size, coverage, colour):
+    """Writes an RGBA PNG of the given colour whose alpha is coverage(x, y) in 0..1."""
+    r, g, b = rgb(colour)
+    raw = b""
+    for y in range(size):
+        raw += b"\0" + b"".join(struct.pack("BBBB", r, g, b, round(255 * coverage(x, y))) for x in range(size))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def stroke(points, width, size, samples=4):
+    """Coverage of a polyline of the given width, sampled samples x samples per pixel."""
+    def dist(px, py, a, b):
+        (ax, ay), (bx, by) = a, b
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+        return ((px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2) ** 0.5
+
+    def coverage(x, y):
+        hit = 0
+        for i in range(samples):
+            for j in range(samples):
+                px, py = x + (i + 0.5) / samples, y + (j + 0.5) / samples
+                if any(dist(px, py, points[k], points[k + 1]) <= width / 2 for k in range(len(points) - 1)):
+                    hit += 1
+        return hit / (samples * samples)
+    return coverage
+
+
+def marks():
+    MARKS.mkdir(exist_ok=True)
+    size = 13
+    check = stroke([(2.6, 6.8), (5.2, 9.4), (10.4, 3.4)], 2.0, size)
+    partial = stroke([(3.0, 6.5), (10.0, 6.5)], 2.0, size)
+    for tone, colour in (("dark", "#1a1a1a"), ("light", "#ffffff")):
+        png(MARKS / f"check-{tone}.png", size, check, colour)
+        png(MARKS / f"partial-{tone}.png", size, partial, colour)
+
+
 def main():
+    marks()
     OUT.mkdir(exist_ok=True)
     for name, palette in SKINS.items():
         (OUT / f"{name}.skinres").write_text(sheet(name, palette), encoding="utf-8")

@@ -41,6 +41,8 @@ void SetEndProgramHook(std::function<void(int)> h) { hook() = std::move(h); }
 void ResetEndRequested() { g_endRequested = false; }
 
 VdApplication::VdApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The skins' check marks live in this static library: its resources need registering by hand.
+    Q_INIT_RESOURCE(skinmarks);
     InstallQtTranslations();
 }
 

@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
@@ -70,6 +72,75 @@ TEST(SkinFiles, EverySkinOfTheDialogHasAFileThatParsesAsAStyleSheet) {
     }
     qInstallMessageHandler(previous);
     EXPECT_FALSE(g_warnings.filter("parse").isEmpty());
+}
+
+namespace {
+// How far the most distinct pixel of the area lies from the area's first pixel (its background).
+int contrast(const QImage& img, const QRect& area) {
+    const QColor bg = img.pixelColor(area.topLeft());
+    int best = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            best = std::max(best, std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                                      std::abs(c.blue() - bg.blue()));
+        }
+    return best;
+}
+// The colour of the pixel of the area most distinct from its background: the text's colour.
+QColor inkOf(const QImage& img, const QRect& area) {
+    const QColor bg = img.pixelColor(area.topLeft());
+    QColor ink = bg;
+    int best = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            const int d = std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                          std::abs(c.blue() - bg.blue());
+            if (d > best) best = d, ink = c;
+        }
+    return ink;
+}
+} // namespace
+
+TEST(SkinFiles, EverySkinDrawsCheckBoxesAndGreysDisabledMenuItems) {
+    const QDir dir(QStringLiteral(VD_SKIN_SOURCE_DIR));
+    for (const QString& name : SkinNames()) {
+        QFile f(dir.filePath(name + ".skinres"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
+        {
+            QDialog dlg;
+            auto* off = new QCheckBox(QString(), &dlg);
+            auto* on = new QCheckBox(QString(), &dlg);
+            on->setChecked(true);
+            off->setGeometry(0, 0, 24, 24);
+            on->setGeometry(30, 0, 24, 24);
+            dlg.resize(60, 24);
+            const QImage img = dlg.grab().toImage();
+            // An unticked box is a visible frame, a ticked one differs from it.
+            EXPECT_GT(contrast(img, QRect(0, 0, 24, 24)), 60) << name.toStdString() << " unticked";
+            QImage offImg = img.copy(0, 0, 24, 24), onImg = img.copy(30, 0, 24, 24);
+            EXPECT_NE(offImg, onImg) << name.toStdString() << " ticked";
+        }
+        {
+            QMenu menu;
+            QAction* enabled = menu.addAction(QStringLiteral("重命名"));
+            QAction* disabled = menu.addAction(QStringLiteral("删除"));
+            disabled->setEnabled(false);
+            menu.ensurePolished();
+            menu.adjustSize();
+            const QImage img = menu.grab().toImage();
+            const QColor a = inkOf(img, menu.actionGeometry(enabled).adjusted(2, 2, -2, -2));
+            const QColor b = inkOf(img, menu.actionGeometry(disabled).adjusted(2, 2, -2, -2));
+            const int diff =
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            EXPECT_GT(diff, 60) << name.toStdString()
+                                << " disabled item looks enabled: " << a.name().toStdString() << " "
+                                << b.name().toStdString();
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 class Skins : public ShellTest {};
