@@ -480,6 +480,9 @@ QFont ReportQFont(const ReportFont& f) {
     font.setUnderline(f.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // Latin and Chinese text needs no shaping; shaped, the CJK fonts swap in digit forms after
+    // Latin letters ("Mate60") that have no character code, and a PDF's text layer loses them.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -44,6 +44,23 @@ TEST(OutsideReaders, PdfTextAndPagesReadByPdftotext) {
     EXPECT_TRUE(QString(txt).remove(' ').contains(QStringLiteral("第1页共1页"))) << txt.toStdString();
 }
 
+TEST(OutsideReaders, EveryCharacterDrawnIsInTheTextLayer) {
+    // Latin letters and digits next to Chinese ones, as on a price tag; and a line of every digit.
+    const QStringList lines{QStringLiteral("华为Mate60"), QStringLiteral("小米14 Pro 5G"),
+                            QStringLiteral("价格：￥1999.00"), QStringLiteral("0123456789"),
+                            QStringLiteral("IMEI 860000000000001")};
+    ReportTemplate t;
+    QList<ReportItem> items;
+    for (int i = 0; i < lines.size(); ++i) items << text(10, 5 + 10 * i, 150, 8, lines[i]);
+    t.bands << band(BandType::ReportTitle, 80, {}, items);
+    Report r(t);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("tag.pdf");
+    ASSERT_TRUE(r.exportPdf(pdf)) << r.lastError().toStdString();
+    const QString txt = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    for (const QString& line : lines) EXPECT_TRUE(txt.contains(line)) << line.toStdString() << "\n" << txt.toStdString();
+}
+
 TEST(OutsideReaders, BarcodesReadByZbarimg) {
     struct Case {
         BarcodeKind kind;
