@@ -93,9 +93,10 @@ QString GetPinyinCodeOfGbk(const QByteArray& gbk) {
     const qsizetype n = gbk.size();
     for (qsizetype i = 0; i < n;) {
         const uchar b = uchar(gbk[i]);
-        if (b < 0x80) {
-            // A single-byte sign (blank, hyphen, dot ...) is consumed on its own and gives nothing:
-            // taking it with the next byte would swallow the character after it ("OPPO R9").
+        if (b < 0x81 || b == 0xFF) {
+            // A single-byte sign (blank, hyphen, dot, the euro sign 0x80 ...) is consumed on its own
+            // and gives nothing: taking it with the next byte would swallow the character after it
+            // ("OPPO R9", "充值卡€50"). Two-byte characters lead with 0x81 to 0xFE.
             if (b >= '0' && b <= '9')
                 code += QLatin1Char(char(b));
             else if (b >= 'A' && b <= 'Z')

@@ -24,6 +24,8 @@ TEST(GetPinyinCode, Names) {
         // A character GBK cannot hold is left out without cutting the name short.
         {"苹😀果", "PG"},
         {"啊座", "AZ"},
+        // The euro sign is one byte in GBK: skipped on its own, the digits after it stay.
+        {"充值卡€50", "CZK50"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(GetPinyinCode(QString::fromUtf8(in)), QString::fromLatin1(out)) << in;
@@ -38,6 +40,12 @@ TEST(GetPinyinCode, RawGbkBytes) {
     // A two-byte unit is taken as a whole even when its trail byte looks like a Latin letter (GBK
     // trail bytes reach down to 0x40).
     EXPECT_EQ(GetPinyinCodeOfGbk(QByteArray("\x81\x41z", 3)), QStringLiteral("Z"));
+    // 0x80 (the euro sign) and 0xFF are single bytes, never lead bytes.
+    EXPECT_EQ(GetPinyinCodeOfGbk(QByteArray("\xB3\xE4\x80"
+                                            "50\xFF"
+                                            "A",
+                                            7)),
+              QStringLiteral("C50A"));
 }
 
 TEST(GetPinyinInitial, RangeEnds) {
