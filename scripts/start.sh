@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
-bash "$top/scripts/build.sh"
+bash "$top/scripts/build.sh" programs
 program=vendrel
 if [ "${1:-}" = "kasselt" ] || [ "${1:-}" = "vendrel" ]; then
     program=$1
