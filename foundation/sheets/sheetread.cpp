@@ -69,10 +69,11 @@ bool finish(QList<QStringList>& grid, SheetTable* out, QString* error) {
         return false;
     }
     out->rows.reserve(grid.size());
+    // Empty rows share one padded row, so a sheet of a million mostly blank rows stays cheap.
+    const QStringList blank(out->header.size());
     for (QStringList& r : grid) {
-        while (r.size() < out->header.size())
-            r << QString();
-        if (r.size() > out->header.size()) r = r.mid(0, out->header.size());
+        if (r.isEmpty()) r = blank;
+        else r.resize(out->header.size());
         out->rows << std::move(r);
     }
     return true;
