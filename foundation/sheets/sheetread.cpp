@@ -72,8 +72,10 @@ bool finish(QList<QStringList>& grid, SheetTable* out, QString* error) {
     // Empty rows share one padded row, so a sheet of a million mostly blank rows stays cheap.
     const QStringList blank(out->header.size());
     for (QStringList& r : grid) {
-        if (r.isEmpty()) r = blank;
-        else r.resize(out->header.size());
+        if (r.isEmpty())
+            r = blank;
+        else
+            r.resize(out->header.size());
         out->rows << std::move(r);
     }
     return true;

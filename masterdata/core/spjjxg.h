@@ -20,6 +20,6 @@ QString StockCostSql(const StockCostFilter& filter, QVariantList* params);
 void FillStockCostWarehouses(ComboItems& combo);
 
 // Writes the new cost into the stock row, into the state of the ledger row of that goods and
-// warehouse written last (the largest id), and into the goods' average cost (the weighted average over its stock rows, when that
-// is not 0); logs the change. One transaction.
+// warehouse written last (the largest id), and into the goods' average cost (the weighted average
+// over its stock rows, when that is not 0); logs the change. One transaction.
 void ApplyNewAverageCost(qint64 stockRowId, Decimal newCost);

@@ -134,7 +134,8 @@ TEST(SearchFold, StoredFormsAndKeysMeetInOneForm) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("（010）－8888／9"), "(010)-8888/9"},
         {QStringLiteral("O‘Brien ＆ Co．"), "o'brien & co."},
-        {QStringLiteral("  SM-G ＋ “5G” "), QStringLiteral("sm-g + \"5g”")}, // only the opening sign is a stored form
+        {QStringLiteral("  SM-G ＋ “5G” "),
+         QStringLiteral("sm-g + \"5g”")}, // only the opening sign is a stored form
         {QStringLiteral("a^b`c"), "abc"},
         {QStringLiteral("５０％"), QStringLiteral("５０%")}, // full-width digits are not signs
     };

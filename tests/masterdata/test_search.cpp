@@ -1,8 +1,8 @@
 // Searches by a typed key find names with punctuation however the name was stored: typed in the
 // goods form (some signs full-width), imported (ASCII kept) or written full-width. The in-memory list
 // search, the average-cost editor's query and the price-tag rows agree.
-#include "core/spjjxg.h"
 #include "core/mdutil.h"
+#include "core/spjjxg.h"
 #include "core/spxxgl.h"
 #include "listwindow.h"
 #include "mdtest.h"

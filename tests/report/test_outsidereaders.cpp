@@ -51,14 +51,16 @@ TEST(OutsideReaders, EveryCharacterDrawnIsInTheTextLayer) {
                             QStringLiteral("IMEI 860000000000001")};
     ReportTemplate t;
     QList<ReportItem> items;
-    for (int i = 0; i < lines.size(); ++i) items << text(10, 5 + 10 * i, 150, 8, lines[i]);
+    for (int i = 0; i < lines.size(); ++i)
+        items << text(10, 5 + 10 * i, 150, 8, lines[i]);
     t.bands << band(BandType::ReportTitle, 80, {}, items);
     Report r(t);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("tag.pdf");
     ASSERT_TRUE(r.exportPdf(pdf)) << r.lastError().toStdString();
     const QString txt = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    for (const QString& line : lines) EXPECT_TRUE(txt.contains(line)) << line.toStdString() << "\n" << txt.toStdString();
+    for (const QString& line : lines)
+        EXPECT_TRUE(txt.contains(line)) << line.toStdString() << "\n" << txt.toStdString();
 }
 
 TEST(OutsideReaders, BarcodesReadByZbarimg) {
