@@ -163,7 +163,10 @@ Decimal Decimal::rounded(int places) const {
     if (places < 0) places = 0;
     std::int64_t unit = 1;
     for (int i = places; i < Places; ++i) unit *= 10;
-    return fromRaw(divRound(m_raw, unit) * unit);
+    const __int128 r = __int128(divRound(m_raw, unit)) * unit;
+    // At the very ends of the range rounding up would leave it: those values are cut instead.
+    if (r > INT64_MAX || r < INT64_MIN) return fromRaw(m_raw / unit * unit);
+    return fromRaw(std::int64_t(r));
 }
 
 Decimal Decimal::operator*(Decimal o) const {

@@ -128,6 +128,10 @@ TEST(DecimalType, ValuesBeyondTheRangeAreRefusedNotWrapped) {
     EXPECT_EQ(Decimal::fromVariant(QVariant(qlonglong(9223372036854))).toString(), "9223372036854");
     // The one raw value without a positive twin still prints.
     EXPECT_EQ(Decimal::fromRaw(INT64_MIN).toString(), "-9223372036854.775808");
+    // Rounding at the ends of the range cannot leave it: those values are cut.
+    EXPECT_EQ(Decimal::fromString("9223372036854.775807").toString(2), "9223372036854.77");
+    EXPECT_EQ(Decimal::fromRaw(INT64_MIN).toString(2), "-9223372036854.77");
+    EXPECT_EQ(Decimal::fromString("-9223372036854.765").toString(2), "-9223372036854.77");
 }
 
 TEST(SearchFold, StoredFormsAndKeysMeetInOneForm) {
