@@ -16,8 +16,8 @@ constexpr qint64 kMaxRows = 1000000;
 constexpr qint64 kMaxColumns = 16384;
 constexpr qint64 kMaxUnpackedBytes = 200LL * 1024 * 1024;
 constexpr qint64 kMaxCellChars = 1024 * 1024;
-// Rows times header columns once short rows are padded: a few hundred MB of empty cells at most.
-constexpr qint64 kMaxCells = 20000000;
+// Rows times header columns once short rows are padded: some 250 MB of empty cells at most.
+constexpr qint64 kMaxCells = 10000000;
 
 QString rowsLimitText() {
     return QStringLiteral("Excel文件超过%1行，不能读取").arg(kMaxRows);
@@ -219,6 +219,10 @@ bool readSharedStrings(const QByteArray& sst, QStringList* shared, QString* erro
             }
         } else if (t == QXmlStreamReader::EndElement) {
             if (r.name() == QLatin1String("si")) {
+                if (shared->size() >= kMaxCells) {
+                    *error = cellsLimitText();
+                    return false;
+                }
                 *shared << cur;
                 inSi = false;
             } else if (r.name() == QLatin1String("rPh")) {
@@ -232,7 +236,7 @@ bool readSharedStrings(const QByteArray& sst, QStringList* shared, QString* erro
 bool readSheetXml(const QByteArray& sheet, const QStringList& shared, QList<QStringList>* grid,
                   QString* error) {
     QXmlStreamReader r(sheet);
-    qint64 rowNo = -1, nextCol = 0, cellCol = 0;
+    qint64 rowNo = -1, nextCol = 0, cellCol = 0, cells = 0;
     QString cellType, cellValue;
     bool inCell = false;
     while (!r.atEnd()) {
@@ -293,8 +297,15 @@ bool readSheetXml(const QByteArray& sheet, const QStringList& shared, QList<QStr
                 text = numberCellText(cellValue);
             QStringList& row = (*grid)[rowNo];
             if (text.isEmpty() && cellCol >= row.size()) continue; // empty cells pad nothing
-            while (row.size() <= cellCol)
-                row << QString();
+            if (cellCol >= row.size()) {
+                // Wide rows are padded here already: count them against the sheet's cells.
+                cells += cellCol + 1 - row.size();
+                if (cells > kMaxCells) {
+                    *error = cellsLimitText();
+                    return false;
+                }
+                row.resize(cellCol + 1);
+            }
             row[cellCol] = text;
         }
     }

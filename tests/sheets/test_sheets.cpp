@@ -143,7 +143,14 @@ TEST(Sheets, HugeExtentsAreRefusedNamingTheLimit) {
         readEntries(MinimalXlsx("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFD1\"><v>1</v></c></row>"
                                 "<row r=\"999999\"><c r=\"A999999\"><v>1</v></c></row>"),
                     &t, &err));
-    EXPECT_TRUE(err.contains(QStringLiteral("超过20000000个单元格"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("超过10000000个单元格"))) << err.toStdString();
+    // Many rows reaching the last column are refused while they are read, not once padded.
+    QByteArray wide;
+    for (int r = 1; r <= 700; ++r)
+        wide += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) +
+                "\"><v>1</v></c></row>";
+    EXPECT_FALSE(readEntries(MinimalXlsx(wide), &t, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("超过10000000个单元格"))) << err.toStdString();
 
     // A cell of more than a megabyte, inline or shared.
     const QByteArray big(1024 * 1024 + 1, 'x');
