@@ -13,7 +13,9 @@
 
 namespace {
 constexpr int kMutantsPerFixture = 50;
-constexpr qint64 kMillisecondsPerFile = 5000;
+// Far above what any of these files takes, and far below what an unbounded reader took (minutes),
+// so a loaded machine does not fail the run.
+constexpr qint64 kMillisecondsPerFile = 15000;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -115,9 +117,19 @@ TEST(SheetFuzz, MutatedWorkbooksAreReadOrRefusedWithinBounds) {
                         data = m.xmlMutant(data);
                 ASSERT_TRUE(WriteZip(path, e));
             } else {
+                QByteArray bytes = m.rawMutant(original);
+                // Excel 97 size records claiming more than a sheet has, or a large part of a sheet
+                // (the whole sheet is read in the reader's own test: it takes seconds).
+                if (!xlsx && i % 5 == 0) {
+                    bytes = original;
+                    if (i % 10 == 0)
+                        PatchXlsDimensions(bytes, 0xFFFFFFFFu, i % 20 ? 256 : 0xFFFF);
+                    else
+                        PatchXlsDimensions(bytes, quint32(1 + m.below(16384)), quint16(1 + m.below(256)));
+                }
                 QFile f(path);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write(m.rawMutant(original));
+                f.write(bytes);
             }
             QElapsedTimer clock;
             clock.start();
