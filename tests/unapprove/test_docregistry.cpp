@@ -264,7 +264,9 @@ TEST_F(ToyKind, ANewKindApprovesAndCancelsThroughTheSameCalls) {
     ASSERT_TRUE(c.ok) << c.text.toStdString();
     const Snapshot after = snapshot();
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (it.key() != "log") EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
+        if (it.key() != "log") {
+            EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
+        }
     EXPECT_EQ(rows("select zz_status, zz_checker, zz_chkrq from toy_doc"),
               (QList<QStringList>{{"0", "", ""}}));
     EXPECT_EQ(lastLog(), QStringLiteral("取消审核赠送出库单ZZ2612100001"));
