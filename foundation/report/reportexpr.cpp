@@ -1,4 +1,5 @@
 #include "reportexpr.h"
+#include "columnspec.h"
 #include "dataaccess.h"
 #include "textutil.h"
 #include <QDateTime>
@@ -115,41 +116,9 @@ bool ReportValueIsNumber(const QVariant& value, Decimal* out) {
 }
 
 QString FormatReportNumber(Decimal value, const QString& pattern) {
-    const int first = int(pattern.indexOf(QRegularExpression("[0#]")));
-    if (first < 0) return value.toString();
-    int last = first;
-    for (int i = first; i < pattern.size(); ++i)
-        if (pattern[i] == '0' || pattern[i] == '#' || pattern[i] == ',' || pattern[i] == '.') last = i;
-    const QString prefix = pattern.left(first);
-    const QString suffix = pattern.mid(last + 1);
-    const QString core = pattern.mid(first, last - first + 1);
-
-    const int point = int(core.indexOf('.'));
-    const QString intPat = point < 0 ? core : core.left(point);
-    const QString decPat = point < 0 ? QString() : core.mid(point + 1);
-    const bool grouping = intPat.contains(',');
-    const int minInt = int(intPat.count('0'));
-    const int minDec = int(decPat.count('0'));
-    const int maxDec = qMin(6, int(decPat.count('0') + decPat.count('#')));
-
-    const Decimal r = value.rounded(maxDec);
-    QString digits = r.abs().toString(maxDec);
-    QString intDigits = digits.section('.', 0, 0);
-    QString decDigits = maxDec > 0 ? digits.section('.', 1) : QString();
-    while (decDigits.size() > minDec && decDigits.endsWith('0'))
-        decDigits.chop(1);
-    while (intDigits.size() > minInt && intDigits.startsWith('0'))
-        intDigits.remove(0, 1);
-    while (intDigits.size() < minInt)
-        intDigits.prepend('0');
-    if (grouping)
-        for (int i = int(intDigits.size()) - 3; i > 0; i -= 3)
-            intDigits.insert(i, ',');
-    QString out = intDigits;
-    if (!decDigits.isEmpty()) out += '.' + decDigits;
-    if (out.isEmpty()) out = QStringLiteral("0");
-    if (r.isNegative()) out.prepend('-');
-    return prefix + out + suffix;
+    // The grids' formatter, so a printed list shows what its grid shows.
+    if (!pattern.contains(QRegularExpression("[0#]"))) return value.toString();
+    return FormatNumber(value, pattern);
 }
 
 QString FormatReportValue(const QVariant& value, const QString& format) {

@@ -18,39 +18,6 @@
 #include <stdexcept>
 
 namespace {
-bool isNumberPattern(const QString& format) {
-    return !format.isEmpty() && format != QLatin1String("check");
-}
-
-bool isNumericVariant(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isDigitChar(QChar c) {
-    return c == '0' || c == '#' || c == '.' || c == ',';
-}
-
-QString groupThousands(const QString& digits) {
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 class SearchKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -70,66 +37,6 @@ void plainButtons(QWidget* root) {
     }
 }
 } // namespace
-
-// ---- formatting ----
-
-QString FormatNumber(Decimal value, const QString& pattern) {
-    const QStringList sections = pattern.split(';');
-    QString sec = sections.value(0);
-    Decimal shown = value;
-    bool ownNegative = false;
-    if (value.isNegative() && sections.size() > 1 && !sections[1].isEmpty()) {
-        sec = sections[1];
-        shown = value.abs();
-        ownNegative = true;
-    }
-    int first = -1, last = -1;
-    for (int i = 0; i < sec.size(); ++i) {
-        if (isDigitChar(sec[i])) {
-            if (first < 0) first = i;
-            last = i;
-        }
-    }
-    if (first < 0) return sec;
-    const QString prefix = sec.left(first), suffix = sec.mid(last + 1),
-                  body = sec.mid(first, last - first + 1);
-    const int dot = int(body.indexOf('.'));
-    int decimals = 0, optional = 0;
-    if (dot >= 0) {
-        for (QChar c : body.mid(dot + 1)) {
-            if (c == '0') ++decimals;
-            if (c == '#') ++optional, ++decimals;
-        }
-    }
-    decimals = std::min(decimals, Decimal::Places);
-    QString num = shown.abs().toString(decimals);
-    if (optional > 0 && num.contains('.')) {
-        int keep = decimals - optional;
-        while (num.endsWith('0') && num.size() - num.indexOf('.') - 1 > keep)
-            num.chop(1);
-        if (num.endsWith('.')) num.chop(1);
-    }
-    if (body.contains(',')) {
-        const int p = int(num.indexOf('.'));
-        const QString whole = p < 0 ? num : num.left(p);
-        num = groupThousands(whole) + (p < 0 ? QString() : num.mid(p));
-    }
-    const bool minus = !ownNegative && shown.isNegative() && !shown.rounded(decimals).isZero();
-    return (minus ? QStringLiteral("-") : QString()) + prefix + num + suffix;
-}
-
-QString FormatCell(const QVariant& value, const QString& format) {
-    if (value.isNull()) return QString();
-    if (format == QLatin1String("check")) return QString();
-    if (isNumberPattern(format)) {
-        bool ok = true;
-        const Decimal d = isNumericVariant(value) ? Decimal::fromVariant(value)
-                                                  : Decimal::fromString(value.toString(), &ok);
-        if (!ok) return value.toString();
-        return FormatNumber(d, format);
-    }
-    return ValueText(value);
-}
 
 bool IsIgnoredSearchChar(QChar c) {
     static const QString ignored = QStringLiteral("!\"%&',=?@[\\]^");
@@ -293,14 +200,14 @@ void ListModel::rebuild() {
     }
     if (m_sortColumn >= 0) {
         const int f = m_columnField.value(m_sortColumn, -1);
-        const bool numeric = isNumberPattern(m_columns[m_sortColumn].format) ||
+        const bool numeric = IsNumberPattern(m_columns[m_sortColumn].format) ||
                              m_columns[m_sortColumn].format == QLatin1String("check");
         if (f >= 0) {
             auto less = [&](int a, int b) {
                 const QVariant& va = m_rows[a][f];
                 const QVariant& vb = m_rows[b][f];
                 if (va.isNull() != vb.isNull()) return va.isNull();
-                if (numeric || (isNumericVariant(va) && isNumericVariant(vb)))
+                if (numeric || (IsNumericValue(va) && IsNumericValue(vb)))
                     return Decimal::fromVariant(va) < Decimal::fromVariant(vb);
                 return ValueText(va) < ValueText(vb);
             };
@@ -335,7 +242,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             return Decimal::fromVariant(v).isZero() ? Qt::Unchecked : Qt::Checked;
         return {};
     case Qt::TextAlignmentRole:
-        if (isNumberPattern(c.format)) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (IsNumberPattern(c.format)) return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::UserRole:
         return v;
@@ -492,7 +399,7 @@ void TListWindow::refreshFooter() {
             break;
         case FooterKind::Sum: {
             const QString fmt = !c.footerFormat.isEmpty()   ? c.footerFormat
-                                : isNumberPattern(c.format) ? c.format
+                                : IsNumberPattern(c.format) ? c.format
                                                             : QString();
             const Decimal s = m_model->sum(c.field);
             texts.insert(i, c.footerText + (fmt.isEmpty() ? s.toString() : FormatNumber(s, fmt)));
@@ -577,7 +484,7 @@ SheetData TListWindow::visibleSheet(const QString& sheetName) const {
                 row << QVariant();
             else if (spec.format == QLatin1String("check"))
                 row << (Decimal::fromVariant(v).isZero() ? 0 : 1);
-            else if (isNumberPattern(spec.format) || isNumericVariant(v))
+            else if (IsNumberPattern(spec.format) || IsNumericValue(v))
                 row << Decimal::fromVariant(v).toDouble();
             else
                 row << ValueText(v);

@@ -4,6 +4,7 @@
 // export of the visible columns to a workbook and the keys of a list window (Esc closes, the
 // derived window takes the function keys). A window keeps only what is its own: its statement, its
 // columns, its buttons.
+#include "columnspec.h"
 #include "decimal.h"
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -18,32 +19,6 @@ class QLineEdit;
 class QTableView;
 class GridFooter;
 struct SheetData;
-
-enum class FooterKind { None, Count, Sum, Text };
-
-struct ColumnSpec {
-    QString field;   // column of the loaded rows (as the statement names it)
-    QString caption; // header text
-    int width = 80;
-    // "" shows the value as loaded; a number pattern ("￥,0.00;￥-,0.00", "0.0000;-0.0000",
-    // "0.00%"); "check" shows a 0/1 switch as a tick.
-    QString format;
-    FooterKind footer = FooterKind::None;
-    // Text: the text shown; Count and Sum: the text put before the figure.
-    QString footerText;
-    // Pattern of a Sum; empty takes the column's own.
-    QString footerFormat;
-    // Asked each time the columns are applied; null shows the column always.
-    std::function<bool()> visible;
-    // A loaded column that is never shown (keys, filters).
-    bool hidden = false;
-};
-
-// Number patterns: an optional negative section after ';' (shown with the absolute value), literal
-// text around the digits, ',' for thousands, the digits after '.' for the number of decimals.
-QString FormatNumber(Decimal value, const QString& pattern);
-// A cell as the grid shows it.
-QString FormatCell(const QVariant& value, const QString& format);
 
 // Search boxes swallow these as they are typed: ! " % & ' , = ? @ [ \ ] ^
 bool IsIgnoredSearchChar(QChar c);

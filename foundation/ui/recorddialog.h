@@ -2,28 +2,18 @@
 // The shape of record dialogs: "确定(F5)"/"保存(F5)" and "取消(Esc)"/"退出(Esc)", F5 the default action,
 // Esc closes, Enter moves to the next box (a focused button is pressed instead). The activation
 // handler runs each time the dialog is shown.
-#include <QDialog>
+#include "basewindow.h"
 
-class QAbstractButton;
-
-class TRecordDialog : public QDialog {
+class TRecordDialog : public TF_Base {
     Q_OBJECT
 public:
     explicit TRecordDialog(QWidget* parent = nullptr);
 
 protected:
     // F5 clicks the default button, Esc the cancel button (or closes when there is none).
-    void bindButtons(QAbstractButton* defaultButton, QAbstractButton* cancelButton);
-    virtual void FormActivate() {}
-    // Function keys other than F5; true when handled.
-    virtual bool functionKey(int key) { return false; }
+    void bindButtons(QAbstractButton* defaultButton, QAbstractButton* cancelButton) {
+        bindKeys(defaultButton, cancelButton);
+    }
     // Enter in a box: moves to the next control. A dialog may keep Enter for a box of its own.
-    virtual bool enterMovesOn(QWidget* focused) const;
-
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    QAbstractButton* m_default = nullptr;
-    QAbstractButton* m_cancel = nullptr;
+    bool enterMovesOn(QWidget* focused) const override;
 };

@@ -174,6 +174,9 @@ TEST(ReportText, PlaceholdersAndFormats) {
         {"2026-12-16 10:00:00", "date:yyyy年M月d日", "2026年12月16日"},
         {"0.125", "0.00", "0.13"},
         {"-0.004", "0.00", "0.00"},
+        // The grid patterns print as the grid shows them.
+        {"1234.5", "￥,0.00", "￥1,234.50"},
+        {"-1234.5", "￥,0.00;￥-,0.00", "￥-1,234.50"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatReportValue(c.value, c.format), c.printed)
