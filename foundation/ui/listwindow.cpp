@@ -462,23 +462,23 @@ void TListWindow::headerClicked(int section) {
     if (loaded >= 0) selectRow(m_model->visibleRow(loaded));
 }
 
-SheetData TListWindow::visibleSheet(const QString& sheetName) const {
+SheetData GridSheet(const QTableView* grid, const ListModel& model, const QString& sheetName) {
     SheetData s;
     s.name = sheetName;
     QList<int> cols;
-    QHeaderView* h = m_grid ? m_grid->horizontalHeader() : nullptr;
-    const QList<ColumnSpec>& specs = m_model->columns();
+    QHeaderView* h = grid ? grid->horizontalHeader() : nullptr;
+    const QList<ColumnSpec>& specs = model.columns();
     for (int visual = 0; visual < specs.size(); ++visual) {
         const int logical = h ? h->logicalIndex(visual) : visual;
-        if (logical < 0 || (m_grid && m_grid->isColumnHidden(logical))) continue;
+        if (logical < 0 || (grid && grid->isColumnHidden(logical))) continue;
         cols << logical;
         s.header << specs[logical].caption;
     }
-    for (int r = 0; r < m_model->rowCount(); ++r) {
+    for (int r = 0; r < model.rowCount(); ++r) {
         QVariantList row;
         for (int c : cols) {
             const ColumnSpec& spec = specs[c];
-            const QVariant v = m_model->value(r, spec.field);
+            const QVariant v = model.value(r, spec.field);
             // Empty cells stay empty (no zero-length text cell).
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
                 row << QVariant();
@@ -494,6 +494,10 @@ SheetData TListWindow::visibleSheet(const QString& sheetName) const {
     return s;
 }
 
+SheetData TListWindow::visibleSheet(const QString& sheetName) const {
+    return GridSheet(m_grid, *m_model, sheetName);
+}
+
 QString ChooserFilter(const QString& pipeFilter) {
     const QStringList parts = pipeFilter.split('|');
     QStringList out;
@@ -502,8 +506,8 @@ QString ChooserFilter(const QString& pipeFilter) {
     return out.join(QStringLiteral(";;"));
 }
 
-bool TListWindow::exportVisible(const QString& filter) {
-    QString path = Files().saveFile(this, QStringLiteral("导出"), QString(), ChooserFilter(filter));
+bool ExportGrid(QWidget* parent, const QTableView* grid, const ListModel& model, const QString& filter) {
+    QString path = Files().saveFile(parent, QStringLiteral("导出"), QString(), ChooserFilter(filter));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) {
         const QStringList parts = filter.split('|');
@@ -512,8 +516,12 @@ bool TListWindow::exportVisible(const QString& filter) {
         path += ext.isEmpty() ? QStringLiteral(".xls") : ext;
     }
     QString error;
-    if (!WriteWorkbook(path, {visibleSheet()}, &error)) throw std::runtime_error(error.toStdString());
+    if (!WriteWorkbook(path, {GridSheet(grid, model)}, &error)) throw std::runtime_error(error.toStdString());
     return true;
+}
+
+bool TListWindow::exportVisible(const QString& filter) {
+    return ExportGrid(this, m_grid, *m_model, filter);
 }
 
 void TListWindow::showEvent(QShowEvent* e) {

@@ -157,5 +157,13 @@ private:
     bool m_asYouType = true;
 };
 
+// The visible columns of a grid over a list model, in their order on screen, and every visible row:
+// numbers stay numbers.
+SheetData GridSheet(const QTableView* grid, const ListModel& model, const QString& sheetName = QString());
+// Asks for a file (filter in the "(*.xls)|*.xls" form) and writes GridSheet. False when the operator
+// cancelled; write failures throw.
+bool ExportGrid(QWidget* parent, const QTableView* grid, const ListModel& model,
+                const QString& filter = QStringLiteral("(*.xls)|*.xls"));
+
 // "(*.xls)|*.xls|(*.xlsx)|*.xlsx" as a file chooser's filter: "(*.xls);;(*.xlsx)".
 QString ChooserFilter(const QString& pipeFilter);

@@ -1,0 +1,126 @@
+#include "docwindow.h"
+#include "clock.h"
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+TDocumentWindow::TDocumentWindow(QWidget* parent) : TF_Base(parent), m_lines(new ListModel(this)) {}
+
+void TDocumentWindow::bindEntry(const DocEntryTables& tables, QLabel* number, QDateEdit* date,
+                                QTableView* grid, QLineEdit* scanBox, QLabel* footer) {
+    m_tables = tables;
+    m_number = number;
+    m_date = date;
+    m_grid = grid;
+    m_scan = scanBox;
+    m_footer = footer;
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_grid->setModel(m_lines);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_date, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingDate) Guard([this] { dateChanged(); });
+    });
+    if (m_scan)
+        connect(m_scan, &QLineEdit::returnPressed, this, [this] {
+            const QString text = m_scan->text().trimmed();
+            // An empty box would find every goods item without a barcode.
+            if (text.isEmpty()) return;
+            Guard([&] { scan(text); });
+        });
+}
+
+void TDocumentWindow::setLineColumns(const QList<ColumnSpec>& columns) {
+    m_lines->setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i) {
+        const ColumnSpec& c = columns[i];
+        m_grid->setColumnHidden(i, c.hidden || (c.visible && !c.visible()));
+        m_grid->setColumnWidth(i, c.width);
+    }
+}
+
+QString TDocumentWindow::dateText() const {
+    return DateText(m_date->date());
+}
+
+int TDocumentWindow::currentLine() const {
+    if (m_lines->rowCount() == 0) return -1;
+    const int r = m_grid->currentIndex().row();
+    return r >= 0 ? r : 0;
+}
+
+QVariant TDocumentWindow::currentLineValue(const QString& field) const {
+    const int r = currentLine();
+    return r < 0 ? QVariant() : m_lines->value(r, field);
+}
+
+void TDocumentWindow::setDocNo(const QString& no) {
+    m_docNo = no;
+    m_number->setText(no);
+}
+
+void TDocumentWindow::newDocument(const QDate& date) {
+    m_settingDate = true;
+    m_date->setDate(date);
+    m_settingDate = false;
+    m_lastDate = dateText();
+    setDocNo(DrawEntryDocNo(m_tables, m_lastDate));
+    reloadLines();
+}
+
+QString TDocumentWindow::ownDocNo() {
+    const QString no = KeepOwnDocNo(m_tables, m_docNo, dateText());
+    if (no != m_docNo) {
+        setDocNo(no);
+        reloadLines();
+    }
+    return no;
+}
+
+void TDocumentWindow::reloadLines() {
+    const int keep = m_grid->currentIndex().row();
+    QSqlQuery q = entryLines(m_docNo);
+    m_lines->load(q);
+    if (m_lines->rowCount() > 0)
+        m_grid->setCurrentIndex(m_lines->index(std::min(std::max(keep, 0), m_lines->rowCount() - 1), 0));
+    if (m_footer) {
+        QStringList parts;
+        for (const ColumnSpec& c : m_lines->columns()) {
+            if (c.footer == FooterKind::Count)
+                parts << c.footerText + QString::number(m_lines->rowCount());
+            else if (c.footer == FooterKind::Sum)
+                parts << c.footerText + FormatNumber(m_lines->sum(c.field),
+                                                     c.footerFormat.isEmpty() ? c.format : c.footerFormat);
+        }
+        m_footer->setText(parts.join(QStringLiteral("    ")));
+    }
+    linesChanged();
+}
+
+void TDocumentWindow::dateChanged() {
+    const QString d = dateText();
+    if (d == m_lastDate) return;
+    m_lastDate = d;
+    setDocNo(RedateEntryDocNo(m_tables, m_docNo, d));
+    reloadLines();
+}
+
+bool TDocumentWindow::FormCloseQuery() {
+    if (CountOperatorLines(m_tables, m_docNo) == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MessageSeam::Answer::Yes:
+        // The window closes whatever the save did.
+        saveFromClose();
+        return true;
+    case MessageSeam::Answer::No:
+        DeleteOperatorLines(m_tables, m_docNo);
+        reloadLines();
+        return true;
+    case MessageSeam::Answer::Cancel:
+        break;
+    }
+    return false;
+}

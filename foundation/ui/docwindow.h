@@ -1,0 +1,78 @@
+#pragma once
+// The base of document windows: an entry page for the document being entered and a page of pending
+// documents.
+//
+// A document window built on it gives its header fields, its line columns and what is its own:
+//   class TF_Xyz : public TDocumentWindow {
+//       TF_Xyz() { ui->setupUi(this);
+//                  bindEntry(XyzTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode);
+//                  setLineColumns({...}); }
+//       QSqlQuery entryLines(const QString& no) override { return XyzEntryLines(no); }
+//       void scan(const QString& text) override { ... core scan, then reloadLines() ... }
+//       void FormActivate() override { newDocument(Today()); ... }
+//   };
+// The base draws the number for the document date, draws it again (moving the operator's lines)
+// when the date changes or another operator holds it, keeps the line grid with its footer, hands
+// Enter in the scan box to scan() (an empty box adds nothing), and asks "当前单据还未保存，是否保存？"
+// when the window closes with lines: Yes saves (saveFromClose) and closes, No deletes the operator's
+// lines, Cancel stays.
+#include "basewindow.h"
+#include "docentry.h"
+#include "listwindow.h"
+#include <QSqlQuery>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+class TDocumentWindow : public TF_Base {
+    Q_OBJECT
+public:
+    explicit TDocumentWindow(QWidget* parent = nullptr);
+
+    QString docNo() const { return m_docNo; }
+    QString dateText() const;
+    ListModel& lines() { return *m_lines; }
+    // The grid's current line (visible row), -1 without lines.
+    int currentLine() const;
+    QVariant currentLineValue(const QString& field) const;
+    bool hasLines() const { return m_lines->rowCount() > 0; }
+
+    // Reloads the entry grid for the shown number and runs linesChanged().
+    void reloadLines();
+
+protected:
+    void bindEntry(const DocEntryTables& tables, QLabel* number, QDateEdit* date, QTableView* grid,
+                   QLineEdit* scanBox, QLabel* footer = nullptr);
+    void setLineColumns(const QList<ColumnSpec>& columns);
+    const DocEntryTables& tables() const { return m_tables; }
+
+    // A fresh entry page for the date: number drawn, the operator's lines under it shown again.
+    void newDocument(const QDate& date);
+    // The number to write lines under: the shown one, or a fresh one when someone else holds it
+    // (the operator's lines move along and the grid follows).
+    QString ownDocNo();
+    void setDocNo(const QString& no);
+
+    virtual QSqlQuery entryLines(const QString& docNo) = 0;
+    virtual void scan(const QString& text) {}
+    virtual void linesChanged() {}
+    // Yes to the close question.
+    virtual void saveFromClose() {}
+
+    bool FormCloseQuery() override;
+
+private:
+    void dateChanged();
+    DocEntryTables m_tables;
+    QLabel* m_number = nullptr;
+    QDateEdit* m_date = nullptr;
+    QTableView* m_grid = nullptr;
+    QLineEdit* m_scan = nullptr;
+    QLabel* m_footer = nullptr;
+    ListModel* m_lines;
+    QString m_docNo;
+    QString m_lastDate;
+    bool m_settingDate = false;
+};

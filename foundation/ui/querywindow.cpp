@@ -1,0 +1,76 @@
+#include "querywindow.h"
+#include "clock.h"
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+TQueryWindow::TQueryWindow(QWidget* parent) : TF_Base(parent) {}
+
+void TQueryWindow::bindDates(QDateEdit* from, QDateEdit* to, QAbstractButton* presetButton) {
+    m_from = from;
+    m_to = to;
+    for (QDateEdit* d : {from, to})
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    const QDate today = Clock::now().date();
+    from->setDate(today);
+    to->setDate(today);
+    if (!presetButton) return;
+    auto* menu = new QMenu(this);
+    const QList<DatePreset> presets = DatePresets(today);
+    for (int i = 0; i < presets.size(); ++i) {
+        QAction* a = menu->addAction(presets[i].caption);
+        a->setObjectName(QStringLiteral("actPreset%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { Guard([this, i] { applyPreset(i); }); });
+    }
+    if (auto* b = qobject_cast<QPushButton*>(presetButton))
+        b->setMenu(menu);
+    else if (auto* t = qobject_cast<QToolButton*>(presetButton)) {
+        t->setMenu(menu);
+        t->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+void TQueryWindow::addPage(QTableView* grid, const QList<ColumnSpec>& columns, PageSource source) {
+    auto* model = new ListModel(this);
+    model->setColumns(columns);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < columns.size(); ++i) {
+        grid->setColumnWidth(i, columns[i].width);
+        grid->setColumnHidden(i, columns[i].hidden || (columns[i].visible && !columns[i].visible()));
+    }
+    m_pages << Page{grid, model, std::move(source)};
+}
+
+QString TQueryWindow::fromText() const {
+    return RangeStart(m_from->date());
+}
+
+QString TQueryWindow::toText() const {
+    return RangeEnd(m_to->date());
+}
+
+void TQueryWindow::applyPreset(int index) {
+    // The presets are computed from the clock when chosen: a window kept open over midnight moves on.
+    const QList<DatePreset> presets = DatePresets(Clock::now().date());
+    if (index < 0 || index >= presets.size()) return;
+    m_from->setDate(presets[index].from);
+    m_to->setDate(presets[index].to);
+    runQuery();
+}
+
+void TQueryWindow::runQuery() {
+    for (Page& p : m_pages) {
+        QSqlQuery q = p.source(fromText(), toText());
+        p.model->load(q);
+    }
+}
+
+bool TQueryWindow::exportPage(int i) {
+    if (i < 0 || i >= m_pages.size() || m_pages[i].model->rowCount() == 0) return false;
+    return ExportGrid(this, m_pages[i].grid, *m_pages[i].model);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The base of query windows: a date range with the presets of the clock's today, pages of results
+// (documents, summary, detail) each a grid over column specs, and export of a page through the same
+// specs.
+//
+//   class TF_Xyzcx : public TQueryWindow {
+//       TF_Xyzcx() { ui->setupUi(this);
+//                    bindDates(ui->date1, ui->date2, ui->btnDate);
+//                    addPage(ui->gridDocs, columns, [](const QString& from, const QString& to) {
+//                        return XyzDocuments(from, to); });
+//                    onClick(ui->btnQuery, &TF_Xyzcx::runQuery); }
+//   };
+// The range reaches the statements as from "yyyy-MM-dd" and to "yyyy-MM-dd 23:59:59". A preset
+// sets both dates and runs the query. A subclass prints a page with ListReportFromView over its grid.
+#include "basewindow.h"
+#include "datepresets.h"
+#include "listwindow.h"
+#include <QSqlQuery>
+#include <functional>
+
+class QAbstractButton;
+class QDateEdit;
+class QTableView;
+
+class TQueryWindow : public TF_Base {
+    Q_OBJECT
+public:
+    explicit TQueryWindow(QWidget* parent = nullptr);
+
+    QString fromText() const;
+    QString toText() const;
+    // Sets the range to the preset (index into DatePresets) and runs the query.
+    void applyPreset(int index);
+    int pageCount() const { return int(m_pages.size()); }
+    ListModel& page(int i) { return *m_pages[i].model; }
+    QTableView* pageGrid(int i) const { return m_pages[i].grid; }
+    void runQuery();
+    // "导出" of a page: its visible columns through a save dialog.
+    bool exportPage(int i);
+
+protected:
+    using PageSource = std::function<QSqlQuery(const QString& from, const QString& to)>;
+    // presetButton gets a menu of the presets; it may be null.
+    void bindDates(QDateEdit* from, QDateEdit* to, QAbstractButton* presetButton);
+    void addPage(QTableView* grid, const QList<ColumnSpec>& columns, PageSource source);
+
+private:
+    struct Page {
+        QTableView* grid;
+        ListModel* model;
+        PageSource source;
+    };
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    QList<Page> m_pages;
+};
