@@ -5,6 +5,7 @@
 #include "masterdata_register.h"
 #include "menuregistry.h"
 #include "mryt.h"
+#include "sales_register.h"
 #include "skin.h"
 
 void RegisterShellWindows() {
@@ -19,4 +20,5 @@ void RegisterBackOfficeWindows() {
     // The windows of the business subsystems are registered here as each subsystem arrives.
     RegisterMasterdataWindows();
     RegisterAdminWindows();
+    RegisterSalesWindows();
 }

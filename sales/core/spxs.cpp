@@ -1,0 +1,547 @@
+#include "spxs.h"
+#include "salesutil.h"
+#include "balances.h"
+#include "balancing.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "defaults.h"
+#include "numbering.h"
+#include "oplog.h"
+#include "serials.h"
+#include "session.h"
+#include "settingscache.h"
+#include "stockcheck.h"
+#include "textutil.h"
+#include "transaction.h"
+#include <QHash>
+
+namespace sales {
+
+using namespace util;
+
+namespace {
+bool issuesAtOnce() {
+    // Lines leave the warehouse with the sale unless the separate outbound function is on.
+    return !StrIsTrue(SysParam("cs_spck"));
+}
+const QString kNoLinesText = QStringLiteral("单据中没有业务发生，不能保存！");
+} // namespace
+
+const DocEntryTables& SalesTables() {
+    static const DocEntryTables t{QStringLiteral("XS"), QStringLiteral("jxc_lsxsd"),
+                                  QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh")};
+    return t;
+}
+
+QString LevelPriceColumn(const QString& customerTypeSn) {
+    static const QHash<QString, QString> levels{
+        {"1001", "g_sj1"}, {"1002", "g_sj2"}, {"1003", "g_sj3"}, {"1004", "g_sj4"}, {"1005", "g_sj5"}};
+    return levels.value(customerTypeSn, QStringLiteral("g_sj"));
+}
+
+Decimal LevelPrice(const QString& customerSn, const QString& goodsSn) {
+    const QString col = LevelPriceColumn(GetCustomerTypeSn(customerSn));
+    return D(GetSqlValue("select " + col + " from jxc_goods where g_sn=? order by id limit 1", {goodsSn}));
+}
+
+Decimal CostPrice(const QString& goodsSn, const QString& warehouseSn) {
+    const QString stock = GetSqlValue(
+        "select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1", {goodsSn, warehouseSn});
+    if (!stock.isEmpty()) return D(stock);
+    return D(GetSqlValue("select g_jj from jxc_goods where g_sn=? order by id limit 1", {goodsSn}));
+}
+
+bool OnUnlessOff(const QString& value) {
+    const QString v = value.trimmed();
+    return v != QLatin1String("0") && v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+}
+
+Decimal RoundAmount(Decimal d) {
+    return StrIsTrue(SysParam("cs_zjews")) ? d.rounded(2) : d;
+}
+
+// ---- entry page ----
+
+namespace {
+const QString kLineSelect = QStringLiteral(
+    "select s.id, s.g_sn, coalesce(g.g_name,'') || coalesce(s.t_zp,'') as g_name, g.g_jm, g.dw_name, "
+    "g.gg_name, g.g_sccs, g.g_kc, s.ls_dj, s.ls_dzl, s.ls_dj * s.ls_dzl as sj, s.ls_sl, s.ls_je, s.ls_tax, "
+    "s.ls_taxdj, s.ls_taxje, s.ls_zje, s.ls_lsj, s.ls_cbj, s.ls_zcb, s.color_name, s.g_xlh, s.t_zp "
+    "from jxc_lsxssp s left join jxc_goods g on g.g_sn = s.g_sn ");
+} // namespace
+
+QSqlQuery EntryLines(const QString& docNo) {
+    return SelectSql(kLineSelect + "where s.gl_djh=? and s.a_name=? order by s.id", {docNo, op()});
+}
+
+int EntryLineCount(const QString& docNo) {
+    return CountOperatorLines(SalesTables(), docNo);
+}
+
+Decimal EntryReceivable(const QString& docNo) {
+    return D(GetSqlValue("select sum(ls_zje) from jxc_lsxssp where gl_djh=? and a_name=? and g_sn<>?",
+                         {docNo, op(), kPseudoGoods}));
+}
+
+ScanResult ScanBarcode(const ScanRequest& r) {
+    ScanResult res;
+    res.docNo = r.docNo;
+    const QString text = r.text.trimmed();
+    // An empty scan would match every goods item without a barcode.
+    if (text.isEmpty()) return res;
+
+    const bool negativeAllowed = OnUnlessOff(SysParam("cs_kc"));
+    QSqlQuery q = SelectSql(
+        QStringLiteral(
+            "select g.g_sn, g.g_sptm, g.g_lsj from jxc_goods g inner join jxc_kcsp k on k.g_sn=g.g_sn and "
+            "k.ck_sn=? left join jxc_tkc t on t.g_sn=g.g_sn and t.ck_sn=k.ck_sn and t.t_sl>0 and t.t_xlh=? "
+            "where g.g_sn<>? ") +
+            (negativeAllowed ? "" : "and k.kc_sl>0 ") +
+            "and (g.g_sn=? or g.g_sptm=? or t.t_xlh is not null) order by g.g_sn limit 1",
+        {r.warehouseSn, text, kPseudoGoods, text, text});
+    if (!q.next()) {
+        res.outcome = Outcome::refuse(QStringLiteral("当前仓库中没有找到与该条码或串号匹配的商品，请检查！"));
+        return res;
+    }
+    const QString goods = ValueText(q.value(0));
+    const QString barcode = ValueText(q.value(1));
+    const Decimal retail = Decimal::fromVariant(q.value(2));
+    q.finish();
+
+    const bool isSerial = text != barcode && text != goods;
+    const QString number = r.docNo;
+    if (r.noRepeat && !GetSqlValue("select 1 from jxc_lsxssp where gl_djh=? and a_name=? and g_sn=? limit 1",
+                                   {number, op(), goods})
+                           .isEmpty()) {
+        res.clearBox = true;
+        res.outcome =
+            Outcome::refuse(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+        return res;
+    }
+    if (isSerial) {
+        QSqlQuery s = SelectSql("select g_xlh from jxc_lsxssp where gl_djh=? and a_name=? and g_sn=?",
+                                {number, op(), goods});
+        while (s.next())
+            if (SplitSerialList(ValueText(s.value(0))).contains(text)) {
+                res.outcome = Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+                return res;
+            }
+    }
+
+    Decimal price = LevelPrice(r.customerSn, goods);
+    if (SysParam("cs_xsdj").trimmed() == QLatin1String("1")) {
+        const QString last = GetCustomerPrice(r.customerSn, goods);
+        if (!last.isEmpty()) price = D(last);
+    }
+
+    if (D(GetStockQty(r.warehouseSn, goods)) < Decimal(1)) {
+        if (!negativeAllowed) {
+            res.outcome = Outcome::refuse(QStringLiteral("库存数量小于销售数量，不能出库！"));
+            return res;
+        }
+        if (!AskYesNo(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"))) return res;
+    }
+
+    const Decimal cost = CostPrice(goods, r.warehouseSn);
+    Transaction t;
+    res.docNo = KeepOwnDocNo(SalesTables(), number, r.date);
+    const Decimal amount = RoundAmount(price);
+    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_zhje, ls_je, ls_taxdj, ls_zje, ls_sl, ls_dzl, "
+           "ls_tax, "
+           "ls_taxje, ls_lsj, ls_cksl, ls_cbj, ls_zcb, g_xlh, a_name, t_ph, gl_djh2, t_zp) "
+           "values (?, ?, ?, ?, ?, ?, ?, 1, 1, 0, 0, ?, ?, ?, ?, ?, ?, '', '', '')",
+           {res.docNo, goods, V(price), V(price), V(amount), V(price), V(amount), V(retail),
+            issuesAtOnce() ? 1 : 0, V(cost), V(RoundAmount(cost)), isSerial ? text : QString(), op()});
+    res.lineId = GetSqlValue("select max(id) from jxc_lsxssp where a_name=?", {op()}).toLongLong();
+    t.commit();
+    res.clearBox = true;
+    return res;
+}
+
+void DeleteEntryLine(qint64 lineId) {
+    RunSql("delete from jxc_lsxssp where id=? and a_name=?", {lineId, op()});
+}
+
+namespace {
+QString yffs(Decimal freight, Decimal packing, bool shopPays) {
+    if (freight <= Decimal() && packing <= Decimal()) return QString();
+    return shopPays ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+}
+
+// Every line the system writes carries its cost; the pseudo goods costs nothing.
+void pseudoLineCost(const QString& docNo) {
+    RunSql("update jxc_lsxssp set ls_cbj=0, ls_zcb=0 where gl_djh=? and g_sn=? and ls_cbj is null",
+           {docNo, kPseudoGoods});
+}
+
+// Under "按实付款结算" the difference is waived, so a surplus would be booked as if it had been
+// taken and then rewritten: it is refused instead.
+const QString kOverpaidText = QStringLiteral("按实付款结算时，实收金额不能大于应收金额！");
+} // namespace
+
+SaveResult SaveSale(const SaleHeader& h) {
+    SaveResult r;
+    r.docNo = h.docNo;
+    const int lines = EntryLineCount(h.docNo);
+    if (lines == 0) {
+        r.outcome = Outcome::refuse(kNoLinesText);
+        return r;
+    }
+    if (h.customerText.trimmed().isEmpty() || h.customerSn.isEmpty()) {
+        r.outcome = Outcome::refuse(QStringLiteral("请选择客户！"));
+        return r;
+    }
+    if (h.userSn.isEmpty()) {
+        r.outcome = Outcome::refuse(QStringLiteral("请选择经办人！"));
+        return r;
+    }
+    if (h.warehouseSn.isEmpty()) {
+        r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
+        return r;
+    }
+    const Decimal receivable = EntryReceivable(h.docNo);
+    const Decimal received = RoundAmount(h.received);
+    if (h.settle == 0 && received > receivable) {
+        r.outcome = Outcome::refuse(kOverpaidText);
+        return r;
+    }
+    const QString shortage = CheckNegativeStock(h.docNo, h.warehouseSn, "XS", op());
+    if (!shortage.isEmpty()) {
+        if (!StrIsTrue(SysParam("cs_kc"))) {
+            r.outcome = Outcome::refuse(shortage);
+            return r;
+        }
+        if (!AskYesNo(shortage)) {
+            r.outcome = Outcome::refuse(QString());
+            return r;
+        }
+    }
+    const bool approveOnSave = OnUnlessOff(SysParam("cs_shdj"));
+    const QString confirm =
+        approveOnSave ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销"
+                                       "售退货查询”功能中取消审核！")
+                      : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的"
+                                       "销售单，可以在“待审核销\r\n\r\n售单”面板中，进行修改及审核操作！");
+    if (!AskYesNo(confirm)) {
+        r.outcome = Outcome::refuse(QString());
+        return r;
+    }
+
+    const bool spreads = SysParam("cs_xsjgts").trimmed() == QLatin1String("0");
+    const Decimal due = h.settle == 0 && spreads ? received : receivable;
+    {
+        Transaction t;
+        RunSql(
+            "insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, ls_note, a_name, "
+            "gl_djh2, ls_yhje, ls_fpno, ls_fpje, ls_yf, ls_bzf, ls_yffs, ls_status, ls_checker, ls_chkrq, "
+            "ls_jsfs, ls_kmmc, ls_th, ls_hkje, ls_dhbz, ls_qk, ht_sn) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, '', '', ?, ?, 0, 0, 0, ?, ?)",
+            {h.docNo, h.customerSn, h.warehouseSn, h.date, V(due), V(received), h.userSn,
+             ReplaceSpecialChars2(h.note.trimmed()).left(100), op(), h.number2.trimmed().left(16),
+             h.invoiceNo.trimmed(), V(h.invoiceAmount), V(h.freight), V(h.packing),
+             yffs(h.freight, h.packing, h.shopPays), h.settle, h.account, h.directOut ? 1 : 0, h.contractSn});
+        if (h.directOut)
+            RunSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=? and a_name=?", {h.docNo, op()});
+        if (h.settle == 0 && received != receivable) {
+            BalanceSalesLines(h.docNo, received, receivable);
+            pseudoLineCost(h.docNo);
+        }
+        t.commit();
+    }
+    r.saved = true;
+
+    if (approveOnSave) {
+        const ApprovalOutcome a = CheckDj(h.docNo);
+        r.approved = a.ok;
+        if (!a.ok) r.outcome = Outcome::refuse(a.text, a.caption);
+        if (!a.docNo.isEmpty()) r.docNo = a.docNo;
+        return r;
+    }
+    WriteLog(QStringLiteral("增加未审核销售单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
+             QStringLiteral("种商品"));
+    return r;
+}
+
+ApprovalOutcome CheckDj(const QString& docNo) {
+    const qint64 id = FindPendingHeaderId("XS", docNo);
+    if (id == 0) {
+        ApprovalOutcome r;
+        r.text = kDocumentGoneText;
+        r.docNo = docNo;
+        return r;
+    }
+    return ApproveSalesDoc(id);
+}
+
+// ---- pending page ----
+
+namespace {
+QString customerKey(const QString& text) {
+    const QString t = ReplaceSpecialChars(text.trimmed());
+    if (t == QStringLiteral("全部客户") || t == QStringLiteral("当前客户")) return QString();
+    return t;
+}
+} // namespace
+
+QSqlQuery PendingSales(const QString& customer, const QString& key) {
+    QString sql =
+        QStringLiteral("select d.id, d.gl_djh, d.ls_xsrq, d.kh_sn, k.kh_name, d.ck_sn, c.ck_name, d.u_sn, "
+                       "u.u_name, d.ls_yfje, "
+                       "d.ls_sfje, d.ls_yhje, coalesce(d.ls_yfje,0) - coalesce(d.ls_sfje,0) - "
+                       "coalesce(d.ls_yhje,0) as wfje, "
+                       "d.ls_kmmc, d.ls_yf, d.ls_bzf, d.ls_yffs, d.ht_sn, d.a_name, d.gl_djh2, d.ls_note, "
+                       "d.ls_jsfs, d.ls_fpno, "
+                       "d.ls_fpje from jxc_lsxsd d left join jxc_khxx k on k.kh_sn=d.kh_sn "
+                       "left join jxc_ckxx c on c.ck_sn=d.ck_sn left join jxc_user u on u.u_sn=d.u_sn "
+                       "where d.ls_status=0 and coalesce(d.ls_dhbz,0)=0 ");
+    QVariantList p;
+    const QString ck = customerKey(customer);
+    if (!ck.isEmpty()) {
+        const QString like = LikeContains(ck);
+        sql +=
+            "and (k.kh_name like ? escape '\\' or d.kh_sn like ? escape '\\' or k.kh_jm like ? escape '\\') ";
+        p << like << like << like;
+    }
+    const QString kk = ReplaceSpecialChars(key.trimmed());
+    if (!kk.isEmpty()) {
+        const QString like = LikeContains(kk);
+        sql +=
+            "and (d.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
+            "or d.ls_note like ? escape '\\') ";
+        p << like << like << like << like;
+    }
+    if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") &&
+        session().CurRoleSn != QLatin1String("100001")) {
+        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=d.ck_sn and w.ck_asn like ? escape '\\') ";
+        p << LikeContains(session().CurOperSn);
+    }
+    return SelectSql(sql + "order by d.id desc", p);
+}
+
+QString PendingDocNo(qint64 headerId) {
+    return GetSqlValue("select gl_djh from jxc_lsxsd where id=?", {headerId});
+}
+
+namespace {
+// The lines that belong to a pending header: all lines of its number, unless other headers share
+// the number (another operator's copy, or an approved sale), when only its operator's lines are.
+QString ownLinesCondition(qint64 headerId, QVariantList& p) {
+    const QString no = PendingDocNo(headerId);
+    const QString owner = GetSqlValue("select a_name from jxc_lsxsd where id=?", {headerId});
+    const bool shared = GetSqlValue("select count(*) from jxc_lsxsd where gl_djh=?", {no}).toInt() > 1;
+    p << no;
+    if (!shared) return QStringLiteral("gl_djh=?");
+    p << owner;
+    return QStringLiteral("gl_djh=? and a_name=?");
+}
+} // namespace
+
+QSqlQuery PendingLines(qint64 headerId) {
+    QVariantList p;
+    const QString cond = ownLinesCondition(headerId, p);
+    QString c = cond;
+    c.replace("gl_djh", "s.gl_djh").replace("a_name", "s.a_name");
+    return SelectSql(
+        "select s.id, s.g_sn, coalesce(g.g_name,'') || coalesce(s.t_zp,'') as g_name, g.gg_name, "
+        "s.color_name, "
+        "g.dw_name, s.ls_cbj, s.ls_lsj, s.ls_dj, s.ls_dzl, s.ls_sl, s.ls_zcb, s.ls_je, s.ls_tax, s.ls_taxdj, "
+        "s.ls_taxje, s.ls_zje, s.g_xlh, s.t_zp from jxc_lsxssp s left join jxc_goods g on g.g_sn=s.g_sn "
+        "where " +
+            c + " order by s.id",
+        p);
+}
+
+void UpdatePendingAmounts(qint64 headerId) {
+    QVariantList p;
+    const QString cond = ownLinesCondition(headerId, p);
+    QVariantList p2 = p;
+    p2.insert(1, kPseudoGoods);
+    QString condNoPseudo = cond;
+    condNoPseudo.replace("gl_djh=?", "gl_djh=? and g_sn<>?");
+    const Decimal due = D(GetSqlValue("select sum(ls_zje) from jxc_lsxssp where " + condNoPseudo, p2));
+    const Decimal all = D(GetSqlValue("select sum(ls_zje) from jxc_lsxssp where " + cond, p));
+    const QString settle = GetSqlValue("select ls_jsfs from jxc_lsxsd where id=?", {headerId});
+    if (settle == QLatin1String("1") && StrIsTrue(SysParam("cs_xsje")))
+        RunSql("update jxc_lsxsd set ls_yfje=? where id=? and ls_status=0", {V(due), headerId});
+    else
+        RunSql("update jxc_lsxsd set ls_yfje=?, ls_sfje=? where id=? and ls_status=0",
+               {V(due), V(all), headerId});
+}
+
+bool DeletePendingLine(qint64 headerId, qint64 lineId) {
+    Transaction t;
+    QVariantList p;
+    const QString cond = ownLinesCondition(headerId, p);
+    QVariantList pd = p;
+    pd.prepend(lineId);
+    RunSql("delete from jxc_lsxssp where id=? and " + cond, pd);
+    const bool empty = GetSqlValue("select count(*) from jxc_lsxssp where " + cond, p).toInt() == 0;
+    if (empty)
+        RunSql("delete from jxc_lsxsd where id=? and ls_status=0", {headerId});
+    else
+        UpdatePendingAmounts(headerId);
+    t.commit();
+    return empty;
+}
+
+Outcome DeletePendingSale(qint64 headerId) {
+    if (GetSqlValue("select ls_status from jxc_lsxsd where id=?", {headerId}) != QLatin1String("0"))
+        return Outcome::refuse(kDocumentGoneText);
+    Transaction t;
+    QVariantList p;
+    const QString cond = ownLinesCondition(headerId, p);
+    RunSql("delete from jxc_lsxssp where " + cond, p);
+    RunSql("delete from jxc_lsxsd where id=? and ls_status=0", {headerId});
+    t.commit();
+    return Outcome::success();
+}
+
+namespace {
+// The questions the approval asks were answered before the transaction began.
+class AnsweredYes : public MessageSeam {
+public:
+    explicit AnsweredYes(MessageSeam& outer) : m_outer(outer) {}
+    void info(const QString& text, const QString& caption) override { m_outer.info(text, caption); }
+    bool ask(const QString&, const QString&) override { return true; }
+    void error(const QString& text, const QString& caption) override { m_outer.error(text, caption); }
+
+private:
+    MessageSeam& m_outer;
+};
+struct SeamSwap {
+    explicit SeamSwap(MessageSeam* s) : m_prev(&Messages()) { SetMessages(s); }
+    ~SeamSwap() { SetMessages(m_prev); }
+    MessageSeam* m_prev;
+};
+} // namespace
+
+ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {
+    ApprovalOutcome r;
+    QSqlQuery q = SelectSql("select gl_djh, ls_xsrq, ck_sn, ls_status, ls_yfje from jxc_lsxsd where id=?",
+                            {in.headerId});
+    if (!q.next()) {
+        r.text = kDocumentGoneText;
+        return r;
+    }
+    const QString no = ValueText(q.value(0)), date = ValueText(q.value(1)), wh = ValueText(q.value(2));
+    const bool approved = ValueText(q.value(3)) == QLatin1String("1");
+    const Decimal due = Decimal::fromVariant(q.value(4));
+    q.finish();
+    r.docNo = no;
+
+    const QString guard = CheckStocktakeBeforeApprove(no, date);
+    if (guard != QLatin1String("ok")) {
+        r.text = guard;
+        return r;
+    }
+    if (approved) return ApproveSalesDoc(in.headerId); // only the pending copies go
+    const Decimal received = RoundAmount(in.received);
+    if (in.settle == 0 && received > due) {
+        r.text = kOverpaidText;
+        return r;
+    }
+    const QString shortage = CheckNegativeStock(no, wh, "XS");
+    if (!shortage.isEmpty()) {
+        if (!StrIsTrue(SysParam("cs_kc"))) {
+            r.text = shortage;
+            return r;
+        }
+        if (!AskYesNo(shortage)) return r;
+    }
+
+    Transaction t;
+    RunSql(
+        "update jxc_lsxsd set ls_jsfs=?, ls_sfje=?, ls_note=?, ls_kmmc=? where id=? and ls_status=0",
+        {in.settle, V(received), ReplaceSpecialChars2(in.note.trimmed()).left(100), in.account, in.headerId});
+    if (in.settle == 0 && SysParam("cs_xsjgts").trimmed() == QLatin1String("0"))
+        RunSql("update jxc_lsxsd set ls_yfje=? where id=?", {V(received), in.headerId});
+    if (in.settle == 0 && received != due) {
+        BalanceSalesLines(no, received, due);
+        pseudoLineCost(no);
+    }
+    AnsweredYes yes(Messages());
+    ApprovalOutcome a;
+    {
+        SeamSwap swap(&yes);
+        a = ApproveSalesDoc(in.headerId);
+    }
+    if (a.ok)
+        t.commit();
+    else
+        t.rollback();
+    return a;
+}
+
+QString HeaderEditNumber(const QString& date) {
+    return GetNewDocNoByDate("jxc_lsxssp", "gl_djh", "XS", date);
+}
+
+Outcome SaveHeaderEdit(HeaderEdit& e) {
+    const QString oldNo = PendingDocNo(e.headerId);
+    if (oldNo.isEmpty()) return Outcome::refuse(kDocumentGoneText);
+    QVariantList p;
+    const QString cond = ownLinesCondition(e.headerId, p);
+    QSqlQuery q =
+        SelectSql("select l.g_sn from jxc_lsxssp l where " +
+                      QString(cond).replace("gl_djh", "l.gl_djh").replace("a_name", "l.a_name") +
+                      " and l.g_sn<>? and not exists (select 1 from jxc_kcsp k where k.g_sn=l.g_sn and "
+                      "k.ck_sn=?) order by l.id limit 1",
+                  p + QVariantList{kPseudoGoods, e.warehouseSn});
+    if (q.next())
+        return Outcome::refuse(QStringLiteral("当前仓库中不存在商品：“") + ValueText(q.value(0)) +
+                               QStringLiteral("”，不能更换仓库！"));
+    q.finish();
+    const QString shortage = CheckNegativeStock(oldNo, e.warehouseSn, "XS");
+    if (!shortage.isEmpty()) {
+        if (!StrIsTrue(SysParam("cs_kc"))) return Outcome::refuse(shortage);
+        if (!AskYesNo(shortage)) return Outcome::refuse(QString());
+    }
+    if (e.newNo != oldNo && IsDocNoUsed("jxc_lsxssp", "gl_djh", e.newNo)) e.newNo = HeaderEditNumber(e.date);
+    Transaction t;
+    RunSql(
+        "update jxc_lsxsd set gl_djh=?, kh_sn=?, ck_sn=?, u_sn=?, ls_xsrq=?, ls_fpno=?, ls_fpje=?, ls_yf=?, "
+        "ls_bzf=?, ls_yffs=? where id=? and ls_status=0",
+        {e.newNo, e.customerSn, e.warehouseSn, e.userSn, e.date, e.invoiceNo.trimmed(), V(e.invoiceAmount),
+         V(e.freight), V(e.packing), yffs(e.freight, e.packing, e.shopPays), e.headerId});
+    QVariantList pm{e.newNo};
+    pm += p;
+    RunSql("update jxc_lsxssp set gl_djh=? where " + cond, pm);
+    t.commit();
+    return Outcome::success();
+}
+
+QList<QPair<QString, QString>> EntryPrintVariables(const SaleHeader& h, const QString& warehouseName,
+                                                   const QString& userName, Decimal receivable) {
+    const TSystemParams& sp = SysParams();
+    QList<QPair<QString, QString>> v;
+    v << qMakePair(QStringLiteral("comName"), sp.c_name) << qMakePair(QStringLiteral("comTele"), sp.c_tele)
+      << qMakePair(QStringLiteral("comAddress"), sp.c_address)
+      << qMakePair(QStringLiteral("khName"), h.customerText.trimmed());
+    QSqlQuery q =
+        SelectSql("select kh_lxr, kh_tele, kh_address, kh_note from jxc_khxx where kh_sn=? order by id "
+                  "limit 1",
+                  {h.customerSn});
+    const bool found = q.next();
+    v << qMakePair(QStringLiteral("khLxr"), found ? ValueText(q.value(0)) : QString())
+      << qMakePair(QStringLiteral("khTele"), found ? ValueText(q.value(1)) : QString())
+      << qMakePair(QStringLiteral("khAddress"), found ? ValueText(q.value(2)) : QString())
+      << qMakePair(QStringLiteral("khNote"), found ? ValueText(q.value(3)) : QString());
+    q.finish();
+    const Decimal balance = D(GetAccountBalance(h.customerSn, "kh"));
+    const Decimal received = h.received;
+    v << qMakePair(QStringLiteral("ckName"), warehouseName)
+      << qMakePair(QStringLiteral("khqk"), balance.toString()) << qMakePair(QStringLiteral("jhDate"), h.date)
+      << qMakePair(QStringLiteral("Note"), h.note) << qMakePair(QStringLiteral("gldjh2"), h.number2.trimmed())
+      << qMakePair(QStringLiteral("uName"), userName)
+      << qMakePair(QStringLiteral("yunfei"), h.freight.toString())
+      << qMakePair(QStringLiteral("baozfei"), h.packing.toString())
+      << qMakePair(QStringLiteral("checker"), QString()) << qMakePair(QStringLiteral("xxyh"), QString())
+      << qMakePair(QStringLiteral("xxyf"), receivable.toString())
+      << qMakePair(QStringLiteral("xxsf"), received.toString())
+      << qMakePair(QStringLiteral("yf"), MoneyToChinese(receivable.toString(2)))
+      << qMakePair(QStringLiteral("sf"), MoneyToChinese(received.toString(2)))
+      << qMakePair(QStringLiteral("ljqkje"), (balance + receivable - received).toString());
+    return v;
+}
+
+} // namespace sales

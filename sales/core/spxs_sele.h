@@ -1,0 +1,67 @@
+#pragma once
+// The sales line editor's rules: what a line opens with (the price proposal by customer level and
+// last price, or the row being changed), how its amounts follow each other, and the checks and the
+// write of OK, for the four places a sales line lives in.
+#include "decimal.h"
+#include "messages.h"
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+
+namespace sales {
+
+enum class LineMode {
+    StageNew,    // "spxs_add": a new scratch row of the picker
+    StageChange, // "spxs_modi": a staged scratch row
+    Entry,       // "spxs": a line of the sale being entered
+    Pending,     // "spxs_modish": a line of a pending sale
+};
+LineMode LineModeFromCode(const QString& moduleCode);
+
+struct LineTarget {
+    LineMode mode = LineMode::StageNew;
+    QString goodsSn;
+    QString warehouseSn;
+    QString customerSn;
+    qint64 rowId = 0; // the scratch row or sales line changed; 0 for a new row
+};
+
+struct LineValues {
+    Decimal price; // before tax and discount
+    Decimal discount = Decimal(1);
+    Decimal qty = Decimal(1);
+    Decimal tax;      // per cent
+    Decimal taxPrice; // tax-inclusive unit price
+    Decimal total;
+    Decimal retail;
+    QString color;
+    QString serials; // one per line
+};
+
+struct GoodsFacts {
+    QString sn, name, model, unit, maker, color, note;
+    Decimal stock;    // in the document's warehouse
+    Decimal purchase; // g_jj
+};
+GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn);
+
+// The values the editor opens with.
+LineValues OpenLine(const LineTarget& t);
+// The tax-inclusive price and the total from price, discount, tax and quantity.
+void Recompute(LineValues& v);
+// The memo's serials, blank lines dropped and each serial once.
+QStringList MemoSerials(const QString& memo);
+
+// OK: the checks in order (refusals as Outcomes, questions through the message seam), then the write.
+// A refusal or a No leaves everything as it was.
+Outcome WriteLine(const LineTarget& t, LineValues v);
+
+// The serials of the goods in stock in the warehouse: id, t_xlh.
+QSqlQuery StockSerials(const QString& goodsSn, const QString& warehouseSn);
+// The ten newest lines of the goods in saved sales (of the customer with cs_activate on):
+// ls_xsrq, gl_djh, ls_dj, ls_sl, ls_zje.
+QSqlQuery SalesHistory(const QString& goodsSn, const QString& customerSn);
+// The preset sale price and the five wholesale levels, g_sj, g_sj1 .. g_sj5.
+QList<Decimal> PriceLevels(const QString& goodsSn);
+
+} // namespace sales

@@ -1,0 +1,589 @@
+#include "spxs.h"
+#include "balances.h"
+#include "clock.h"
+#include "core/spxs_sele.h"
+#include "dataaccess.h"
+#include "defaults.h"
+#include "docreport.h"
+#include "modidatexs.h"
+#include "rights.h"
+#include "salescombos.h"
+#include "session.h"
+#include "settingscache.h"
+#include "spxs_add.h"
+#include "spxs_check.h"
+#include "spxs_sele.h"
+#include "stockcheck.h"
+#include "ui_spxs.h"
+#include "uikit.h"
+#include <QTableView>
+
+using namespace sales;
+
+namespace {
+bool canSeeSalesPrice() {
+    return SysParams().CanSeeSalesPrice;
+}
+void bindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols) {
+    model->setColumns(cols);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < cols.size(); ++i)
+        grid->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+}
+const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
+const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
+} // namespace
+
+TF_Spxs::TF_Spxs(QWidget* parent)
+    : TDocumentWindow(parent), ui(new Ui::TF_Spxs), m_pending(new ListModel(this)),
+      m_pendingLines(new ListModel(this)), m_customers(new ListModel(this)) {
+    ui->setupUi(this);
+    bindEntry(SalesTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode, ui->lblFooter1);
+    const auto price = [] { return canSeeSalesPrice(); };
+    setLineColumns({
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"g_name", QStringLiteral("商品名称"), 160},
+        {"gg_name", QStringLiteral("规格型号"), 90},
+        {"color_name", QStringLiteral("颜色"), 60},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"ls_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, price},
+        {"ls_dzl",
+         QStringLiteral("打折率"),
+         60,
+         "0.0000",
+         FooterKind::None,
+         {},
+         {},
+         [] { return canSeeSalesPrice() && StrIsTrue(SysParam("cs_jhzk")); }},
+        {"ls_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+        {"ls_je",
+         QStringLiteral("金额"),
+         80,
+         kMoney,
+         FooterKind::None,
+         {},
+         {},
+         [] { return CanSeePrice(SysParam("cs_hs"), "xs"); }},
+        {"ls_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         price},
+        {"ls_lsj",
+         QStringLiteral("零售价"),
+         80,
+         kMoney,
+         FooterKind::None,
+         {},
+         {},
+         [] { return StrIsTrue(SysParam("cs_lsj")); }},
+        {"g_xlh", QStringLiteral("串号"), 160},
+    });
+    bindGrid(ui->gridKh, m_customers,
+             {{"kh_sn", QStringLiteral("编号"), 70},
+              {"kh_name", QStringLiteral("客户名称"), 150},
+              {"kh_lxr", QStringLiteral("联系人"), 70},
+              {"kh_tele", QStringLiteral("联系电话"), 90},
+              {"kh_address", QStringLiteral("联系地址"), 150}});
+    bindGrid(ui->cxGrid2View, m_pending,
+             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+              {"gl_djh", QStringLiteral("单据号"), 120},
+              {"ls_xsrq", QStringLiteral("开单日期"), 90},
+              {"kh_name", QStringLiteral("客户名称"), 140},
+              {"ck_name", QStringLiteral("仓库名称"), 90},
+              {"ls_yfje", QStringLiteral("应收金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
+              {"ls_sfje", QStringLiteral("实收金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
+              {"ls_yhje", QStringLiteral("优惠金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
+              {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
+              {"ls_kmmc", QStringLiteral("付款方式"), 80},
+              {"u_name", QStringLiteral("经办人"), 70},
+              {"a_name", QStringLiteral("操作员"), 70},
+              {"gl_djh2", QStringLiteral("原始单号"), 90},
+              {"ls_note", QStringLiteral("备注"), 120}});
+    bindGrid(ui->cxGrid3View, m_pendingLines,
+             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+              {"g_sn", QStringLiteral("商品编号"), 90},
+              {"g_name", QStringLiteral("商品名称"), 150},
+              {"gg_name", QStringLiteral("规格型号"), 80},
+              {"color_name", QStringLiteral("颜色"), 60},
+              {"dw_name", QStringLiteral("单位"), 50},
+              {"ls_cbj",
+               QStringLiteral("成本价"),
+               80,
+               kMoney,
+               FooterKind::None,
+               {},
+               {},
+               [] { return SysParams().CanSeeCostPrice; }},
+              {"ls_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, price},
+              {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
+              {"ls_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::None, {}, {}, price},
+              {"g_xlh", QStringLiteral("串号"), 150}});
+    InstallSearchKeyFilter(ui->tkhName);
+    InstallSearchKeyFilter(ui->tKhKey);
+    InstallSearchKeyFilter(ui->tGhsName);
+    InstallSearchKeyFilter(ui->tchkKey);
+    bindKeys(ui->btnSave, ui->btnExit);
+    onClick(ui->btnAdd, &TF_Spxs::btnAddClick);
+    onClick(ui->btnModi, &TF_Spxs::btnModiClick);
+    onClick(ui->btnDele, &TF_Spxs::btnDeleClick);
+    onClick(ui->btnSave, &TF_Spxs::btnSaveClick);
+    onClick(ui->btnPrint, &TF_Spxs::btnPrintClick);
+    onClick(ui->btnPreview, &TF_Spxs::btnPreviewClick);
+    onClick(ui->btnExit, &TF_Spxs::btnExitClick);
+    onClick(ui->btnKh, &TF_Spxs::customerEdited);
+    onClick(ui->btnKhOK, &TF_Spxs::btnKhOKClick);
+    onClick(ui->btnSearch, &TF_Spxs::searchPending);
+    onClick(ui->btnShAdd, &TF_Spxs::btnShAddClick);
+    onClick(ui->btnShModi, &TF_Spxs::btnShModiClick);
+    onClick(ui->btnShDele, &TF_Spxs::btnShDeleClick);
+    onClick(ui->btnShCheck, &TF_Spxs::btnShCheckClick);
+    onClick(ui->btnShAll, &TF_Spxs::btnShAllClick);
+    onClick(ui->btnShView, &TF_Spxs::btnShViewClick);
+    onClick(ui->btnShDelDoc, &TF_Spxs::btnShDelDocClick);
+    onClick(ui->btnShModiDate, &TF_Spxs::btnShModiDateClick);
+    onClick(ui->btnShExit, &TF_Spxs::btnExitClick);
+    connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
+    // A typed name is not a customer: the sale needs one picked from the panel.
+    connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
+    connect(ui->tKhKey, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_customers->setSearch(t, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
+    });
+    connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
+    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    connect(ui->cxGrid2View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guard([this] { setShspList(); }); });
+    connect(ui->cxGrid3View, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnShModiClick(); }); });
+    connect(ui->tssje, &QLineEdit::textEdited, this, [] {});
+}
+
+TF_Spxs::~TF_Spxs() {
+    delete ui;
+}
+
+void TF_Spxs::FormActivate() {
+    ui->btnSave->setEnabled(true);
+    if (m_printReturn == QLatin1String("1")) {
+        m_printReturn = QStringLiteral("0");
+        return;
+    }
+    Session& s = session();
+    s.SubModuleCode = QStringLiteral("spxs");
+    ui->tsn2->clear();
+    ui->tsn2->setVisible(OnUnlessOff(SysParam("cs_ysdh")));
+    ui->pnlKh->hide();
+    ui->cxPage->setCurrentIndex(0);
+    ui->tkhName->setEnabled(true);
+    ui->btnKh->setEnabled(true);
+    ui->tkhName->setText(GetDefaultCustomerName());
+    s.CurCustomerSn = GetDefaultCustomerSn();
+    ui->tyfje->setText("0");
+    ui->tssje->setText("0");
+    ui->tfpje->setText("0");
+    ui->tyf->setText("0");
+    ui->tbzf->setText("0");
+    ui->tnote->clear();
+    ui->tfpno->clear();
+    QDate date = Clock::now().date();
+    if (SysParam("cs_djrq") == QLatin1String("1")) {
+        if (s.NewWindowDateFlag != QLatin1String("0") && ui->dateCg->date().isValid() &&
+            ui->dateCg->date() > QDate(2000, 1, 1))
+            date = ui->dateCg->date();
+        s.NewWindowDateFlag.clear();
+    }
+    s.HandOverValue.clear();
+    s.CurContractSn.clear();
+    s.ModuleCode.clear();
+
+    ComboItems users;
+    const QString previous = ui->comUser->currentText();
+    if (SysParam("cs_xsyh") == QLatin1String("1")) {
+        FillSalesmanCombo(users, "u_name", "u_sn");
+        FillCombo(ui->comUser, users);
+    } else {
+        FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "", "where u_xs <> 0", "id", "u_sn");
+        FillCombo(ui->comUser, users);
+        const int i = ui->comUser->findText(previous);
+        ui->comUser->setCurrentIndex(previous.isEmpty() ? 0 : i);
+    }
+    ui->comJsfs->clear();
+    for (const auto& it : SettleComboItems("xs"))
+        ui->comJsfs->addItem(it.first, it.second);
+    ui->comJsfs->setCurrentIndex(SysParam("cs_activatets").toInt());
+    fillWarehouses();
+    ComboItems accounts;
+    FillCodeCombo(accounts, "jxc_yhzh", "yh_name", "", "id", "yh_sn");
+    FillCombo(ui->comYhzh, accounts);
+    ui->comYhzh->setCurrentIndex(accounts.size() > 0 ? 0 : -1);
+    const bool cash = OnUnlessOff(SysParam("cs_xjyh"));
+    ui->comYhzh->setVisible(cash);
+    ui->lblYhzh->setVisible(cash);
+    QuerySlot& customers = OpenCustomerList();
+    m_customers->load(customers.query());
+    customers.close();
+
+    m_printReturn = QStringLiteral("0");
+    ui->chkZjck->setChecked(false);
+    ui->chkZjck->setVisible(StrIsTrue(SysParam("cs_spck")));
+    const bool express = StrIsTrue(SysParam("cs_kddy"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->tyf, ui->tbzf, ui->lblYf, ui->lblBzf, ui->chkWfff})
+        w->setVisible(express);
+    ui->chkWfff->setChecked(SysParam("cs_djsh") != QLatin1String("0"));
+    const bool invoice = StrIsTrue(SysParam("cs_kp"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->tfpno, ui->tfpje, ui->lblFpno, ui->lblFpje})
+        w->setVisible(invoice);
+    ui->btnShAll->setEnabled(HasRight("xsgl", 7));
+    ui->btnShCheck->setEnabled(HasRight("xsgl", 7));
+    ui->btnShModiDate->setEnabled(SysParams().CanChangeDocDate);
+    ui->tyfje->setVisible(canSeeSalesPrice());
+    ui->tssje->setVisible(canSeeSalesPrice());
+
+    newDocument(date);
+    setLineColumns(lines().columns());
+    searchPending();
+    ui->tBarcode->setFocus();
+}
+
+void TF_Spxs::fillWarehouses() {
+    FillOperatorWarehouses(ui->comCk);
+    const int i = ui->comCk->findText(GetDefaultWarehouseName());
+    ui->comCk->setCurrentIndex(i >= 0 ? i : (ui->comCk->count() ? 0 : -1));
+    ui->comCk->setEnabled(true);
+}
+
+QSqlQuery TF_Spxs::entryLines(const QString& docNo) {
+    return EntryLines(docNo);
+}
+
+void TF_Spxs::linesChanged() {
+    // setButtons: the warehouse is locked while the sale has lines.
+    const bool any = hasLines();
+    ui->btnModi->setVisible(any);
+    ui->btnDele->setVisible(any);
+    ui->btnPrint->setVisible(any);
+    ui->comCk->setEnabled(!any);
+    if (!any) {
+        ui->tkhName->setEnabled(true);
+        ui->btnKh->setEnabled(true);
+    }
+    const Decimal due = EntryReceivable(docNo());
+    ui->tyfje->setText(due.toString(2));
+    if (SysParam("cs_xsje") != QLatin1String("1")) ui->tssje->setText(due.toString(2));
+}
+
+void TF_Spxs::updateBottomJe() {
+    reloadLines();
+}
+
+SalesContext TF_Spxs::context() {
+    SalesContext c;
+    if (session().SubModuleCode == QLatin1String("spxssh")) {
+        const int r = ui->cxGrid2View->currentIndex().row();
+        if (r < 0 || r >= m_pending->rowCount()) return c;
+        c.pendingHeaderId = m_pending->value(r, "id").toLongLong();
+        c.docNo = m_pending->text(r, "gl_djh");
+        c.warehouseSn = m_pending->text(r, "ck_sn");
+        c.customerSn = m_pending->text(r, "kh_sn");
+        c.date = m_pending->text(r, "ls_xsrq");
+        return c;
+    }
+    c.docNo = docNo();
+    c.warehouseSn = ComboCode(ui->comCk);
+    c.customerSn = session().CurCustomerSn;
+    c.date = dateText();
+    return c;
+}
+
+void TF_Spxs::scan(const QString& text) {
+    ScanRequest r;
+    r.text = text;
+    r.warehouseSn = ComboCode(ui->comCk);
+    r.customerSn = session().CurCustomerSn;
+    r.docNo = docNo();
+    r.date = dateText();
+    r.noRepeat = ui->chkNoRepeat->isChecked();
+    const ScanResult res = ScanBarcode(r);
+    if (res.clearBox) ui->tBarcode->clear();
+    refuse(res.outcome);
+    if (res.lineId == 0) return;
+    if (res.docNo != docNo()) setDocNo(res.docNo);
+    reloadLines();
+    const int row = lines().find("id", QString::number(res.lineId));
+    if (row >= 0) ui->cxGrid1View->setCurrentIndex(lines().index(row, 1));
+    if (ui->chkOpenEditor->isChecked()) btnModiClick();
+}
+
+void TF_Spxs::customerEdited() {
+    session().CurCustomerSn.clear();
+    ui->pnlKh->show();
+    m_customers->setSearch(ui->tkhName->text(),
+                           {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
+}
+
+void TF_Spxs::btnKhOKClick() {
+    const int r = ui->gridKh->currentIndex().row() >= 0 ? ui->gridKh->currentIndex().row() : 0;
+    if (m_customers->rowCount() == 0) return;
+    ui->tkhName->setText(m_customers->text(r, "kh_name"));
+    session().CurCustomerSn = m_customers->text(r, "kh_sn");
+    ui->pnlKh->hide();
+    if (SysParam("cs_xsyh") == QLatin1String("1")) {
+        ComboItems users;
+        FillSalesmanCombo(users, "u_name", "u_sn");
+        FillCombo(ui->comUser, users);
+    }
+}
+
+void TF_Spxs::btnAddClick() {
+    if (ui->comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    session().SubModuleCode = QStringLiteral("spxs");
+    WindowRegistry::showModal<TF_Spxs_Add>();
+    reloadLines();
+}
+
+void TF_Spxs::editLine(LineMode mode, qint64 rowId, const QString& goods) {
+    Session& s = session();
+    s.PickedKey = goods;
+    const SalesContext c = context();
+    TF_Spxs_Sele& editor = WindowRegistry::get<TF_Spxs_Sele>();
+    editor.setTarget({mode, goods, c.warehouseSn, c.customerSn, rowId});
+    Modal().run(editor);
+    s.ModuleCode.clear();
+    s.PickedKey.clear();
+}
+
+void TF_Spxs::btnModiClick() {
+    if (!hasLines()) return;
+    session().ModuleCode = QStringLiteral("spxs");
+    editLine(LineMode::Entry, currentLineValue("id").toLongLong(), currentLineValue("g_sn").toString());
+    reloadLines();
+}
+
+void TF_Spxs::btnDeleClick() {
+    if (!hasLines() || !AskYesNo(kDeleteLineText)) return;
+    DeleteEntryLine(currentLineValue("id").toLongLong());
+    reloadLines();
+}
+
+SaleHeader TF_Spxs::header() const {
+    SaleHeader h;
+    h.docNo = docNo();
+    h.customerSn = session().CurCustomerSn;
+    h.customerText = ui->tkhName->text();
+    h.warehouseSn = ComboCode(ui->comCk);
+    h.userSn = ComboCode(ui->comUser);
+    h.date = dateText();
+    h.received = Decimal::fromString(ui->tssje->text());
+    h.settle = std::max(0, ui->comJsfs->currentIndex());
+    h.account = ui->comYhzh->currentText();
+    h.note = ui->tnote->text();
+    h.number2 = ui->tsn2->text();
+    h.invoiceNo = ui->tfpno->text();
+    h.invoiceAmount = Decimal::fromString(ui->tfpje->text());
+    h.freight = Decimal::fromString(ui->tyf->text());
+    h.packing = Decimal::fromString(ui->tbzf->text());
+    h.shopPays = ui->chkWfff->isChecked();
+    h.directOut = ui->chkZjck->isVisible() && ui->chkZjck->isChecked();
+    h.contractSn = session().CurContractSn;
+    return h;
+}
+
+void TF_Spxs::btnSaveClick() {
+    const SaveResult r = SaveSale(header());
+    refuse(r.outcome);
+    if (!r.saved) return;
+    ui->btnSave->setEnabled(false);
+    session().CurContractSn.clear();
+    if (StrIsTrue(SysParam("cs_djzddy"))) {
+        Report rep;
+        PrepareStoredDocReport(rep, SysParams().SalesTemplate, r.docNo, "spxs");
+        rep.print();
+    }
+    activateAgain();
+}
+
+QList<QPair<QString, QString>> TF_Spxs::entryPrintVariables() const {
+    return EntryPrintVariables(header(), ui->comCk->currentText(), ui->comUser->currentText(),
+                               EntryReceivable(docNo()));
+}
+
+void TF_Spxs::btnPrintClick() {
+    if (!hasLines()) return;
+    m_printReturn = QStringLiteral("1");
+    Report rep;
+    rep.loadTemplate(SysParams().SalesTemplate);
+    for (const auto& v : entryPrintVariables())
+        rep.setVariable(v.first, v.second);
+    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "XS"));
+    PrintOptions o;
+    o.showDialog = true;
+    rep.print(o, this);
+}
+
+void TF_Spxs::btnPreviewClick() {
+    if (!hasLines()) return;
+    Report rep;
+    rep.loadTemplate(SysParams().SalesTemplate);
+    for (const auto& v : entryPrintVariables())
+        rep.setVariable(v.first, v.second);
+    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "XS"));
+    rep.preview(this);
+}
+
+bool TF_Spxs::functionKey(int key) {
+    if (key == Qt::Key_F2) {
+        if (ui->cxPage->currentIndex() == 0)
+            ui->btnAdd->click();
+        else
+            ui->btnSearch->click();
+        return true;
+    }
+    return false;
+}
+
+// ---- pending page ----
+
+void TF_Spxs::searchPending() {
+    QSqlQuery q = PendingSales(ui->tGhsName->text(), ui->tchkKey->text());
+    m_pending->load(q);
+    if (m_pending->rowCount() > 0) ui->cxGrid2View->setCurrentIndex(m_pending->index(0, 1));
+    setShspList();
+}
+
+qint64 TF_Spxs::currentPendingId() const {
+    const int r = ui->cxGrid2View->currentIndex().row();
+    if (m_pending->rowCount() == 0) return 0;
+    return m_pending->value(r >= 0 ? r : 0, "id").toLongLong();
+}
+
+void TF_Spxs::setShspList() {
+    const qint64 id = currentPendingId();
+    if (id == 0) {
+        ui->lblShKh->clear();
+        m_pendingLines->clearRows();
+        for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
+            b->setEnabled(false);
+        return;
+    }
+    QSqlQuery q = PendingLines(id);
+    m_pendingLines->load(q);
+    const int r = std::max(0, ui->cxGrid2View->currentIndex().row());
+    ui->lblShKh->setText(m_pending->text(r, "kh_name"));
+    const bool any = m_pendingLines->rowCount() > 0;
+    for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
+        b->setEnabled(any);
+    if (any && !ui->cxGrid3View->currentIndex().isValid())
+        ui->cxGrid3View->setCurrentIndex(m_pendingLines->index(0, 1));
+}
+
+void TF_Spxs::updateCheckShdjYfje() {
+    const qint64 id = currentPendingId();
+    if (id == 0) return;
+    UpdatePendingAmounts(id);
+    const QString no = PendingDocNo(id);
+    searchPending();
+    const int r = m_pending->find("id", QString::number(id));
+    if (r >= 0) ui->cxGrid2View->setCurrentIndex(m_pending->index(r, 1));
+    setShspList();
+}
+
+void TF_Spxs::btnShAddClick() {
+    if (currentPendingId() == 0) return;
+    session().SubModuleCode = QStringLiteral("spxssh");
+    WindowRegistry::showModal<TF_Spxs_Add>();
+    session().SubModuleCode = QStringLiteral("spxs");
+    updateCheckShdjYfje();
+}
+
+void TF_Spxs::btnShModiClick() {
+    if (m_pendingLines->rowCount() == 0) return;
+    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
+    session().ModuleCode = QStringLiteral("spxs_modish");
+    session().SubModuleCode = QStringLiteral("spxssh");
+    editLine(LineMode::Pending, m_pendingLines->value(r, "id").toLongLong(), m_pendingLines->text(r, "g_sn"));
+    session().SubModuleCode = QStringLiteral("spxs");
+    updateCheckShdjYfje();
+}
+
+void TF_Spxs::btnShDeleClick() {
+    if (m_pendingLines->rowCount() == 0 || !AskYesNo(kDeleteLineText)) return;
+    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
+    const qint64 id = currentPendingId();
+    if (DeletePendingLine(id, m_pendingLines->value(r, "id").toLongLong()))
+        searchPending();
+    else
+        updateCheckShdjYfje();
+}
+
+void TF_Spxs::btnShCheckClick() {
+    const qint64 id = currentPendingId();
+    if (id == 0 || !HasRight("xsgl", 7)) return;
+    const int r = std::max(0, ui->cxGrid2View->currentIndex().row());
+    const QString guard =
+        CheckStocktakeBeforeApprove(m_pending->text(r, "gl_djh"), m_pending->text(r, "ls_xsrq"));
+    if (guard != QLatin1String("ok")) {
+        ShowInfo(guard);
+        return;
+    }
+    {
+        // Created for each use and destroyed after it.
+        TF_Spxs_Check check(this);
+        check.setSale(*m_pending, r);
+        Modal().run(check);
+    }
+    searchPending();
+}
+
+void TF_Spxs::btnShAllClick() {
+    if (m_pending->rowCount() == 0 || !HasRight("xsgl", 7)) return;
+    if (!AskYesNo(QStringLiteral(
+            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+        return;
+    QList<QPair<QString, QString>> docs;
+    for (int r = 0; r < m_pending->rowCount(); ++r)
+        docs << qMakePair(m_pending->text(r, "gl_djh"), m_pending->text(r, "ls_xsrq"));
+    for (const auto& d : docs) {
+        const QString guard = CheckStocktakeBeforeApprove(d.first, d.second);
+        if (guard != QLatin1String("ok")) {
+            ShowInfo(guard);
+            continue;
+        }
+        const ApprovalOutcome a = CheckDj(d.first);
+        if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
+    }
+    searchPending();
+}
+
+void TF_Spxs::btnShViewClick() {
+    const qint64 id = currentPendingId();
+    if (id == 0) return;
+    m_printReturn = QStringLiteral("1");
+    PreviewStoredDoc(PendingDocNo(id), this);
+    m_printReturn = QStringLiteral("0");
+}
+
+void TF_Spxs::btnShDelDocClick() {
+    const qint64 id = currentPendingId();
+    if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
+    refuse(DeletePendingSale(id));
+    searchPending();
+}
+
+void TF_Spxs::btnShModiDateClick() {
+    const qint64 id = currentPendingId();
+    if (id == 0 || !SysParams().CanChangeDocDate) return;
+    TF_ModiDateXs& dlg = WindowRegistry::get<TF_ModiDateXs>();
+    dlg.setSale(*m_pending, std::max(0, ui->cxGrid2View->currentIndex().row()));
+    Modal().run(dlg);
+    searchPending();
+}

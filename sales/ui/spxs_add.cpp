@@ -1,0 +1,157 @@
+#include "spxs_add.h"
+#include "session.h"
+#include "settingscache.h"
+#include "spxs.h"
+#include "spxs_sele.h"
+#include "ui_spxs_add.h"
+#include "uikit.h"
+#include <QKeyEvent>
+
+using namespace sales;
+
+TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
+    : TPicker<SalesPick>(parent), ui(new Ui::TF_Spxs_Add), m_chosen(new ListModel(this)) {
+    ui->setupUi(this);
+    const auto price = [] { return SysParams().CanSeeSalesPrice; };
+    bindList(ui->gridGoods, ui->tKey, ui->lblCount,
+             {{"g_sn", QStringLiteral("商品编号"), 90},
+              {"g_name", QStringLiteral("商品名称"), 160},
+              {"dw_name", QStringLiteral("单位"), 50},
+              {"gg_name", QStringLiteral("规格型号"), 90},
+              {"color_name", QStringLiteral("颜色"), 60},
+              {"g_sj", QStringLiteral("预设售价"), 80, "￥,0.00", FooterKind::None, {}, {}, price},
+              {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}},
+             {"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"});
+    setSource([this](int off, int n, const QString& order,
+                     bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
+              [this] { return GoodsListCount(m_filter); });
+    m_chosen->setColumns({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+                          {"g_name", QStringLiteral("商品名称"), 150},
+                          {"dw_name", QStringLiteral("单位"), 50},
+                          {"ts_dj", QStringLiteral("单价"), 80, "￥,0.00"},
+                          {"ts_dzl", QStringLiteral("打折率"), 60, "0.0000"},
+                          {"zhj", QStringLiteral("折后价"), 80, "￥,0.00"},
+                          {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
+                          {"ts_zje", QStringLiteral("总金额"), 90, "￥,0.00", FooterKind::Sum}});
+    ui->gridChosen->setModel(m_chosen);
+    ui->gridChosen->setColumnHidden(0, true);
+    ui->gridChosen->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->gridChosen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bindKeys(ui->btnOK, ui->btnCancel);
+    onClick(ui->btnPick, &TF_Spxs_Add::btnPickClick);
+    onClick(ui->btnModi, &TF_Spxs_Add::btnModiClick);
+    onClick(ui->btnDele, &TF_Spxs_Add::btnDeleClick);
+    onClick(ui->btnOK, &TF_Spxs_Add::btnOKClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->chkKh, &QCheckBox::toggled, this, [this](bool on) {
+        m_filter.customerOnly = on;
+        Guard([this] { reloadList(); });
+    });
+}
+
+TF_Spxs_Add::~TF_Spxs_Add() {
+    delete ui;
+}
+
+void TF_Spxs_Add::FormActivate() {
+    ui->tKey->clear();
+    const SalesContext c = WindowRegistry::get<TF_Spxs>().context();
+    m_pending = session().SubModuleCode == QLatin1String("spxssh");
+    if (m_pending || session().SubModuleCode == QLatin1String("spxs")) {
+        m_filter.warehouseSn = c.warehouseSn;
+        m_filter.customerSn = c.customerSn;
+    }
+    m_pendingNo = m_pending ? c.docNo : QString();
+    m_filter.customerOnly = ui->chkKh->isChecked();
+    m_result = SalesPick{};
+    ui->cxPage->setCurrentIndex(0);
+    ClearTempLines();
+    reloadList();
+    reloadChosen();
+}
+
+void TF_Spxs_Add::reloadChosen() {
+    QSqlQuery q = StagedLines();
+    m_chosen->load(q);
+    ui->lblChosenFooter->setText(QStringLiteral("记录数：") + QString::number(m_chosen->rowCount()));
+}
+
+void TF_Spxs_Add::btnPickClick() {
+    if (currentRow() < 0) return;
+    const QString goods = currentValue("g_sn").toString();
+    const Decimal stock = Decimal::fromVariant(currentValue("kc_sl"));
+    const QString docNo = m_pending ? m_pendingNo : WindowRegistry::get<TF_Spxs>().docNo();
+    if (AlreadyPicked(goods, docNo) && !AskYesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    if (stock <= Decimal() && !StrIsTrue(SysParam("cs_kc"))) {
+        ShowInfo(QStringLiteral("库存为零不能销售！"));
+        return;
+    }
+    Session& s = session();
+    s.ModuleCode = QStringLiteral("spxs_add");
+    s.PickedKey = goods;
+    TF_Spxs_Sele& editor = WindowRegistry::get<TF_Spxs_Sele>();
+    editor.setTarget({LineMode::StageNew, goods, m_filter.warehouseSn, m_filter.customerSn, 0});
+    Modal().run(editor);
+    s.ModuleCode.clear();
+    s.PickedKey.clear();
+    reloadChosen();
+}
+
+void TF_Spxs_Add::btnModiClick() {
+    if (m_chosen->rowCount() == 0) return;
+    const int r = std::max(0, ui->gridChosen->currentIndex().row());
+    Session& s = session();
+    s.ModuleCode = QStringLiteral("spxs_modi");
+    s.PickedKey = m_chosen->text(r, "g_sn");
+    TF_Spxs_Sele& editor = WindowRegistry::get<TF_Spxs_Sele>();
+    editor.setTarget({LineMode::StageChange, s.PickedKey, m_filter.warehouseSn, m_filter.customerSn,
+                      m_chosen->value(r, "id").toLongLong()});
+    Modal().run(editor);
+    s.ModuleCode.clear();
+    s.PickedKey.clear();
+    reloadChosen();
+}
+
+void TF_Spxs_Add::btnDeleClick() {
+    if (m_chosen->rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    const int r = std::max(0, ui->gridChosen->currentIndex().row());
+    DeleteStagedLine(m_chosen->value(r, "id").toLongLong());
+    reloadChosen();
+}
+
+void TF_Spxs_Add::copy() {
+    TF_Spxs& sale = WindowRegistry::get<TF_Spxs>();
+    const QString docNo = m_pending ? m_pendingNo : sale.ownNumber();
+    m_result.docNo = docNo;
+    m_result.copied = CopyStagedLines(docNo);
+    if (!m_pending) sale.openGridViewData();
+    reloadChosen();
+}
+
+void TF_Spxs_Add::btnOKClick() {
+    copy();
+    accept();
+}
+
+bool TF_Spxs_Add::FormCloseQuery() {
+    if (StagedCount() == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
+    case MessageSeam::Answer::Yes:
+        copy();
+        return true;
+    case MessageSeam::Answer::No:
+        ClearTempLines();
+        return true;
+    case MessageSeam::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TF_Spxs_Add::functionKey(int key) {
+    if (key == Qt::Key_F9) {
+        btnModiClick();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,213 @@
+#include "core/spxs.h"
+#include "core/spxs_sele.h"
+#include "dataaccess.h"
+#include "docreport.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "report.h"
+#include "salesfixture.h"
+#include "session.h"
+#include "spxs.h"
+#include "windowcatalog.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+using namespace sales;
+
+namespace {
+void scan(QWidget* w, const QString& text) {
+    // A refused scan leaves its text in the box, as the operator would see it.
+    Drive::get<QLineEdit>(w, "tBarcode")->clear();
+    Drive::type(w, "tBarcode", text);
+    Drive::key(Drive::find(w, "tBarcode"), Qt::Key_Return);
+}
+void setText(QWidget* w, const QString& name, const QString& text) {
+    auto* e = Drive::get<QLineEdit>(w, name);
+    e->setText(text);
+    emit e->textEdited(text);
+}
+const QString kPendingSave = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？");
+} // namespace
+
+class SaleWindow : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        ClearMenuWindows();
+        RegisterBackOfficeWindows();
+        SetReportPrinting(&printing);
+    }
+    void TearDown() override {
+        SetReportPrinting(nullptr);
+        ClearMenuWindows();
+        SalesTest::TearDown();
+    }
+    RecordingReportPrinting printing;
+};
+
+// A clerk's whole day at the sales window, reached through its main-window button: scans, a refused
+// scan, a picker round with the line editor's questions, a pending save, approval through the
+// dialog (settlement by the amount paid, pseudo line), a second sale approved by "审核全部" with the
+// rest on the customer's account, and the close question.
+TEST_F(SaleWindow, SaleFromTheMainWindowToTheLedger) {
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        ran = true;
+        EXPECT_EQ(session().SubModuleCode, "spxs");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "XS26121610001");
+        auto& w = static_cast<TF_Spxs&>(d);
+
+        scan(&d, "IMEI0001"); // a serial: the phone, at the preset price
+        scan(&d, "6900002");  // a barcode: the plain goods
+        messages.expectInfo(QStringLiteral("当前仓库中没有找到与该条码或串号匹配的商品，请检查！"));
+        scan(&d, "NOSUCH");
+        messages.expectInfo(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+        scan(&d, "IMEI0001");
+        EXPECT_EQ(lines("XS26121610001"), "10010001:1:1500:1000,10010002:1:20:5");
+        EXPECT_EQ(value("select g_xlh from jxc_lsxssp where g_sn='10010001'"), "IMEI0001");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1520.00");
+
+        // The picker: the plain goods again, priced below purchase and cost after two refusals.
+        params("cs_zdzk=0.8");
+        modal.expect("TF_Spxs_Add", [&](QDialog& p) {
+            auto* goods = Drive::get<QTableView>(&p, "gridGoods");
+            const int row = goods->model()
+                                ->match(goods->model()->index(0, 0), Qt::DisplayRole, "10010002")
+                                .value(0)
+                                .row();
+            goods->setCurrentIndex(goods->model()->index(row, 0));
+            messages.expectAsk(QStringLiteral("该商品已添加，需要重复添加吗？"), true);
+            modal.expect("TF_Spxs_Sele", [&](QDialog& e) {
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tdj")->text(), "20.00");
+                setText(&e, "tdzl", "0.5");
+                messages.expectInfo(
+                    QStringLiteral("商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！"));
+                Drive::click(&e, "btnOK");
+                setText(&e, "tdzl", "1");
+                setText(&e, "tsl", "20");
+                messages.expectAsk(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"),
+                                   false);
+                Drive::click(&e, "btnOK");
+                EXPECT_TRUE(e.isVisible());
+                setText(&e, "tsl", "2");
+                setText(&e, "tdj", "3");
+                messages.expectAsk(QStringLiteral("打折后售价小于进价，继续销售吗?"), true);
+                messages.expectAsk(QStringLiteral("该商品销售价格低于其成本价格，是否继续销售?"), true);
+                Drive::click(&e, "btnOK");
+                return int(QDialog::Accepted);
+            });
+            Drive::click(&p, "btnPick");
+            EXPECT_EQ(Drive::get<QTableView>(&p, "gridChosen")->model()->rowCount(), 1);
+            Drive::click(&p, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnAdd");
+        EXPECT_EQ(lines("XS26121610001"), "10010001:1:1500:1000,10010002:1:20:5,10010002:2:6:5");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1526.00");
+
+        // The print of the sale on screen.
+        Drive::click(&d, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            EXPECT_EQ(printing.jobs[0].variables.value("xxyf"), "1526");
+            EXPECT_EQ(printing.jobs[0].variables.value("khName"), w.findChild<QLineEdit*>("tkhName")->text());
+        }
+        w.activateAgain(); // the activation after printing only resets the flag
+        EXPECT_EQ(lines("XS26121610001").count(','), 2);
+
+        // Save pending.
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(value("select ls_status || ':' || ls_yfje || ':' || ls_sfje from jxc_lsxsd where gl_djh=?",
+                        {"XS26121610001"}),
+                  "0:1526:1526");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "XS26121610002");
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+
+        // Approve it through the dialog, received 1500 under "按实付款结算": a pseudo line of -26.
+        modal.expect("TF_Spxs_Check", [&](QDialog& c) {
+            EXPECT_EQ(Drive::get<QLabel>(&c, "lblDjh")->text(), "XS26121610001");
+            Drive::get<QLineEdit>(&c, "tssje")->setText("1500");
+            Drive::get<QComboBox>(&c, "comJsfs")->setCurrentIndex(0);
+            Drive::click(&c, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnShCheck");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+
+        // A second sale, settled "余款记入应收帐" with 1000 of 1500 received, approved by "审核全部".
+        scan(&d, "IMEI0002");
+        Drive::get<QComboBox>(&d, "comJsfs")->setCurrentIndex(1);
+        Drive::get<QLineEdit>(&d, "tssje")->setText("1000");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);
+        Drive::click(&d, "btnShAll");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+
+        // Closing with an unsaved line: Cancel stays, No drops the line.
+        scan(&d, "6900002");
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::Cancel);
+        Drive::click(&d, "btnExit");
+        EXPECT_TRUE(d.isVisible());
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+        Drive::click(&d, "btnExit");
+        EXPECT_EQ(value("select count(*) from jxc_lsxssp where gl_djh='XS26121610003'"), "0");
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn1");
+    ASSERT_TRUE(ran);
+
+    // The first sale: discount 26, the pseudo line carries it at no cost.
+    EXPECT_EQ(
+        value("select ls_status || ':' || ls_yfje || ':' || ls_sfje || ':' || ls_yhje from jxc_lsxsd where "
+              "gl_djh='XS26121610001'"),
+        "1:1526:1500:26");
+    EXPECT_EQ(lines("XS26121610001"), "10010001:1:1500:1000,10010002:1:20:5,10010002:2:6:5,00000000:0:-26:0");
+    EXPECT_EQ(rows("select gl_djh, g_sn, gl_sl from jxc_goodslist where gl_flag='xs' and g_sn<>'00000000' "
+                   "order by id"),
+              (QList<QStringList>{{"XS26121610001", "10010001", "1"},
+                                  {"XS26121610001", "10010002", "1"},
+                                  {"XS26121610001", "10010002", "2"},
+                                  {"XS26121610002", "10010001", "1"}}));
+    EXPECT_EQ(rows("select g_sn, kc_sl from jxc_kcsp where g_sn<>'00000000' order by id"),
+              (QList<QStringList>{{"10010001", "0"}, {"10010002", "7"}}));
+    EXPECT_EQ(rows("select t_xlh, t_sl from jxc_tkc order by id"),
+              (QList<QStringList>{{"IMEI0001", "0"}, {"IMEI0002", "0"}}));
+    // The current account: the first sale leaves nothing owed, the second 500.
+    EXPECT_EQ(rows("select gl_djh, k_yfje, k_sfje, k_ljje from jxc_ysyfk where k_type='kh' order by id"),
+              (QList<QStringList>{{"XS26121610001", "1500", "1500", "0"},
+                                  {"XS26121610002", "1500", "1000", "500"}}));
+    EXPECT_EQ(rows("select gl_djh, xj_je from jxc_xjyh order by id"),
+              (QList<QStringList>{{"XS26121610001", "1500"}, {"XS26121610002", "1000"}}));
+
+    // The print variables of the approved sale.
+    const DocVariables v = DocReportVariables("XS26121610001", "spxs");
+    EXPECT_EQ(v.value("xxyf"), "1526");
+    EXPECT_EQ(v.value("xxsf"), "1500");
+}
+
+// Editing the customer field without picking leaves no customer; the save needs a picked one.
+TEST_F(SaleWindow, TypedCustomerIsNotAPickedOne) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        scan(&d, "6900002");
+        Drive::type(&d, "tkhName", QStringLiteral("别人"));
+        EXPECT_EQ(session().CurCustomerSn, "");
+        messages.expectInfo(QStringLiteral("请选择客户！"));
+        Drive::click(&d, "btnSave");
+        setText(&d, "tkhName", "");  // the panel lists every customer again
+        Drive::click(&d, "btnKhOK"); // and takes its current row
+        EXPECT_FALSE(session().CurCustomerSn.isEmpty());
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+    EXPECT_EQ(value("select count(*) from jxc_lsxsd"), "1");
+}
