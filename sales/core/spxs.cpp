@@ -1,12 +1,15 @@
 #include "spxs.h"
-#include "salesutil.h"
 #include "balances.h"
 #include "balancing.h"
 #include "clock.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "dockinds.h"
+#include "docregistry.h"
 #include "numbering.h"
 #include "oplog.h"
+#include "salesutil.h"
 #include "serials.h"
 #include "session.h"
 #include "settingscache.h"
@@ -42,13 +45,6 @@ QString LevelPriceColumn(const QString& customerTypeSn) {
 Decimal LevelPrice(const QString& customerSn, const QString& goodsSn) {
     const QString col = LevelPriceColumn(GetCustomerTypeSn(customerSn));
     return D(GetSqlValue("select " + col + " from jxc_goods where g_sn=? order by id limit 1", {goodsSn}));
-}
-
-Decimal CostPrice(const QString& goodsSn, const QString& warehouseSn) {
-    const QString stock = GetSqlValue(
-        "select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1", {goodsSn, warehouseSn});
-    if (!stock.isEmpty()) return D(stock);
-    return D(GetSqlValue("select g_jj from jxc_goods where g_sn=? order by id limit 1", {goodsSn}));
 }
 
 bool OnUnlessOff(const QString& value) {
@@ -142,7 +138,7 @@ ScanResult ScanBarcode(const ScanRequest& r) {
         if (!AskYesNo(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"))) return res;
     }
 
-    const Decimal cost = CostPrice(goods, r.warehouseSn);
+    const Decimal cost = GetCostPrice(goods, r.warehouseSn);
     Transaction t;
     res.docNo = KeepOwnDocNo(SalesTables(), number, r.date);
     const Decimal amount = RoundAmount(price);
@@ -242,6 +238,7 @@ SaveResult SaveSale(const SaleHeader& h) {
              yffs(h.freight, h.packing, h.shopPays), h.settle, h.account, h.directOut ? 1 : 0, h.contractSn});
         if (h.directOut)
             RunSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=? and a_name=?", {h.docNo, op()});
+        if (!h.contractSn.isEmpty()) LinkContract(h.contractSn, h.customerSn, h.docNo);
         if (h.settle == 0 && received != receivable) {
             BalanceSalesLines(h.docNo, received, receivable);
             pseudoLineCost(h.docNo);
@@ -270,7 +267,7 @@ ApprovalOutcome CheckDj(const QString& docNo) {
         r.docNo = docNo;
         return r;
     }
-    return ApproveSalesDoc(id);
+    return ApproveDoc(QStringLiteral("XS"), id);
 }
 
 // ---- pending page ----
@@ -390,30 +387,13 @@ Outcome DeletePendingSale(qint64 headerId) {
     Transaction t;
     QVariantList p;
     const QString cond = ownLinesCondition(headerId, p);
+    const QString contract = GetSqlValue("select ht_sn from jxc_lsxsd where id=?", {headerId});
     RunSql("delete from jxc_lsxssp where " + cond, p);
     RunSql("delete from jxc_lsxsd where id=? and ls_status=0", {headerId});
+    if (!contract.isEmpty()) DeleteContract(contract);
     t.commit();
     return Outcome::success();
 }
-
-namespace {
-// The questions the approval asks were answered before the transaction began.
-class AnsweredYes : public MessageSeam {
-public:
-    explicit AnsweredYes(MessageSeam& outer) : m_outer(outer) {}
-    void info(const QString& text, const QString& caption) override { m_outer.info(text, caption); }
-    bool ask(const QString&, const QString&) override { return true; }
-    void error(const QString& text, const QString& caption) override { m_outer.error(text, caption); }
-
-private:
-    MessageSeam& m_outer;
-};
-struct SeamSwap {
-    explicit SeamSwap(MessageSeam* s) : m_prev(&Messages()) { SetMessages(s); }
-    ~SeamSwap() { SetMessages(m_prev); }
-    MessageSeam* m_prev;
-};
-} // namespace
 
 ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {
     ApprovalOutcome r;
@@ -434,7 +414,7 @@ ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {
         r.text = guard;
         return r;
     }
-    if (approved) return ApproveSalesDoc(in.headerId); // only the pending copies go
+    if (approved) return ApproveDoc(QStringLiteral("XS"), in.headerId); // only the pending copies go
     const Decimal received = RoundAmount(in.received);
     if (in.settle == 0 && received > due) {
         r.text = kOverpaidText;
@@ -459,12 +439,9 @@ ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {
         BalanceSalesLines(no, received, due);
         pseudoLineCost(no);
     }
-    AnsweredYes yes(Messages());
-    ApprovalOutcome a;
-    {
-        SeamSwap swap(&yes);
-        a = ApproveSalesDoc(in.headerId);
-    }
+    // The questions were answered above, before the transaction began.
+    const ApprovalOutcome a =
+        ApproveDoc(QStringLiteral("XS"), in.headerId, [](const QString&, const QString&) { return true; });
     if (a.ok)
         t.commit();
     else
@@ -506,6 +483,8 @@ Outcome SaveHeaderEdit(HeaderEdit& e) {
     QVariantList pm{e.newNo};
     pm += p;
     RunSql("update jxc_lsxssp set gl_djh=? where " + cond, pm);
+    const QString contract = GetSqlValue("select ht_sn from jxc_lsxsd where id=?", {e.headerId});
+    if (!contract.isEmpty()) LinkContract(contract, e.customerSn, e.newNo);
     t.commit();
     return Outcome::success();
 }

@@ -7,6 +7,7 @@
 #include "approval.h"
 #include "decimal.h"
 #include "docentry.h"
+#include "goodscodes.h"
 #include "messages.h"
 #include <QList>
 #include <QPair>
@@ -16,7 +17,7 @@
 
 namespace sales {
 
-inline const QString kPseudoGoods = QStringLiteral("00000000");
+inline const QString& kPseudoGoods = kPseudoGoodsSn;
 inline const QString kGiftMark = QStringLiteral("(赠品)");
 
 const DocEntryTables& SalesTables();
@@ -26,8 +27,6 @@ const DocEntryTables& SalesTables();
 QString LevelPriceColumn(const QString& customerTypeSn);
 // The goods' price of the customer's level.
 Decimal LevelPrice(const QString& customerSn, const QString& goodsSn);
-// The cost price of a goods item in a warehouse: the stock row's kc_cbj, else the goods' g_jj, else 0.
-Decimal CostPrice(const QString& goodsSn, const QString& warehouseSn);
 // Settings read "on unless 0 or False" (an empty value counts as on).
 bool OnUnlessOff(const QString& value);
 // With cs_zjews on, amounts are kept to the cent.

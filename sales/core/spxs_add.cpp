@@ -1,6 +1,6 @@
 #include "spxs_add.h"
-#include "salesutil.h"
 #include "dataaccess.h"
+#include "salesutil.h"
 #include "session.h"
 #include "settingscache.h"
 #include "spxs.h"

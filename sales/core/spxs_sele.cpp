@@ -1,7 +1,8 @@
 #include "spxs_sele.h"
-#include "salesutil.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "salesutil.h"
 #include "serials.h"
 #include "session.h"
 #include "settingscache.h"
@@ -141,7 +142,7 @@ Outcome WriteLine(const LineTarget& t, LineValues v) {
     const Decimal net = v.discount * v.price;
     if (net <= g.purchase && !AskYesNo(QStringLiteral("打折后售价小于进价，继续销售吗?")))
         return Outcome::refuse(QString());
-    const Decimal cost = CostPrice(t.goodsSn, t.warehouseSn);
+    const Decimal cost = GetCostPrice(t.goodsSn, t.warehouseSn);
     if (net <= cost && !AskYesNo(QStringLiteral("该商品销售价格低于其成本价格，是否继续销售?")))
         return Outcome::refuse(QString());
     if (v.total > Decimal() && v.price.isZero()) {

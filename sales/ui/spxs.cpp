@@ -1,6 +1,7 @@
 #include "spxs.h"
 #include "balances.h"
 #include "clock.h"
+#include "commonroutines.h"
 #include "core/spxs_sele.h"
 #include "dataaccess.h"
 #include "defaults.h"
@@ -438,6 +439,14 @@ void TF_Spxs::btnPreviewClick() {
         rep.setVariable(v.first, v.second);
     rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "XS"));
     rep.preview(this);
+}
+
+void TF_Spxs::FormClose() {
+    // A contract attached to a sale that was never saved goes with it.
+    if (!session().CurContractSn.isEmpty()) {
+        DeleteContract(session().CurContractSn);
+        session().CurContractSn.clear();
+    }
 }
 
 bool TF_Spxs::functionKey(int key) {

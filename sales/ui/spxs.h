@@ -47,6 +47,7 @@ protected:
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;
+    void FormClose() override;
 
 private:
     sales::SaleHeader header() const;

@@ -148,3 +148,38 @@ TEST_F(SalesCore, GoodsListPagesAndSortsInTheDatabase) {
     params("cs_kc=0"); // only goods with stock
     EXPECT_EQ(GoodsListCount(f), 2);
 }
+
+// cs_shdj on: the save approves at once; with shortages refused, eleven of ten in stock save nothing.
+TEST_F(SalesCore, ApproveOnSave) {
+    params("cs_shdj=1, cs_kc=0");
+    scanInto("XS26121610001", "6900002");
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核"), true, true);
+    const SaveResult ok = SaveSale(header("XS26121610001", Decimal(20), 1));
+    EXPECT_TRUE(ok.saved && ok.approved);
+    EXPECT_EQ(value("select ls_status from jxc_lsxsd where gl_djh='XS26121610001'"), "1");
+
+    for (int i = 0; i < 10; ++i)
+        scanInto("XS26121610002", "6900002");
+    const SaveResult refused = SaveSale(header("XS26121610002", Decimal(0), 1));
+    EXPECT_FALSE(refused.saved);
+    EXPECT_FALSE(refused.outcome.text.isEmpty());
+    EXPECT_EQ(value("select count(*) from jxc_lsxsd where gl_djh='XS26121610002'"), "0");
+}
+
+// The header editor refuses a warehouse that never stocked a goods item, and renumbers for a new
+// date with every line moving along.
+TEST_F(SalesCore, HeaderEditChecksTheWarehouseAndRenumbers) {
+    scanInto("XS26121610001", "6900002");
+    messages.expectAsk(QStringLiteral("单据保存后处于"), true, true);
+    ASSERT_TRUE(SaveSale(header("XS26121610001", Decimal(20), 1)).saved);
+    const qint64 id = value("select id from jxc_lsxsd").toLongLong();
+    HeaderEdit e{id, "XS26121610001", "2026-12-16", "100001", "100002", "100001", "", {}, {}, {}, false};
+    EXPECT_EQ(SaveHeaderEdit(e).text, QStringLiteral("当前仓库中不存在商品：“10010002”，不能更换仓库！"));
+    const QString next = HeaderEditNumber("2026-12-20");
+    EXPECT_EQ(next, "XS26122010001");
+    HeaderEdit moved{id, next, "2026-12-20", "100001", "100001", "100001", "FP9", Decimal(20), {}, {}, false};
+    ASSERT_TRUE(SaveHeaderEdit(moved).ok);
+    EXPECT_EQ(value("select gl_djh || ':' || ls_xsrq || ':' || ls_fpno from jxc_lsxsd"),
+              "XS26122010001:2026-12-20:FP9");
+    EXPECT_EQ(value("select count(*) from jxc_lsxssp where gl_djh='XS26122010001'"), "1");
+}
