@@ -5,6 +5,7 @@
 #include "core/spxs_sele.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "djbz.h"
 #include "docreport.h"
 #include "modidatexs.h"
 #include "rights.h"
@@ -140,6 +141,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnPreview, &TF_Spxs::btnPreviewClick);
     onClick(ui->btnExit, &TF_Spxs::btnExitClick);
     onClick(ui->btnKh, &TF_Spxs::customerEdited);
+    onClick(ui->btnDjbz, &TF_Spxs::btnDjbzClick);
     onClick(ui->btnKhOK, &TF_Spxs::btnKhOKClick);
     onClick(ui->btnSearch, &TF_Spxs::searchPending);
     onClick(ui->btnShAdd, &TF_Spxs::btnShAddClick);
@@ -340,6 +342,14 @@ void TF_Spxs::btnKhOKClick() {
         FillSalesmanCombo(users, "u_name", "u_sn");
         FillCombo(ui->comUser, users);
     }
+}
+
+void TF_Spxs::btnDjbzClick() {
+    session().OpenerCode = QStringLiteral("xs");
+    TF_Djbz& remarks = WindowRegistry::get<TF_Djbz>();
+    if (Modal().run(remarks) == QDialog::Accepted && !remarks.chosen().isEmpty())
+        ui->tnote->setText(remarks.chosen());
+    session().OpenerCode.clear();
 }
 
 void TF_Spxs::btnAddClick() {

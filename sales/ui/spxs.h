@@ -53,6 +53,7 @@ private:
     sales::SaleHeader header() const;
     void fillWarehouses();
     void btnAddClick();
+    void btnDjbzClick();
     void btnModiClick();
     void btnDeleClick();
     void btnSaveClick();

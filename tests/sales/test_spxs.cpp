@@ -120,6 +120,25 @@ TEST_F(SaleWindow, SaleFromTheMainWindowToTheLedger) {
         w.activateAgain(); // the activation after printing only resets the flag
         EXPECT_EQ(lines("XS26121610001").count(','), 2);
 
+        // A common remark: added in the remarks dialog, a duplicate refused, then chosen.
+        modal.expect("TF_Djbz", [&](QDialog& r) {
+            for (int i = 0; i < 2; ++i)
+                modal.expect("TF_Djbz_Add", [&](QDialog& a) {
+                    Drive::get<QLineEdit>(&a, "tname")->setText(QStringLiteral("  货到付款 "));
+                    Drive::click(&a, "btnSave");
+                    if (a.isVisible()) Drive::click(&a, "btnExit");
+                    return int(a.result());
+                });
+            Drive::click(&r, "btnAdd");
+            messages.expectInfo(QStringLiteral("备注信息不能重复！"));
+            Drive::click(&r, "btnAdd");
+            Drive::click(&r, "btnOK");
+            return int(r.result());
+        });
+        Drive::click(&d, "btnDjbz");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tnote")->text(), QStringLiteral("货到付款"));
+        EXPECT_EQ(value("select dj_sn || ':' || dj_name from jxc_djbz"), QStringLiteral("100001:货到付款"));
+
         // Save pending.
         messages.expectAsk(kPendingSave, true, true);
         Drive::click(&d, "btnSave");
