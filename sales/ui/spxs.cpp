@@ -153,6 +153,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnShDelDoc, &TF_Spxs::btnShDelDocClick);
     onClick(ui->btnShModiDate, &TF_Spxs::btnShModiDateClick);
     onClick(ui->btnShExit, &TF_Spxs::btnExitClick);
+    onClick(ui->btnShExport, &TF_Spxs::btnShExportClick);
     connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
     // A typed name is not a customer: the sale needs one picked from the panel.
     connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
@@ -596,6 +597,11 @@ void TF_Spxs::btnShDelDocClick() {
     if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
     refuse(DeletePendingSale(id));
     searchPending();
+}
+
+void TF_Spxs::btnShExportClick() {
+    if (m_pending->rowCount() == 0) return;
+    ExportGrid(this, ui->cxGrid2View, *m_pending);
 }
 
 void TF_Spxs::btnShModiDateClick() {

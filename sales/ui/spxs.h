@@ -71,6 +71,7 @@ private:
     void btnShViewClick();
     void btnShDelDocClick();
     void btnShModiDateClick();
+    void btnShExportClick();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
 
     Ui::TF_Spxs* ui;

@@ -35,14 +35,6 @@ public:
     QTableView* grid = new QTableView;
 };
 
-class SavingFiles : public FileChooser {
-public:
-    QString saveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
-        seenFilter = filter;
-        return path;
-    }
-    QString path, seenFilter;
-};
 } // namespace
 
 class QueryWindow : public SalesTest {};
@@ -81,7 +73,7 @@ TEST_F(QueryWindow, PresetsComeFromTheClockAndPagesExportTheirColumns) {
     files.path = folder->path() + "/out.xlsx";
     SetUiSeams({nullptr, nullptr, &files});
     EXPECT_TRUE(w.exportPage(0));
-    SetUiSeams({nullptr, nullptr, nullptr});
+    RestoreFileChooser();
     EXPECT_EQ(files.seenFilter, "(*.xls)");
     SheetTable s;
     QString error;

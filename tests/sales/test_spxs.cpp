@@ -11,6 +11,7 @@
 #include "windowcatalog.h"
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -147,6 +148,12 @@ TEST_F(SaleWindow, SaleFromTheMainWindowToTheLedger) {
                   "0:1526:1526");
         EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "XS26121610002");
         EXPECT_EQ(w.pendingList().rowCount(), 1);
+        SavingFiles files;
+        files.path = folder->path() + "/pending.xlsx";
+        SetUiSeams({nullptr, nullptr, &files});
+        Drive::click(&d, "btnShExport");
+        RestoreFileChooser();
+        EXPECT_TRUE(QFile::exists(files.path));
 
         // Approve it through the dialog, received 1500 under "按实付款结算": a pseudo line of -26.
         modal.expect("TF_Spxs_Check", [&](QDialog& c) {
