@@ -11,6 +11,7 @@
 #include "session.h"
 #include "sheets.h"
 #include "transaction.h"
+#include "zone.h"
 #include <QHash>
 #include <QPair>
 #include <optional>
@@ -415,9 +416,7 @@ void importPartyRow(const RowCells& row, ImportKind kind) {
     party.add("ck_name", QStringLiteral("所有仓库"));
     party.run(p.table);
 
-    if (!zone.isEmpty() && !md::AnyRow("select 1 from jxc_zone where z_name = ? limit 1", {zone}))
-        RunSql("insert into jxc_zone (z_sn, z_name, z_jm, z_default) values (?, ?, ?, 0)",
-               {GetNextSn("jxc_zone", "z_sn"), zone, GetPinyinCode(zone)});
+    AddZoneIfMissing(zone);
 }
 } // namespace
 
