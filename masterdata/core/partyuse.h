@@ -1,13 +1,14 @@
 #pragma once
-// Whether business records refer to a customer, a supplier, a warehouse or an employee. A record that
-// is referred to must stay: documents, ledgers and accounts name it by its code and would lose it.
+// Whether business records refer to a customer, a supplier or a warehouse. A record that is referred
+// to must stay: documents, ledgers and accounts name it by its code and would lose it.
 //
-// The tables of the document kinds come from one routine (DocumentTableRefs); every other table
-// that refers to these records (ledgers, stock, accounts) is named here.
+// The documents are read from the registry of document kinds (their header tables with the party and
+// warehouse columns), so a kind that registers later is covered by itself; the other places that
+// name these records (counter sales, ledgers, stock, accounts) are named here.
 #include <QList>
 #include <QString>
 
-enum class RefKind { Customer, Supplier, Warehouse, Employee };
+enum class RefKind { Customer, Supplier, Warehouse };
 
 // One column of a table that holds the code of a record of a kind.
 struct TableRef {
@@ -17,9 +18,9 @@ struct TableRef {
     QString condition;
 };
 
-// The header tables of the document kinds and their party, warehouse and handler columns.
+// The header tables of the registered document kinds and their party or warehouse column.
 QList<TableRef> DocumentTableRefs(RefKind kind);
-// Every place that refers to a record of the kind: documents, then ledgers, stock and accounts.
+// Every place that refers to a record of the kind: documents, then the other tables.
 QList<TableRef> AllTableRefs(RefKind kind);
 // True when any of those places holds the code. Tables or columns missing from an older database
 // are passed over.

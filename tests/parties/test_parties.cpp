@@ -1,6 +1,7 @@
 // The customer and supplier windows driven by their control names, reached from the main window:
 // adding, editing with the rename carried into the ledger and cash rows, deletion refused while any
 // business record names the party, disabling, short codes, searches and the copy into suppliers.
+#include "dockinds.h"
 #include "ghsgl.h"
 #include "ghsgl_copy.h"
 #include "khgl.h"
@@ -378,4 +379,23 @@ TEST_F(PartyWindows, CopyMakesASupplierOfACustomerOnce) {
                              QStringLiteral("配件仓库")}}));
     EXPECT_EQ(list.list().rowCount(), 2) << "the supplier list shows the copy";
     list.hide();
+}
+
+TEST_F(PartyWindows, AKindRegisteredLaterKeepsItsPartiesFromBeingDeleted) {
+    addCustomer("100002", QStringLiteral("报价客户"));
+    RunSql("insert into jxc_khbj (kh_sn) values ('100002')");
+    EXPECT_TRUE(CheckPartyDelete(PartyKind::Customer, "100002").ok) << "no kind knows quotations yet";
+    DocKindDef quote;
+    quote.code = quote.prefix = "BJ";
+    quote.headerTable = "jxc_khbj";
+    quote.numberCol = "gl_djh";
+    quote.partyCol = "kh_sn";
+    quote.partyTable = "jxc_khxx";
+    quote.partyKind = "kh";
+    quote.warehouseCol.clear();
+    RegisterDocKind(quote);
+    const Outcome o = CheckPartyDelete(PartyKind::Customer, "100002");
+    UnregisterDocKind("BJ");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, QStringLiteral("该客户已发生过业务，不能删除！"));
 }
