@@ -278,3 +278,39 @@ Outcome CopyCustomerToSupplier(const QString& customerSn, QString* newSn) {
     if (newSn) *newSn = sn;
     return Outcome::success();
 }
+
+PartyRow ReadParty(PartyKind kind, const QString& sn) {
+    const PartyDef& d = PartyOf(kind);
+    const bool customer = kind == PartyKind::Customer;
+    const QString sql =
+        customer ? QStringLiteral("select p.*, t.kt_name as ktname from jxc_khxx p left join jxc_khtype t "
+                                  "on t.kt_sn = p.kt_sn where p.kh_sn = ?")
+                 : QStringLiteral("select p.* from jxc_ghsxx p where p.ghs_sn = ?");
+    PartyRow r;
+    QSqlQuery q = SelectSql(sql, {sn});
+    if (!q.next()) return r;
+    r.found = true;
+    PartyInput& v = r.values;
+    v.name = ValueText(q.value(d.name));
+    v.lxr = ValueText(q.value(d.lxr));
+    v.tele = ValueText(q.value(d.tele));
+    v.address = ValueText(q.value(d.address));
+    v.note = ValueText(q.value(d.note));
+    v.zone = ValueText(q.value("z_name"));
+    v.isDefault = q.value(d.isDefault).toInt() != 0;
+    v.forbid = q.value(d.forbid).toInt() != 0;
+    v.warehouseSn = ValueText(q.value("ck_sn"));
+    v.warehouseName = ValueText(q.value("ck_name"));
+    v.typeName = ValueText(q.value(d.typeName));
+    if (customer) {
+        v.typeSn = ValueText(q.value("kt_sn"));
+        v.salesmen = ListEntries(ValueText(q.value("kh_uname")));
+        r.typeRowName = ValueText(q.value("ktname"));
+    }
+    r.balance = q.value(d.balance);
+    return r;
+}
+
+QString CustomerTypeOf(const QString& customerSn) {
+    return GetSqlValue(QStringLiteral("select kt_sn from jxc_khxx where kh_sn = ?"), {customerSn});
+}

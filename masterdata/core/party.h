@@ -7,6 +7,7 @@
 #include "picklists.h"
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
 enum class PartyKind { Customer, Supplier };
@@ -60,6 +61,18 @@ struct SalesmanLists {
 SalesmanLists CollectSalesmen(const QStringList& tickedNames);
 // The entries of a stored list (split at commas only, empty entries dropped).
 QStringList ListEntries(const QString& stored);
+
+// A stored party as the edit forms show it: the typed fields, the stored balance and, for customers,
+// the name of the type row it points at (empty when the type is missing).
+struct PartyRow {
+    bool found = false;
+    PartyInput values;
+    QVariant balance;
+    QString typeRowName;
+};
+PartyRow ReadParty(PartyKind kind, const QString& sn);
+// The type code a customer is stored with.
+QString CustomerTypeOf(const QString& customerSn);
 
 // Adds the party; the refusals of an empty or an existing name. *newSn receives the code.
 Outcome AddParty(PartyKind kind, const PartyInput& in, QString* newSn = nullptr);

@@ -110,3 +110,27 @@ bool HandlerItemsFor(const QString& openerCode, const QString& chosenName, Combo
     combo.current = combo.indexOf(chosenName);
     return true;
 }
+
+QStringList EmployeeNames() {
+    QStringList names;
+    QSqlQuery q = SelectSql(QStringLiteral("select u_name from jxc_user order by id"));
+    while (q.next())
+        names << ValueText(q.value(0));
+    return names;
+}
+
+EmployeeInput ReadEmployee(qint64 id) {
+    EmployeeInput in;
+    QSqlQuery q = SelectSql(QStringLiteral("select * from jxc_user where id = ?"), {id});
+    if (!q.next()) return in;
+    in.name = ValueText(q.value("u_name"));
+    in.duty = ValueText(q.value("u_duty"));
+    in.rate = Decimal::fromVariant(q.value("u_tc")).toString(2);
+    in.tele = ValueText(q.value("u_tele"));
+    in.address = ValueText(q.value("u_address"));
+    in.note = ValueText(q.value("u_note"));
+    in.purchase = q.value("u_cg").toInt() != 0;
+    in.sales = q.value("u_xs").toInt() != 0;
+    in.stock = q.value("u_kc").toInt() != 0;
+    return in;
+}

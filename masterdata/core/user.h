@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "picklists.h"
 #include <QString>
+#include <QStringList>
 
 inline const QString kEmployeeListSql =
     QStringLiteral("select * from jxc_user where coalesce(u_name, '') <> '' order by id");
@@ -13,6 +14,11 @@ struct EmployeeInput {
     QString name, duty, rate /* "5.00" or "5.00%" */, tele, address, note;
     bool purchase = true, sales = true, stock = true; // u_cg, u_xs, u_kc
 };
+
+// Every employee's name by id (the salesman tree of the customer forms).
+QStringList EmployeeNames();
+// The stored employee with that id as the edit form shows it.
+EmployeeInput ReadEmployee(qint64 id);
 
 Outcome AddEmployee(const EmployeeInput& in, QString* newSn = nullptr);
 // Saves the employee with that id and carries a new name into the rows that copied the old one.

@@ -26,6 +26,9 @@ Outcome SaveFlatEntry(const FlatList& list, qint64 id, const QString& typedName,
 // Refuses while a party carries the name; asks; deletes. True when deleted.
 bool DeleteFlatEntryAsked(const FlatList& list, qint64 id);
 
+inline const QString kCustomerTypeListSql =
+    QStringLiteral("select id, kt_sn, kt_name, kt_default from jxc_khtype order by id");
+
 // Renames the customer type with that code: the type row and every customer carrying the old name
 // (one unit). Refuses an empty name.
 Outcome RenameCustomerType(const QString& typeSn, const QString& typed);

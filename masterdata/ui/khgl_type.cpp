@@ -1,4 +1,5 @@
 #include "khgl_type.h"
+#include "core/party.h"
 #include "core/zone.h"
 #include "dataaccess.h"
 #include "errorhandler.h"
@@ -56,7 +57,7 @@ TF_Khgl_Type::~TF_Khgl_Type() {
 
 void TF_Khgl_Type::reload() {
     const QString keep = currentText("kt_sn");
-    loadRows(QStringLiteral("select id, kt_sn, kt_name, kt_default from jxc_khtype order by id"));
+    loadRows(kCustomerTypeListSql);
     if (keep.isEmpty() || !selectWhere("kt_sn", keep)) selectRow(0);
 }
 
@@ -79,9 +80,7 @@ void TF_Khgl_Type::btnOKClick() {
     } else if (opener == QLatin1String("khgl_modi")) {
         // A retail customer keeps the edit form's choice.
         TF_Khgl_Modi& form = WindowRegistry::get<TF_Khgl_Modi>();
-        const QString type =
-            GetSqlValue(QStringLiteral("select kt_sn from jxc_khxx where kh_sn = ?"), {form.partySn()});
-        if (type != QLatin1String("1000")) form.refillTypes(chosen);
+        if (CustomerTypeOf(form.partySn()) != QLatin1String("1000")) form.refillTypes(chosen);
     }
     accept();
 }

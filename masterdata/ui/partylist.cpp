@@ -1,5 +1,6 @@
 #include "partylist.h"
 #include "clock.h"
+#include "core/user.h"
 #include "core/zone.h"
 #include "dataaccess.h"
 #include "errorhandler.h"
@@ -354,7 +355,7 @@ void TPartyForm::bindForm() {
 }
 
 void TPartyForm::loadZones() {
-    QSqlQuery q = SelectSql(QStringLiteral("select z_sn, z_name, z_jm, z_default from jxc_zone order by id"));
+    QSqlQuery q = SelectSql(FlatListSql(ZoneList()));
     m_zones->load(q);
 }
 
@@ -394,37 +395,27 @@ void TPartyForm::FormActivate() {
     Ctl<QCheckBox>(this, "chkDefault")->setChecked(false);
     Ctl<QCheckBox>(this, "chkForbid")->setChecked(false);
     auto* tree = Ctl<QTreeWidget>(this, "chkTree");
-    if (tree) {
-        QStringList names;
-        QSqlQuery q = SelectSql(QStringLiteral("select u_name from jxc_user order by id"));
-        while (q.next())
-            names << ValueText(q.value(0));
-        FillCheckTree(tree, QStringLiteral("选择业务员"), names);
-    }
+    if (tree) FillCheckTree(tree, QStringLiteral("选择业务员"), EmployeeNames());
     type->setEnabled(true);
     ck->setEnabled(true);
     if (m_edit) {
-        const PartyDef& d = PartyOf(m_kind);
-        QString sql = customer ? QStringLiteral(
-                                     "select p.*, t.kt_name as ktname from jxc_khxx p left join jxc_khtype t "
-                                     "on t.kt_sn = p.kt_sn where p.kh_sn = ?")
-                               : QStringLiteral("select p.* from jxc_ghsxx p where p.ghs_sn = ?");
-        QSqlQuery q = SelectSql(sql, {m_sn});
-        if (q.next()) {
-            Ctl<QLineEdit>(this, p("_name"))->setText(ValueText(q.value(d.name)));
-            Ctl<QLineEdit>(this, p("_lxr"))->setText(ValueText(q.value(d.lxr)));
-            Ctl<QLineEdit>(this, p("_tele"))->setText(ValueText(q.value(d.tele)));
-            Ctl<QLineEdit>(this, p("_address"))->setText(ValueText(q.value(d.address)));
-            Ctl<QPlainTextEdit>(this, p("_note"))->setPlainText(ValueText(q.value(d.note)));
+        const PartyRow r = ReadParty(m_kind, m_sn);
+        if (r.found) {
+            const PartyInput& v = r.values;
+            Ctl<QLineEdit>(this, p("_name"))->setText(v.name);
+            Ctl<QLineEdit>(this, p("_lxr"))->setText(v.lxr);
+            Ctl<QLineEdit>(this, p("_tele"))->setText(v.tele);
+            Ctl<QLineEdit>(this, p("_address"))->setText(v.address);
+            Ctl<QPlainTextEdit>(this, p("_note"))->setPlainText(v.note);
             if (customer)
                 Ctl<QLineEdit>(this, p("_lwje"))
-                    ->setText(FormatCell(q.value(d.balance), QStringLiteral("￥,0.00;￥-,0.00")));
-            SelectText(type, ValueText(q.value(customer ? "ktname" : "gt_name")));
-            Ctl<QLineEdit>(this, "tZone")->setText(ValueText(q.value("z_name")));
-            Ctl<QCheckBox>(this, "chkDefault")->setChecked(q.value(d.isDefault).toInt() != 0);
-            Ctl<QCheckBox>(this, "chkForbid")->setChecked(q.value(d.forbid).toInt() != 0);
-            SelectText(ck, ValueText(q.value("ck_name")));
-            if (tree) TickNames(tree, ListEntries(ValueText(q.value("kh_uname"))));
+                    ->setText(FormatCell(r.balance, QStringLiteral("￥,0.00;￥-,0.00")));
+            SelectText(type, customer ? r.typeRowName : v.typeName);
+            Ctl<QLineEdit>(this, "tZone")->setText(v.zone);
+            Ctl<QCheckBox>(this, "chkDefault")->setChecked(v.isDefault);
+            Ctl<QCheckBox>(this, "chkForbid")->setChecked(v.forbid);
+            SelectText(ck, v.warehouseName);
+            if (tree) TickNames(tree, v.salesmen);
         }
         Ctl<QFrame>(this, "cxPanelZone")->hide();
         if (m_sn == QLatin1String("100001")) {
@@ -458,13 +449,9 @@ PartyInput TPartyForm::input() const {
         in.warehouseName = ck->currentText();
     } else if (m_edit) {
         // A binding this operator is not offered (or whose warehouse was renamed) stays as stored.
-        QSqlQuery q = SelectSql(QStringLiteral("select ck_sn, ck_name from %1 where %2 = ?")
-                                    .arg(PartyOf(m_kind).table, PartyOf(m_kind).sn),
-                                {m_sn});
-        if (q.next()) {
-            in.warehouseSn = ValueText(q.value(0));
-            in.warehouseName = ValueText(q.value(1));
-        }
+        const PartyRow r = ReadParty(m_kind, m_sn);
+        in.warehouseSn = r.values.warehouseSn;
+        in.warehouseName = r.values.warehouseName;
     }
     if (auto* tree = Ctl<QTreeWidget>(self, "chkTree")) in.salesmen = TickedNames(tree);
     return in;

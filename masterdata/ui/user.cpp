@@ -68,15 +68,18 @@ void TUserForm::FormActivate() {
     for (const char* n : {"chkCg", "chkXs", "chkKc"})
         Ctl<QCheckBox>(this, QString::fromLatin1(n))->setChecked(true);
     if (m_edit) {
-        QSqlQuery q = SelectSql(QStringLiteral("select * from jxc_user where id = ?"), {m_id});
-        if (q.next()) {
-            for (const char* n : {"u_name", "u_duty", "u_tele", "u_address", "u_note"})
-                Ctl<QLineEdit>(this, QString::fromLatin1(n))->setText(ValueText(q.value(n)));
-            Ctl<QLineEdit>(this, "u_tc")->setText(Decimal::fromVariant(q.value("u_tc")).toString(2));
-            Ctl<QCheckBox>(this, "chkCg")->setChecked(q.value("u_cg").toInt() != 0);
-            Ctl<QCheckBox>(this, "chkXs")->setChecked(q.value("u_xs").toInt() != 0);
-            Ctl<QCheckBox>(this, "chkKc")->setChecked(q.value("u_kc").toInt() != 0);
-        }
+        const EmployeeInput e = ReadEmployee(m_id);
+        const QList<QPair<const char*, QString>> texts = {{"u_name", e.name},
+                                                          {"u_duty", e.duty},
+                                                          {"u_tele", e.tele},
+                                                          {"u_address", e.address},
+                                                          {"u_note", e.note}};
+        for (const auto& [name, text] : texts)
+            Ctl<QLineEdit>(this, QString::fromLatin1(name))->setText(text);
+        Ctl<QLineEdit>(this, "u_tc")->setText(e.rate);
+        Ctl<QCheckBox>(this, "chkCg")->setChecked(e.purchase);
+        Ctl<QCheckBox>(this, "chkXs")->setChecked(e.sales);
+        Ctl<QCheckBox>(this, "chkKc")->setChecked(e.stock);
     }
     Ctl<QLineEdit>(this, "u_name")->setFocus();
 }
