@@ -1,4 +1,5 @@
 #include "party.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "mdutil.h"
 #include "numbering.h"
@@ -8,7 +9,6 @@
 #include "session.h"
 #include "settingscache.h"
 #include "transaction.h"
-#include "zone.h"
 
 namespace {
 PartyDef makeCustomer() {

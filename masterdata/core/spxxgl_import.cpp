@@ -1,5 +1,6 @@
 #include "spxxgl_import.h"
 #include "clock.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "dberror.h"
 #include "defaults.h"
@@ -11,7 +12,6 @@
 #include "session.h"
 #include "sheets.h"
 #include "transaction.h"
-#include "zone.h"
 #include <QHash>
 #include <QPair>
 #include <optional>

@@ -34,7 +34,7 @@ bool restricted() {
 QString docSelect(const DocSource& s, int order, const QString& typeText, const QString& typeField,
                   const QString& byColumn, const QString& partnerSn, QVariantList& params) {
     QString sql =
-        QStringLiteral("select d.%1 as djh, c.ck_name, d.%2 as yfje, d.%3 as sfje, u.u_name, ? as %4, "
+        QStringLiteral("select d.%1 as djh, c.ck_name, d.%2 as yfje, d.%3 as sfje, u.u_name, cast(? as varchar(16)) as %4, "
                        "%5 as kindorder from %6 d inner join jxc_user u on u.u_sn = d.u_sn "
                        "inner join jxc_ckxx c on c.ck_sn = d.ck_sn inner join %7 p on p.%8 = d.%9 "
                        "where d.%10 = 1 and d.%11 = ?")

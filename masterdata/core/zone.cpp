@@ -5,13 +5,6 @@
 #include "pinyin.h"
 #include "transaction.h"
 
-void AddZoneIfMissing(const QString& storedName) {
-    if (storedName.isEmpty()) return;
-    if (md::AnyRow(QStringLiteral("select 1 from jxc_zone where z_name = ? limit 1"), {storedName})) return;
-    RunSql(QStringLiteral("insert into jxc_zone (z_sn, z_name, z_jm, z_default) values (?, ?, ?, 0)"),
-           {GetNextSn("jxc_zone", "z_sn"), storedName, GetPinyinCode(storedName)});
-}
-
 const FlatList& ZoneList() {
     static const FlatList l{"jxc_zone",
                             "z_sn",

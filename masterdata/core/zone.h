@@ -5,11 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-// Adds a region of that name (as stored) under the next code with its pinyin short code, unless a
-// region of that name exists; an empty name adds nothing. The party forms and the party import
-// both add regions this way.
-void AddZoneIfMissing(const QString& storedName);
-
 struct FlatList {
     QString table, snColumn, nameColumn, jmColumn /* "" for none */, defaultColumn;
     QString requiredText, inUseText, deleteQuestion;

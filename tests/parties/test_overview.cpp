@@ -4,8 +4,11 @@
 #include "core/zhgl.h"
 #include "mainform.h"
 #include "partytest.h"
+#include "programfolder.h"
 #include "zhgl.h"
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -56,6 +59,10 @@ TEST_F(OverviewPages, AmountsShowAtMostTwoDecimalsWithoutLeadingZero) {
 }
 
 TEST_F(OverviewPages, SupplierPageListsApprovedDocumentsLinesAndBalance) {
+    QDir().mkpath(ProgramPath("report"));
+    const QDir src(QStringLiteral(VD_REPORT_SOURCE_DIR));
+    for (const QString& f : src.entryList({"cg*.vrt"}, QDir::Files))
+        QFile::copy(src.filePath(f), ProgramPath("report/" + f));
     TF_MainForm form;
     form.FormActivate();
     modal.expect("TF_GhsZhgl", [this](QDialog& w) {
@@ -81,6 +88,8 @@ TEST_F(OverviewPages, SupplierPageListsApprovedDocumentsLinesAndBalance) {
     form.MenuButtonClick("btn_Menu5_Btn1");
     ASSERT_EQ(printing.jobs.size(), 1);
     EXPECT_TRUE(printing.jobs[0].preview);
+    EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("cgth.vrt"))
+        << printing.jobs[0].templateFile.toStdString();
 }
 
 TEST_F(OverviewPages, RestrictedOperatorSeesOnlyHisWarehousesDocuments) {
