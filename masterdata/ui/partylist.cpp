@@ -81,7 +81,7 @@ QStringList quickFields(const PartyDef& d) {
     return {d.sn, d.name, d.jm, d.lxr, d.tele, d.address};
 }
 
-template <class F> void onClick(QWidget* form, const char* name, QObject* ctx, F f) {
+template <class F> void clickTo(QWidget* form, const char* name, QObject* ctx, F f) {
     if (auto* b = Ctl<QPushButton>(form, QString::fromLatin1(name)))
         QObject::connect(b, &QPushButton::clicked, ctx, [f] { Guard(f); });
 }
@@ -102,16 +102,16 @@ void TPartyList::bindWindow() {
     auto* key = Ctl<QLineEdit>(this, "tkey");
     InstallSearchKeyFilter(key);
     connect(key, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchKeys(); }); });
-    onClick(this, "btnSearch2", this, [this] { searchKeys(); });
-    onClick(this, "btn_Add", this, [this] { btnAddClick(); });
-    onClick(this, "btn_Modi", this, [this] { btnModiClick(); });
-    onClick(this, "btn_Dele", this, [this] { btnDeleClick(); });
-    onClick(this, "btn_Search", this, [this] { btnSearchClick(); });
-    onClick(this, "btn_Prin", this, [this] { btnPrinClick(); });
-    onClick(this, "btn_Export", this, [this] { btnExportClick(); });
-    onClick(this, "btn_Import", this, [this] { btnImportClick(); });
-    onClick(this, "btn_Copy", this, [this] { btnCopyClick(); });
-    onClick(this, "btn_Exit", this, [this] { reject(); });
+    clickTo(this, "btnSearch2", this, [this] { searchKeys(); });
+    clickTo(this, "btn_Add", this, [this] { btnAddClick(); });
+    clickTo(this, "btn_Modi", this, [this] { btnModiClick(); });
+    clickTo(this, "btn_Dele", this, [this] { btnDeleClick(); });
+    clickTo(this, "btn_Search", this, [this] { btnSearchClick(); });
+    clickTo(this, "btn_Prin", this, [this] { btnPrinClick(); });
+    clickTo(this, "btn_Export", this, [this] { btnExportClick(); });
+    clickTo(this, "btn_Import", this, [this] { btnImportClick(); });
+    clickTo(this, "btn_Copy", this, [this] { btnCopyClick(); });
+    clickTo(this, "btn_Exit", this, [this] { reject(); });
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("gridMenu"));
@@ -281,8 +281,8 @@ TPartySearch::TPartySearch(PartyKind kind, QWidget* parent) : TRecordDialog(pare
 
 void TPartySearch::bindDialog() {
     bindButtons(Ctl<QPushButton>(this, "btnOK"), Ctl<QPushButton>(this, "btnCancel"));
-    onClick(this, "btnOK", this, [this] { btnOKClick(); });
-    onClick(this, "btnCancel", this, [this] { reject(); });
+    clickTo(this, "btnOK", this, [this] { btnOKClick(); });
+    clickTo(this, "btnCancel", this, [this] { reject(); });
 }
 
 void TPartySearch::FormActivate() {
@@ -331,13 +331,13 @@ QString TPartyForm::formCode() const {
 
 void TPartyForm::bindForm() {
     bindButtons(Ctl<QPushButton>(this, "btnOK"), Ctl<QPushButton>(this, "btnCancel"));
-    onClick(this, "btnOK", this, [this] { btnOKClick(); });
-    onClick(this, "btnCancel", this, [this] { reject(); });
-    onClick(this, "btnType", this, [this] { btnTypeClick(); });
-    onClick(this, "btnZone", this, [this] { btnZoneClick(); });
-    onClick(this, "btnZAdd", this, [this] { btnZAddClick(); });
-    onClick(this, "btnZOK", this, [this] { btnZOKClick(); });
-    onClick(this, "btnZExit", this, [this] { btnZExitClick(); });
+    clickTo(this, "btnOK", this, [this] { btnOKClick(); });
+    clickTo(this, "btnCancel", this, [this] { reject(); });
+    clickTo(this, "btnType", this, [this] { btnTypeClick(); });
+    clickTo(this, "btnZone", this, [this] { btnZoneClick(); });
+    clickTo(this, "btnZAdd", this, [this] { btnZAddClick(); });
+    clickTo(this, "btnZOK", this, [this] { btnZOKClick(); });
+    clickTo(this, "btnZExit", this, [this] { btnZExitClick(); });
     connect(Ctl<QLineEdit>(this, "tZone"), &QLineEdit::textChanged, this,
             [this] { Guard([this] { tZoneChange(); }); });
     m_zones = new ListModel(this);
