@@ -21,10 +21,21 @@ bool isEarlierMonth(const QString& month) {
     return !nextMonthStart(month).isEmpty() && month < Today().left(7);
 }
 
-MonthStockTotal currentTotal(const QString& warehouseSn) {
+// " and <col> in (?,...)" and its values for a goods filter; nothing for all goods.
+QString goodsFilter(const QString& col, const QStringList* goods, QVariantList& params) {
+    if (!goods) return QString();
+    for (const QString& g : *goods)
+        params << g;
+    return QStringLiteral(" and %1 in (%2)").arg(col, Placeholders(int(goods->size())));
+}
+
+// goods: only those goods' rows, or every row for null.
+MonthStockTotal currentTotal(const QString& warehouseSn, const QStringList* goods = nullptr) {
     MonthStockTotal t;
+    QVariantList params{warehouseSn};
+    const QString filter = goodsFilter(QStringLiteral("g_sn"), goods, params);
     QSqlQuery q =
-        SelectSql(QStringLiteral("select kc_sl, kc_cbj from jxc_kcsp where ck_sn = ?"), {warehouseSn});
+        SelectSql(QStringLiteral("select kc_sl, kc_cbj from jxc_kcsp where ck_sn = ?") + filter, params);
     while (q.next()) {
         const Decimal qty = Decimal::fromVariant(q.value(0));
         t.quantity += qty;
@@ -36,15 +47,20 @@ MonthStockTotal currentTotal(const QString& warehouseSn) {
 // The running state after the last ledger row dated before the end of the month, for each goods item
 // the warehouse keeps a stock row of (the same goods as the current total counts); each is one
 // index seek on the ledger's (goods, warehouse, date, id) order.
-MonthStockTotal ledgerTotal(const QString& warehouseSn, const QString& month) {
+MonthStockTotal ledgerTotal(const QString& warehouseSn, const QString& month,
+                            const QStringList* goods = nullptr) {
     const QString end = nextMonthStart(month);
     const QString last =
         QStringLiteral("(select l.%1 from jxc_goodslist l where l.g_sn = k.g_sn and l.ck_sn = k.ck_sn "
                        "and l.gl_kdrq < ? order by l.gl_kdrq desc, l.id desc limit 1)");
     MonthStockTotal t;
-    QSqlQuery q = SelectSql(QStringLiteral("select %1, %2 from jxc_kcsp k where k.ck_sn = ? and k.g_sn <> ?")
-                                .arg(last.arg(QStringLiteral("gl_kc")), last.arg(QStringLiteral("gl_kczje"))),
-                            {end, end, warehouseSn, kPlaceholderGoods});
+    QVariantList params{end, end, warehouseSn, kPlaceholderGoods};
+    const QString filter = goodsFilter(QStringLiteral("k.g_sn"), goods, params);
+    QSqlQuery q =
+        SelectSql(QStringLiteral("select %1, %2 from jxc_kcsp k where k.ck_sn = ? and k.g_sn <> ?")
+                          .arg(last.arg(QStringLiteral("gl_kc")), last.arg(QStringLiteral("gl_kczje"))) +
+                      filter,
+                  params);
     while (q.next()) {
         t.quantity += Decimal::fromVariant(q.value(0));
         t.value += Decimal::fromVariant(q.value(1));
@@ -62,7 +78,14 @@ MonthStockTotal MonthStockTotalOf(const QString& warehouseSn, const QString& mon
     return isEarlierMonth(month) ? ledgerTotal(warehouseSn, month) : currentTotal(warehouseSn);
 }
 
-void InitMonthStockRows(const QString& month) {
+MonthStockTotal MonthStockShareOf(const QString& warehouseSn, const QString& month,
+                                  const QStringList& goods) {
+    if (goods.isEmpty()) return MonthStockTotal();
+    return isEarlierMonth(month) ? ledgerTotal(warehouseSn, month, &goods)
+                                 : currentTotal(warehouseSn, &goods);
+}
+
+bool InitMonthStockRows(const QString& month) {
     Transaction tx;
     RunSql(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
                           "select distinct ?, c.ck_sn, 0, 0, 0, 0 from jxc_ckxx c where not exists "
@@ -81,7 +104,7 @@ void InitMonthStockRows(const QString& month) {
     }
     if (missing.isEmpty()) {
         tx.commit();
-        return;
+        return false;
     }
     for (const QString& ck : missing)
         RunSql(QStringLiteral("insert into jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, "
@@ -97,8 +120,27 @@ void InitMonthStockRows(const QString& month) {
     for (const QString& ck : stocked)
         writeTotal(ck, month, MonthStockTotalOf(ck, month));
     tx.commit();
+    return true;
 }
 
 void UpdateMonthStockTotal(const QString& warehouseSn, const QString& month) {
     writeTotal(warehouseSn, month, MonthStockTotalOf(warehouseSn, month));
+}
+
+void MoveMonthStockTotal(const QString& warehouseSn, const QString& month, const MonthStockTotal& by) {
+    if (by.quantity.isZero() && by.value.isZero()) return;
+    // Added up in Decimal, not by the database in floating point, so the total stays what a whole
+    // recomputation would write.
+    QSqlQuery q =
+        SelectSql(QStringLiteral("select id, js_sl, js_zje from jxc_kcjs where js_rq = ? and ck_sn = ?"),
+                  {month, warehouseSn});
+    QList<std::pair<qint64, MonthStockTotal>> rows;
+    while (q.next())
+        rows.append(
+            {q.value(0).toLongLong(),
+             {Decimal::fromVariant(q.value(1)) + by.quantity, Decimal::fromVariant(q.value(2)) + by.value}});
+    q.finish();
+    for (const auto& [id, t] : rows)
+        RunSql(QStringLiteral("update jxc_kcjs set js_sl = ?, js_zje = ? where id = ?"),
+               {t.quantity.toVariant(), t.value.toVariant(), id});
 }

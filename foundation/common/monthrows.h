@@ -9,11 +9,13 @@
 // document dated back must not put today's stock into a closed month.
 #include "decimal.h"
 #include <QString>
+#include <QStringList>
 
 // Every warehouse gets its placeholder stock row (goods "00000000", all figures 0); every warehouse
 // without a row for the month gets one (figures 0), and when any was created, every warehouse's row of
-// the month is set to its total. A month whose rows all exist is left untouched.
-void InitMonthStockRows(const QString& month);
+// the month is set to its total. A month whose rows all exist is left untouched. True when the
+// month's rows were written.
+bool InitMonthStockRows(const QString& month);
 // Writes the warehouse's total into its row of the month (nothing when the row does not exist).
 void UpdateMonthStockTotal(const QString& warehouseSn, const QString& month);
 
@@ -24,3 +26,7 @@ struct MonthStockTotal {
 // The total that the two routines write: current stock for the current or a later month, the
 // ledger's state at the month's end for an earlier one.
 MonthStockTotal MonthStockTotalOf(const QString& warehouseSn, const QString& month);
+// The part of MonthStockTotalOf that the given goods make up.
+MonthStockTotal MonthStockShareOf(const QString& warehouseSn, const QString& month, const QStringList& goods);
+// Adds the figures to the warehouse's row of the month (nothing when the row does not exist).
+void MoveMonthStockTotal(const QString& warehouseSn, const QString& month, const MonthStockTotal& by);

@@ -2,6 +2,7 @@
 #include "balances.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "dockinds.h"
 #include "monthrows.h"
 #include "session.h"
 #include "settingscache.h"
@@ -70,10 +71,26 @@ void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, Recalc
     rc.cash(h.account, h.date);
 }
 
-void RefreshMonthRows(const QString& warehouseSn, const QString& date) {
-    const QString month = date.left(7);
-    InitMonthStockRows(month);
-    UpdateMonthStockTotal(warehouseSn, month);
+MonthRowsRefresh::MonthRowsRefresh(const QString& kindCode, const QString& docNo, const QString& warehouseSn,
+                                   const QString& date)
+    : m_warehouse(warehouseSn), m_month(date.left(7)) {
+    const DocKindDef* kind = FindKind(kindCode);
+    if (!kind) throw DbError("unknown document kind " + kindCode);
+    QSqlQuery q = SelectSql("select distinct g_sn from " + kind->lineTable + " where " + kind->numberCol +
+                                "=? and g_sn is not null order by g_sn",
+                            {docNo});
+    while (q.next())
+        m_goods << Txt(q, 0);
+    q.finish();
+    m_before = MonthStockShareOf(m_warehouse, m_month, m_goods);
+}
+
+void MonthRowsRefresh::refresh() {
+    // Rows the month did not have yet were written with the whole total, this document included.
+    if (InitMonthStockRows(m_month)) return;
+    const MonthStockTotal after = MonthStockShareOf(m_warehouse, m_month, m_goods);
+    MoveMonthStockTotal(m_warehouse, m_month,
+                        {after.quantity - m_before.quantity, after.value - m_before.value});
 }
 
 PostedHeader ReadPostedHeader(QSqlQuery& q, const QString& docNo, const QString& missingText) {

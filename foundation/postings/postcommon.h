@@ -3,9 +3,11 @@
 // account row, the invoice row and the freight and packing expenses. Not part of the public
 // interface.
 #include "decimal.h"
+#include "monthrows.h"
 #include "recalcset.h"
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 namespace postings {
 
@@ -45,7 +47,21 @@ void InsertInvoiceRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& r
 // Freight and packing the shop pays ("我方付运费"): an expense row and its cash row each. notePrefix
 // is "采购单" or "销售单".
 void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, RecalcSet& rc);
-// The month rows of the document's month.
-void RefreshMonthRows(const QString& warehouseSn, const QString& date);
+// The month rows of the document's month. Made before the document moves any stock, it takes the
+// share its goods have in the warehouse's total of that month; refresh() then makes sure the month
+// has its rows and moves the total by what the document changed of that share, so a posting reads
+// only its own goods and not every stock row of the warehouse.
+class MonthRowsRefresh {
+public:
+    // kindCode names the document kind whose lines list the goods; docNo the document.
+    MonthRowsRefresh(const QString& kindCode, const QString& docNo, const QString& warehouseSn,
+                     const QString& date);
+    void refresh();
+
+private:
+    QString m_warehouse, m_month;
+    QStringList m_goods;
+    MonthStockTotal m_before;
+};
 
 } // namespace postings

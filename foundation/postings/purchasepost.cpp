@@ -103,6 +103,7 @@ void PostPurchaseDoc(const QString& docNo) {
     const QString today = Today();
     const PostedHeader h = readHeader(docNo);
     const EntryKind kind{"ghs", "CJ", QStringLiteral("采购进货单")};
+    MonthRowsRefresh month("CJ", docNo, h.warehouseSn, h.date);
     RecalcSet rc;
 
     InsertCashRow(h, QStringLiteral("采购进货"), -h.paid, rc);
@@ -138,7 +139,7 @@ void PostPurchaseDoc(const QString& docNo) {
 
     WriteLog(QStringLiteral("增加进货单") + docNo + QStringLiteral("，共") + QString::number(rows.size()) +
              QStringLiteral("种商品"));
-    RefreshMonthRows(h.warehouseSn, h.date);
+    month.refresh();
     IncUserPurchaseCount(h.userSn);
     t.commit();
 }

@@ -259,6 +259,7 @@ void PostPurchaseReturnDoc(const QString& docNo) {
     const ReturnHeader r = readPurchaseReturn(docNo);
     const PostedHeader& h = r.h;
     const EntryKind kind{"ghs", "CT", QStringLiteral("采购退货单")};
+    MonthRowsRefresh month("CT", docNo, h.warehouseSn, h.date);
     RecalcSet rc;
 
     IncUserPurchaseCount(h.userSn);
@@ -278,7 +279,7 @@ void PostPurchaseReturnDoc(const QString& docNo) {
     rc.run();
 
     logPosting(QStringLiteral("增加采购退货单"), docNo, rows.size());
-    RefreshMonthRows(h.warehouseSn, h.date);
+    month.refresh();
     t.commit();
 }
 
@@ -288,6 +289,7 @@ void PostSalesReturnDoc(const QString& docNo) {
     const ReturnHeader r = readSalesReturn(docNo);
     const PostedHeader& h = r.h;
     const EntryKind kind{"kh", "XT", QStringLiteral("顾客退货单")};
+    MonthRowsRefresh month("XT", docNo, h.warehouseSn, h.date);
     RecalcSet rc;
 
     IncUserSalesCount(h.userSn);
@@ -307,7 +309,7 @@ void PostSalesReturnDoc(const QString& docNo) {
     rc.run();
 
     logPosting(QStringLiteral("增加销售退货单"), docNo, rows.size());
-    RefreshMonthRows(h.warehouseSn, h.date);
+    month.refresh();
     t.commit();
 }
 

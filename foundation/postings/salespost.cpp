@@ -104,6 +104,7 @@ void PostSalesDoc(const QString& docNo) {
     const QString today = Today();
     const PostedHeader h = readHeader(docNo);
     const EntryKind kind{"kh", "XS", QStringLiteral("商品销售单")};
+    MonthRowsRefresh month("XS", docNo, h.warehouseSn, h.date);
     RecalcSet rc;
 
     IncUserSalesCount(h.userSn);
@@ -137,6 +138,6 @@ void PostSalesDoc(const QString& docNo) {
 
     WriteLog(QStringLiteral("审核销售单") + docNo + QStringLiteral("，共") + QString::number(rows.size()) +
              QStringLiteral("种商品"));
-    RefreshMonthRows(h.warehouseSn, h.date);
+    month.refresh();
     t.commit();
 }

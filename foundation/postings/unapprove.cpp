@@ -304,6 +304,7 @@ void reverseTrade(Trade trade, const CancelTarget& h) {
     const DocKindDef& d = *h.kind;
     const QString& docNo = h.docNo;
     const CounterLink counter = counterLink(k, h.headerId);
+    MonthRowsRefresh month(d.code, docNo, h.warehouse, h.date);
     // The header no longer stands for a counter sale or return once its postings are gone.
     if (trade == Trade::Sale)
         RunSql("update " + d.headerTable + " set ls_dhbz=0 where id=?", {h.headerId});
@@ -343,7 +344,7 @@ void reverseTrade(Trade trade, const CancelTarget& h) {
     unapprove::RemoveLedgerRows(docNo, k.flag, rc);
     removeMoneyRows(k, h, docNo, rc);
     rc.run();
-    RefreshMonthRows(h.warehouse, h.date);
+    month.refresh();
     // The salesman's count goes back with the posting that raised it; a return made of tied rows only
     // was never counted.
     if (rows.empty() || tied < int(rows.size()))
