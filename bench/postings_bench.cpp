@@ -1,12 +1,17 @@
-// Posting benchmarks on a generated five-year shop:
+// Posting benchmarks on a generated five-year shop, each figure held against what writing the same
+// rows costs at least:
 //  1. approving a current-dated 20-line sale with 10 serials, big shop over empty shop;
 //  2. approving a purchase dated a year back onto a goods item with 10,000 later ledger rows, over
 //     one prepared update of those same rows in one transaction;
 //  3. recomputing the walk-in customer's account over 250,000 rows, over one prepared update of
 //     those same rows in one transaction.
-// Each figure is the median of single runs. Usage: postings_bench --data=<folder> [--regenerate]
+// The floors of 2 and 3 are measured twice: through Qt's SQL layer, and straight on the SQLite C API
+// of the same connection (the raw floor the targets hold). Each round runs a measure and its floors
+// back to back, so a change of the machine's load touches all of them; the ratio is taken per round
+// and reported as min / median / max. The first round of each, on a database just opened and a
+// month without month totals, is reported apart.
+// Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1|2|3]
 // [--breakdown: the parts of a back-dated purchase, timed one by one]
-// plus Google Benchmark's own options.
 #include "approval.h"
 #include "balances.h"
 #include "clock.h"
@@ -25,23 +30,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
-#include <map>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 QString g_dataDir;
 QString g_current;
-// Every single run's time in milliseconds, by benchmark; the medians are taken over all rounds.
-std::map<std::string, std::vector<double>> g_samples;
-
-void record(benchmark::State& state, const char* name, double secs) {
-    state.SetIterationTime(secs);
-    g_samples[name].push_back(secs * 1000);
-}
 
 class YesMessages : public MessageSeam {
 public:
@@ -110,39 +111,37 @@ qint64 newBackDatedPurchase() {
     return GetSqlValue("select max(id) from jxc_jhd").toLongLong();
 }
 
-void approveSale(benchmark::State& state, const QString& shop) {
+double msSince(std::chrono::steady_clock::time_point a) {
+    return seconds(a, std::chrono::steady_clock::now()) * 1000;
+}
+
+double approveSale(const QString& shop) {
     use(shop);
-    const char* name = shop == QLatin1String("big") ? "BM_SaleBig" : "BM_SaleEmpty";
-    for (auto _ : state) {
-        const qint64 id = newSale();
-        const auto a = std::chrono::steady_clock::now();
-        const ApprovalOutcome r = ApproveSalesDoc(id);
-        const auto b = std::chrono::steady_clock::now();
-        if (!r.ok) state.SkipWithError(r.text.toStdString().c_str());
-        record(state, name, seconds(a, b));
-    }
-}
-void BM_SaleEmpty(benchmark::State& state) {
-    approveSale(state, "empty");
-}
-void BM_SaleBig(benchmark::State& state) {
-    approveSale(state, "big");
+    const qint64 id = newSale();
+    const auto a = std::chrono::steady_clock::now();
+    const ApprovalOutcome r = ApproveSalesDoc(id);
+    const double ms = msSince(a);
+    if (!r.ok) throw std::runtime_error(r.text.toStdString());
+    return ms;
 }
 
-void BM_BackDatedPurchase(benchmark::State& state) {
+double backDatedPurchase() {
     use("big");
-    for (auto _ : state) {
-        const qint64 id = newBackDatedPurchase();
-        const auto a = std::chrono::steady_clock::now();
-        const ApprovalOutcome r = ApprovePurchaseDoc(id);
-        const auto b = std::chrono::steady_clock::now();
-        if (!r.ok) state.SkipWithError(r.text.toStdString().c_str());
-        record(state, "BM_BackDatedPurchase", seconds(a, b));
-    }
+    const qint64 id = newBackDatedPurchase();
+    const auto a = std::chrono::steady_clock::now();
+    const ApprovalOutcome r = ApprovePurchaseDoc(id);
+    const double ms = msSince(a);
+    if (!r.ok) throw std::runtime_error(r.text.toStdString());
+    return ms;
 }
 
-// One prepared update of every row given, in one transaction: what writing those rows costs at least.
-double floorUpdate(const QString& sql, const QList<qint64>& ids, int columns, int round) {
+// An amount as real ones look, different each round so that every row really changes.
+double amountOf(qint64 id, int column, int round) {
+    return 1000.5 + round * 0.01 + column + double(id % 7) * 0.125;
+}
+
+// One prepared update of every row given, in one transaction, through Qt's SQL layer.
+double qtFloor(const QString& sql, const QList<qint64>& ids, int columns, int round) {
     const auto a = std::chrono::steady_clock::now();
     Transaction t;
     QSqlQuery q = PrepareSql(sql);
@@ -151,14 +150,46 @@ double floorUpdate(const QString& sql, const QList<qint64>& ids, int columns, in
     for (qint64 id : ids) {
         values.clear();
         for (int c = 0; c < columns; ++c)
-            values << 1000.5 + round * 0.01 + c + double(id % 7) * 0.125; // amounts as real ones look
+            values << amountOf(id, c, round);
         values << id;
         // As the recomputations run their prepared statements: the previous run closed first.
         q.finish();
         ExecPrepared(q, values);
     }
     t.commit();
-    return seconds(a, std::chrono::steady_clock::now());
+    return msSince(a);
+}
+
+sqlite3* rawHandle() {
+    const QVariant v = QSqlDatabase::database(kMainConn).driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) throw std::runtime_error("no SQLite handle");
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void rawExec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The same update straight on the C API of the same connection: what the engine itself costs.
+double rawFloor(const QString& sql, const QList<qint64>& ids, int columns, int round) {
+    sqlite3* db = rawHandle();
+    const QByteArray text = sql.toUtf8();
+    const auto a = std::chrono::steady_clock::now();
+    rawExec(db, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (qint64 id : ids) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_bind_double(st, c + 1, amountOf(id, c, round));
+        sqlite3_bind_int64(st, columns + 1, id);
+        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    rawExec(db, "COMMIT");
+    return msSince(a);
 }
 
 QList<qint64> ids(const QString& sql, const QVariantList& params) {
@@ -169,19 +200,14 @@ QList<qint64> ids(const QString& sql, const QVariantList& params) {
     return out;
 }
 
-void BM_FloorLedger(benchmark::State& state) {
-    use("big");
-    const QList<qint64> rows =
-        ids("select id from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>? "
-            "order by gl_kdrq, id",
-            {shopgen::GoodsSn(0), shopgen::BackDate()});
-    state.counters["rows"] = double(rows.size());
-    static int round = 0; // each repetition is a fresh call: the count goes on across them
-    for (auto _ : state)
-        record(state, "BM_FloorLedger",
-               floorUpdate(
-                   "update jxc_goodslist set gl_sqsl=?, gl_sqje=?, gl_pjjj=?, gl_kc=?, gl_kczje=? where id=?",
-                   rows, 5, ++round));
+const QString kLedgerUpdate = QStringLiteral(
+    "update jxc_goodslist set gl_sqsl=?, gl_sqje=?, gl_pjjj=?, gl_kc=?, gl_kczje=? where id=?");
+const QString kAccountUpdate = QStringLiteral("update jxc_ysyfk set k_ljje=? where id=?");
+
+QList<qint64> ledgerTail() {
+    return ids(
+        "select id from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>? order by gl_kdrq, id",
+        {shopgen::GoodsSn(0), shopgen::BackDate()});
 }
 
 // The walk-in customer's date from which 250,000 of his rows follow, with one entry of its own there
@@ -197,37 +223,77 @@ QString accountFrom() {
     return from;
 }
 
-void BM_AccountRecalc(benchmark::State& state) {
+QList<qint64> accountTail() {
+    return ids(
+        "select id from jxc_ysyfk where k_type='kh' and k_ghskh='100001' and k_rq>=? order by k_rq, id",
+        {accountFrom()});
+}
+
+double accountRecalc(int round) {
     use("big");
     const QString from = accountFrom();
-    static int round = 0; // each repetition is a fresh call: the count goes on across them
-    for (auto _ : state) {
-        RunSql("update jxc_ysyfk set k_yfje=? where gl_djh='BENCH'", {10 + (++round % 2) * 10});
-        const auto a = std::chrono::steady_clock::now();
-        RecalcAccountBalances("100001", "kh", from);
-        record(state, "BM_AccountRecalc", seconds(a, std::chrono::steady_clock::now()));
-    }
+    RunSql("update jxc_ysyfk set k_yfje=? where gl_djh='BENCH'", {10 + (round % 2) * 10});
+    const auto a = std::chrono::steady_clock::now();
+    RecalcAccountBalances("100001", "kh", from);
+    return msSince(a);
 }
 
-void BM_FloorAccount(benchmark::State& state) {
-    use("big");
-    const QList<qint64> rows =
-        ids("select id from jxc_ysyfk where k_type='kh' and k_ghskh='100001' and k_rq>=? "
-            "order by k_rq, id",
-            {accountFrom()});
-    state.counters["rows"] = double(rows.size());
-    static int round = 0; // each repetition is a fresh call: the count goes on across them
-    for (auto _ : state)
-        record(state, "BM_FloorAccount",
-               floorUpdate("update jxc_ysyfk set k_ljje=? where id=?", rows, 1, ++round));
-}
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
+Spread spread(std::vector<double> v) {
+    if (v.empty()) return {};
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
 }
+
+double loadAverage() {
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+// One measure with the figure it is held against: the product and its floors in ms per round, and
+// per round the ratio that the target holds.
+struct Measure {
+    const char* title;
+    const char* productName;
+    const char* qtName; // null when there is no Qt-layer floor
+    const char* baseName;
+    double target;
+    Measure(const char* t, const char* p, const char* q, const char* b, double goal)
+        : title(t), productName(p), qtName(q), baseName(b), target(goal) {}
+    double coldProduct = 0, coldBase = 0, coldQt = 0;
+    std::vector<double> product, qt, base, ratio, qtRatio;
+
+    void add(bool cold, double p, double q, double b) {
+        if (cold) {
+            coldProduct = p, coldQt = q, coldBase = b;
+            return;
+        }
+        product.push_back(p);
+        qt.push_back(q);
+        base.push_back(b);
+        ratio.push_back(b > 0 ? p / b : 0);
+        qtRatio.push_back(q > 0 ? p / q : 0);
+    }
+    void print() const {
+        const Spread p = spread(product), b = spread(base), r = spread(ratio);
+        std::printf("\n%s\n", title);
+        std::printf("  %-22s median %9.2f ms  (min %.2f, max %.2f)\n", productName, p.median, p.min, p.max);
+        if (qtName) {
+            const Spread q = spread(qt), qr = spread(qtRatio);
+            std::printf("  %-22s median %9.2f ms  (min %.2f, max %.2f); ratio over it %.2f / %.2f / %.2f\n",
+                        qtName, q.median, q.min, q.max, qr.min, qr.median, qr.max);
+        }
+        std::printf("  %-22s median %9.2f ms  (min %.2f, max %.2f)\n", baseName, b.median, b.min, b.max);
+        std::printf("  cold first round: %.2f ms over %.2f ms = %.2f\n", coldProduct, coldBase,
+                    coldBase > 0 ? coldProduct / coldBase : 0.0);
+        std::printf("  ratio per round min / median / max: %.2f / %.2f / %.2f   target <= %.1f   %s\n", r.min,
+                    r.median, r.max, target, r.median <= target ? "met" : "NOT MET");
+    }
+};
 
 void prepareShop(const QString& shop, bool history, bool regenerate) {
     const QString folder = g_dataDir + "/" + shop;
@@ -253,11 +319,23 @@ void prepareShop(const QString& shop, bool history, bool regenerate) {
 }
 } // namespace
 
+// Opens the shop afresh from its pristine copy: the next run is a cold one.
+void reopen(const QString& shop) {
+    QSqlDatabase::database(kMainConn).close();
+    g_current.clear();
+    const QString folder = g_dataDir + "/" + shop;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(folder + "/data/jxc.mdb" + suffix);
+    QFile::copy(g_dataDir + "/" + shop + ".pristine.mdb", folder + "/data/jxc.mdb");
+    use(shop);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bool regenerate = false;
     bool breakdown = false;
-    std::vector<char*> rest{argv[0]};
+    int rounds = 9;
+    int only = 0; // 0: every measure; 1, 2 or 3: that one
     g_dataDir = QDir::currentPath() + "/bench-data";
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -267,11 +345,15 @@ int main(int argc, char** argv) {
             regenerate = true;
         else if (a == "--breakdown")
             breakdown = true;
-        else
-            rest.push_back(argv[i]);
+        else if (a.startsWith("--only="))
+            only = a.mid(7).toInt();
+        else if (a.startsWith("--rounds="))
+            rounds = std::max(9, a.mid(9).toInt());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
     }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
 
     InitProductInfo();
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)));
@@ -316,47 +398,55 @@ int main(int argc, char** argv) {
         }
         time("bank account cash balances", [&] { RecalcCashBalances(QStringLiteral("工行帐号"), from); });
         time("supplier account balances", [&] { RecalcAccountBalances("100002", "ghs", from); });
+        for (int k = 0; k < 3; ++k)
+            time("walk-in customer's balances over 250,000 rows (every row changes)",
+                 [&] { accountRecalc(k); });
         return 0;
     }
 
-    // Single runs, repeated. A measure and the one it is compared with run in alternating rounds,
-    // so a change in the machine's load between them touches both.
-    struct Pair {
-        const char* a;
-        void (*fa)(benchmark::State&);
-        const char* b;
-        void (*fb)(benchmark::State&);
-        int rounds, reps;
-    };
-    const Pair pairs[] = {
-        {"BM_SaleEmpty", BM_SaleEmpty, "BM_SaleBig", BM_SaleBig, 4, 11},
-        {"BM_BackDatedPurchase", BM_BackDatedPurchase, "BM_FloorLedger", BM_FloorLedger, 3, 7},
-        {"BM_AccountRecalc", BM_AccountRecalc, "BM_FloorAccount", BM_FloorAccount, 3, 5},
-    };
-    for (const Pair& p : pairs)
-        for (int r = 0; r < p.rounds; ++r)
-            for (const auto& [name, fn] : {std::pair{p.a, p.fa}, std::pair{p.b, p.fb}})
-                benchmark::RegisterBenchmark((std::string(name) + "/round:" + std::to_string(r + 1)).c_str(),
-                                             fn)
-                    ->Iterations(1)
-                    ->Repetitions(p.reps)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond)
-                    ->ReportAggregatesOnly(true);
-    benchmark::RunSpecifiedBenchmarks();
-
-    auto m = [](const char* name) { return median(g_samples[name]); };
-    auto ratio = [&](const char* a, const char* b) { return m(b) > 0 ? m(a) / m(b) : 0.0; };
-    std::printf("\nmedians of single runs (ms): sale empty %.2f, sale big %.2f; back-dated purchase %.1f, "
-                "ledger floor %.1f; account recompute %.1f, account floor %.1f\n",
-                m("BM_SaleEmpty"), m("BM_SaleBig"), m("BM_BackDatedPurchase"), m("BM_FloorLedger"),
-                m("BM_AccountRecalc"), m("BM_FloorAccount"));
-    std::printf("1. 20-line sale with 10 serials, big shop / empty shop:        %.2f (target <= 2)\n",
-                ratio("BM_SaleBig", "BM_SaleEmpty"));
-    std::printf("2. purchase a year back over 10,000 later rows / bare floor:   %.2f (target <= 2)\n",
-                ratio("BM_BackDatedPurchase", "BM_FloorLedger"));
-    std::printf("3. current-account recompute over 250,000 rows / bare floor:   %.2f (target <= 2)\n",
-                ratio("BM_AccountRecalc", "BM_FloorAccount"));
-    std::printf("stock questions answered: %d\n", g_messages.asked);
+    const double loadBefore = loadAverage();
+    Measure sale{"1. 20-line sale with 10 serials, five-year shop over empty shop", "sale, five-year shop",
+                 nullptr, "sale, empty shop", 1.5};
+    Measure purchase{"2. purchase a year back over 10,000 later ledger rows, over the raw floor",
+                     "back-dated purchase", "Qt-layer floor", "raw floor", 2.0};
+    Measure account{"3. current-account recompute over 250,000 rows, over the raw floor", "account recompute",
+                    "Qt-layer floor", "raw floor", 1.5};
+    try {
+        reopen("empty");
+        reopen("big");
+        for (int r = 0; r <= rounds && (only == 0 || only == 1); ++r) {
+            // The big shop first in the cold round: its current month has no month totals yet.
+            const double big = approveSale("big");
+            const double empty = approveSale("empty");
+            sale.add(r == 0, big, 0, empty);
+        }
+        reopen("big");
+        const QList<qint64> ledger = ledgerTail();
+        std::printf("ledger rows after the back date: %lld\n", (long long)ledger.size());
+        for (int r = 0; r <= rounds && (only == 0 || only == 2); ++r) {
+            const double p = backDatedPurchase();
+            const double q = qtFloor(kLedgerUpdate, ledger, 5, 2 * r);
+            const double b = rawFloor(kLedgerUpdate, ledger, 5, 2 * r + 1);
+            purchase.add(r == 0, p, q, b);
+        }
+        reopen("big");
+        const QList<qint64> rows = accountTail();
+        std::printf("account rows from the recompute's date: %lld\n", (long long)rows.size());
+        for (int r = 0; r <= rounds && (only == 0 || only == 3); ++r) {
+            const double p = accountRecalc(r);
+            const double q = qtFloor(kAccountUpdate, rows, 1, 2 * r);
+            const double b = rawFloor(kAccountUpdate, rows, 1, 2 * r + 1);
+            account.add(r == 0, p, q, b);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    std::printf("\n%d rounds after the cold one; load average %.2f before, %.2f after\n", rounds, loadBefore,
+                loadAverage());
+    sale.print();
+    purchase.print();
+    account.print();
+    std::printf("\nstock questions answered: %d\n", g_messages.asked);
     return 0;
 }

@@ -1,17 +1,23 @@
 #pragma once
-// Generates the shop databases the posting benchmarks run on: an empty shop (master records only)
-// and a five-year shop with a busy history.
+// Generates the shop databases the benchmarks run on: an empty shop (master records only) and a
+// five-year, three-warehouse phone shop with a busy history: purchase, sales and customer-return
+// documents with their lines behind every ledger row, serial-numbered phones whose serial rows
+// follow the ledger, month totals, current accounts, the cash journal and the operation log.
 #include <QString>
 #include <QStringList>
 
 namespace shopgen {
 
-inline constexpr int kGoods = 3000;
-inline constexpr int kHotGoods = 10; // goods with 10,000 ledger rows in the last year
+inline constexpr int kHotGoods = 10; // goods with kHotRows ledger rows in the last year
 inline constexpr int kHotRows = 10000;
-inline constexpr int kLedgerRows = 1000000;
-inline constexpr int kAccountRows = 300000; // mostly the walk-in customer 100001
-inline constexpr int kCashRows = 300000;
+inline constexpr int kSerialGoodsFrom = 10, kSerialGoodsTo = 100; // phones: goods 10..99
+
+struct Sizes {
+    int goods = 3000;
+    int ledgerRows = 1000000;
+    int accountRows = 300000; // mostly the walk-in customer 100001
+    int cashRows = 300000;
+};
 
 // "yyyy-MM-dd" of the fixed benchmark today and the first day of the five years.
 QString Today();
@@ -24,8 +30,8 @@ QString GoodsSn(int index); // 0-based: "20000001", ...
 // The goods of the benchmark sale: ten serial-numbered phones and ten others, among them the hot ones.
 QStringList SaleGoods();
 
-// Writes a fresh database file at path: master records, and with history the five years of ledger,
-// stock, current-account, cash and serial rows. One transaction, prepared inserts.
-void Generate(const QString& path, bool history);
+// Writes a fresh database file at path: master records, and with history the five years. One
+// transaction, prepared inserts.
+void Generate(const QString& path, bool history, const Sizes& sizes = Sizes());
 
 } // namespace shopgen
