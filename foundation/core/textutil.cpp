@@ -16,12 +16,29 @@ const Sub kSubs[] = {
     {u"`", u"", false},   {u"\"", u"“", false},
 };
 
-QString replaceAll(QString s, bool storedForm) {
-    for (const Sub& sub : kSubs) {
-        if (storedForm && sub.keptByStoredForm) continue;
-        s.replace(QString::fromUtf16(sub.from), QString::fromUtf16(sub.to));
+// Every substitution replaces one character, and no replacement is itself replaced again, so one
+// pass gives what replacing them one after the other gives; a text without any of them (most) is
+// handed back as it is.
+QString replaceAll(const QString& s, bool storedForm) {
+    auto subOf = [storedForm](QChar c) -> const Sub* {
+        if (c.unicode() > 0x7f) return nullptr;
+        for (const Sub& sub : kSubs)
+            if (sub.from[0] == c.unicode()) return storedForm && sub.keptByStoredForm ? nullptr : &sub;
+        return nullptr;
+    };
+    qsizetype first = 0;
+    while (first < s.size() && !subOf(s[first]))
+        ++first;
+    if (first == s.size()) return s;
+    QString out = s.left(first);
+    out.reserve(s.size());
+    for (qsizetype i = first; i < s.size(); ++i) {
+        if (const Sub* sub = subOf(s[i]))
+            out += QString::fromUtf16(sub->to);
+        else
+            out += s[i];
     }
-    return s;
+    return out;
 }
 
 QString placeUnit(int p) {
