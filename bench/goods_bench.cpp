@@ -3,6 +3,7 @@
 // the process's memory with the window open. Usage: goods_bench --data=<folder> [--goods=N]
 // [--regenerate]
 #include "clock.h"
+#include "core/spxxgl.h"
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "productinfo.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -23,18 +25,13 @@
 #include <vector>
 
 namespace {
-double residentMb() {
+// A figure of /proc/self/status in MB: "VmRSS" resident now, "VmHWM" the peak.
+double statusMb(const QByteArray& field) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-double peakMb() {
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
 }
 double loadAverage() {
@@ -85,7 +82,19 @@ int main(int argc, char** argv) {
         std::printf("generated a shop with %d goods in %.1f s\n", sizes.goods, t.elapsed() / 1000.0);
     }
     ConnectAccountDb("jxc.mdb");
-    const double before = residentMb();
+    // What reading the list's rows through the SQL layer costs by itself, before any window.
+    QElapsedTimer read;
+    read.start();
+    qint64 cells = 0;
+    {
+        QSqlQuery q = SelectSql(GoodsListSql(false));
+        const int columns = q.record().count();
+        while (q.next())
+            for (int c = 0; c < columns; ++c)
+                cells += q.value(c).isNull() ? 0 : 1;
+    }
+    const double readMs = read.nsecsElapsed() / 1e6;
+    const double before = statusMb("VmRSS");
     const double loadBefore = loadAverage();
 
     QElapsedTimer t;
@@ -117,13 +126,15 @@ int main(int argc, char** argv) {
     const int found = w.list().rowCount();
     for (int i = int(typed.size()) - 1; i >= 0; --i)
         stroke(typed.left(i));
-    const double after = residentMb();
+    const double after = statusMb("VmRSS");
 
     std::vector<double> sorted = strokes;
     std::sort(sorted.begin(), sorted.end());
     std::printf(
         "goods window over %d goods (%d listed; \"%s\" finds %d); load average %.2f before, %.2f after\n",
         sizes.goods, listed, qPrintable(typed), found, loadBefore, loadAverage());
+    std::printf("  the list's rows read through the SQL layer alone: %.1f ms (%lld values)\n", readMs,
+                (long long)cells);
     std::printf("  open to first paint:     %8.1f ms   target <= 300   %s\n", openMs,
                 openMs <= 300 ? "met" : "NOT MET");
     std::printf(
@@ -133,6 +144,6 @@ int main(int argc, char** argv) {
     std::printf(
         "  memory: %.0f MB resident with the window open (%.0f MB before it, peak %.0f MB)   target <= "
         "150   %s\n",
-        after, before, peakMb(), after <= 150 ? "met" : "NOT MET");
+        after, before, statusMb("VmHWM"), after <= 150 ? "met" : "NOT MET");
     return 0;
 }
