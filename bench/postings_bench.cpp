@@ -281,6 +281,10 @@ struct Measure {
     void print() const {
         const Spread p = spread(product), b = spread(base), r = spread(ratio);
         std::printf("\n%s\n", title);
+        if (product.empty()) {
+            std::printf("  not run\n");
+            return;
+        }
         std::printf("  %-22s median %9.2f ms  (min %.2f, max %.2f)\n", productName, p.median, p.min, p.max);
         if (qtName) {
             const Spread q = spread(qt), qr = spread(qtRatio);

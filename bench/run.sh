@@ -1,9 +1,9 @@
 #!/bin/sh
-# Builds the posting benchmarks, generates the empty and the five-year shop databases (once; pass
-# --regenerate to make them again) under the build folder, runs the benchmarks and prints each ratio
-# with its target, then the counter's scan-to-line time on the same five-year shop. BUILD_DIR picks
-# the build folder (default: build-bench next to this one). Other options: --rounds=N (at least 9),
-# --only=1|2|3, --breakdown.
+# Builds the benchmarks, generates the empty and the five-year shop databases and the shop with
+# 100,000 goods (once; pass --regenerate to make them again) under the build folder, runs the posting
+# benchmarks, then the counter's scan to line and the goods window's, and prints each figure with its
+# target. BUILD_DIR picks the build folder (default: build-bench next to this one). Options of the
+# posting benchmarks: --rounds=N (at least 9), --only=1|2|3, --breakdown (the others then do not run).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -13,6 +13,12 @@ if [ ! -f "$build/build.ninja" ]; then
     command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release $launcher >/dev/null
 fi
-cmake --build "$build" --target postings_bench pos_bench
+cmake --build "$build" -j "${JOBS:-3}" --target postings_bench pos_bench goods_bench
 "$build/bench/postings_bench" --data="$build/bench-data" "$@"
-exec "$build/bench/pos_bench" --data="$build/bench-data"
+case " $* " in
+*" --breakdown "* | *" --only="*) exit 0 ;;
+esac
+"$build/bench/pos_bench" --data="$build/bench-data"
+regenerate=""
+case " $* " in *" --regenerate "*) regenerate="--regenerate" ;; esac
+exec "$build/bench/goods_bench" --data="$build/bench-data" $regenerate
