@@ -35,8 +35,9 @@ double median(std::vector<double> v) {
 void addCounterHistory() {
     Transaction t;
     QSqlQuery barcode = PrepareSql("update jxc_goods set g_sptm = ? where g_sn = ?");
-    for (int i = 0; i < shopgen::kGoods; ++i)
-        ExecPrepared(barcode, {QString("69%1").arg(i + 1, 11, 10, QChar('0')), shopgen::GoodsSn(i)});
+    for (int i = 0; i < shopgen::Sizes().goods; ++i)
+        ExecPrepared(barcode,
+                     QVariantList{QString("69%1").arg(i + 1, 11, 10, QChar('0')), shopgen::GoodsSn(i)});
     QSqlQuery line =
         PrepareSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, a_name, g_xlh) "
                    "values (?, ?, 20, 1, 20, 1, 'admin', '')");
@@ -44,7 +45,7 @@ void addCounterHistory() {
     for (int i = 0; i < kHistoryLines; ++i) {
         const QDate d = first.addDays(i / 820);
         ExecPrepared(line, {"XS" + d.toString("yyMMdd") + QString::number(10001 + (i % 820) / 2),
-                            shopgen::GoodsSn(i % shopgen::kGoods)});
+                            shopgen::GoodsSn(i % shopgen::Sizes().goods)});
     }
     t.commit();
 }
