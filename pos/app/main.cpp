@@ -8,6 +8,7 @@
 #include "loading.h"
 #include "login.h"
 #include "posxs.h"
+#include "pwdmodi.h"
 #include "uikit.h"
 #include <memory>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
 
     VdApplication app(argc, argv);
     InstallDefaultUiSeams();
+    // An administrator without a password sets one before his login completes, at the till too.
+    InstallFirstPasswordPrompt();
     {
         TF_Loading splash;
         Modal().run(splash);

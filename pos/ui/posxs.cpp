@@ -8,6 +8,7 @@
 #include "oplog.h"
 #include "posxs_hy.h"
 #include "productinfo.h"
+#include "pwdmodi.h"
 #include "session.h"
 #include "settingscache.h"
 #include "skin.h"
@@ -116,7 +117,7 @@ void TF_Posxs::buildMenu() {
         {"mnuSyymx", "打印当前收银员明细(&P)", nullptr},
         {"mnuHotKey", "快捷键设置(&Q)", nullptr},
         {"mnuPrintSet", "打印设置(&R)", nullptr},
-        {"mnuPwd", "修改密码(&S)", nullptr},
+        {"mnuPwd", "修改密码(&S)", [] { WindowRegistry::showModal<TF_PwdModi>(); }},
         {"mnuReprint", "补打小票(&T)", nullptr},
         {"mnuHeld", "挂账查询(&U)", nullptr},
         {"mnuGift", "兑换赠品(&V)", nullptr},

@@ -288,6 +288,9 @@ TEST_F(SaleScreen, DeleteKeysAndTheLegendToggle) {
         return int(QDialog::Accepted);
     });
     screen->findChild<QAction*>("mnuFont")->trigger();
+    // The cashier changes his own password from the same menu.
+    modal.expect("TF_PwdModi", [](QDialog& d) { return int(QDialog::Rejected); });
+    screen->findChild<QAction*>("mnuPwd")->trigger();
     EXPECT_EQ(value("select font_size from jxc_posfont"), "20");
     EXPECT_EQ(grid("gridSale")->font().pointSize(), 20);
 }
