@@ -1,9 +1,13 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "decimal.h"
+#include "dialect.h"
+#include "installsettings.h"
 #include "programfolder.h"
 #include "textutil.h"
+#include "transaction.h"
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -38,6 +42,68 @@ QSqlDatabase openDb(const QString& connection, const QString& path) {
     if (!probe.exec("PRAGMA cache_size=-65536")) throw DbError(path + ": " + probe.lastError().text());
     probe.finish();
     return db;
+}
+
+// The server database that stands for an account-set file: the shop database jxc.mdb is the one the
+// settings name; another account set's file gives its base name to a database beside it.
+QString serverDatabaseName(const InstallSettings::DatabaseServer& server, const QString& fileName) {
+    if (fileName.compare(QLatin1String("jxc.mdb"), Qt::CaseInsensitive) == 0) return server.name;
+    QString base = QFileInfo(fileName).completeBaseName().toLower();
+    base.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    return server.name + '_' + base;
+}
+
+QSqlDatabase openServerDb(const QString& connection, const QString& fileName) {
+    if (QSqlDatabase::contains(connection)) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(connection, false);
+            if (old.isOpen()) {
+                if (F_DataModule) F_DataModule->closeSlots(connection);
+                old.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    const InstallSettings::DatabaseServer server = InstallSettings::databaseServer();
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(serverDatabaseName(server, fileName));
+    db.setUserName(server.user);
+    // The password is read here, where it is used, and goes nowhere else: not into any message.
+    const QString password = InstallSettings::databasePassword();
+    if (!password.isEmpty()) db.setPassword(password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    const QString where = QStringLiteral("%1:%2/%3").arg(server.host).arg(server.port).arg(db.databaseName());
+    if (!db.open())
+        throw DbError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(where, db.lastError().text()));
+    try {
+        PrepareServerConnection(db);
+    } catch (const DbError& e) {
+        db.close();
+        throw DbError(where + ": " + e.text());
+    }
+    return db;
+}
+
+void openDatabase(const QString& connection, const QString& fileName, bool catalog) {
+    // The account-set catalogue describes this PC's installation and stays a file beside it.
+    if (!catalog && InstallSettings::usesDatabaseServer()) {
+        openServerDb(connection, fileName);
+        return;
+    }
+    if (QSqlDatabase::contains(connection) &&
+        DialectOf(QSqlDatabase::database(connection, false)) != Dialect::Sqlite) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(connection, false);
+            if (old.isOpen()) {
+                if (F_DataModule) F_DataModule->closeSlots(connection);
+                old.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    openDb(connection, ProgramPath("data/" + fileName));
 }
 
 QString firstValue(QuerySlot& s) {
@@ -126,28 +192,31 @@ void OpenQuery(QuerySlot& slot, const QString& sql, const QVariantList& params) 
 bool TableExists(const QString& table) {
     QSqlDatabase db = DataModule().database();
     if (!db.isOpen()) return false;
-    QSqlQuery q(db);
-    bool ok = q.exec("select * from " + table + " where 1>2");
-    q.finish();
-    return ok;
+    return TableExistsOn(db, table);
 }
 
 void DropTableIfExists(const QString& table) {
     try {
         QSqlDatabase db = DataModule().database();
+        if (!db.isOpen() || !TableExistsOn(db, table)) return;
+        // A failed statement aborts a whole transaction on the server: the drop gets a savepoint.
+        Transaction sp;
         QSqlQuery q(db);
-        if (q.exec("select * from " + table + " where 1>2")) {
-            q.finish();
-            q.exec("drop table " + table);
+        if (q.exec("drop table " + table)) {
+            sp.commit();
         }
     } catch (...) {
         // Whatever goes wrong, a missing table is no error here.
     }
 }
 
-void ConnectAccountDb(const QString& fileName) { openDb(kMainConn, ProgramPath("data/" + fileName)); }
+void ConnectAccountDb(const QString& fileName) {
+    openDatabase(kMainConn, fileName, false);
+}
 
-void ConnectCatalogDb() { openDb(kCatalogConn, ProgramPath("data/codeinfo.dll")); }
+void ConnectCatalogDb() {
+    openDatabase(kCatalogConn, QStringLiteral("codeinfo.dll"), true);
+}
 
 void CloseCatalogDb() {
     if (!QSqlDatabase::contains(kCatalogConn)) return;
@@ -174,13 +243,24 @@ void CloseExcelConn() {
 
 QSqlQuery PrepareSql(const QString& sql, const QString& connection) {
     QSqlQuery q(DataModule().database(connection));
-    if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+    if (!q.prepare(sql)) throw SqlFailure(q.lastError(), sql);
     return q;
 }
 
 void ExecPrepared(QSqlQuery& q, const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
-    if (!q.exec()) throw DbError(q.lastError().text() + "\n" + q.lastQuery());
+    if (!q.exec()) throw SqlFailure(q.lastError(), q.lastQuery());
+}
+
+void ExecSql(const QString& sql, const QVariantList& params, const QString& connection) {
+    QSqlDatabase db = DataModule().database(connection);
+    if (params.isEmpty() && DialectOf(db) == Dialect::Postgres) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) throw SqlFailure(q.lastError(), sql);
+        return;
+    }
+    QSqlQuery q = PrepareSql(sql, connection);
+    ExecPrepared(q, params);
 }
 
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params, const QString& connection) {

@@ -28,6 +28,9 @@ void CloseExcelConn();
 // fresh values each time. Both throw DbError.
 QSqlQuery PrepareSql(const QString& sql, const QString& connection = kMainConn);
 void ExecPrepared(QSqlQuery& q, const QVariantList& params);
+// Runs one statement on a connection: prepared with its values, or as it stands when it has none
+// (the server prepares no create, drop or alter). Throws DbError.
+void ExecSql(const QString& sql, const QVariantList& params = {}, const QString& connection = kMainConn);
 // Runs a select and hands back the live query, positioned before its first row.
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params = {}, const QString& connection = kMainConn);
 

@@ -1,6 +1,7 @@
 #include "datamodule.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "dialect.h"
 #include <QSqlError>
 
 TF_DataModule* F_DataModule = nullptr;
@@ -51,30 +52,34 @@ void QuerySlot::prepare() {
     }
     m_query = std::make_unique<QSqlQuery>(db);
     m_query->setForwardOnly(true);
+    // The server prepares only selects and row changes; a statement without values (a create, an
+    // alter, a set) runs as it stands.
+    m_direct = m_params.isEmpty() && DialectOf(db) == Dialect::Postgres;
+    if (m_direct) return;
     if (!m_query->prepare(m_sql)) {
-        QString text = m_query->lastError().text();
+        const QSqlError e = m_query->lastError();
         m_query.reset();
-        throw DbError(text + "\n" + m_sql);
+        throw SqlFailure(e, m_sql);
     }
     for (int i = 0; i < m_params.size(); ++i) m_query->bindValue(i, m_params.at(i));
 }
 
 void QuerySlot::open() {
     prepare();
-    if (!m_query->exec()) {
-        QString text = m_query->lastError().text();
+    if (!(m_direct ? m_query->exec(m_sql) : m_query->exec())) {
+        const QSqlError e = m_query->lastError();
         m_query.reset();
-        throw DbError(text + "\n" + m_sql);
+        throw SqlFailure(e, m_sql);
     }
     m_open = true;
 }
 
 int QuerySlot::exec() {
     prepare();
-    if (!m_query->exec()) {
-        QString text = m_query->lastError().text();
+    if (!(m_direct ? m_query->exec(m_sql) : m_query->exec())) {
+        const QSqlError e = m_query->lastError();
         m_query.reset();
-        throw DbError(text + "\n" + m_sql);
+        throw SqlFailure(e, m_sql);
     }
     int n = m_query->numRowsAffected();
     m_query->finish();

@@ -41,6 +41,7 @@ private:
     QVariantList m_params;
     std::unique_ptr<QSqlQuery> m_query;
     bool m_open = false;
+    bool m_direct = false;
 };
 
 class TF_DataModule {

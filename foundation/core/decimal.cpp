@@ -48,6 +48,12 @@ Decimal Decimal::fromDouble(double v, bool* ok) {
     return fromString(ShortestDecimalText(v), ok);
 }
 
+double Decimal::bigToDouble() const {
+    // Beyond 2^53 the scaled integer is itself rounded on conversion and the quotient lands a few
+    // units off; the decimal text converts correctly rounded.
+    return toString().toDouble();
+}
+
 Decimal Decimal::fromString(const QString& text, bool* ok) {
     QString s = text.trimmed();
     if (ok) *ok = false;

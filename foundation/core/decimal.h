@@ -36,7 +36,11 @@ public:
     static Decimal fromVariant(const QVariant& v, bool* ok = nullptr);
 
     constexpr std::int64_t raw() const { return m_raw; }
-    double toDouble() const { return double(m_raw) / double(Scale); }
+    // The double nearest to the value, so that it reads back as the same Decimal.
+    double toDouble() const {
+        constexpr std::int64_t exact = std::int64_t(1) << 53;
+        return m_raw > -exact && m_raw < exact ? double(m_raw) / double(Scale) : bigToDouble();
+    }
     // Shortest form without exponent and without trailing zeros ("12.5", "-0.000001", "3").
     QString toString() const;
     // Fixed number of decimals, rounded half away from zero ("12.50").
@@ -62,6 +66,7 @@ public:
     constexpr bool operator==(const Decimal&) const = default;
 
 private:
+    double bigToDouble() const;
     std::int64_t m_raw = 0;
 };
 

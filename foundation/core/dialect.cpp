@@ -1,4 +1,8 @@
 #include "dialect.h"
+#include "dberror.h"
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 
 Dialect DialectOf(const QSqlDatabase& db) {
     return db.driverName().startsWith(QLatin1String("QPSQL")) ? Dialect::Postgres : Dialect::Sqlite;
@@ -19,4 +23,59 @@ QString ColumnTypeDdl(Dialect d, const QString& token) {
     if (t == "text") return "text";
     if (t.startsWith("nvarchar")) return d == Dialect::Postgres ? t.mid(1) : t;
     return t; // varchar(n), numeric(28,6)
+}
+
+QStringList BeginTransactionSql(Dialect d) {
+    if (d == Dialect::Sqlite) return {QStringLiteral("BEGIN IMMEDIATE")};
+    // The key is the same for every program of the system; advisory locks belong to one database.
+    return {QStringLiteral("BEGIN"), QStringLiteral("select pg_advisory_xact_lock(1447183437)")};
+}
+
+QString ReturningIdSql(Dialect d) {
+    return d == Dialect::Postgres ? QStringLiteral(" returning id") : QString();
+}
+
+qint64 InsertedId(QSqlQuery& q, Dialect d) {
+    if (d == Dialect::Postgres) return q.next() ? q.value(0).toLongLong() : 0;
+    return q.lastInsertId().toLongLong();
+}
+
+bool TableExistsOn(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    if (DialectOf(db) == Dialect::Postgres) {
+        q.prepare(
+            QStringLiteral("select 1 from information_schema.tables where table_schema=current_schema() "
+                           "and table_name=?"));
+    } else {
+        q.prepare(QStringLiteral("select 1 from sqlite_master where type in ('table','view') and "
+                                 "lower(name)=lower(?)"));
+    }
+    q.addBindValue(table.toLower());
+    if (!q.exec()) throw DbError(q.lastError().text());
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+bool IsConcurrencyError(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    // Server: serialization failure, deadlock, lock not available (lock_timeout).
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+        return true;
+    // SQLite: SQLITE_BUSY, SQLITE_LOCKED.
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+DbError SqlFailure(const QSqlError& e, const QString& sql) {
+    if (IsConcurrencyError(e)) return DbError(kConcurrencyText + "\n" + e.text() + "\n" + sql, true);
+    return DbError(e.text() + "\n" + sql);
+}
+
+void PrepareServerConnection(QSqlDatabase& db) {
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    QSqlQuery q(db);
+    for (const char* sql : {"set client_encoding to 'UTF8'", "set lock_timeout to '15s'"}) {
+        if (!q.exec(QString::fromLatin1(sql))) throw DbError(q.lastError().text());
+    }
+    q.finish();
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The few places where SQLite and PostgreSQL differ. Everything else is written as portable SQL.
+#include "dberror.h"
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+class QSqlError;
+class QSqlQuery;
 
 enum class Dialect { Sqlite, Postgres };
 
@@ -14,3 +19,28 @@ QString AutoKeyDdl(Dialect d, const QString& table);
 QString ColumnTypeDdl(Dialect d, const QString& token);
 // Quoted identifier.
 QString QuoteIdent(const QString& ident);
+
+// Statements that open the outermost transaction. SQLite takes the file's write lock at once
+// (BEGIN IMMEDIATE), so two programs on one file queue up instead of failing at their first write.
+// On the server every writing transaction takes the database's one transaction-scoped advisory lock:
+// the postings read stock, serials, balances and averages, decide, and write back what they worked
+// out in C++, which is only sound when no other writer moves those rows in between. Readers do not
+// wait for it, and a PC that waits longer than the connection's lock_timeout gets a concurrency
+// error and its work rolled back.
+QStringList BeginTransactionSql(Dialect d);
+// Appended to an insert so that InsertedId can read the new key ("returning id" on the server).
+QString ReturningIdSql(Dialect d);
+// The key of the row an insert (ending in ReturningIdSql) has just written.
+qint64 InsertedId(QSqlQuery& q, Dialect d);
+// Whether a table (or view) exists, asked of the catalogue: a failing probe select would abort an
+// open transaction on the server.
+bool TableExistsOn(const QSqlDatabase& db, const QString& table);
+// A lock wait that ran out, a deadlock, a serialization failure or a busy database file: the work
+// was rolled back because another PC or program held the same rows, and can simply be done again.
+bool IsConcurrencyError(const QSqlError& e);
+// The error to throw for a failed statement; a concurrency failure leads with kConcurrencyText.
+DbError SqlFailure(const QSqlError& e, const QString& sql);
+// Settings every server connection gets once it is open: numeric columns arrive as the same doubles
+// SQLite hands back (Decimal reads both exactly up to 15 significant digits), text is UTF-8, and a
+// lock held by another PC is waited for a bounded time instead of forever.
+void PrepareServerConnection(QSqlDatabase& db);

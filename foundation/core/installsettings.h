@@ -9,4 +9,15 @@ QString databasePassword();
 // Password recorded for new account sets.
 QString accountSetPassword();
 QString value(const QString& key, const QString& fallback = {});
+
+// Where the shop database lives. [database] engine=sqlite (the default) keeps it in the file
+// data/jxc.mdb; engine=postgres puts it on a server that every PC of the shop connects to.
+struct DatabaseServer {
+    QString host; // a name, an address, or the folder of a local server's socket
+    int port = 5432;
+    QString name;
+    QString user;
+};
+bool usesDatabaseServer();
+DatabaseServer databaseServer();
 } // namespace InstallSettings

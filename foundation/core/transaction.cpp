@@ -13,7 +13,7 @@ QHash<QString, int>& depths() {
 }
 void execRaw(const QString& connection, const QString& sql) {
     QSqlQuery q(DataModule().database(connection));
-    if (!q.exec(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+    if (!q.exec(sql)) throw SqlFailure(q.lastError(), sql);
 }
 QString conn(const QString& c) {
     return c.isEmpty() ? kMainConn : c;
@@ -23,9 +23,15 @@ QString conn(const QString& c) {
 Transaction::Transaction(const QString& connection) : m_connection(conn(connection)) {
     int& d = depths()[m_connection];
     if (d == 0) {
-        execRaw(m_connection, DialectOf(DataModule().database(m_connection)) == Dialect::Sqlite
-                                  ? QStringLiteral("BEGIN IMMEDIATE")
-                                  : QStringLiteral("BEGIN"));
+        const QStringList begin = BeginTransactionSql(DialectOf(DataModule().database(m_connection)));
+        for (int i = 0; i < begin.size(); ++i) {
+            try {
+                execRaw(m_connection, begin.at(i));
+            } catch (...) {
+                if (i > 0) execRaw(m_connection, QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
     } else {
         execRaw(m_connection, QStringLiteral("SAVEPOINT vd_sp%1").arg(d));
     }

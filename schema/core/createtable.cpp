@@ -10,8 +10,7 @@
 
 namespace {
 void execOn(const QString& connection, const QString& sql, const QVariantList& params = {}) {
-    QSqlQuery q = PrepareSql(sql, connection);
-    ExecPrepared(q, params);
+    ExecSql(sql, params, connection);
 }
 
 void dropIfExists(const QString& connection, const QString& table) {

@@ -118,7 +118,9 @@ TEST_F(SettingsCache, BackupSettings) {
     EXPECT_EQ(SysParams().back_sj, 0);
     EXPECT_EQ(SysParams().back_auto, "1");
     EXPECT_EQ(SysParams().back_exit, "0");
-    RunSql("update jxc_backup set back_sj = 3, back_exit = 'True'");
+    // Files of the old engine hold switches as True; a server column holds only numbers.
+    RunSql(OnServer() ? "update jxc_backup set back_sj = 3, back_exit = 1"
+                      : "update jxc_backup set back_sj = 3, back_exit = 'True'");
     LoadSystemParams();
     EXPECT_EQ(SysParams().back_sj, 3);
     EXPECT_EQ(SysParams().back_exit, "1");

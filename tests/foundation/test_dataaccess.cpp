@@ -71,6 +71,7 @@ TEST_F(DataAccess, ReconnectClosesOpenQueries) {
 }
 
 TEST_F(DataAccess, MissingOrBrokenDatabaseNamesTheFile) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     QFile::remove(ProgramPath("data/jxc.mdb"));
     try {
         ConnectAccountDb("jxc.mdb");

@@ -141,6 +141,7 @@ TEST_F(ImportTest, AutoNumberingAndUniqueNames) {
 }
 
 TEST_F(ImportTest, AFailingRowLeavesNothingBehindAndTheFileGoesOn) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     // A database refusal in the middle of a row (after its goods record was written) must not leave
     // that record without its stock.
     RunSql("create trigger no_stock before insert on jxc_kcsp when new.g_sn = 'A002' "

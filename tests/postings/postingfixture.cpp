@@ -89,20 +89,19 @@ QStringList PostingTest::footprint() {
          {"jxc_goodslist", "jxc_xjyh", "jxc_ysyfk", "jxc_fpdjb", "jxc_yyfy", "jxc_log", "jxc_kcjs"})
         out << QString::fromLatin1(t) + "=" + GetSqlValue(QStringLiteral("select count(*) from ") + t);
     out << "kcsp=" + GetSqlValue("select group_concat(g_sn || ':' || kc_sl || ':' || kc_zsl, ',') from "
-                                 "(select * from jxc_kcsp order by id)");
-    out << "tkc=" +
-               GetSqlValue(
-                   "select group_concat(t_xlh || ':' || t_sl, ',') from (select * from jxc_tkc order by id)");
+                                 "(select * from jxc_kcsp order by id) t");
+    out << "tkc=" + GetSqlValue("select group_concat(t_xlh || ':' || t_sl, ',') from (select * from jxc_tkc "
+                                "order by id) t");
     out << "goods=" + GetSqlValue("select group_concat(g_sn || ':' || coalesce(g_kc,'') || ':' || "
                                   "coalesce(g_xspl,'') || ':' || coalesce(g_cgpl,''), ',') from "
-                                  "(select * from jxc_goods order by id)");
+                                  "(select * from jxc_goods order by id) t");
     out << "user=" + GetSqlValue("select coalesce(u_cgpl,0) || ':' || coalesce(u_xspl,0) from jxc_user where "
                                  "u_sn='100001'");
     out << "headers=" +
                GetSqlValue("select group_concat(gl_djh || ':' || ls_status, ',') from "
-                           "(select * from jxc_lsxsd order by id)") +
+                           "(select * from jxc_lsxsd order by id) t") +
                "|" +
                GetSqlValue("select group_concat(j_sn || ':' || j_status, ',') from (select * from jxc_jhd "
-                           "order by id)");
+                           "order by id) t");
     return out;
 }

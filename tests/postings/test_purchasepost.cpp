@@ -226,7 +226,8 @@ TEST_F(PurchasePostTest, SettlementMethodDecidesWhatTheSupplierIsOwed) {
     const qint64 owed = addPurchase("CJ26121610002", "2026-12-16", 1000, 600, {{"G1", 10, 100}}, 1);
     ASSERT_TRUE(ApprovePurchaseDoc(owed).ok);
     EXPECT_EQ(value("select ghs_lwje from jxc_ghsxx"), "400");
-    EXPECT_EQ(value("select group_concat(xj_je) from (select xj_je from jxc_xjyh order by id)"), "-600,-600");
+    EXPECT_EQ(value("select group_concat(xj_je) from (select xj_je from jxc_xjyh order by id) t"),
+              "-600,-600");
     EXPECT_EQ(value("select count(*) from jxc_yyfy"), "0");  // no shop-paid freight
     EXPECT_EQ(value("select count(*) from jxc_fpdjb"), "0"); // invoice register off
 }

@@ -222,7 +222,7 @@ TEST_F(SalesPostTest, SettlementInvoiceAndFreightCases) {
             << c.name;
         EXPECT_EQ(value("select count(*) from jxc_fpdjb").toInt(), c.invoices) << c.name;
         EXPECT_EQ(
-            value("select group_concat(xj_dlx || ':' || xj_je) from (select * from jxc_xjyh order by id)"),
+            value("select group_concat(xj_dlx || ':' || xj_je) from (select * from jxc_xjyh order by id) t"),
             QString::fromUtf8(c.cashRows))
             << c.name;
         EXPECT_EQ(value("select ls_yhje from jxc_lsxsd where id=?", {id}), c.settle == 0 ? "10" : "")

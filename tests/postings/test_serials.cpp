@@ -89,7 +89,8 @@ TEST_F(SerialsTest, AddAndDeleteSerials) {
         (QList<QStringList>{{"N1", "1", "2026-12-16", "W1", "0"}, {"N2", "1", "2026-12-16", "W1", "0"}}));
     DeleteWarehouseSerial("G1", "W2", "S1 S2");
     EXPECT_EQ(
-        value("select group_concat(ck_sn || t_xlh) from (select * from jxc_tkc where g_sn='G1' order by id)"),
+        value(
+            "select group_concat(ck_sn || t_xlh) from (select * from jxc_tkc where g_sn='G1' order by id) t"),
         "W1S1,W1S3");
     AddSerials("G1", "W2", "S1", "2026-12-16");
     DeleteSerial("G1", "S1");

@@ -125,6 +125,7 @@ TEST(CreateAllTablesOrder, HoldsEveryDeclaredShopTableOnce) {
 class Recreation : public DbTest {};
 
 TEST_F(Recreation, CreateAllTablesLeavesOnlyDefaultRowsAndTheCurrentVersion) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     RunSql("insert into jxc_goods (g_sn, g_name) values ('G1', 'x')");
     RunSql("insert into jxc_log (log_time, a_name, log_note) values ('2026-01-01', 'admin', 'x')");
     RunSql("update jxc_xtcs set cs_employdate='2014-01-01', cs_kc=0");
@@ -243,6 +244,7 @@ protected:
 };
 
 TEST_F(Upgrade, CurrentDatabaseIsOnlyRead) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     RunSql("insert into jxc_htgl (gl_djh) values ('HT1')");
     RunSql("update jxc_ftpcs set ftp_ip='10.0.0.1'");
     RunSql("insert into jxc_ftpcs (ftp_ip) select '10.0.0.2' where not exists (select 1 from jxc_ftpcs)");
@@ -263,6 +265,7 @@ TEST_F(Upgrade, CurrentDatabaseIsOnlyRead) {
 }
 
 TEST_F(Upgrade, LateStepsBringTheirColumnsAndTables) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     // A database at "2015-02-26" lacks what the steps after it add.
     dropColumns("jxc_xtcs", {"cs_hcj", "cs_zjews", "cs_wxzf", "cs_mchid", "cs_key"});
     dropColumn("jxc_thsp", "id2");
@@ -312,6 +315,7 @@ TEST_F(Upgrade, ExpressCompaniesAreRecreatedOnlyWithoutCode1018) {
 }
 
 TEST_F(Upgrade, FailedStepIsUndoneAndRetriedNextTime) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     dropColumn("jxc_xtcs", "cs_wxzf");
     RunSql("insert into jxc_wxfk (gl_djh) values ('WX1')");
     // Step "2015-03-16" cannot finish: the point-of-sale headers it extends are missing.
@@ -337,6 +341,7 @@ TEST_F(Upgrade, FailedStepIsUndoneAndRetriedNextTime) {
 // step recreates before a later step probes them keep what that later step would add (the recreation
 // brings the current layout).
 TEST_F(Upgrade, OldestDatabaseRunsEveryStepInOnePass) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     const std::pair<const char*, QStringList> dropped[] = {
         {"jxc_jhd",
          {"j_status", "j_checker", "j_chkrq", "j_jsfs", "j_kmmc", "j_hkje", "j_fpno", "j_fpje", "j_yf",

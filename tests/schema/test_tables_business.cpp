@@ -36,6 +36,7 @@ using BusinessTables = DbTest;
 // list (a lost comma, a misspelt type) still creates a table: compare the lists with the
 // declarations, then the created tables with their declared layout.
 TEST_F(BusinessTables, EveryDeclaredTableIsListedAndCreatedWithItsLayout) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     const QList<TableDef> defs = declaredTables();
     QStringList declared;
     for (const TableDef& d : defs)
@@ -114,6 +115,7 @@ TEST_F(BusinessTables, BuiltInAccountsPaymentMethodsAndOpeningJournal) {
 // approval finds a document's rows by number: each of these must be an index search that also
 // delivers the walk's order, or approval time grows with the size of the ledger.
 TEST_F(BusinessTables, LedgerWalksAndNumberLookupsUseIndexes) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     struct Case {
         const char* sql;
         QVariantList params;

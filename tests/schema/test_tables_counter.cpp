@@ -78,6 +78,7 @@ using CounterTables = DbTest;
 // A table left out of its creation list has no CreateTable_ routine; a mistyped column token makes
 // DDL the server rejects. Then every number, member and operator lookup must find an index.
 TEST_F(CounterTables, DeclaredTablesAreListedCreatedAsDeclaredAndIndexed) {
+    SQLITE_ONLY(); // reads the embedded engine's own catalogue or syntax
     const QList<TableDef> defs = declaredTables();
     QStringList declared;
     for (const TableDef& d : defs)

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "createtable.h"
 #include "dataaccess.h"
+#include "dberror.h"
 #include "errorhandler.h"
 #include "productinfo.h"
 #include "programfolder.h"
@@ -9,9 +10,15 @@
 #include "session.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -110,6 +117,138 @@ void Drive::key(QWidget* target, int key, Qt::KeyboardModifiers mods) {
     QApplication::sendEvent(target, &release);
 }
 
+bool OnServer() {
+    static const bool server = qgetenv("VD_TEST_ENGINE").trimmed().toLower() == "postgres";
+    return server;
+}
+
+namespace {
+const QString kAdminConn = QStringLiteral("vd_test_admin");
+
+QString env(const char* name, const QString& fallback) {
+    const QString v = QString::fromLocal8Bit(qgetenv(name)).trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+
+// The maintenance connection that makes and drops the test databases.
+QSqlDatabase adminDb() {
+    if (QSqlDatabase::contains(kAdminConn)) {
+        QSqlDatabase db = QSqlDatabase::database(kAdminConn, false);
+        if (db.isOpen()) return db;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(kAdminConn) ? QSqlDatabase::database(kAdminConn, false)
+                                                         : QSqlDatabase::addDatabase("QPSQL", kAdminConn);
+    db.setHostName(env("PGHOST", "localhost"));
+    db.setPort(env("PGPORT", "5432").toInt());
+    db.setUserName(env("PGUSER", "postgres"));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    if (!db.open()) throw DbError("test server: " + db.lastError().text());
+    QSqlQuery(db).exec(QStringLiteral("set client_min_messages to warning"));
+    return db;
+}
+
+void adminExec(const QString& sql, const QVariantList& params = {}) {
+    QSqlQuery q(adminDb());
+    // The server prepares no create or drop database: those run as they stand.
+    if (params.isEmpty()) {
+        if (!q.exec(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+        return;
+    }
+    if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec()) throw DbError(q.lastError().text() + "\n" + sql);
+}
+
+bool databaseExists(const QString& name) {
+    QSqlQuery q(adminDb());
+    q.prepare(QStringLiteral("select 1 from pg_database where datname=?"));
+    q.addBindValue(name);
+    if (!q.exec()) throw DbError(q.lastError().text());
+    return q.next();
+}
+} // namespace
+
+void TestServer::pointFolderAt(const QString& folder, const QString& database) {
+    QSettings conf(folder + "/vendrel.conf", QSettings::IniFormat);
+    conf.setValue("database/engine", "postgres");
+    conf.setValue("database/host", env("PGHOST", "localhost"));
+    conf.setValue("database/port", env("PGPORT", "5432"));
+    conf.setValue("database/name", database);
+    conf.setValue("database/user", env("PGUSER", "postgres"));
+    conf.sync();
+}
+
+QString TestServer::templateName() {
+    static QString name;
+    if (!name.isEmpty()) return name;
+    // One template per test binary and build of it: a rebuilt binary (new declarations) gets a new one.
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    QString base = self.fileName().toLower();
+    base.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    const QByteArray stamp = QCryptographicHash::hash(
+        (self.absoluteFilePath() + QString::number(self.lastModified().toMSecsSinceEpoch()) +
+         QString::number(self.size()))
+            .toUtf8(),
+        QCryptographicHash::Sha256);
+    const QString tmpl =
+        QStringLiteral("vdt_%1_%2").arg(base.left(40), QString::fromLatin1(stamp.toHex().left(10)));
+    // The binary's processes run side by side: the first one builds the template, the others wait.
+    adminExec(QStringLiteral("select pg_advisory_lock(hashtext(?))"), {tmpl});
+    try {
+        if (!databaseExists(tmpl)) {
+            const QString build = tmpl + "_b";
+            adminExec("drop database if exists " + build);
+            adminExec("create database " + build + " template template0 encoding 'UTF8'");
+            {
+                QTemporaryDir dir;
+                SetProgramFolder(dir.path());
+                pointFolderAt(dir.path(), build);
+                InitProductInfo();
+                TF_DataModule dm(false);
+                ConnectAccountDb("jxc.mdb");
+                CreateAllTables();
+                // The tests read whole columns with SQLite's group_concat; the server gets the same
+                // aggregate in the test databases only (the programs never use it).
+                // Numbers in it read as SQLite writes them: numeric(28,6) text loses its trailing zeros.
+                RunSql("create function vd_trim_numbers(v text) returns text language sql immutable as $$ "
+                       "select regexp_replace(regexp_replace(v, '\\.000000(?![0-9])', '', 'g'), "
+                       "'(\\.[0-9]*[1-9])0+(?![0-9])', '\\1', 'g') $$");
+                RunSql(
+                    "create function vd_concat_step(acc text, val text, sep text) returns text language sql "
+                    "immutable as $$ select case when val is null then acc when acc is null then "
+                    "vd_trim_numbers(val) else acc || sep || vd_trim_numbers(val) end $$");
+                RunSql(
+                    "create function vd_concat_step(acc text, val text) returns text language sql immutable "
+                    "as $$ select vd_concat_step(acc, val, ',') $$");
+                RunSql("create aggregate group_concat(text, text) (sfunc = vd_concat_step, stype = text)");
+                RunSql("create aggregate group_concat(text) (sfunc = vd_concat_step, stype = text)");
+            }
+            SetProgramFolder(QString());
+            adminExec("alter database " + build + " rename to " + tmpl);
+        }
+    } catch (...) {
+        adminExec(QStringLiteral("select pg_advisory_unlock(hashtext(?))"), {tmpl});
+        throw;
+    }
+    adminExec(QStringLiteral("select pg_advisory_unlock(hashtext(?))"), {tmpl});
+    name = tmpl;
+    return name;
+}
+
+QString TestServer::createDatabase() {
+    static int serial = 0;
+    const QString tmpl = templateName();
+    const QString name = QStringLiteral("vdx_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    adminExec("drop database if exists " + name);
+    adminExec("create database " + name + " template " + tmpl);
+    return name;
+}
+
+void TestServer::dropDatabase(const QString& name) {
+    if (!name.isEmpty()) adminExec("drop database if exists " + name + " with (force)");
+}
+
 QString TemplateDatabase() {
     static QTemporaryDir dir;
     static QString path;
@@ -129,11 +268,19 @@ QString TemplateDatabase() {
 }
 
 void DbTest::SetUp() {
-    const QString tmpl = TemplateDatabase();
     folder = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(folder->isValid());
     QDir().mkpath(folder->path() + "/data");
-    ASSERT_TRUE(QFile::copy(tmpl, folder->path() + "/data/jxc.mdb"));
+    if (OnServer()) {
+        serverDatabase = TestServer::createDatabase();
+        // The folder keeps its usual shape; the file is not used.
+        QFile placeholder(folder->path() + "/data/jxc.mdb");
+        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+        TestServer::pointFolderAt(folder->path(), serverDatabase);
+        InitProductInfo();
+    } else {
+        ASSERT_TRUE(QFile::copy(TemplateDatabase(), folder->path() + "/data/jxc.mdb"));
+    }
     SetProgramFolder(folder->path());
     ResetSession();
     ResetEndRequested();
@@ -148,6 +295,10 @@ void DbTest::TearDown() {
     modal.verify();
     WindowRegistry::clear();
     dm.reset();
+    if (!serverDatabase.isEmpty()) {
+        TestServer::dropDatabase(serverDatabase);
+        serverDatabase.clear();
+    }
     SetEndProgramHook(nullptr);
     ResetEndRequested();
     Clock::setFixed(QDateTime());

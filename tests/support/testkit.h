@@ -71,8 +71,18 @@ void type(QWidget* root, const QString& name, const QString& text);
 void key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 } // namespace Drive
 
+// The engine the core tests run on: SQLite by default; VD_TEST_ENGINE=postgres runs them against the
+// database server that PGHOST, PGPORT and PGUSER point at (scripts/test.sh starts a throw-away one).
+bool OnServer();
+// For the few tests about the embedded file itself (a missing or damaged jxc.mdb, its journal).
+#define SQLITE_ONLY()                                                                                        \
+    do {                                                                                                     \
+        if (OnServer()) GTEST_SKIP() << "about the embedded database file";                                  \
+    } while (0)
+
 // A fresh program folder with its own copy of the empty shop database, a connected data module,
-// scripted seams and a fixed clock (2026-12-16 10:00:00).
+// scripted seams and a fixed clock (2026-12-16 10:00:00). On the server the copy is a database made
+// from this binary's template database, named in the folder's vendrel.conf and dropped afterwards.
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -83,6 +93,7 @@ protected:
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<TF_DataModule> dm;
+    QString serverDatabase; // the test's database on the server (empty on SQLite)
     ScriptedMessages messages;
     ScriptedModalRunner modal;
     int endCalls = 0;
@@ -90,3 +101,14 @@ protected:
 
 // The template shop database of this test binary, made on first use.
 QString TemplateDatabase();
+
+// The test databases on the server.
+namespace TestServer {
+// The template database of this test binary, made by the first process that needs it.
+QString templateName();
+// A fresh database copied from the template (CREATE DATABASE ... TEMPLATE), returning its name.
+QString createDatabase();
+void dropDatabase(const QString& name);
+// Writes the folder's vendrel.conf so that the programs' own connect routines reach that database.
+void pointFolderAt(const QString& folder, const QString& database);
+} // namespace TestServer

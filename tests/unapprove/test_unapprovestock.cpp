@@ -305,7 +305,7 @@ TEST_F(StockCancel, TransferTakenBackFromTheReceivingWarehouse) {
               (QList<Row>{{A, "3", "3", "500"}, {B, "2", "2", "520"}}));
     EXPECT_EQ(value("select g_kc from jxc_goods where g_sn='P1'"), "5");
     EXPECT_EQ(value("select group_concat(ck_sn || ':' || t_xlh || ':' || t_sl) from "
-                    "(select * from jxc_tkc where g_sn='P1' order by id)"),
+                    "(select * from jxc_tkc where g_sn='P1' order by id) t"),
               "100001:T-1:1,100001:T-2:1,100001:T-3:1");
 }
 
@@ -418,7 +418,7 @@ TEST_F(StockCancel, StocktakeRoundTrip) {
     const Snapshot before = snapshot();
     postStocktake("PD2612100001", kDate);
     ASSERT_EQ(value("select group_concat(t_xlh || ':' || t_sl) from (select * from jxc_tkc where g_sn='P1' "
-                    "order by id)"),
+                    "order by id) t"),
               "T-1:1,T-2:1,T-3:0,T-4:1");
     messages.expectAsk(QStringLiteral("您的操作将取消当前的单据，确认吗？"), true);
     EXPECT_TRUE(UnapproveStocktakeDoc("PD2612100001"));

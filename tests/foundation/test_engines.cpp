@@ -1,0 +1,91 @@
+// What differs between the embedded file and the server stays behind the dialect helper: these run
+// on both engines and show the same answers.
+#include "dataaccess.h"
+#include "dberror.h"
+#include "decimal.h"
+#include "dialect.h"
+#include "testkit.h"
+#include "transaction.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+using Engines = DbTest;
+
+// Amounts are written as Decimal and read back as Decimal, through a numeric(28,6) column.
+TEST_F(Engines, MoneyRoundTripsExactly) {
+    const char* cases[] = {"0.123456",         "-0.000001",        "123456789.123456",
+                           "999999999.999999", "1234567890123.45", "-1234567890123.45",
+                           "4000000000000.5",  "1000000000001",    "87654321.000001"};
+    for (const char* text : cases) {
+        const Decimal d = Decimal::fromString(QString::fromLatin1(text));
+        RunSql("delete from jxc_kcsp");
+        RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj) values ('G', 'W', ?, ?)",
+               {d.toVariant(), d.toVariant()});
+        QSqlQuery q = SelectSql("select kc_cbj, kc_sl + 0 from jxc_kcsp");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(Decimal::fromVariant(q.value(0)), d)
+            << text << " read " << ValueText(q.value(0)).toStdString();
+        EXPECT_EQ(Decimal::fromVariant(q.value(1)), d) << text;
+        EXPECT_EQ(value("select kc_cbj from jxc_kcsp"), QString::fromLatin1(text));
+    }
+    // A balance over 10^12 summed by the database.
+    RunSql("delete from jxc_kcsp");
+    for (const char* v : {"600000000000.25", "600000000000.5", "0.12"})
+        RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_cbj) values ('G', 'W', ?)",
+               {Decimal::fromString(QString::fromLatin1(v)).toVariant()});
+    EXPECT_EQ(value("select sum(kc_cbj) from jxc_kcsp"), "1200000000000.87");
+}
+
+// A probe for a missing table leaves an open transaction usable (the server aborts a transaction at
+// its first failed statement), and the inserted key is read the same way on both.
+TEST_F(Engines, TableProbesAndInsertedKeysInsideATransaction) {
+    const Dialect d = DialectOf(dm->database());
+    EXPECT_EQ(d, OnServer() ? Dialect::Postgres : Dialect::Sqlite);
+    Transaction tx;
+    EXPECT_FALSE(TableExists("jxc_no_such_table"));
+    DropTableIfExists("jxc_no_such_table");
+    EXPECT_TRUE(TableExists("jxc_goods"));
+    QSqlQuery q = PrepareSql("insert into jxc_djbz (dj_sn, dj_name) values (?, ?)" + ReturningIdSql(d));
+    ExecPrepared(q, {"100001", "first"});
+    const qint64 first = InsertedId(q, d);
+    ExecPrepared(q, {"100002", "second"});
+    const qint64 second = InsertedId(q, d);
+    tx.commit();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(value("select dj_name from jxc_djbz where id=?", {second}), "second");
+}
+
+// Another PC holding the database's write lock past the wait limit: the work is refused with the
+// clear text and nothing of it stays.
+TEST_F(Engines, ALockHeldElsewhereIsRefusedClearly) {
+    if (!OnServer()) GTEST_SKIP() << "the file's busy wait is SQLite's own";
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(dm->database(), "other_pc");
+    ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+    {
+        QSqlQuery o(other);
+        for (const QString& sql : BeginTransactionSql(Dialect::Postgres))
+            ASSERT_TRUE(o.exec(sql));
+        RunSql("set lock_timeout to '200ms'");
+        try {
+            Transaction tx;
+            RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('1', 'lost')");
+            tx.commit();
+            ADD_FAILURE() << "the transaction did not wait for the lock";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConcurrency()) << e.text().toStdString();
+            EXPECT_TRUE(e.text().startsWith(kConcurrencyText)) << e.text().toStdString();
+        }
+        EXPECT_EQ(Transaction::depth(), 0);
+        EXPECT_EQ(value("select count(*) from jxc_djbz"), "0");
+        ASSERT_TRUE(o.exec("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("other_pc");
+    // Once the other PC is done, the same work goes through.
+    Transaction tx;
+    RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('1', 'kept')");
+    tx.commit();
+    EXPECT_EQ(value("select dj_name from jxc_djbz"), "kept");
+}
