@@ -265,7 +265,7 @@ void ExecSql(const QString& sql, const QVariantList& params, const QString& conn
 
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params, const QString& connection) {
     QSqlQuery q = PrepareSql(sql, connection);
-    q.setForwardOnly(true);
+    ReadForwardOnly(q);
     ExecPrepared(q, params);
     return q;
 }

@@ -51,7 +51,7 @@ void QuerySlot::prepare() {
         throw DbError(QStringLiteral("数据库连接未打开：%1").arg(m_connection));
     }
     m_query = std::make_unique<QSqlQuery>(db);
-    m_query->setForwardOnly(true);
+    ReadForwardOnly(*m_query);
     // The server prepares only selects and row changes; a statement without values (a create, an
     // alter, a set) runs as it stands.
     m_direct = m_params.isEmpty() && DialectOf(db) == Dialect::Postgres;

@@ -25,6 +25,10 @@ QString ColumnTypeDdl(Dialect d, const QString& token) {
     return t; // varchar(n), numeric(28,6)
 }
 
+void ReadForwardOnly(QSqlQuery& q) {
+    q.setForwardOnly(!(q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL));
+}
+
 QStringList BeginTransactionSql(Dialect d) {
     if (d == Dialect::Sqlite) return {QStringLiteral("BEGIN IMMEDIATE")};
     // The key is the same for every program of the system; advisory locks belong to one database.

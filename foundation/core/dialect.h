@@ -20,6 +20,11 @@ QString ColumnTypeDdl(Dialect d, const QString& token);
 // Quoted identifier.
 QString QuoteIdent(const QString& ident);
 
+// Reads a query's rows forward only on SQLite (no copy of them). The server's driver streams a
+// forward-only result row by row and drops the rest of it as soon as another statement runs on the
+// connection, which the postings do while they walk a document's lines: there the whole result is
+// fetched at once instead.
+void ReadForwardOnly(QSqlQuery& q);
 // Statements that open the outermost transaction. SQLite takes the file's write lock at once
 // (BEGIN IMMEDIATE), so two programs on one file queue up instead of failing at their first write.
 // On the server every writing transaction takes the database's one transaction-scoped advisory lock:

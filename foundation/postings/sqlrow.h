@@ -3,6 +3,7 @@
 // three-place division. Not part of the public interface.
 #include "dataaccess.h"
 #include "decimal.h"
+#include "dialect.h"
 #include "transaction.h"
 #include <QSqlQuery>
 #include <QString>
@@ -28,7 +29,7 @@ Decimal DivRound3(Decimal num, Decimal den);
 // A statement prepared once and run many times (hot loops of the recomputations and postings).
 class Stmt {
 public:
-    explicit Stmt(const QString& sql) : m_q(PrepareSql(sql)) { m_q.setForwardOnly(true); }
+    explicit Stmt(const QString& sql) : m_q(PrepareSql(sql)) { ReadForwardOnly(m_q); }
     // Runs with fresh values; for a select the caller then walks next().
     QSqlQuery& run(const QVariantList& params) {
         m_q.finish();

@@ -92,9 +92,11 @@ QStringList PostingTest::footprint() {
                                  "(select * from jxc_kcsp order by id) t");
     out << "tkc=" + GetSqlValue("select group_concat(t_xlh || ':' || t_sl, ',') from (select * from jxc_tkc "
                                 "order by id) t");
-    out << "goods=" + GetSqlValue("select group_concat(g_sn || ':' || coalesce(g_kc,'') || ':' || "
-                                  "coalesce(g_xspl,'') || ':' || coalesce(g_cgpl,''), ',') from "
-                                  "(select * from jxc_goods order by id) t");
+    out << "goods=" +
+               GetSqlValue(
+                   "select group_concat(g_sn || ':' || coalesce(cast(g_kc as text),'') || ':' || "
+                   "coalesce(cast(g_xspl as text),'') || ':' || coalesce(cast(g_cgpl as text),''), ',') from "
+                   "(select * from jxc_goods order by id) t");
     out << "user=" + GetSqlValue("select coalesce(u_cgpl,0) || ':' || coalesce(u_xspl,0) from jxc_user where "
                                  "u_sn='100001'");
     out << "headers=" +

@@ -147,7 +147,8 @@ TEST_F(ApprovalTest, AFailingPostingLeavesNothingBehind) {
     EXPECT_THROW(ApproveSalesDoc(id), DbError);
     RunSql("alter table jxc_log_gone rename to jxc_log");
     EXPECT_EQ(footprint(), before);
-    EXPECT_EQ(value("select ls_status || '/' || coalesce(ls_checker,'') || '/' || coalesce(ls_yhje,'') from "
+    EXPECT_EQ(value("select ls_status || '/' || coalesce(ls_checker,'') || '/' || coalesce(cast(ls_yhje as "
+                    "text),'') from "
                     "jxc_lsxsd"),
               "0//");
     EXPECT_EQ(value("select count(*) from jxc_ysyfk"), "0");

@@ -37,7 +37,7 @@ TEST_F(PurchasePostTest, ApprovalWritesEveryTableAsItShould) {
     ASSERT_TRUE(r.ok) << r.text.toStdString();
     EXPECT_EQ(r.docNo, N);
 
-    EXPECT_EQ(rows("select j_status, j_checker, j_chkrq, coalesce(j_yhje,'-') from jxc_jhd"),
+    EXPECT_EQ(rows("select j_status, j_checker, j_chkrq, coalesce(cast(j_yhje as text),'-') from jxc_jhd"),
               (QList<QStringList>{{"1", "admin", "2026-12-16", "-"}}));
     const QString op = QStringLiteral("默认员工"), sup = QStringLiteral("普通供货商"),
                   cash = QStringLiteral("现金");

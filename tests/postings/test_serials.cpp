@@ -69,7 +69,8 @@ TEST_F(SerialsTest, SetSerialsStockMarksExistingRowsAndInsertsUnknownOnes) {
                                          {"G1", "W1", "S7", "0", "2026-12-16", "0"},
                                          {"G1", "W2", "S2", "1", "2026-01-01", "0"}}));
     SetSerialsStock("G1", "W1", "S3", "2026-12-17", "1");
-    EXPECT_EQ(value("select t_sl || t_jhrq from jxc_tkc where t_xlh='S3'"), "12026-01-01");
+    EXPECT_EQ(rows("select t_sl, t_jhrq from jxc_tkc where t_xlh='S3'"),
+              (QList<QStringList>{{"1", "2026-01-01"}}));
 }
 
 TEST_F(SerialsTest, ResetSerialsStockLeavesExactlyTheListedSerialsInStock) {

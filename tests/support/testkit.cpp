@@ -223,6 +223,10 @@ QString TestServer::templateName() {
                     "as $$ select vd_concat_step(acc, val, ',') $$");
                 RunSql("create aggregate group_concat(text, text) (sfunc = vd_concat_step, stype = text)");
                 RunSql("create aggregate group_concat(text) (sfunc = vd_concat_step, stype = text)");
+                RunSql("create function vd_concat_step(acc text, val numeric) returns text language sql "
+                       "immutable "
+                       "as $$ select vd_concat_step(acc, val::text, ',') $$");
+                RunSql("create aggregate group_concat(numeric) (sfunc = vd_concat_step, stype = text)");
             }
             SetProgramFolder(QString());
             adminExec("alter database " + build + " rename to " + tmpl);
@@ -305,15 +309,32 @@ void DbTest::TearDown() {
     SetProgramFolder(QString());
 }
 
+namespace {
+// A number the server turned into text inside a statement (price || '/' || amount) carries the
+// column's six decimals; the tests read it as SQLite writes it, without trailing zeros.
+QString asSqliteWritesIt(const QString& text) {
+    if (!OnServer() || !text.contains('.')) return text;
+    static const QRegularExpression whole(QStringLiteral("(\\d)\\.000000(?![0-9])"));
+    static const QRegularExpression part(QStringLiteral("(\\d\\.[0-9]*[1-9])0+(?![0-9])"));
+    QString t = text;
+    t.replace(whole, QStringLiteral("\\1"));
+    t.replace(part, QStringLiteral("\\1"));
+    return t;
+}
+} // namespace
+
 QList<QStringList> DbTest::rows(const QString& sql, const QVariantList& params) {
     QList<QStringList> out;
     QSqlQuery q = SelectSql(sql, params);
     while (q.next()) {
         QStringList r;
-        for (int i = 0; i < q.record().count(); ++i) r << ValueText(q.value(i));
+        for (int i = 0; i < q.record().count(); ++i)
+            r << asSqliteWritesIt(ValueText(q.value(i)));
         out << r;
     }
     return out;
 }
 
-QString DbTest::value(const QString& sql, const QVariantList& params) { return GetSqlValue(sql, params); }
+QString DbTest::value(const QString& sql, const QVariantList& params) {
+    return asSqliteWritesIt(GetSqlValue(sql, params));
+}
