@@ -73,7 +73,7 @@ void DeclareAccountTables(QList<TableDef>& t) {
         "gl_djh varchar(16), fp_rq varchar(32), fp_no varchar(32), fp_yfje numeric(28,6), "
         "fp_sfje numeric(28,6), fp_kpje numeric(28,6), fp_qcje numeric(28,6), fp_ljje numeric(28,6), "
         "fp_flag int, fp_type varchar(4), fp_djlx varchar(4), fp_djtxt nvarchar(16), fp_note nvarchar(200), "
-        "fp_ghskh varchar(8), fp_check bit, fp_checker nvarchar(32), fp_chkrq varchar(16), u_sn varchar(8), "
+        "fp_ghskh varchar(8), fp_check bit, fp_checker nvarchar(32), fp_chkrq varchar(32), u_sn varchar(8), "
         "a_name nvarchar(32)",
         nullptr, {"fp_type,fp_ghskh,fp_rq,id", "gl_djh"});
     t << Table("jxc_xjyh",

@@ -6,6 +6,7 @@
 #include "dialect.h"
 #include "testkit.h"
 #include "transaction.h"
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -88,4 +89,35 @@ TEST_F(Engines, ALockHeldElsewhereIsRefusedClearly) {
     RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('1', 'kept')");
     tx.commit();
     EXPECT_EQ(value("select dj_name from jxc_djbz"), "kept");
+}
+
+// vendrel.conf picks the engine; a server that cannot be reached is named in the error, and the
+// password from the settings appears nowhere in it.
+TEST_F(Engines, ServerSettingsChooseTheEngineAndKeepThePasswordOutOfMessages) {
+    {
+        QSettings conf(folder->path() + "/vendrel.conf", QSettings::IniFormat);
+        conf.setValue("database/engine", "postgres");
+        conf.setValue("database/host", folder->path() + "/no-server-here");
+        conf.setValue("database/port", "5999");
+        conf.setValue("database/name", "shop_db");
+        conf.setValue("database/user", "clerk");
+        conf.setValue("database/password", "Secret-Pw-4711");
+    }
+    try {
+        ConnectAccountDb("jxc.mdb");
+        ADD_FAILURE() << "connected to a server that is not there";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("shop_db")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("5999")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains("Secret-Pw-4711")) << e.text().toStdString();
+    }
+    // Back on the file, the embedded database is used again.
+    if (!OnServer()) {
+        QSettings conf(folder->path() + "/vendrel.conf", QSettings::IniFormat);
+        conf.setValue("database/engine", "sqlite");
+        conf.sync();
+        ConnectAccountDb("jxc.mdb");
+        EXPECT_EQ(DialectOf(dm->database()), Dialect::Sqlite);
+        EXPECT_EQ(value("select a_name from jxc_admin"), "admin");
+    }
 }

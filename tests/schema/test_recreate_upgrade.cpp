@@ -171,7 +171,11 @@ TEST_F(Recreation, FailureLeavesThePreviousDatabaseUntouched) {
     EXPECT_EQ(Transaction::depth(), 0);
     EXPECT_EQ(value("select count(*) from jxc_goods where g_sn='G1'"), "1");
     EXPECT_EQ(value("select count(*) from jxc_khjh"), "1");
-    EXPECT_EQ(value("select type from sqlite_master where name='jxc_khjhsp'"), "view");
+    EXPECT_EQ(value(OnServer()
+                        ? "select case when table_type='VIEW' then 'view' end from information_schema.tables "
+                          "where table_name='jxc_khjhsp'"
+                        : "select type from sqlite_master where name='jxc_khjhsp'"),
+              "view");
 
     RunSql("drop view jxc_khjhsp");
     RunSql("create view jxc_khjhsp as select 1 as x");
