@@ -44,6 +44,11 @@ qint64 InsertedId(QSqlQuery& q, Dialect d) {
     return q.lastInsertId().toLongLong();
 }
 
+QString LikeAnyCaseSql(Dialect d, const QString& column) {
+    return column + (d == Dialect::Postgres ? QStringLiteral(" ilike ? escape '\\'")
+                                            : QStringLiteral(" like ? escape '\\'"));
+}
+
 bool TableExistsOn(const QSqlDatabase& db, const QString& table) {
     QSqlQuery q(db);
     if (DialectOf(db) == Dialect::Postgres) {

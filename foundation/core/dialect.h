@@ -37,6 +37,10 @@ QStringList BeginTransactionSql(Dialect d);
 QString ReturningIdSql(Dialect d);
 // The key of the row an insert (ending in ReturningIdSql) has just written.
 qint64 InsertedId(QSqlQuery& q, Dialect d);
+// A LIKE on a column that ignores the letter case of the pattern, as searches by code or short code
+// expect ("zs" finds "ZS01"): SQLite's LIKE already does for ASCII, the server's needs ILIKE. The
+// pattern is one bound value escaped with LikeContains / LikePrefix.
+QString LikeAnyCaseSql(Dialect d, const QString& column);
 // Whether a table (or view) exists, asked of the catalogue: a failing probe select would abort an
 // open transaction on the server.
 bool TableExistsOn(const QSqlDatabase& db, const QString& table);

@@ -57,6 +57,16 @@ TEST_F(Engines, TableProbesAndInsertedKeysInsideATransaction) {
     EXPECT_EQ(value("select dj_name from jxc_djbz where id=?", {second}), "second");
 }
 
+// Searches by code ignore the letter case on both engines; % and _ in the typed text stay literal.
+TEST_F(Engines, CodeSearchesIgnoreLetterCase) {
+    RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('1', 'ZS01'), ('2', 'zs_02'), ('3', 'ZX03')");
+    const QString sql =
+        "select count(*) from jxc_djbz where " + LikeAnyCaseSql(DialectOf(dm->database()), "dj_name");
+    EXPECT_EQ(value(sql, {LikePrefix("zs")}), "2");
+    EXPECT_EQ(value(sql, {LikeContains("S_0")}), "1");
+    EXPECT_EQ(value(sql, {LikeContains("x0")}), "1");
+}
+
 // Another PC holding the database's write lock past the wait limit: the work is refused with the
 // clear text and nothing of it stays.
 TEST_F(Engines, ALockHeldElsewhereIsRefusedClearly) {
