@@ -127,10 +127,12 @@ TEST_F(DataAccess, TransactionsRollBackWholeAndNestAsSavepoints) {
 // A COMMIT the engine refuses (here a deferred foreign key broken inside the transaction) must not
 // leave the transaction open: the guard rolls it back, and the connection is free for the next unit.
 TEST_F(DataAccess, ARefusedCommitIsRolledBack) {
+    // A deferred foreign key is checked only at COMMIT, on both engines.
     RunSql("create table t_parent (id integer primary key)");
-    RunSql("create table t_child (id integer primary key, parent int references t_parent(id) "
+    RunSql(QString("create table t_child (id %1 primary key, parent int references t_parent(id) ")
+               .arg(OnServer() ? "serial" : "integer") +
            "deferrable initially deferred)");
-    RunSql("pragma foreign_keys=on");
+    if (!OnServer()) RunSql("pragma foreign_keys=on");
     EXPECT_THROW(
         {
             Transaction tx;
@@ -139,7 +141,7 @@ TEST_F(DataAccess, ARefusedCommitIsRolledBack) {
             tx.commit();
         },
         DbError);
-    RunSql("pragma foreign_keys=off");
+    if (!OnServer()) RunSql("pragma foreign_keys=off");
     EXPECT_EQ(Transaction::depth(), 0);
     EXPECT_EQ(value("select count(*) from jxc_djbz where dj_sn='9'"), "0");
     EXPECT_EQ(value("select count(*) from t_child"), "0");

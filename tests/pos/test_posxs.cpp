@@ -361,6 +361,7 @@ TEST_F(SaleScreen, UnpaidLinesComeBackUnderTheirNumber) {
 // The back office and the counter work on one database file at the same time: each program holds
 // its own single-instance lock, and what one writes the other reads at once.
 TEST_F(SaleScreen, BackOfficeAndCounterShareOneDatabaseFile) {
+    SQLITE_ONLY(); // about the embedded database file
     QTemporaryDir locks;
     qputenv("VENDREL_LOCK_DIR", locks.path().toLocal8Bit());
     InstanceLock backOffice("mqVendrel"), counter("mqKasselt");

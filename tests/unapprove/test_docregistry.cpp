@@ -162,10 +162,14 @@ class ToyKind : public DocRegistry {
 protected:
     void SetUp() override {
         DocRegistry::SetUp();
-        RunSql("create table toy_doc (id integer primary key, gl_djh varchar(16), zz_rq varchar(16), "
+        const QString id =
+            OnServer() ? QStringLiteral("id serial primary key") : QStringLiteral("id integer primary key");
+        RunSql("create table toy_doc (" + id +
+               ", gl_djh varchar(16), zz_rq varchar(16), "
                "zz_status int, zz_checker varchar(32), zz_chkrq varchar(16), ck_sn varchar(8), "
                "u_sn varchar(8), a_name varchar(32))");
-        RunSql("create table toy_line (id integer primary key, gl_djh varchar(16), g_sn varchar(32), "
+        RunSql("create table toy_line (" + id +
+               ", gl_djh varchar(16), g_sn varchar(32), "
                "zz_sl numeric(28,6), a_name varchar(32))");
         DocKindDef k;
         k.code = k.prefix = "ZZ";
