@@ -1,5 +1,5 @@
 #include "reportexpr.h"
-#include "columnspec.h"
+#include "gridcolumns.h"
 #include "dataaccess.h"
 #include "textutil.h"
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "columnspec.h"
+#include "gridcolumns.h"
 #include "dataaccess.h"
 #include <algorithm>
 
