@@ -2,6 +2,7 @@
 #include "attempts.h"
 #include "dataaccess.h"
 #include "errorhandler.h"
+#include "loginrecords.h"
 #include "messages.h"
 #include "oplog.h"
 #include "password.h"
@@ -18,7 +19,9 @@ LoginHooks& hooks() {
 }
 } // namespace
 
-void SetLoginHooks(const LoginHooks& h) { hooks() = h; }
+void SetLoginHooks(const LoginHooks& h) {
+    hooks() = h;
+}
 
 namespace {
 std::function<bool(const QString&)>& firstPasswordPrompt() {
@@ -52,7 +55,9 @@ TF_Login::TF_Login(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Login) {
     ui->tpwd->installEventFilter(this);
 }
 
-TF_Login::~TF_Login() { delete ui; }
+TF_Login::~TF_Login() {
+    delete ui;
+}
 
 void TF_Login::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -64,9 +69,7 @@ void TF_Login::FormActivate() {
     {
         QSignalBlocker block(ui->comAdmin);
         ui->comAdmin->clear();
-        QuerySlot& q = OpenSelect(QStringLiteral("select a_name from jxc_admin order by id"));
-        while (q.next()) ui->comAdmin->addItem(ValueText(q.value(0)));
-        q.close();
+        ui->comAdmin->addItems(LoginOperatorNames());
         if (ui->comAdmin->count() > 0) ui->comAdmin->setCurrentIndex(0);
     }
     comAdminPropertiesChange();
@@ -79,11 +82,7 @@ void TF_Login::comAdminPropertiesChange() {
     ui->lMsg->clear();
     const QString name = ui->comAdmin->currentText();
     if (name.isEmpty()) return;
-    QuerySlot& q = OpenSelect(QStringLiteral("select a_pwd from jxc_admin where a_name = ?"), {name});
-    const bool found = q.next();
-    const QString record = found ? ValueText(q.value(0)) : QString();
-    q.close();
-    if (found && record.isEmpty()) ui->lMsg->setText(QStringLiteral("初始密码为空"));
+    if (HasInitialPassword(name)) ui->lMsg->setText(QStringLiteral("初始密码为空"));
 }
 
 void TF_Login::btnOKClick() {
@@ -95,17 +94,10 @@ void TF_Login::btnOKClick() {
         ui->tpwd->clear();
         return;
     }
-    QuerySlot& q = OpenSelect(QStringLiteral("select a_sn, a_name, r_sn, a_pwd from jxc_admin where a_name = ?"),
-                              {name});
-    bool found = q.next();
-    QString sn, loginName, roleSn, record;
-    if (found) {
-        sn = ValueText(q.value(0));
-        loginName = ValueText(q.value(1));
-        roleSn = ValueText(q.value(2));
-        record = ValueText(q.value(3));
-    }
-    q.close();
+    const std::optional<LoginRecord> op = FindLoginRecord(name);
+    const bool found = op.has_value();
+    const QString sn = found ? op->sn : QString(), loginName = found ? op->name : QString(),
+                  roleSn = found ? op->roleSn : QString(), record = found ? op->passwordRecord : QString();
     if (!found || !PasswordMatches(record, typed)) {
         PasswordFailed(name, QStringLiteral("登录失败"));
         ShowInfo(QStringLiteral("用户密码不正确，请重新输入！"));

@@ -150,3 +150,13 @@ Outcome UpdateGoods(qint64 id, const GoodsRecord& record) {
            values);
     return Outcome::success();
 }
+
+void ClearGoodsScratch() {
+    RunSql(QStringLiteral("delete from jxc_goodstmp"));
+}
+
+qint64 GoodsIdOfCode(const QString& goodsSn) {
+    return GetSqlValue(QStringLiteral("select id from jxc_goods where g_sn = ? order by id limit 1"),
+                       {goodsSn})
+        .toLongLong();
+}

@@ -33,3 +33,5 @@ QString GoodsShortCode(const QString& name);
 
 // Checks in the form's order and inserts the record; the refusal carries its text.
 Outcome AddGoods(const GoodsRecord& record);
+// Empties the add form's scratch table of goods.
+void ClearGoodsScratch();

@@ -33,7 +33,7 @@ void TF_Spxxgl_Add::FormActivate() {
         ComDw->setCurrentIndex(ComDw->count() - 1);
     }
     refillColours(QString());
-    RunSql(QStringLiteral("delete from jxc_goodstmp"));
+    ClearGoodsScratch();
     m_tree->selectNth(m_tree->classes().size() >= 2 ? 1 : 0);
     clearChosenClass();
     resetFields();

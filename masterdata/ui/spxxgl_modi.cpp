@@ -29,10 +29,7 @@ void TF_Spxxgl_Modi::FormActivate() {
     refillUnits(QString());
     m_tree->reload();
     m_tree->selectNth(1);
-    if (m_id == 0 && !session().ModuleCode.isEmpty())
-        m_id = GetSqlValue(QStringLiteral("select id from jxc_goods where g_sn = ? order by id limit 1"),
-                           {session().ModuleCode})
-                   .toLongLong();
+    if (m_id == 0 && !session().ModuleCode.isEmpty()) m_id = GoodsIdOfCode(session().ModuleCode);
     bool found = false;
     const GoodsRecord rec = LoadGoodsRecord(m_id, &found);
     QString className;
