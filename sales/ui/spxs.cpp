@@ -18,6 +18,7 @@
 #include "stockcheck.h"
 #include "ui_spxs.h"
 #include "uikit.h"
+#include <QMenu>
 #include <QTableView>
 
 using namespace sales;
@@ -34,6 +35,18 @@ void bindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int i = 0; i < cols.size(); ++i)
         grid->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+}
+// Footer of a grid that is not the entry grid: the counts and sums its column specs ask for.
+QString footerOf(const ListModel& model) {
+    QStringList parts;
+    for (const ColumnSpec& c : model.columns()) {
+        if (c.footer == FooterKind::Count)
+            parts << c.footerText + QString::number(model.rowCount());
+        else if (c.footer == FooterKind::Sum)
+            parts << c.footerText + FormatNumber(model.sum(c.field),
+                                                 c.footerFormat.isEmpty() ? c.format : c.footerFormat);
+    }
+    return parts.join(QStringLiteral("    "));
 }
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
@@ -96,38 +109,94 @@ TF_Spxs::TF_Spxs(QWidget* parent)
               {"kh_address", QStringLiteral("联系地址"), 150}});
     bindGrid(ui->cxGrid2View, m_pending,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"gl_djh", QStringLiteral("单据号"), 120},
+              {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"ls_xsrq", QStringLiteral("开单日期"), 90},
               {"kh_name", QStringLiteral("客户名称"), 140},
               {"ck_name", QStringLiteral("仓库名称"), 90},
-              {"ls_yfje", QStringLiteral("应收金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
-              {"ls_sfje", QStringLiteral("实收金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
-              {"ls_yhje", QStringLiteral("优惠金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
-              {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::Sum, {}, {}, price},
+              {"ls_yfje",
+               QStringLiteral("应收金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("应收金额："),
+               {},
+               price},
+              {"ls_sfje",
+               QStringLiteral("实收金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("实收金额："),
+               {},
+               price},
+              {"ls_yhje",
+               QStringLiteral("优惠金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("优惠金额："),
+               {},
+               price},
+              {"wfje",
+               QStringLiteral("欠款金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("欠款金额："),
+               {},
+               price},
               {"ls_kmmc", QStringLiteral("付款方式"), 80},
               {"u_name", QStringLiteral("经办人"), 70},
               {"a_name", QStringLiteral("操作员"), 70},
               {"gl_djh2", QStringLiteral("原始单号"), 90},
               {"ls_note", QStringLiteral("备注"), 120}});
-    bindGrid(ui->cxGrid3View, m_pendingLines,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"g_sn", QStringLiteral("商品编号"), 90},
-              {"g_name", QStringLiteral("商品名称"), 150},
-              {"gg_name", QStringLiteral("规格型号"), 80},
-              {"color_name", QStringLiteral("颜色"), 60},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"ls_cbj",
-               QStringLiteral("成本价"),
-               80,
-               kMoney,
-               FooterKind::None,
-               {},
-               {},
-               [] { return SysParams().CanSeeCostPrice; }},
-              {"ls_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, price},
-              {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
-              {"ls_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-              {"g_xlh", QStringLiteral("串号"), 150}});
+    const auto cost = [] { return SysParams().CanSeeCostPrice; };
+    bindGrid(
+        ui->cxGrid3View, m_pendingLines,
+        {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+         {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"g_name", QStringLiteral("商品名称"), 150},
+         {"gg_name", QStringLiteral("规格型号"), 80},
+         {"color_name", QStringLiteral("颜色"), 60},
+         {"dw_name", QStringLiteral("单位"), 50},
+         {"ls_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+         {"ls_lsj", QStringLiteral("零售价"), 80, kMoney, FooterKind::None, {}, {}, price},
+         {"ls_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, price},
+         {"ls_dzl", QStringLiteral("打折率"), 60, "0.0000", FooterKind::None, {}, {}, price},
+         {"ls_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+         {"ls_zcb",
+          QStringLiteral("总成本"),
+          90,
+          kMoney,
+          FooterKind::Sum,
+          QStringLiteral("总成本："),
+          {},
+          cost},
+         {"ls_je", QStringLiteral("金额"), 80, kMoney, FooterKind::Sum, QStringLiteral("金额："), {}, price},
+         {"ls_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, price},
+         {"ls_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, price},
+         {"ls_taxje",
+          QStringLiteral("税额"),
+          80,
+          kMoney,
+          FooterKind::Sum,
+          QStringLiteral("税额："),
+          {},
+          price},
+         {"ls_zje",
+          QStringLiteral("总金额"),
+          90,
+          kMoney,
+          FooterKind::Sum,
+          QStringLiteral("总金额："),
+          {},
+          price},
+         {"g_xlh", QStringLiteral("串号"), 150}});
+    ui->cxGrid2View->setItemDelegate(new SaleStateDelegate(ui->cxGrid2View));
+    ui->cxGrid3View->setItemDelegate(new SaleStateDelegate(ui->cxGrid3View));
+    connect(m_pending, &ListModel::viewChanged, this, &TF_Spxs::refreshPendingFooters);
+    connect(m_pendingLines, &ListModel::viewChanged, this, &TF_Spxs::refreshPendingFooters);
+    buildMenus();
     InstallSearchKeyFilter(ui->tkhName);
     InstallSearchKeyFilter(ui->tKhKey);
     InstallSearchKeyFilter(ui->tGhsName);
@@ -469,6 +538,89 @@ bool TF_Spxs::functionKey(int key) {
         return true;
     }
     return false;
+}
+
+void TF_Spxs::refreshPendingFooters() {
+    ui->lblFooter2->setText(footerOf(*m_pending));
+    ui->lblFooter3->setText(footerOf(*m_pendingLines));
+}
+
+void TF_Spxs::toggleBarcodePanel() {
+    const bool show = ui->tBarcode->isHidden();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->label_19, ui->tBarcode, ui->chkNoRepeat, ui->chkOpenEditor})
+        w->setVisible(show);
+    if (show) ui->tBarcode->setFocus();
+}
+
+void TF_Spxs::buildMenus() {
+    const auto item = [this](QMenu* m, const QString& text, void (TF_Spxs::*slot)()) {
+        QAction* a = m->addAction(text);
+        connect(a, &QAction::triggered, this, [this, slot] { Guard([&] { (this->*slot)(); }); });
+        return a;
+    };
+    const auto popupOn = [this](QTableView* grid, QMenu* menu) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+    };
+
+    m_entryMenu = new QMenu(this);
+    item(m_entryMenu, QStringLiteral("增加商品(&V)"), &TF_Spxs::btnAddClick);
+    QAction* modi = item(m_entryMenu, QStringLiteral("修改商品(&W)"), &TF_Spxs::btnModiClick);
+    QAction* dele = item(m_entryMenu, QStringLiteral("删除商品(&X)"), &TF_Spxs::btnDeleClick);
+    QMenu* print = m_entryMenu->addMenu(QStringLiteral("打印单据(&Y)"));
+    item(print, QStringLiteral("打印单据(&X)"), &TF_Spxs::btnPrintClick);
+    item(print, QStringLiteral("预览单据(&Z)"), &TF_Spxs::btnPreviewClick);
+    QAction* barcode = item(m_entryMenu, QString(), &TF_Spxs::toggleBarcodePanel);
+    connect(m_entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, print, barcode] {
+        const bool any = hasLines();
+        modi->setEnabled(any);
+        dele->setEnabled(any);
+        print->menuAction()->setEnabled(any);
+        barcode->setText(ui->tBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
+                                                  : QStringLiteral("隐藏条码输入面板(&Z)"));
+    });
+    popupOn(ui->cxGrid1View, m_entryMenu);
+
+    m_pendingMenu = new QMenu(this);
+    QAction* check = item(m_pendingMenu, QStringLiteral("单据审核(&W)"), &TF_Spxs::btnShCheckClick);
+    item(m_pendingMenu, QStringLiteral("查看单据(&X)"), &TF_Spxs::btnShViewClick);
+    item(m_pendingMenu, QStringLiteral("删除单据(&Y)"), &TF_Spxs::btnShDelDocClick);
+    QAction* date = item(m_pendingMenu, QStringLiteral("更改日期(&Z)"), &TF_Spxs::btnShModiDateClick);
+    item(m_pendingMenu, QStringLiteral("导出Excel表(&E)"), &TF_Spxs::btnShExportClick);
+    connect(m_pendingMenu, &QMenu::aboutToShow, this, [check, date] {
+        check->setEnabled(HasRight("xsgl", 7));
+        date->setEnabled(SysParams().CanChangeDocDate);
+    });
+    // The list's commands concern one sale: without rows there is nothing to offer.
+    ui->cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (m_pending->rowCount() > 0) m_pendingMenu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
+    });
+
+    m_pendingLinesMenu = new QMenu(this);
+    QList<QAction*> lineItems{
+        item(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), &TF_Spxs::btnShAddClick),
+        item(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), &TF_Spxs::btnShModiClick),
+        item(m_pendingLinesMenu, QStringLiteral("删除商品(&Z)"), &TF_Spxs::btnShDeleClick)};
+    connect(m_pendingLinesMenu, &QMenu::aboutToShow, this, [this, lineItems] {
+        for (QAction* a : lineItems)
+            a->setEnabled(ui->btnShAdd->isEnabled());
+    });
+    popupOn(ui->cxGrid3View, m_pendingLinesMenu);
+}
+
+QColor SaleStateDelegate::textColour(const QModelIndex& index) const {
+    return index.data(Qt::DisplayRole).toString() == kUnapprovedText ? QColor(Qt::red) : QColor();
+}
+
+void SaleStateDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QColor c = textColour(index);
+    if (!c.isValid()) return;
+    option->palette.setColor(QPalette::Text, c);
+    option->palette.setColor(QPalette::HighlightedText, c);
 }
 
 // ---- pending page ----

@@ -4,11 +4,13 @@
 #include "core/spxs_sele.h"
 #include "docwindow.h"
 #include "picklists.h"
+#include <QStyledItemDelegate>
 
 namespace Ui {
 class TF_Spxs;
 }
 class QComboBox;
+class QMenu;
 class QTableView;
 
 // Where the pickers and line editors of the window put their lines (SubModuleCode "spxs" or "spxssh").
@@ -18,6 +20,20 @@ struct SalesContext {
     QString customerSn;
     QString date;
     qint64 pendingHeaderId = 0; // the pending sale served; 0 for the entry page
+};
+
+// The state text of a sale that still waits for approval.
+inline const QString kUnapprovedText = QStringLiteral("未审核");
+
+// Draws a cell of the pending grids in red while it reads as unapproved.
+class SaleStateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The colour of the cell's text; invalid for the grid's own.
+    QColor textColour(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 class TF_Spxs : public TDocumentWindow {
@@ -39,6 +55,11 @@ public:
     ListModel& pendingLines() { return *m_pendingLines; }
     // The variables of a print of the sale on the entry page.
     QList<QPair<QString, QString>> entryPrintVariables() const;
+    // The right-click menus of the entry grid, the pending list and the pending lines; their
+    // entries are enabled as they are about to show.
+    QMenu* entryMenu() const { return m_entryMenu; }
+    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* pendingLinesMenu() const { return m_pendingLinesMenu; }
 
 protected:
     void FormActivate() override;
@@ -73,10 +94,16 @@ private:
     void btnShModiDateClick();
     void btnShExportClick();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
+    void buildMenus();
+    void toggleBarcodePanel();
+    void refreshPendingFooters();
 
     Ui::TF_Spxs* ui;
     ListModel* m_pending;
     ListModel* m_pendingLines;
     ListModel* m_customers;
+    QMenu* m_entryMenu = nullptr;
+    QMenu* m_pendingMenu = nullptr;
+    QMenu* m_pendingLinesMenu = nullptr;
     QString m_printReturn = QStringLiteral("0");
 };

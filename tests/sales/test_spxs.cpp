@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 
@@ -236,4 +237,115 @@ TEST_F(SaleWindow, TypedCustomerIsNotAPickedOne) {
     });
     Modal().run(w);
     EXPECT_EQ(value("select count(*) from jxc_lsxsd"), "1");
+}
+
+// The footers under the pending grids follow the listed sales and the lines of the selected one.
+TEST_F(SaleWindow, PendingFootersCountAndSum) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        scan(&d, "6900002");
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        auto* list = Drive::get<QLabel>(&d, "lblFooter2");
+        auto* lines = Drive::get<QLabel>(&d, "lblFooter3");
+        // The newest sale is current: one line of the plain goods at 20.
+        EXPECT_TRUE(list->text().startsWith(QStringLiteral("记录数：2")));
+        EXPECT_TRUE(list->text().contains(QStringLiteral("应收金额：￥60.00")));
+        EXPECT_TRUE(lines->text().startsWith(QStringLiteral("记录数：1")));
+        EXPECT_TRUE(lines->text().contains(QStringLiteral("数量：1")));
+        EXPECT_TRUE(lines->text().contains(QStringLiteral("总金额：￥20.00")));
+        // The older sale: two lines.
+        auto* grid = Drive::get<QTableView>(&d, "cxGrid2View");
+        grid->setCurrentIndex(w.pendingList().index(1, 1));
+        EXPECT_TRUE(lines->text().startsWith(QStringLiteral("记录数：2")));
+        EXPECT_TRUE(lines->text().contains(QStringLiteral("总金额：￥40.00")));
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+}
+
+namespace {
+QAction* menuItem(QMenu* menu, const QString& text) {
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    return nullptr;
+}
+} // namespace
+
+// Only a cell that reads "未审核" turns red; the rest keep the grid's colour.
+TEST_F(SaleWindow, UnapprovedCellsAreRed) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        scan(&d, "6900002");
+        Drive::get<QLineEdit>(&d, "tnote")->setText(QStringLiteral("未审核"));
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        auto* grid = Drive::get<QTableView>(&d, "cxGrid2View");
+        auto* delegate = dynamic_cast<SaleStateDelegate*>(grid->itemDelegate());
+        EXPECT_TRUE(
+            dynamic_cast<SaleStateDelegate*>(Drive::get<QTableView>(&d, "cxGrid3View")->itemDelegate()));
+        if (!delegate) return int(QDialog::Rejected);
+        ListModel& list = w.pendingList();
+        EXPECT_EQ(delegate->textColour(list.index(0, list.columnOf("ls_note"))), QColor(Qt::red));
+        EXPECT_FALSE(delegate->textColour(list.index(0, list.columnOf("gl_djh"))).isValid());
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+}
+
+// The right-click menus run the page's own commands, enabled as the buttons are.
+TEST_F(SaleWindow, ContextMenusRunTheCommands) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        // Entry grid: without lines only adding is offered.
+        EXPECT_FALSE(menuItem(w.entryMenu(), QStringLiteral("修改商品(&W)"))->isEnabled());
+        EXPECT_FALSE(menuItem(w.entryMenu(), QStringLiteral("删除商品(&X)"))->isEnabled());
+        EXPECT_FALSE(menuItem(w.entryMenu(), QStringLiteral("打印单据(&Y)"))->isEnabled());
+        EXPECT_TRUE(menuItem(w.entryMenu(), QStringLiteral("增加商品(&V)"))->isEnabled());
+        scan(&d, "6900002");
+        scan(&d, "6900002");
+        EXPECT_TRUE(menuItem(w.entryMenu(), QStringLiteral("修改商品(&W)"))->isEnabled());
+        messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+        menuItem(w.entryMenu(), QStringLiteral("删除商品(&X)"))->trigger();
+        EXPECT_EQ(value("select count(*) from jxc_lsxssp"), "1");
+        // The barcode panel hides and shows again, the caption saying what the item will do.
+        menuItem(w.entryMenu(), QStringLiteral("隐藏条码输入面板(&Z)"))->trigger();
+        EXPECT_TRUE(Drive::get<QLineEdit>(&d, "tBarcode")->isHidden());
+        menuItem(w.entryMenu(), QStringLiteral("显示条码输入面板(&Z)"))->trigger();
+        EXPECT_FALSE(Drive::get<QLineEdit>(&d, "tBarcode")->isHidden());
+
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(w.pendingList().rowCount(), 2);
+
+        // Pending lines: deleting the only line of the newest sale deletes the sale.
+        EXPECT_TRUE(menuItem(w.pendingLinesMenu(), QStringLiteral("增加商品(&X)"))->isEnabled());
+        messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+        menuItem(w.pendingLinesMenu(), QStringLiteral("删除商品(&Z)"))->trigger();
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(value("select gl_djh from jxc_lsxsd"), "XS26121610001");
+
+        // Pending list: the document commands.
+        EXPECT_TRUE(menuItem(w.pendingMenu(), QStringLiteral("单据审核(&W)"))->isEnabled());
+        EXPECT_TRUE(menuItem(w.pendingMenu(), QStringLiteral("查看单据(&X)")));
+        EXPECT_TRUE(menuItem(w.pendingMenu(), QStringLiteral("更改日期(&Z)")));
+        EXPECT_TRUE(menuItem(w.pendingMenu(), QStringLiteral("导出Excel表(&E)")));
+        messages.expectAsk(QStringLiteral("您确定要删除“待审核”单据吗！"), true);
+        menuItem(w.pendingMenu(), QStringLiteral("删除单据(&Y)"))->trigger();
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        EXPECT_EQ(value("select count(*) from jxc_lsxsd"), "0");
+        EXPECT_FALSE(menuItem(w.pendingLinesMenu(), QStringLiteral("增加商品(&X)"))->isEnabled());
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
 }
