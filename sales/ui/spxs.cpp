@@ -7,6 +7,7 @@
 #include "defaults.h"
 #include "djbz.h"
 #include "docreport.h"
+#include "khgl.h"
 #include "modidatexs.h"
 #include "rights.h"
 #include "salescombos.h"
@@ -212,6 +213,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnKh, &TF_Spxs::customerEdited);
     onClick(ui->btnDjbz, &TF_Spxs::btnDjbzClick);
     onClick(ui->btnKhOK, &TF_Spxs::btnKhOKClick);
+    onClick(ui->btnKhAdd, &TF_Spxs::btnKhAddClick);
+    onClick(ui->btnKhModi, &TF_Spxs::btnKhModiClick);
     onClick(ui->btnSearch, &TF_Spxs::searchPending);
     onClick(ui->btnShAdd, &TF_Spxs::btnShAddClick);
     onClick(ui->btnShModi, &TF_Spxs::btnShModiClick);
@@ -299,9 +302,9 @@ void TF_Spxs::FormActivate() {
     const bool cash = OnUnlessOff(SysParam("cs_xjyh"));
     ui->comYhzh->setVisible(cash);
     ui->lblYhzh->setVisible(cash);
-    QuerySlot& customers = OpenCustomerList();
-    m_customers->load(customers.query());
-    customers.close();
+    reloadCustomers();
+    ui->btnKhAdd->setVisible(HasRight("qtcz", 3));
+    ui->btnKhModi->setVisible(HasRight("qtcz", 3));
 
     m_printReturn = QStringLiteral("0");
     ui->chkZjck->setChecked(false);
@@ -412,6 +415,44 @@ void TF_Spxs::btnKhOKClick() {
         FillSalesmanCombo(users, "u_name", "u_sn");
         FillCombo(ui->comUser, users);
     }
+}
+
+void TF_Spxs::reloadCustomers() {
+    QuerySlot& customers = OpenCustomerList();
+    m_customers->load(customers.query());
+    customers.close();
+}
+
+void TF_Spxs::btnKhAddClick() {
+    if (!HasRight("qtcz", 3)) return;
+    Session& s = session();
+    s.OpenerCode = QStringLiteral("xs");
+    s.ContextCode.clear();
+    WindowRegistry::showModal<TF_Khgl_Add>();
+    s.OpenerCode.clear();
+    reloadCustomers();
+    // The customer just added is the newest of the list; it is taken at once, as "确定" would.
+    if (s.ContextCode == QLatin1String("xs9") && m_customers->loadedCount() > 0) {
+        const QString added = m_customers->loadedValue(m_customers->loadedCount() - 1, "kh_sn").toString();
+        if (m_customers->find("kh_sn", added) < 0) {
+            ui->tKhKey->clear();
+            m_customers->setSearch({}, {});
+        }
+        const int r = m_customers->find("kh_sn", added);
+        if (r >= 0) ui->gridKh->setCurrentIndex(m_customers->index(r, 0));
+        btnKhOKClick();
+    }
+    s.ContextCode.clear();
+}
+
+void TF_Spxs::btnKhModiClick() {
+    if (!HasRight("qtcz", 3)) return;
+    const int r = ui->gridKh->currentIndex().row();
+    if (r < 0 || r >= m_customers->rowCount()) return;
+    TF_Khgl_Modi& form = WindowRegistry::get<TF_Khgl_Modi>();
+    form.setParty(m_customers->text(r, "kh_sn"));
+    Modal().run(form);
+    reloadCustomers();
 }
 
 void TF_Spxs::btnDjbzClick() {
@@ -530,6 +571,11 @@ void TF_Spxs::FormClose() {
 }
 
 bool TF_Spxs::functionKey(int key) {
+    if (ui->pnlKh->isVisible() && (key == Qt::Key_F8 || key == Qt::Key_F9)) {
+        QPushButton* b = key == Qt::Key_F8 ? ui->btnKhAdd : ui->btnKhModi;
+        if (b->isVisible()) b->click();
+        return true;
+    }
     if (key == Qt::Key_F2) {
         if (ui->cxPage->currentIndex() == 0)
             ui->btnAdd->click();

@@ -83,6 +83,9 @@ private:
     void btnExitClick() { close(); }
     void customerEdited();
     void btnKhOKClick();
+    void btnKhAddClick();
+    void btnKhModiClick();
+    void reloadCustomers();
     void searchPending();
     void btnShAddClick();
     void btnShModiClick();

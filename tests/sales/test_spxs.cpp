@@ -349,3 +349,39 @@ TEST_F(SaleWindow, ContextMenusRunTheCommands) {
     });
     Modal().run(w);
 }
+
+// F8 and F9 of the customer panel: a customer added there is taken at once; F9 edits the current one.
+TEST_F(SaleWindow, CustomerPanelAddsAndEditsCustomers) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        Drive::click(&d, "btnKh");
+        EXPECT_TRUE(Drive::find(&d, "pnlKh")->isVisible());
+        modal.expect("TF_Khgl_Add", [&](QDialog& a) {
+            EXPECT_EQ(session().OpenerCode, "xs");
+            setText(&a, "kh_name", QStringLiteral("新客户"));
+            Drive::click(&a, "btnOK");
+            return int(a.result());
+        });
+        Drive::key(&d, Qt::Key_F8);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tkhName")->text(), QStringLiteral("新客户"));
+        EXPECT_EQ(session().CurCustomerSn,
+                  value("select kh_sn from jxc_khxx where kh_name=?", {QStringLiteral("新客户")}));
+        EXPECT_EQ(session().ContextCode, "");
+        EXPECT_FALSE(Drive::find(&d, "pnlKh")->isVisible());
+
+        setText(&d, "tkhName", ""); // the panel lists every customer again
+        auto* grid = Drive::get<QTableView>(&d, "gridKh");
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        const QString sn = grid->model()->index(0, 0).data().toString();
+        modal.expect("TF_Khgl_Modi", [&](QDialog& m) {
+            setText(&m, "kh_name", QStringLiteral("改过的名字"));
+            Drive::click(&m, "btnOK");
+            return int(m.result());
+        });
+        Drive::key(&d, Qt::Key_F9);
+        EXPECT_EQ(value("select kh_name from jxc_khxx where kh_sn=?", {sn}), QStringLiteral("改过的名字"));
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("改过的名字"));
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+}
