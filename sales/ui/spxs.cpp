@@ -41,6 +41,8 @@ void bindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols)
 QString footerOf(const ListModel& model) {
     QStringList parts;
     for (const ColumnSpec& c : model.columns()) {
+        // A sum under a column the operator may not see would show what the column hides.
+        if (c.hidden || (c.visible && !c.visible())) continue;
         if (c.footer == FooterKind::Count)
             parts << c.footerText + QString::number(model.rowCount());
         else if (c.footer == FooterKind::Sum)

@@ -7,6 +7,7 @@
 #include "report.h"
 #include "salesfixture.h"
 #include "session.h"
+#include "settingscache.h"
 #include "spxs.h"
 #include "windowcatalog.h"
 #include <QComboBox>
@@ -263,6 +264,12 @@ TEST_F(SaleWindow, PendingFootersCountAndSum) {
         grid->setCurrentIndex(w.pendingList().index(1, 1));
         EXPECT_TRUE(lines->text().startsWith(QStringLiteral("记录数：2")));
         EXPECT_TRUE(lines->text().contains(QStringLiteral("总金额：￥40.00")));
+        // Without the right to see sales prices the amounts leave the footers too.
+        SysParams().CanSeeSalesPrice = false;
+        grid->setCurrentIndex(w.pendingList().index(0, 1));
+        EXPECT_EQ(lines->text().contains(QStringLiteral("总金额")), false);
+        EXPECT_TRUE(lines->text().startsWith(QStringLiteral("记录数：1")));
+        SysParams().CanSeeSalesPrice = true;
         return int(QDialog::Accepted);
     });
     Modal().run(w);
