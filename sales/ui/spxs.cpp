@@ -8,6 +8,7 @@
 #include "djbz.h"
 #include "docreport.h"
 #include "khgl.h"
+#include "listreport.h"
 #include "modidatexs.h"
 #include "rights.h"
 #include "salescombos.h"
@@ -19,6 +20,7 @@
 #include "stockcheck.h"
 #include "ui_spxs.h"
 #include "uikit.h"
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 
@@ -28,14 +30,19 @@ namespace {
 bool canSeeSalesPrice() {
     return SysParams().CanSeeSalesPrice;
 }
+// Settings and rights change between openings, so activation shows or hides the columns again.
+void applyColumnVisibility(QTableView* grid, const ListModel& model) {
+    const QList<ColumnSpec>& cols = model.columns();
+    for (int i = 0; i < cols.size(); ++i)
+        grid->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+}
 void bindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols) {
     model->setColumns(cols);
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int i = 0; i < cols.size(); ++i)
-        grid->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+    applyColumnVisibility(grid, *model);
 }
 // Footer of a grid that is not the entry grid: the counts and sums its column specs ask for.
 QString footerOf(const ListModel& model) {
@@ -110,6 +117,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
               {"kh_lxr", QStringLiteral("联系人"), 70},
               {"kh_tele", QStringLiteral("联系电话"), 90},
               {"kh_address", QStringLiteral("联系地址"), 150}});
+    const auto express = [] { return StrIsTrue(SysParam("cs_kddy")); };
+    const auto contract = [] { return StrIsTrue(SysParam("cs_ht")); };
     bindGrid(ui->cxGrid2View, m_pending,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
               {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -149,6 +158,10 @@ TF_Spxs::TF_Spxs(QWidget* parent)
                {},
                price},
               {"ls_kmmc", QStringLiteral("付款方式"), 80},
+              {"ls_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, express},
+              {"ls_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, express},
+              {"ls_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, express},
+              {"ht_sn", QStringLiteral("合同编号"), 100, "", FooterKind::None, {}, {}, contract},
               {"u_name", QStringLiteral("经办人"), 70},
               {"a_name", QStringLiteral("操作员"), 70},
               {"gl_djh2", QStringLiteral("原始单号"), 90},
@@ -223,6 +236,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnShDele, &TF_Spxs::btnShDeleClick);
     onClick(ui->btnShCheck, &TF_Spxs::btnShCheckClick);
     onClick(ui->btnShAll, &TF_Spxs::btnShAllClick);
+    onClick(ui->btnShPrint, &TF_Spxs::btnShPrintClick);
     onClick(ui->btnShView, &TF_Spxs::btnShViewClick);
     onClick(ui->btnShDelDoc, &TF_Spxs::btnShDelDocClick);
     onClick(ui->btnShModiDate, &TF_Spxs::btnShModiDateClick);
@@ -319,6 +333,7 @@ void TF_Spxs::FormActivate() {
     for (QWidget* w : std::initializer_list<QWidget*>{ui->tfpno, ui->tfpje, ui->lblFpno, ui->lblFpje})
         w->setVisible(invoice);
     ui->btnShAll->setEnabled(HasRight("xsgl", 7));
+    ui->btnShPrint->setEnabled(canSeeSalesPrice());
     ui->btnShCheck->setEnabled(HasRight("xsgl", 7));
     ui->btnShModiDate->setEnabled(SysParams().CanChangeDocDate);
     ui->tyfje->setVisible(canSeeSalesPrice());
@@ -326,6 +341,8 @@ void TF_Spxs::FormActivate() {
 
     newDocument(date);
     setLineColumns(lines().columns());
+    applyColumnVisibility(ui->cxGrid2View, *m_pending);
+    applyColumnVisibility(ui->cxGrid3View, *m_pendingLines);
     searchPending();
     ui->tBarcode->setFocus();
 }
@@ -572,6 +589,25 @@ void TF_Spxs::FormClose() {
     }
 }
 
+void TF_Spxs::keyPressEvent(QKeyEvent* e) {
+    if (ui->pnlKh->isVisible()) {
+        switch (e->key()) {
+        case Qt::Key_F5:
+            Guard([this] { btnKhOKClick(); });
+            return;
+        case Qt::Key_F2:
+            ui->tKhKey->setFocus();
+            return;
+        case Qt::Key_Escape:
+            ui->pnlKh->hide();
+            return;
+        default:
+            break;
+        }
+    }
+    TDocumentWindow::keyPressEvent(e);
+}
+
 bool TF_Spxs::functionKey(int key) {
     if (ui->pnlKh->isVisible() && (key == Qt::Key_F8 || key == Qt::Key_F9)) {
         QPushButton* b = key == Qt::Key_F8 ? ui->btnKhAdd : ui->btnKhModi;
@@ -802,6 +838,34 @@ void TF_Spxs::btnShDelDocClick() {
 void TF_Spxs::btnShExportClick() {
     if (m_pending->rowCount() == 0) return;
     ExportGrid(this, ui->cxGrid2View, *m_pending);
+}
+
+void TF_Spxs::btnShPrintClick() {
+    if (m_pending->rowCount() == 0) return;
+    ListReportSpec spec;
+    spec.title = QStringLiteral("销售审核单据清单");
+    spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
+    const QList<QPair<QString, QString>> cols = {
+        {"gl_djh", QStringLiteral("单据号")},    {"ls_xsrq", QStringLiteral("开单日期")},
+        {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库")},
+        {"ls_yfje", QStringLiteral("应收金额")}, {"ls_sfje", QStringLiteral("实收金额")},
+        {"u_name", QStringLiteral("经办人")},    {"a_name", QStringLiteral("操作员")},
+        {"gl_djh2", QStringLiteral("原始单号")}};
+    QList<int> columns, widths;
+    for (const auto& c : cols) {
+        const int i = m_pending->columnOf(c.first);
+        columns << i;
+        widths << ui->cxGrid2View->columnWidth(i);
+        ListReportColumn col;
+        col.caption = c.second;
+        if (c.first == QLatin1String("ls_yfje") || c.first == QLatin1String("ls_sfje")) {
+            col.align = HAlign::Right;
+            col.footer = FormatNumber(m_pending->sum(c.first), kMoney);
+        }
+        spec.columns << col;
+    }
+    spec.columns[0].footer = QStringLiteral("合计");
+    ListReportFromModel(*m_pending, columns, widths, spec).preview(this);
 }
 
 void TF_Spxs::btnShModiDateClick() {

@@ -68,6 +68,8 @@ protected:
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;
+    // While the customer panel shows, F5, F2 and Esc act on it instead of the window.
+    void keyPressEvent(QKeyEvent* e) override;
     void FormClose() override;
 
 private:
@@ -96,6 +98,7 @@ private:
     void btnShDelDocClick();
     void btnShModiDateClick();
     void btnShExportClick();
+    void btnShPrintClick();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
     void buildMenus();
     void toggleBarcodePanel();

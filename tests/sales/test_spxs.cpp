@@ -10,6 +10,7 @@
 #include "settingscache.h"
 #include "spxs.h"
 #include "windowcatalog.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
 
 using namespace sales;
@@ -388,6 +390,103 @@ TEST_F(SaleWindow, CustomerPanelAddsAndEditsCustomers) {
         Drive::key(&d, Qt::Key_F9);
         EXPECT_EQ(value("select kh_name from jxc_khxx where kh_sn=?", {sn}), QStringLiteral("改过的名字"));
         EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("改过的名字"));
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+}
+
+// Freight, packing, payer and contract stand in the pending list, shown as the settings ask.
+TEST_F(SaleWindow, PendingListShowsFreightAndContractColumns) {
+    params("cs_kddy=1, cs_ht=1");
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        scan(&d, "6900002");
+        setText(&d, "tyf", "5");
+        setText(&d, "tbzf", "2");
+        Drive::get<QCheckBox>(&d, "chkWfff")->setChecked(true);
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        auto* grid = Drive::get<QTableView>(&d, "cxGrid2View");
+        const ListModel& list = w.pendingList();
+        EXPECT_EQ(list.rowCount(), 1);
+        if (list.rowCount() != 1) return int(QDialog::Accepted);
+        const int after = list.columnOf("ls_kmmc");
+        const QStringList captions = {QStringLiteral("运费"), QStringLiteral("包装费"),
+                                      QStringLiteral("付费方式"), QStringLiteral("合同编号")};
+        for (int i = 0; i < captions.size(); ++i) {
+            EXPECT_EQ(list.headerData(after + 1 + i, Qt::Horizontal, Qt::DisplayRole).toString(),
+                      captions[i]);
+            EXPECT_FALSE(grid->isColumnHidden(after + 1 + i));
+        }
+        EXPECT_EQ(list.index(0, list.columnOf("ls_yf")).data().toString(), "5.00");
+        EXPECT_EQ(list.index(0, list.columnOf("ls_bzf")).data().toString(), "2.00");
+        EXPECT_EQ(list.text(0, "ls_yffs"), QStringLiteral("我方付运费"));
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+    params("cs_kddy=0, cs_ht=0");
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        auto* grid = Drive::get<QTableView>(&d, "cxGrid2View");
+        for (const char* f : {"ls_yf", "ls_bzf", "ls_yffs", "ht_sn"})
+            EXPECT_TRUE(grid->isColumnHidden(w.pendingList().columnOf(f))) << f;
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+}
+
+// While the customer panel shows, F5 takes the customer (no save), F2 goes to its search field and
+// Esc closes only the panel.
+TEST_F(SaleWindow, CustomerPanelKeys) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        scan(&d, "6900002");
+        Drive::click(&d, "btnKh");
+        EXPECT_TRUE(Drive::find(&d, "pnlKh")->isVisible());
+        Drive::key(&d, Qt::Key_F2);
+        EXPECT_EQ(d.focusWidget(), Drive::find(&d, "tKhKey"));
+        auto* grid = Drive::get<QTableView>(&d, "gridKh");
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        const QString name = grid->model()->index(0, 1).data().toString();
+        const QString sn = grid->model()->index(0, 0).data().toString();
+        Drive::key(&d, Qt::Key_F5); // no save question: the panel takes the key
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tkhName")->text(), name);
+        EXPECT_EQ(session().CurCustomerSn, sn);
+        EXPECT_FALSE(Drive::find(&d, "pnlKh")->isVisible());
+        EXPECT_EQ(value("select count(*) from jxc_lsxsd"), "0");
+
+        Drive::click(&d, "btnKh");
+        Drive::key(&d, Qt::Key_Escape);
+        EXPECT_FALSE(Drive::find(&d, "pnlKh")->isVisible());
+        EXPECT_TRUE(d.isVisible());
+        return int(QDialog::Accepted);
+    });
+    Modal().run(w);
+}
+
+// "打印" of the pending page previews the list of the pending sales with its totals.
+TEST_F(SaleWindow, PendingListPrint) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        scan(&d, "6900002");
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        Drive::click(&d, "btnShPrint");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            EXPECT_TRUE(printing.jobs[0].preview);
+            const QString text = printing.jobs[0].document.plainText();
+            for (const QString& t :
+                 {QStringLiteral("销售审核单据清单"), QStringLiteral("打印时间："), QStringLiteral("单据号"),
+                  QStringLiteral("仓库"), QStringLiteral("原始单号"), QStringLiteral("合计"),
+                  QStringLiteral("￥60.00"), w.pendingList().text(1, "gl_djh")})
+                EXPECT_TRUE(text.contains(t)) << t.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("欠款金额")));
+        }
         return int(QDialog::Accepted);
     });
     Modal().run(w);
