@@ -10,6 +10,42 @@
 
 namespace postings {
 
+GoodsLookup::GoodsLookup(QString missingText)
+    : m_stmt("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1"),
+      m_missingText(std::move(missingText)) {}
+
+GoodsNames GoodsLookup::get(const QString& docNo, const QString& goods) {
+    QSqlQuery& q = m_stmt.run({goods});
+    if (!q.next()) throw DbError(m_missingText.arg(docNo, goods));
+    GoodsNames g{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+    q.finish();
+    return g;
+}
+
+LedgerEntry PostedLedgerEntry(const QString& flag, const PostedHeader& h, const QString& date,
+                              const QString& goods, const GoodsNames& names, const QString& today) {
+    LedgerEntry e;
+    e.flag = flag;
+    e.docNo = h.number;
+    e.date = date;
+    e.goods = goods;
+    e.goodsName = names.name;
+    e.shortCode = names.shortCode;
+    e.unit = names.unit;
+    e.spec = names.spec;
+    e.avgCost = names.avgCost;
+    e.branch = QString("");
+    e.user = h.userName;
+    e.warehouse = h.warehouseSn;
+    e.warehouseName = h.warehouseName;
+    e.party = h.partySn;
+    e.partyName = h.partyName;
+    e.checker = session().CurOperName;
+    e.checkDate = today;
+    e.note = h.note;
+    return e;
+}
+
 void InsertCashRow(const PostedHeader& h, const QString& movement, Decimal amount, RecalcSet& rc) {
     RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
            "xj_note, a_name, xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0)",

@@ -5,6 +5,8 @@
 #include "decimal.h"
 #include "monthrows.h"
 #include "recalcset.h"
+#include "sqlrow.h"
+#include "stockwriters.h"
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,27 @@ struct EntryKind {
     QString code;      // "CJ", "XS", ...
     QString label;     // "采购进货单", ...
 };
+
+// The catalogue fields a ledger row copies from its goods, read through one prepared statement.
+struct GoodsNames {
+    QVariant name, shortCode, unit, spec, avgCost;
+};
+class GoodsLookup {
+public:
+    // missingText: the refusal when a line's goods are gone (%1 the number, %2 the goods code).
+    explicit GoodsLookup(QString missingText);
+    GoodsNames get(const QString& docNo, const QString& goods);
+
+private:
+    Stmt m_stmt;
+    QString m_missingText;
+};
+
+// A ledger row of a posted document with what every posting copies alike: movement code, number,
+// date, goods and its catalogue fields, the salesman, warehouse and party names, the approver and
+// the approval day, the note; the branch is empty.
+LedgerEntry PostedLedgerEntry(const QString& flag, const PostedHeader& h, const QString& date,
+                              const QString& goods, const GoodsNames& names, const QString& today);
 
 void InsertCashRow(const PostedHeader& h, const QString& movement, Decimal amount, RecalcSet& rc);
 // Current-account row with the due amount of the settlement method; the balance follows from rc.

@@ -28,7 +28,7 @@ PostedHeader readHeader(const QString& docNo) {
 }
 
 void insertLedgerRows(const PostedHeader& h, const QString& today) {
-    Stmt goods("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1");
+    GoodsLookup goods(QStringLiteral("进货单%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, g_xlh, jh_dj, jh_sl, jh_zje, jh_je, jh_dzl, jh_tax, "
@@ -36,20 +36,8 @@ void insertLedgerRows(const PostedHeader& h, const QString& today) {
                   {h.number});
     while (lines.next()) {
         const QString g = Txt(lines, 0);
-        QSqlQuery& gq = goods.run({g});
-        if (!gq.next())
-            throw DbError(QStringLiteral("进货单%1中的商品“%2”已不存在，不能记账。").arg(h.number, g));
-        LedgerEntry e;
-        e.flag = "cj";
-        e.docNo = h.number;
-        e.date = h.date;
-        e.goods = g;
-        e.goodsName = gq.value(0);
-        e.shortCode = gq.value(1);
-        e.unit = gq.value(2);
-        e.spec = gq.value(3);
-        e.avgCost = gq.value(4);
-        gq.finish();
+        const GoodsNames names = goods.get(h.number, g);
+        LedgerEntry e = PostedLedgerEntry("cj", h, h.date, g, names, today);
         e.color = lines.value(1);
         e.serials = lines.value(2);
         e.price = lines.value(3);
@@ -63,16 +51,7 @@ void insertLedgerRows(const PostedHeader& h, const QString& today) {
         e.taxAmount = lines.value(10);
         e.retail = 0;
         e.shelfQty = lines.value(4);
-        e.branch = QString("");
-        e.user = h.userName;
         e.op = lines.value(11);
-        e.warehouse = h.warehouseSn;
-        e.warehouseName = h.warehouseName;
-        e.party = h.partySn;
-        e.partyName = h.partyName;
-        e.checker = session().CurOperName;
-        e.checkDate = today;
-        e.note = h.note;
         e.link = lines.value(12);
         e.number2 = h.number2;
         ledger.append(e);

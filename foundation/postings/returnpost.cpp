@@ -91,30 +91,9 @@ ReturnHeader readSalesReturn(const QString& docNo) {
     return r;
 }
 
-struct GoodsNames {
-    QVariant name, shortCode, unit, spec, avgCost;
-};
-
-class GoodsLookup {
-public:
-    GoodsLookup()
-        : m_stmt("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1") {}
-    GoodsNames get(const QString& docNo, const QString& goods) {
-        QSqlQuery& q = m_stmt.run({goods});
-        if (!q.next())
-            throw DbError(QStringLiteral("退货单%1中的商品“%2”已不存在，不能记账。").arg(docNo, goods));
-        GoodsNames g{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
-        q.finish();
-        return g;
-    }
-
-private:
-    Stmt m_stmt;
-};
-
 void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
     const PostedHeader& h = r.h;
-    GoodsLookup goods;
+    GoodsLookup goods(QStringLiteral("退货单%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
@@ -124,16 +103,7 @@ void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
         const QString g = Txt(lines, 0);
         const GoodsNames n = goods.get(h.number, g);
         const Decimal qty = Dec(lines, 4);
-        LedgerEntry e;
-        e.flag = "ct";
-        e.docNo = h.number;
-        e.date = r.ledgerDate;
-        e.goods = g;
-        e.goodsName = n.name;
-        e.shortCode = n.shortCode;
-        e.unit = n.unit;
-        e.spec = n.spec;
-        e.avgCost = n.avgCost;
+        LedgerEntry e = PostedLedgerEntry("ct", h, r.ledgerDate, g, n, today);
         e.color = lines.value(1);
         e.serials = lines.value(2);
         e.price = lines.value(3);
@@ -147,23 +117,14 @@ void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
         e.taxAmount = Val(-Dec(lines, 10));
         e.retail = 0;
         e.shelfQty = Val(-qty);
-        e.user = h.userName;
         e.op = lines.value(11);
-        e.warehouse = h.warehouseSn;
-        e.warehouseName = h.warehouseName;
-        e.party = h.partySn;
-        e.partyName = h.partyName;
-        e.branch = QString("");
-        e.checker = session().CurOperName;
-        e.checkDate = today;
-        e.note = h.note;
         ledger.append(e);
     }
 }
 
 void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
     const PostedHeader& h = r.h;
-    GoodsLookup goods;
+    GoodsLookup goods(QStringLiteral("退货单%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, t_ph, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
@@ -175,16 +136,7 @@ void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
         const Decimal qty = Dec(lines, 5);
         const Decimal amount = Dec(lines, 7);
         const Decimal totalCost = Dec(lines, 13);
-        LedgerEntry e;
-        e.flag = "xt";
-        e.docNo = h.number;
-        e.date = r.ledgerDate;
-        e.goods = g;
-        e.goodsName = n.name;
-        e.shortCode = n.shortCode;
-        e.unit = n.unit;
-        e.spec = n.spec;
-        e.avgCost = n.avgCost;
+        LedgerEntry e = PostedLedgerEntry("xt", h, r.ledgerDate, g, n, today);
         e.color = lines.value(1);
         e.batch = lines.value(2);
         e.serials = lines.value(3);
@@ -202,16 +154,7 @@ void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
         e.totalCost = Val(-totalCost);
         e.retail = 0;
         e.shelfQty = Val(qty);
-        e.user = h.userName;
         e.op = lines.value(14);
-        e.warehouse = h.warehouseSn;
-        e.warehouseName = h.warehouseName;
-        e.party = h.partySn;
-        e.partyName = h.partyName;
-        e.branch = QString("");
-        e.checker = session().CurOperName;
-        e.checkDate = today;
-        e.note = h.note;
         ledger.append(e);
     }
 }

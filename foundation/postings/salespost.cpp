@@ -28,7 +28,7 @@ PostedHeader readHeader(const QString& docNo) {
 }
 
 void insertLedgerRows(const PostedHeader& h, const QString& today) {
-    Stmt goods("select g_name, g_jm, dw_name, gg_name, g_pjjj from jxc_goods where g_sn=? limit 1");
+    GoodsLookup goods(QStringLiteral("销售单%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, coalesce(t_zp,''), ls_dj, ls_sl, ls_zje, ls_je, ls_zcb, ls_dzl, "
@@ -37,20 +37,9 @@ void insertLedgerRows(const PostedHeader& h, const QString& today) {
                   {h.number});
     while (lines.next()) {
         const QString g = Txt(lines, 0);
-        QSqlQuery& gq = goods.run({g});
-        if (!gq.next())
-            throw DbError(QStringLiteral("销售单%1中的商品“%2”已不存在，不能记账。").arg(h.number, g));
-        LedgerEntry e;
-        e.flag = "xs";
-        e.docNo = h.number;
-        e.date = h.date;
-        e.goods = g;
-        e.goodsName = gq.value(0).toString() + lines.value(1).toString();
-        e.shortCode = gq.value(1);
-        e.unit = gq.value(2);
-        e.spec = gq.value(3);
-        e.avgCost = gq.value(4);
-        gq.finish();
+        const GoodsNames names = goods.get(h.number, g);
+        LedgerEntry e = PostedLedgerEntry("xs", h, h.date, g, names, today);
+        e.goodsName = names.name.toString() + lines.value(1).toString();
         e.price = lines.value(2);
         e.qty = lines.value(3);
         e.gross = lines.value(4);
@@ -64,19 +53,10 @@ void insertLedgerRows(const PostedHeader& h, const QString& today) {
         e.cost = lines.value(12);
         e.totalCost = lines.value(6);
         e.shelfQty = lines.value(3);
-        e.user = h.userName;
         e.op = lines.value(13);
-        e.warehouse = h.warehouseSn;
-        e.warehouseName = h.warehouseName;
-        e.party = h.partySn;
-        e.partyName = h.partyName;
         e.color = lines.value(14);
         e.batch = lines.value(15);
         e.serials = lines.value(16);
-        e.branch = QString("");
-        e.checker = session().CurOperName;
-        e.checkDate = today;
-        e.note = h.note;
         e.link = lines.value(17);
         e.number2 = h.number2;
         ledger.append(e);
