@@ -1,10 +1,13 @@
 #include "windowcatalog.h"
 #include "about.h"
+#include "accounts_register.h"
 #include "admin_register.h"
 #include "bqjl.h"
+#include "inventory_register.h"
 #include "masterdata_register.h"
 #include "menuregistry.h"
 #include "mryt.h"
+#include "purchasing_register.h"
 #include "sales_register.h"
 #include "skin.h"
 
@@ -21,4 +24,7 @@ void RegisterBackOfficeWindows() {
     RegisterMasterdataWindows();
     RegisterAdminWindows();
     RegisterSalesWindows();
+    RegisterPurchasingWindows();
+    RegisterInventoryWindows();
+    RegisterAccountsWindows();
 }

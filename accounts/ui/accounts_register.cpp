@@ -1,0 +1,5 @@
+#include "accounts_register.h"
+#include "menuregistry.h"
+
+void RegisterAccountsWindows() {
+}

@@ -1,0 +1,5 @@
+#include "inventory_register.h"
+#include "menuregistry.h"
+
+void RegisterInventoryWindows() {
+}

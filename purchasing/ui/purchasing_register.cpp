@@ -1,0 +1,5 @@
+#include "purchasing_register.h"
+#include "menuregistry.h"
+
+void RegisterPurchasingWindows() {
+}

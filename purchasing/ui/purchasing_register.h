@@ -1,0 +1,3 @@
+#pragma once
+// Registers the purchasing windows that the main window's buttons and other windows open.
+void RegisterPurchasingWindows();
