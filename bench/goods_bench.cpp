@@ -94,6 +94,16 @@ int main(int argc, char** argv) {
                 cells += q.value(c).isNull() ? 0 : 1;
     }
     const double readMs = read.nsecsElapsed() / 1e6;
+    // What the window reads of every row at opening.
+    read.restart();
+    {
+        QSqlQuery q = SelectSql(GoodsListKeySql(false));
+        const int columns = q.record().count();
+        while (q.next())
+            for (int c = 0; c < columns; ++c)
+                cells += q.value(c).isNull() ? 0 : 0;
+    }
+    const double keyMs = read.nsecsElapsed() / 1e6;
     const double before = statusMb("VmRSS");
     const double loadBefore = loadAverage();
 
@@ -135,6 +145,7 @@ int main(int argc, char** argv) {
         sizes.goods, listed, qPrintable(typed), found, loadBefore, loadAverage());
     std::printf("  the list's rows read through the SQL layer alone: %.1f ms (%lld values)\n", readMs,
                 (long long)cells);
+    std::printf("  what the window reads of every row (key, class, stock, search texts): %.1f ms\n", keyMs);
     std::printf("  open to first paint:     %8.1f ms   target <= 300   %s\n", openMs,
                 openMs <= 300 ? "met" : "NOT MET");
     std::printf(

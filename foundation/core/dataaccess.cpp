@@ -149,6 +149,13 @@ QString SearchFoldSql(const QString& column) {
     return QStringLiteral("lower(%1)").arg(e);
 }
 
+QString SearchTextSql(const QStringList& columns) {
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << QStringLiteral("coalesce(%1, '')").arg(c);
+    return parts.join(QStringLiteral(" || '") + QChar(kSearchTextSep) + QStringLiteral("' || "));
+}
+
 QString SearchKeyLike(const QString& key) {
     return LikeContains(SearchFold(key).left(kSearchKeyLimit));
 }

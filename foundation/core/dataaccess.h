@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 void SetQuerySql(QuerySlot& slot, const QString& sql, const QVariantList& params = {});
@@ -48,4 +49,8 @@ QString LikePrefix(const QString& text);
 // patterns of some ten thousand characters.
 inline constexpr int kSearchKeyLimit = 255;
 QString SearchFoldSql(const QString& column);
+// Lists that search several fields read them as one text, joined with kSearchTextSep (a NULL as
+// ""), and fold that once per row.
+inline constexpr char16_t kSearchTextSep = 0x1f;
+QString SearchTextSql(const QStringList& columns);
 QString SearchKeyLike(const QString& key);

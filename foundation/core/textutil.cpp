@@ -80,10 +80,28 @@ const QList<SearchFoldPair>& SearchFoldPairs() {
 }
 
 QString SearchFold(const QString& text) {
-    QString s = text.trimmed();
-    for (const SearchFoldPair& pair : SearchFoldPairs())
-        s.replace(QString::fromUtf16(pair.from), QString::fromUtf16(pair.to));
-    return s.toLower();
+    // Every pair replaces one character by one character or by nothing, and no replacement is
+    // itself replaced again, so one pass over the text gives what replacing the pairs one after the
+    // other gives. Lists fold every row's search fields with this: it must stay cheap.
+    const QString s = text.trimmed();
+    const QList<SearchFoldPair>& pairs = SearchFoldPairs();
+    auto pairOf = [&pairs](QChar c) -> const SearchFoldPair* {
+        for (const SearchFoldPair& p : pairs)
+            if (p.from[0] == c.unicode()) return &p;
+        return nullptr;
+    };
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        // The pairs' characters are ASCII or full-width forms; anything else is kept as it is.
+        const bool candidate = (c.unicode() >= 0x20 && c.unicode() < 0x80) || c.unicode() >= 0x2000;
+        const SearchFoldPair* p = candidate ? pairOf(c) : nullptr;
+        if (!p)
+            out += c;
+        else if (p->to[0])
+            out += QChar(p->to[0]);
+    }
+    return out.toLower();
 }
 
 QString MoneyToChinese(const QString& amount) {

@@ -136,9 +136,19 @@ void ListModel::load(QSqlQuery& query) {
 }
 
 void ListModel::setRows(const QStringList& fields, const QList<QVariantList>& rows) {
+    resetRows(fields, rows, int(fields.size()), nullptr);
+}
+
+void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields,
+                          RowFetcher fetch) {
+    if (m_haystackJob.valid()) m_haystackJob.wait(); // the texts of the rows going away
+    m_haystackJob = {};
     beginResetModel();
     m_fields = fields;
     m_rows = rows;
+    m_loadedFieldCount = loadedFields;
+    m_fetch = std::move(fetch);
+    m_pagedRows = m_fetch ? QList<QVariantList>(rows.size()) : QList<QVariantList>();
     m_columnField.clear();
     for (const ColumnSpec& c : m_columns)
         m_columnField << fieldIndex(c.field);
@@ -147,11 +157,84 @@ void ListModel::setRows(const QStringList& fields, const QList<QVariantList>& ro
     rebuild();
 }
 
+void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
+                         const QStringList& searchFields) {
+    QStringList fields;
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i)
+        fields << rec.fieldName(i);
+    // The search texts arrive joined in the last column and are folded into the search keys here:
+    // the fields themselves need not be held for every row.
+    const bool prepared = !searchFields.isEmpty() && !fields.isEmpty();
+    if (prepared) fields.removeLast();
+    const int loaded = int(fields.size());
+    QList<QVariantList> rows;
+    QStringList texts;
+    while (query.next()) {
+        QVariantList r;
+        r.reserve(loaded);
+        for (int i = 0; i < loaded; ++i)
+            r << query.value(i);
+        rows << r;
+        if (prepared) texts << query.value(loaded).toString();
+    }
+    resetRows(fields + pagedFields, rows, loaded, std::move(fetch));
+    if (prepared) {
+        m_searchFields = searchFields;
+        // Folded on a worker while the window paints; the first search waits for it if need be.
+        m_haystackJob = std::async(std::launch::async, [texts = std::move(texts)] {
+            QStringList folded;
+            folded.reserve(texts.size());
+            for (const QString& t : texts)
+                folded << SearchForm(t);
+            return folded;
+        });
+    }
+}
+
+void ListModel::takeHaystackJob() {
+    if (m_haystackJob.valid()) m_haystack = m_haystackJob.get();
+}
+
+namespace {
+// Rows read at a time for the paged fields: a screen or two of the grid in one statement.
+constexpr int kPagedBlock = 200;
+} // namespace
+
+void ListModel::fetchPaged(int loadedRow) const {
+    QList<int> wanted{loadedRow};
+    const int from = int(m_visible.indexOf(loadedRow));
+    for (int v = from + 1; from >= 0 && v < m_visible.size() && wanted.size() < kPagedBlock; ++v)
+        if (m_pagedRows[m_visible[v]].isEmpty()) wanted << m_visible[v];
+    QVariantList keys;
+    QHash<QString, QList<int>> rowsOfKey;
+    for (int r : wanted) {
+        keys << m_rows[r].value(0);
+        rowsOfKey[ValueText(m_rows[r].value(0))] << r;
+    }
+    const int paged = int(m_fields.size()) - m_loadedFieldCount;
+    for (const QVariantList& got : m_fetch(keys)) {
+        const QVariantList values = got.mid(1, paged);
+        for (int r : rowsOfKey.value(ValueText(got.value(0))))
+            m_pagedRows[r] = values;
+    }
+    // A row the fetch no longer finds (deleted meanwhile) shows empty cells instead of asking again.
+    for (int r : wanted)
+        if (m_pagedRows[r].isEmpty()) m_pagedRows[r] = QVariantList(paged);
+}
+
+QVariant ListModel::cell(int loadedRow, int f) const {
+    if (f < m_loadedFieldCount) return m_rows[loadedRow].value(f);
+    if (m_pagedRows[loadedRow].isEmpty()) fetchPaged(loadedRow);
+    return m_pagedRows[loadedRow].value(f - m_loadedFieldCount);
+}
+
 void ListModel::clearRows() {
     setRows(m_fields, {});
 }
 
 void ListModel::setSearch(const QString& key, const QStringList& fields) {
+    takeHaystackJob();
     if (fields != m_searchFields) m_haystack.clear();
     m_searchFields = fields;
     m_key = SearchForm(key);
@@ -175,21 +258,25 @@ void ListModel::sortBy(int column, Qt::SortOrder order) {
     rebuild();
 }
 
+QString ListModel::haystackOf(int loadedRow) const {
+    // One fold over the search fields joined: the key is trimmed and never holds the separator, so
+    // it is found exactly where it would be found in one of the fields folded alone.
+    QString h;
+    for (const QString& f : m_searchFields) {
+        const int i = fieldIndex(f);
+        if (i >= 0) h += ValueText(cell(loadedRow, i));
+        h += QChar(kSearchTextSep);
+    }
+    return SearchForm(h);
+}
+
 void ListModel::rebuild() {
+    takeHaystackJob();
     if (!m_key.isEmpty() && m_haystack.size() != m_rows.size()) {
-        QList<int> idx;
-        for (const QString& f : m_searchFields)
-            idx << fieldIndex(f);
         m_haystack.clear();
         m_haystack.reserve(m_rows.size());
-        for (const QVariantList& r : m_rows) {
-            QString h;
-            for (int i : idx) {
-                if (i >= 0) h += SearchForm(ValueText(r.value(i)));
-                h += QChar(0x1f);
-            }
-            m_haystack << h;
-        }
+        for (int r = 0; r < m_rows.size(); ++r)
+            m_haystack << haystackOf(r);
     }
     beginResetModel();
     m_visible.clear();
@@ -203,9 +290,14 @@ void ListModel::rebuild() {
         const bool numeric = IsNumberPattern(m_columns[m_sortColumn].format) ||
                              m_columns[m_sortColumn].format == QLatin1String("check");
         if (f >= 0) {
+            // The keys are read once (a paged field is fetched for every row here, not at every
+            // comparison).
+            QList<QVariant> keys(m_rows.size());
+            for (int r : m_visible)
+                keys[r] = cell(r, f);
             auto less = [&](int a, int b) {
-                const QVariant& va = m_rows[a][f];
-                const QVariant& vb = m_rows[b][f];
+                const QVariant& va = keys[a];
+                const QVariant& vb = keys[b];
                 if (va.isNull() != vb.isNull()) return va.isNull();
                 if (numeric || (IsNumericValue(va) && IsNumericValue(vb)))
                     return Decimal::fromVariant(va) < Decimal::fromVariant(vb);
@@ -233,7 +325,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_visible.size() || index.column() >= m_columns.size()) return {};
     const ColumnSpec& c = m_columns[index.column()];
     const int f = m_columnField.value(index.column(), -1);
-    const QVariant v = f >= 0 ? m_rows[m_visible[index.row()]].value(f) : QVariant();
+    const QVariant v = f >= 0 ? cell(m_visible[index.row()], f) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return FormatCell(v, c.format);
@@ -267,14 +359,20 @@ int ListModel::visibleRow(int loadedRow) const {
 QVariant ListModel::loadedValue(int loadedRow, const QString& field) const {
     const int f = fieldIndex(field);
     if (f < 0 || loadedRow < 0 || loadedRow >= m_rows.size()) return {};
-    return m_rows[loadedRow].value(f);
+    return cell(loadedRow, f);
 }
 
 void ListModel::setLoadedValue(int loadedRow, const QString& field, const QVariant& value) {
     const int f = fieldIndex(field);
     if (f < 0 || loadedRow < 0 || loadedRow >= m_rows.size()) return;
-    m_rows[loadedRow][f] = value;
-    m_haystack.clear();
+    if (f < m_loadedFieldCount) {
+        m_rows[loadedRow][f] = value;
+    } else {
+        cell(loadedRow, f); // fetched first, so the other paged fields stay
+        m_pagedRows[loadedRow][f - m_loadedFieldCount] = value;
+    }
+    takeHaystackJob();
+    if (m_haystack.size() == m_rows.size()) m_haystack[loadedRow] = haystackOf(loadedRow);
     const int v = visibleRow(loadedRow);
     if (v >= 0) emit dataChanged(index(v, 0), index(v, columnCount() - 1));
     emit viewChanged();
@@ -292,7 +390,7 @@ int ListModel::find(const QString& field, const QString& text) const {
     const int f = fieldIndex(field);
     if (f < 0) return -1;
     for (int i = 0; i < m_visible.size(); ++i)
-        if (ValueText(m_rows[m_visible[i]].value(f)) == text) return i;
+        if (ValueText(cell(m_visible[i], f)) == text) return i;
     return -1;
 }
 
@@ -301,7 +399,7 @@ Decimal ListModel::sum(const QString& field) const {
     Decimal total;
     if (f < 0) return total;
     for (int r : m_visible)
-        total += Decimal::fromVariant(m_rows[r].value(f));
+        total += Decimal::fromVariant(cell(r, f));
     return total;
 }
 
@@ -380,6 +478,12 @@ void TListWindow::applyColumns() {
 void TListWindow::loadRows(const QString& sql, const QVariantList& params) {
     QSqlQuery q = SelectSql(sql, params);
     m_model->load(q);
+}
+
+void TListWindow::loadLazyRows(const QString& sql, const QStringList& pagedFields, ListModel::RowFetcher fetch,
+                               const QStringList& searchFields, const QVariantList& params) {
+    QSqlQuery q = SelectSql(sql, params);
+    m_model->loadLazy(q, pagedFields, std::move(fetch), searchFields);
 }
 
 void TListWindow::refreshFooter() {

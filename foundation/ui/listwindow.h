@@ -4,6 +4,7 @@
 // export of the visible columns to a workbook and the keys of a list window (Esc closes, the
 // derived window takes the function keys). A window keeps only what is its own: its statement, its
 // columns, its buttons.
+#include "dataaccess.h"
 #include "gridcolumns.h"
 #include "decimal.h"
 #include <QAbstractTableModel>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <future>
 
 class QLineEdit;
 class QTableView;
@@ -40,6 +42,15 @@ public:
     // and the sort.
     void load(QSqlQuery& query);
     void setRows(const QStringList& fields, const QList<QVariantList>& rows);
+    // Long lists (100,000 goods): only the fields every row needs at once (the key first, then
+    // those filtered, summed or found) are loaded for all rows; the paged fields of a row are read
+    // with those of the rows after it, through fetch, when a cell, a sort or an export first asks
+    // for them. fetch gets the keys and returns rows of the key followed by the paged fields, in
+    // any order. With searchFields, the query's last column is their texts joined (SearchTextSql)
+    // and only its folded form is kept, as the search key of the row.
+    using RowFetcher = std::function<QList<QVariantList>(const QVariantList& keys)>;
+    void loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
+                  const QStringList& searchFields = {});
     void clearRows();
     const QStringList& fields() const { return m_fields; }
     int loadedCount() const { return int(m_rows.size()); }
@@ -81,7 +92,19 @@ signals:
 
 private:
     void rebuild();
+    QString haystackOf(int loadedRow) const;
+    // Puts the search keys folded on the worker in place, waiting for them if need be.
+    void takeHaystackJob();
+    std::future<QStringList> m_haystackJob;
+    void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields, RowFetcher fetch);
     int fieldIndex(const QString& field) const;
+    // The value of field index f (loaded fields first, then the paged ones) of a loaded row.
+    QVariant cell(int loadedRow, int f) const;
+    // Reads the paged fields of the row and of the visible rows after it that lack them.
+    void fetchPaged(int loadedRow) const;
+    int m_loadedFieldCount = 0; // fields held for every row; the paged ones follow in m_fields
+    RowFetcher m_fetch;
+    mutable QList<QVariantList> m_pagedRows; // per loaded row; empty until fetched
     QList<ColumnSpec> m_columns;
     QList<int> m_columnField; // per column: index into m_fields, -1 when not loaded
     QStringList m_fields;
@@ -135,6 +158,9 @@ protected:
     // Captions, widths and the visibility rules, asked again.
     void applyColumns();
     void loadRows(const QString& sql, const QVariantList& params = {});
+    // Long lists: sql selects the key and the fields every row needs; see ListModel::loadLazy.
+    void loadLazyRows(const QString& sql, const QStringList& pagedFields, ListModel::RowFetcher fetch,
+                      const QStringList& searchFields = {}, const QVariantList& params = {});
     void refreshFooter();
 
     // The activation handler, run each time the window is shown.

@@ -57,15 +57,67 @@ QString oldestDocNo(const QString& table, const QString& docColumn, const QStrin
 }
 } // namespace
 
-QString GoodsListSql(bool showDisabled) {
-    QString sql = QStringLiteral(
-        "select g.id, g.g_sn, g.g_name, c.gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, "
-        "g.g_kc, g.g_jj, g.g_sj, g.g_lsj, g.g_sj1, g.g_sj2, g.g_sj3, g.g_sj4, g.g_sj5, g.g_tc, g.g_bzq, "
-        "g.g_iszp, g.g_sptm, g.g_jm, g.g_sccs, g.g_bz, g.gc_sn, g.gc_cid "
-        "from jxc_goods g inner join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+namespace {
+const char* const kGoodsFrom = "from jxc_goods g inner join jxc_goodsclass c on c.gc_sn = g.gc_sn";
+// Held for every listed row: found by code, filtered by class, summed under the list.
+const QStringList kGoodsKeyColumns = {"g.id", "g.g_sn", "g.gc_sn", "g.g_kc"};
+const QStringList kGoodsPagedColumns = {"g.g_name",  "c.gc_name", "g.g_jy",   "g.dw_name", "g.gg_name",
+                                        "g.color_name", "g.g_zdkc", "g.g_jj", "g.g_sj",    "g.g_lsj",
+                                        "g.g_sj1",   "g.g_sj2",   "g.g_sj3",  "g.g_sj4",   "g.g_sj5",
+                                        "g.g_tc",    "g.g_bzq",   "g.g_iszp", "g.g_sptm",  "g.g_jm",
+                                        "g.g_sccs",  "g.g_bz",    "g.gc_cid"};
+
+QString goodsWhereOrder(bool showDisabled) {
+    QString sql;
     if (!showDisabled) sql += QStringLiteral(" where coalesce(g.g_jy, 0) = 0");
     sql += QStringLiteral(" order by g.id");
     return sql;
+}
+} // namespace
+
+QString GoodsListSql(bool showDisabled) {
+    return QStringLiteral(
+               "select g.id, g.g_sn, g.g_name, c.gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, "
+               "g.g_kc, g.g_jj, g.g_sj, g.g_lsj, g.g_sj1, g.g_sj2, g.g_sj3, g.g_sj4, g.g_sj5, g.g_tc, g.g_bzq, "
+               "g.g_iszp, g.g_sptm, g.g_jm, g.g_sccs, g.g_bz, g.gc_sn, g.gc_cid ") +
+           QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
+}
+
+QStringList GoodsSearchFields() {
+    return {"g_jm", "g_name", "g_sn", "gg_name", "g_sptm", "color_name"};
+}
+
+QString GoodsListKeySql(bool showDisabled) {
+    QStringList search;
+    for (const QString& f : GoodsSearchFields())
+        search << QStringLiteral("g.") + f;
+    return QStringLiteral("select ") + kGoodsKeyColumns.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+           SearchTextSql(search) + QLatin1Char(' ') + QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
+}
+
+QStringList GoodsListPagedFields() {
+    QStringList fields;
+    for (const QString& c : kGoodsPagedColumns)
+        fields << c.section('.', 1);
+    return fields;
+}
+
+QList<QVariantList> GoodsListRows(const QVariantList& ids) {
+    QList<QVariantList> rows;
+    if (ids.isEmpty()) return rows;
+    QSqlQuery q = SelectSql(QStringLiteral("select g.id, ") + kGoodsPagedColumns.join(QStringLiteral(", ")) +
+                                QLatin1Char(' ') + QLatin1String(kGoodsFrom) + QStringLiteral(" where g.id in (") +
+                                Placeholders(int(ids.size())) + QLatin1Char(')'),
+                            ids);
+    const int n = int(kGoodsPagedColumns.size()) + 1;
+    while (q.next()) {
+        QVariantList r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r << q.value(i);
+        rows << r;
+    }
+    return rows;
 }
 
 bool GoodsCodeInUse(const QString& goodsSn) {

@@ -10,6 +10,14 @@
 // The list: every goods record joined to its class by class code (a record whose class code matches
 // no class is not listed), only enabled ones unless disabled goods are shown, in id order.
 QString GoodsListSql(bool showDisabled);
+// The same list as the goods window reads it, for shops with 100,000 goods: GoodsListKeySql selects,
+// in the list's order, what every row needs at once (id first, then the fields found, filtered and
+// summed, then the texts of GoodsSearchFields joined); the other fields (GoodsListPagedFields) are
+// read for a few rows at a time by GoodsListRows, each row the id followed by them.
+QStringList GoodsSearchFields();
+QString GoodsListKeySql(bool showDisabled);
+QStringList GoodsListPagedFields();
+QList<QVariantList> GoodsListRows(const QVariantList& ids);
 
 // True when a document line, the stock ledger, a stock row, a serial number or a member's count or
 // gift row refers to the goods code. Such a code must not change: the records would lose their goods.

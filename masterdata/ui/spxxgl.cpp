@@ -17,7 +17,6 @@
 
 namespace {
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
-const QStringList kSearchFields = {"g_jm", "g_name", "g_sn", "gg_name", "g_sptm", "color_name"};
 } // namespace
 
 TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Spxxgl) {
@@ -145,7 +144,7 @@ void TF_Spxxgl::FormActivate() {
 
 void TF_Spxxgl::loadList(bool showDisabled) {
     const QString keep = currentText("g_sn");
-    loadRows(GoodsListSql(showDisabled));
+    loadLazyRows(GoodsListKeySql(showDisabled), GoodsListPagedFields(), GoodsListRows, GoodsSearchFields());
     if (!keep.isEmpty()) selectWhere("g_sn", keep);
 }
 
@@ -180,7 +179,7 @@ void TF_Spxxgl::DBTreeViewClick() {
 void TF_Spxxgl::hcjSx() {
     m_searchKey = ui->tkey->text().trimmed().toUpper();
     list().setRowFilter(nullptr);
-    list().setSearch(m_searchKey, kSearchFields);
+    list().setSearch(m_searchKey, GoodsSearchFields());
 }
 
 void TF_Spxxgl::tnameKeyPress() {
