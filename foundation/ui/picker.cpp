@@ -15,6 +15,15 @@ void TPickerBase::bindList(QTableView* grid, QLineEdit* search, QLabel* footer,
     m_footer = footer;
     m_searchFields = searchFields;
     m_model->setColumns(columns);
+    wireView(grid);
+    if (search) {
+        InstallSearchKeyFilter(search);
+        connect(search, &QLineEdit::textChanged, this, [this] { runSearch(); });
+    }
+}
+
+void TPickerBase::wireView(QTableView* grid) {
+    const QList<ColumnSpec>& columns = m_model->columns();
     grid->setModel(m_model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -27,14 +36,20 @@ void TPickerBase::bindList(QTableView* grid, QLineEdit* search, QLabel* footer,
         const bool desc = field == m_order ? !m_desc : false;
         Guard([&] { orderBy(field, desc); });
     });
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_grid->verticalScrollBar()->maximum() - 2) Guard([this] { fetchMore(); });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid](int v) {
+        if (grid == m_grid && v >= grid->verticalScrollBar()->maximum() - 2) Guard([this] { fetchMore(); });
     });
     connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { rowActivated(); }); });
-    if (search) {
-        InstallSearchKeyFilter(search);
-        connect(search, &QLineEdit::textChanged, this, [this] { runSearch(); });
-    }
+}
+
+void TPickerBase::addListView(QTableView* grid) {
+    wireView(grid);
+}
+
+void TPickerBase::setActiveListView(QTableView* grid) {
+    m_grid = grid;
+    if (m_model->rowCount() > 0 && !m_grid->currentIndex().isValid())
+        m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
 void TPickerBase::setSource(PageSource page, std::function<int()> count) {

@@ -43,12 +43,18 @@ protected:
     using PageSource = std::function<QSqlQuery(int offset, int limit, const QString& order, bool descending)>;
     void bindList(QTableView* grid, QLineEdit* search, QLabel* footer, const QList<ColumnSpec>& columns,
                   const QStringList& searchFields);
+    // A further view of the same list (another page of the picker, say one with a class tree beside
+    // it): sorting, scrolling and double clicks work there as in the first.
+    void addListView(QTableView* grid);
+    // The view whose current row the picker reads (the one on the page shown).
+    void setActiveListView(QTableView* grid);
     void setSource(PageSource page, std::function<int()> count);
     void reloadList();
     void runSearch();
     virtual void rowActivated() {}
 
 private:
+    void wireView(QTableView* grid);
     QTableView* m_grid = nullptr;
     QLineEdit* m_search = nullptr;
     QLabel* m_footer = nullptr;

@@ -68,6 +68,7 @@ void GoodsClassTree::build() {
     const QIcon folder = m_tree->style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon leaf = m_tree->style()->standardIcon(QStyle::SP_FileIcon);
     for (const GoodsClass& c : GoodsClassesInTreeOrder(m_classes)) {
+        if (c.isRoot() && !m_rootShown) continue;
         QTreeWidgetItem* parent = items.value(c.pid, nullptr);
         auto* it = parent && !c.isRoot() ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
         it->setText(0, c.name);

@@ -19,6 +19,8 @@ public:
 
     // Reads the classes again, expands every node and selects the root (or keeps the class given).
     void reload(int selectCid = -1);
+    // Without the root its classes stand at the top (the sales picker); takes effect at reload.
+    void setRootShown(bool shown) { m_rootShown = shown; }
     const QList<GoodsClass>& classes() const { return m_classes; }
     // The current node's class; null when nothing is selected.
     const GoodsClass* current() const;
@@ -52,5 +54,6 @@ private:
     QMenu* m_menu = nullptr;
     QAction *m_create = nullptr, *m_rename = nullptr, *m_delete = nullptr;
     bool m_building = false;
+    bool m_rootShown = true;
     QTreeWidgetItem* m_marked = nullptr;
 };

@@ -26,7 +26,7 @@ ListSql listSql(const GoodsListFilter& f) {
                  : QStringLiteral("from jxc_goods g inner join jxc_kcsp k on k.g_sn=g.g_sn and k.ck_sn=? "
                                   "where coalesce(g.g_jy,0)=0 and g.g_sn<>? and k.kc_sl>0 ");
     s.params << f.warehouseSn << kPseudoGoods;
-    if (!f.classSn.isEmpty()) {
+    if (f.byClass) {
         s.from += "and g.gc_sn=? ";
         s.params << f.classSn;
     }

@@ -13,7 +13,8 @@ struct GoodsListFilter {
     QString warehouseSn;
     QString customerSn;
     bool customerOnly = false; // "只显示当前客户的商品信息"
-    QString classSn;           // "商品列表": goods of exactly that class; empty: all classes
+    bool byClass = false;      // "商品列表": only goods of exactly the class classSn
+    QString classSn;
 };
 // The fields the list shows and may be ordered by.
 const QStringList& GoodsListFields();

@@ -1,4 +1,5 @@
 #include "spxs_add.h"
+#include "classtree.h"
 #include "session.h"
 #include "settingscache.h"
 #include "spxs.h"
@@ -6,12 +7,15 @@
 #include "ui_spxs_add.h"
 #include "uikit.h"
 #include <QKeyEvent>
+#include <QTreeWidget>
 
 using namespace sales;
 
 TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     : TPicker<SalesPick>(parent), ui(new Ui::TF_Spxs_Add), m_chosen(new ListModel(this)) {
     ui->setupUi(this);
+    m_tree = new GoodsClassTree(ui->treeClass, false);
+    m_tree->setRootShown(false);
     const auto price = [] { return SysParams().CanSeeSalesPrice; };
     bindList(ui->gridGoods, ui->tKey, ui->lblCount,
              {{"g_sn", QStringLiteral("商品编号"), 90},
@@ -22,6 +26,7 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
               {"g_sj", QStringLiteral("预设售价"), 80, "￥,0.00", FooterKind::None, {}, {}, price},
               {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}},
              {"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"});
+    addListView(ui->gridGoods2);
     setSource([this](int off, int n, const QString& order,
                      bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
               [this] { return GoodsListCount(m_filter); });
@@ -47,6 +52,19 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
         m_filter.customerOnly = on;
         Guard([this] { reloadList(); });
     });
+    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this] { Guard([this] { showPage(); }); });
+    connect(ui->treeClass, &QTreeWidget::currentItemChanged, this, [this] {
+        if (ui->cxPage->currentIndex() == 1) Guard([this] { showPage(); });
+    });
+}
+
+void TF_Spxs_Add::showPage() {
+    const bool byClass = ui->cxPage->currentIndex() == 1;
+    const GoodsClass* c = m_tree->current();
+    m_filter.byClass = byClass;
+    m_filter.classSn = c ? c->sn : QString();
+    setActiveListView(byClass ? ui->gridGoods2 : ui->gridGoods);
+    reloadList();
 }
 
 TF_Spxs_Add::~TF_Spxs_Add() {
@@ -64,9 +82,14 @@ void TF_Spxs_Add::FormActivate() {
     m_pendingNo = m_pending ? c.docNo : QString();
     m_filter.customerOnly = ui->chkKh->isChecked();
     m_result = SalesPick{};
-    ui->cxPage->setCurrentIndex(0);
+    {
+        const QSignalBlocker quiet(ui->cxPage);
+        ui->cxPage->setCurrentIndex(0);
+    }
+    m_tree->reload();
+    if (const GoodsClass* leaf = FirstLeafClass(m_tree->classes())) m_tree->select(leaf->cid);
     ClearTempLines();
-    reloadList();
+    showPage();
     reloadChosen();
 }
 

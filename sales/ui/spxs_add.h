@@ -3,6 +3,8 @@
 #include "core/spxs_add.h"
 #include "picker.h"
 
+class GoodsClassTree;
+
 namespace Ui {
 class TF_Spxs_Add;
 }
@@ -18,6 +20,7 @@ public:
     explicit TF_Spxs_Add(QWidget* parent = nullptr);
     ~TF_Spxs_Add() override;
     ListModel& chosen() { return *m_chosen; }
+    GoodsClassTree& classTree() { return *m_tree; }
 
 protected:
     void FormActivate() override;
@@ -32,8 +35,11 @@ private:
     void btnOKClick();
     void reloadChosen();
     void copy();
+    // "商品列表" lists the goods of the class chosen in the tree; "商品清单" those of every class.
+    void showPage();
     Ui::TF_Spxs_Add* ui;
     ListModel* m_chosen;
+    GoodsClassTree* m_tree;
     sales::GoodsListFilter m_filter;
     QString m_pendingNo;
     bool m_pending = false;
