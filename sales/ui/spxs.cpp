@@ -12,6 +12,7 @@
 #include "modidatexs.h"
 #include "rights.h"
 #include "salescombos.h"
+#include "salesgrids.h"
 #include "session.h"
 #include "settingscache.h"
 #include "spxs_add.h"
@@ -29,34 +30,6 @@ using namespace sales;
 namespace {
 bool canSeeSalesPrice() {
     return SysParams().CanSeeSalesPrice;
-}
-// Settings and rights change between openings, so activation shows or hides the columns again.
-void applyColumnVisibility(QTableView* grid, const ListModel& model) {
-    const QList<ColumnSpec>& cols = model.columns();
-    for (int i = 0; i < cols.size(); ++i)
-        grid->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
-}
-void bindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols) {
-    model->setColumns(cols);
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    applyColumnVisibility(grid, *model);
-}
-// Footer of a grid that is not the entry grid: the counts and sums its column specs ask for.
-QString footerOf(const ListModel& model) {
-    QStringList parts;
-    for (const ColumnSpec& c : model.columns()) {
-        // A sum under a column the operator may not see would show what the column hides.
-        if (c.hidden || (c.visible && !c.visible())) continue;
-        if (c.footer == FooterKind::Count)
-            parts << c.footerText + QString::number(model.rowCount());
-        else if (c.footer == FooterKind::Sum)
-            parts << c.footerText + FormatNumber(model.sum(c.field),
-                                                 c.footerFormat.isEmpty() ? c.format : c.footerFormat);
-    }
-    return parts.join(QStringLiteral("    "));
 }
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
@@ -111,7 +84,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
          [] { return StrIsTrue(SysParam("cs_lsj")); }},
         {"g_xlh", QStringLiteral("串号"), 160},
     });
-    bindGrid(ui->gridKh, m_customers,
+    BindSalesGrid(ui->gridKh, m_customers,
              {{"kh_sn", QStringLiteral("编号"), 70},
               {"kh_name", QStringLiteral("客户名称"), 150},
               {"kh_lxr", QStringLiteral("联系人"), 70},
@@ -119,7 +92,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
               {"kh_address", QStringLiteral("联系地址"), 150}});
     const auto express = [] { return StrIsTrue(SysParam("cs_kddy")); };
     const auto contract = [] { return StrIsTrue(SysParam("cs_ht")); };
-    bindGrid(ui->cxGrid2View, m_pending,
+    BindSalesGrid(ui->cxGrid2View, m_pending,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
               {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"ls_xsrq", QStringLiteral("开单日期"), 90},
@@ -167,7 +140,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
               {"gl_djh2", QStringLiteral("原始单号"), 90},
               {"ls_note", QStringLiteral("备注"), 120}});
     const auto cost = [] { return SysParams().CanSeeCostPrice; };
-    bindGrid(
+    BindSalesGrid(
         ui->cxGrid3View, m_pendingLines,
         {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
          {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -213,6 +186,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     connect(m_pending, &ListModel::viewChanged, this, &TF_Spxs::refreshPendingFooters);
     connect(m_pendingLines, &ListModel::viewChanged, this, &TF_Spxs::refreshPendingFooters);
     buildMenus();
+    buildLinks();
     InstallSearchKeyFilter(ui->tkhName);
     InstallSearchKeyFilter(ui->tKhKey);
     InstallSearchKeyFilter(ui->tGhsName);
@@ -338,11 +312,12 @@ void TF_Spxs::FormActivate() {
     ui->btnShModiDate->setEnabled(SysParams().CanChangeDocDate);
     ui->tyfje->setVisible(canSeeSalesPrice());
     ui->tssje->setVisible(canSeeSalesPrice());
+    activateLinks();
 
     newDocument(date);
     setLineColumns(lines().columns());
-    applyColumnVisibility(ui->cxGrid2View, *m_pending);
-    applyColumnVisibility(ui->cxGrid3View, *m_pendingLines);
+    ApplyColumnVisibility(ui->cxGrid2View, *m_pending);
+    ApplyColumnVisibility(ui->cxGrid3View, *m_pendingLines);
     searchPending();
     ui->tBarcode->setFocus();
 }
@@ -625,8 +600,8 @@ bool TF_Spxs::functionKey(int key) {
 }
 
 void TF_Spxs::refreshPendingFooters() {
-    ui->lblFooter2->setText(footerOf(*m_pending));
-    ui->lblFooter3->setText(footerOf(*m_pendingLines));
+    ui->lblFooter2->setText(GridFooterText(*m_pending));
+    ui->lblFooter3->setText(GridFooterText(*m_pendingLines));
 }
 
 void TF_Spxs::toggleBarcodePanel() {

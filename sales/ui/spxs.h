@@ -10,6 +10,8 @@ namespace Ui {
 class TF_Spxs;
 }
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QMenu;
 class QTableView;
 
@@ -60,6 +62,10 @@ public:
     QMenu* entryMenu() const { return m_entryMenu; }
     QMenu* pendingMenu() const { return m_pendingMenu; }
     QMenu* pendingLinesMenu() const { return m_pendingLinesMenu; }
+    // The entry page's "导入、导出" menu.
+    QMenu* importExportMenu() const { return m_impExpMenu; }
+    // "导出商品销售单到Excel(&X)": the entry grid as it shows.
+    void exportEntryLines();
 
 protected:
     void FormActivate() override;
@@ -103,6 +109,13 @@ private:
     void buildMenus();
     void toggleBarcodePanel();
     void refreshPendingFooters();
+    // The doors to the neighbouring dialogs (spxs_links.cpp).
+    void buildLinks();
+    void activateLinks();
+    void btnUserClick();
+    void btnHtClick();
+    void btnShXlhClick();
+    void btnShHtClick();
 
     Ui::TF_Spxs* ui;
     ListModel* m_pending;
@@ -112,4 +125,11 @@ private:
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;
     QString m_printReturn = QStringLiteral("0");
+    QPushButton* m_btnUser = nullptr;
+    QPushButton* m_btnHt = nullptr;
+    QLabel* m_lblHt = nullptr;
+    QPushButton* m_btnImpExp = nullptr;
+    QMenu* m_impExpMenu = nullptr;
+    QPushButton* m_btnShXlh = nullptr;
+    QPushButton* m_btnShHt = nullptr;
 };

@@ -1,0 +1,12 @@
+#pragma once
+// The read-only grids of the sales windows: bound to a list model with its column specs, columns
+// shown or hidden again at activation (settings and rights change between openings), and the footer
+// text of counts and sums the specs ask for.
+#include "listwindow.h"
+
+class QTableView;
+
+void BindSalesGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols);
+void ApplyColumnVisibility(QTableView* grid, const ListModel& model);
+// Sums under columns the operator may not see are left out: they would show what the column hides.
+QString GridFooterText(const ListModel& model);

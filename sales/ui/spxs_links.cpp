@@ -1,0 +1,120 @@
+// The sales window's doors to the dialogs of the neighbouring windows: the handler picker, the
+// contract editor and viewer, the serial viewer of a pending line, and the export of the entry lines.
+// The contract and serial windows are opened by class name, so they are simply skipped while no
+// subsystem has registered them.
+#include "menuregistry.h"
+#include "salescombos.h"
+#include "session.h"
+#include "settingscache.h"
+#include "spxs.h"
+#include "ui_spxs.h"
+#include "user.h"
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+} // namespace
+
+void TF_Spxs::buildLinks() {
+    // The handler button beside the handler list; the picker hands the refilled list back here.
+    m_btnUser = makeButton(this, "btnUser", QStringLiteral("..."));
+    ui->grid_7->addWidget(m_btnUser, 0, 7);
+    onClick(m_btnUser, &TF_Spxs::btnUserClick);
+    SetHandlerHandBack(QStringLiteral("xs"), [self = QPointer<TF_Spxs>(this)](const ComboItems& handlers) {
+        if (!self) return;
+        Ui::TF_Spxs* ui = self->ui;
+        FillCombo(ui->comUser, handlers);
+        ui->comUser->setCurrentIndex(handlers.current);
+    });
+
+    // "添加合同" and the attached contract's number, beside the print buttons.
+    m_btnHt = makeButton(this, "btnHt", QStringLiteral("添加合同"));
+    m_lblHt = new QLabel(this);
+    m_lblHt->setObjectName(QStringLiteral("LHtMsg"));
+    const int at = ui->layout_24->indexOf(ui->btnPreview) + 1;
+    ui->layout_24->insertWidget(at, m_btnHt);
+    ui->layout_24->insertWidget(at + 1, m_lblHt);
+    onClick(m_btnHt, &TF_Spxs::btnHtClick);
+
+    // "导入、导出": the export of the entry lines (the import joins the same menu).
+    m_btnImpExp = makeButton(this, "btnImpExp", QStringLiteral("导入、导出"));
+    ui->layout_24->insertWidget(ui->layout_24->indexOf(m_lblHt) + 1, m_btnImpExp);
+    m_impExpMenu = new QMenu(m_btnImpExp);
+    QAction* exp = m_impExpMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"));
+    exp->setObjectName(QStringLiteral("actExportEntry"));
+    connect(exp, &QAction::triggered, this, [this] { Guard([this] { exportEntryLines(); }); });
+    m_btnImpExp->setMenu(m_impExpMenu);
+
+    // The pending lines' serials and the pending sale's contract.
+    m_btnShXlh = makeButton(this, "btnShXlh", QStringLiteral("查看串号"));
+    m_btnShHt = makeButton(this, "btnShHt", QStringLiteral("查看合同"));
+    const int pos = ui->layout_33->indexOf(ui->btnShPrint);
+    ui->layout_33->insertWidget(pos, m_btnShXlh);
+    ui->layout_33->insertWidget(pos + 1, m_btnShHt);
+    onClick(m_btnShXlh, &TF_Spxs::btnShXlhClick);
+    onClick(m_btnShHt, &TF_Spxs::btnShHtClick);
+}
+
+void TF_Spxs::activateLinks() {
+    const bool contracts = StrIsTrue(SysParam("cs_ht"));
+    m_btnHt->setVisible(contracts);
+    m_lblHt->setVisible(contracts);
+    m_lblHt->clear();
+    m_btnShHt->setVisible(contracts);
+}
+
+void TF_Spxs::btnUserClick() {
+    Session& s = session();
+    s.OpenerCode = QStringLiteral("xs");
+    WindowRegistry::showModal<TF_User2>();
+    s.OpenerCode.clear();
+}
+
+void TF_Spxs::btnHtClick() {
+    Session& s = session();
+    s.ContextCode = QStringLiteral("1");
+    if (!s.CurContractSn.isEmpty()) {
+        s.ModuleCode = QStringLiteral("modi");
+        OpenMenuWindow(QStringLiteral("TF_Htgl_Sele"));
+    } else {
+        s.ModuleCode = QStringLiteral("spddadd");
+        m_lblHt->clear();
+        OpenMenuWindow(QStringLiteral("TF_Htgl_Sele"));
+        if (!s.CurContractSn.isEmpty()) m_lblHt->setText(QStringLiteral("合同编号：") + s.CurContractSn);
+    }
+    s.ModuleCode.clear();
+}
+
+void TF_Spxs::exportEntryLines() {
+    ExportGrid(this, ui->cxGrid1View, lines());
+}
+
+void TF_Spxs::btnShXlhClick() {
+    if (m_pendingLines->rowCount() == 0) return;
+    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
+    Session& s = session();
+    s.ContextCode = m_pendingLines->text(r, "g_xlh");
+    s.PickedKey = m_pendingLines->text(r, "g_sn");
+    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
+    s.ContextCode.clear();
+    s.PickedKey.clear();
+}
+
+void TF_Spxs::btnShHtClick() {
+    const qint64 id = currentPendingId();
+    if (id == 0) return;
+    const int r = std::max(0, ui->cxGrid2View->currentIndex().row());
+    const QString contract = m_pending->text(r, "ht_sn").trimmed();
+    if (contract.isEmpty()) return;
+    Session& s = session();
+    s.ContextCode = contract;
+    OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
+    s.ContextCode = QStringLiteral("1");
+}
