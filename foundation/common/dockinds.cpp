@@ -200,7 +200,27 @@ std::deque<DocKindDef> builtIn() {
     jh.partyCol = "kh_sn";
     jh.partyTable = "jxc_khxx";
     jh.partyKind = "kh";
+    // Lent goods stay in the book stock: what may still leave is what is on the shelf.
+    jh.shortageStockCol = "kc_sl";
+    jh.serials = SerialFlow::Out;
+    jh.approveRight = jh.cancelRight = {"rcgl", 4};
+    jh.cancelOthersRight = {"xsgl", 11};
+    jh.cancelRefusal = QStringLiteral("您没有取消审核客户借货单的权限！");
+    jh.logCancel = QStringLiteral("取消审核客户借货单");
     all.push_back(jh);
+
+    // Returns of borrowed goods and their conversion into a sale: written approved, in the borrowing
+    // tables, each line naming the borrowing it settles in gl_djh2.
+    DocKindDef hh = stock("HH", QStringLiteral("客户还货单"), "jxc_khjh", "jxc_khjhsp", "jh", "jh_rq");
+    hh.ledgerFlag.clear();
+    hh.partyCol = "kh_sn";
+    hh.partyTable = "jxc_khxx";
+    hh.partyKind = "kh";
+    hh.approveRight = hh.cancelRight = {"rcgl", 4};
+    hh.cancelOthersRight = {"xsgl", 11};
+    hh.cancelRefusal = QStringLiteral("您没有取消审核客户还货单的权限！");
+    hh.logCancel = QStringLiteral("取消审核客户还货单");
+    all.push_back(hh);
     return all;
 }
 

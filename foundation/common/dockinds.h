@@ -87,6 +87,9 @@ struct DocKindDef {
     QString movedQtyCol;           // quantity put in or issued with the approval; empty: all of it
 
     bool takesGoodsOut = false; // the approval runs the negative-stock check
+    // The warehouse figure the negative-stock check compares with: the book stock, or kc_sl for kinds
+    // whose goods physically leave the shelf without leaving the book stock.
+    QString shortageStockCol = QStringLiteral("kc_zsl");
     QString shortageAction;     // "销售", "退货", "出库": the verb of the shortage text
     SerialFlow serials = SerialFlow::None;
     bool checksRecords = false; // the approval refuses when salesman, party, warehouse or goods are gone

@@ -1,4 +1,5 @@
 #include "docregistry.h"
+#include "borrowpost.h"
 #include "dataaccess.h"
 #include "messages.h"
 #include "oplog.h"
@@ -67,6 +68,7 @@ void InstallDocSteps() {
     attachPost("XT", PostSalesReturnDoc);
     unapprove::AttachTradeSteps();
     unapprove::AttachStockSteps();
+    AttachBorrowingSteps();
 }
 
 ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const DocAsker& askArg) {

@@ -49,7 +49,8 @@ QString CheckNegativeStock(const QString& docNo, const QString& warehouseSn, con
     const QString sql = "select l.g_sn from (select g_sn, sum(coalesce(" + qty + ",0)) as qty from " + table +
                         " where " + where +
                         " group by g_sn) l "
-                        "where l.qty > coalesce((select sum(coalesce(k.kc_zsl,0)) from jxc_kcsp k "
+                        "where l.qty > coalesce((select sum(coalesce(k." + k->shortageStockCol +
+                        ",0)) from jxc_kcsp k "
                         "where k.g_sn=l.g_sn and k.ck_sn=?), 0) "
                         "order by l.g_sn limit 1";
     const QString goods = GetSqlValue(sql, p);

@@ -17,6 +17,30 @@ namespace {
 
 class DocRegistry : public UnapproveTest {
 protected:
+    // A borrowing of the document's lines (lent, nothing returned yet), pending.
+    static qint64 addBorrowing(const Doc& d, const QString& flag = QStringLiteral("借货"), int state = 0,
+                               const QString& settles = QString()) {
+        RunSql("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, jh_note, a_name, jh_status, jh_checker, "
+               "jh_chkrq) values (?, '100001', ?, ?, '100001', ?, ?, ?, '', '')",
+               {d.number, d.warehouse, d.date, d.note, d.op, state});
+        const qint64 id = GetSqlValue("select max(id) from jxc_khjh").toLongLong();
+        const bool back = flag != QStringLiteral("借货");
+        for (const Line& l : d.lines)
+            RunSql("insert into jxc_khjhsp (gl_djh, g_sn, jh_dj, jh_sl, jh_hhsl, jh_xssl, gl_djh2, jh_flag, g_xlh, "
+                   "color_name, a_name) values (?, ?, 0, ?, ?, 0, ?, ?, ?, 'red', ?)",
+                   {d.number, l.goods, back ? 0 : l.qty, back ? l.qty : 0, settles, flag, l.serials, d.op});
+        return id;
+    }
+    // Goods brought back from an approved borrowing of the same lines (their serials are out).
+    static qint64 addGoodsBack(const Doc& d) {
+        Doc lent = d;
+        lent.number = "JH2612090001";
+        lent.date = "2026-12-09";
+        addBorrowing(lent, QStringLiteral("借货"), 1);
+        for (const Line& l : d.lines)
+            if (!l.serials.isEmpty()) RunSql("update jxc_tkc set t_sl=0 where g_sn=? and t_xlh=?", {l.goods, l.serials});
+        return addBorrowing(d, QStringLiteral("还货"), 0, lent.number);
+    }
     static void shop() {
         addGoods("G1", "G1", 4);
         openingRow("G1", "100001", "2026-12-01", 5, 4);
@@ -50,6 +74,8 @@ protected:
             {"CT", addPurchaseReturn},
             {"XS", addSale},
             {"XT", addSalesReturn},
+            {"JH", [](const Doc& d) { return addBorrowing(d); }},
+            {"HH", addGoodsBack},
         };
         auto it = w.find(code);
         return it == w.end() ? nullptr : it->second;
@@ -80,9 +106,10 @@ TEST_F(DocRegistry, EveryApprovableKindRoundTripsThroughTheSameTwoCalls) {
         const ApprovalOutcome approved = ApproveDoc(k->code, id, yes());
         ASSERT_TRUE(approved.ok) << approved.text.toStdString();
         EXPECT_EQ(approved.docNo, d.number);
+        // Kinds without a ledger (borrowing) write none.
         EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_djh=? and gl_flag=?",
                         {d.number, k->ledgerFlag}),
-                  "2");
+                  k->ledgerFlag.isEmpty() ? "0" : "2");
         EXPECT_EQ(value("select " + k->stateCol + " from " + k->headerTable + " where id=?", {id}), "1");
 
         const ApprovalOutcome again = ApproveDoc(k->code, id, yes());
@@ -100,7 +127,7 @@ TEST_F(DocRegistry, EveryApprovableKindRoundTripsThroughTheSameTwoCalls) {
         RunSql("update jxc_tkc set t_sl=1 where g_sn='P1' and t_xlh='IMEI-1'");
         ++walked;
     }
-    EXPECT_EQ(walked, 4);
+    EXPECT_EQ(walked, 6);
 }
 
 TEST_F(DocRegistry, RefusalsAndQuestionsComeBackAsOutcomesWithoutBoxes) {
