@@ -1,7 +1,9 @@
 #include "sales_register.h"
+#include "khjhgl.h"
 #include "menuregistry.h"
 #include "spxs.h"
 
 void RegisterSalesWindows() {
     RegisterMenuWindow<TF_Spxs>();
+    RegisterMenuWindow<TF_Khjhgl>();
 }

@@ -1,0 +1,98 @@
+#pragma once
+// "客户借货管理": the entry page of a new borrowing, the page of pending borrowings and the borrowing
+// query, from which lent lines are returned or turned into a sale.
+#include "core/khjh.h"
+#include "docwindow.h"
+#include "listwindow.h"
+
+namespace Ui {
+class TF_Khjhgl;
+}
+class QMenu;
+class QTableView;
+
+// Where the picker and the line dialog put their lines (SubModuleCode "khjh" or "khjhsh").
+struct BorrowContext {
+    QString docNo;
+    QString warehouseSn;
+    QString customerSn;
+    QString date;
+    qint64 pendingHeaderId = 0; // the pending borrowing served; 0 for the entry page
+};
+
+class TF_Khjhgl : public TDocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Khjhgl(QWidget* parent = nullptr);
+    ~TF_Khjhgl() override;
+
+    BorrowContext context();
+    QString ownNumber() { return ownDocNo(); }
+    void openGridViewData() { reloadLines(); }
+    void setShspList();
+    ListModel& pendingList() { return *m_pending; }
+    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& documents() { return *m_docs; }
+    ListModel& documentLines() { return *m_docLines; }
+    ListModel& details() { return *m_details; }
+    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* presetMenu() const { return m_presetMenu; }
+    // The query page's customer (apart from the entry page's CurCustomerSn); empty: all customers.
+    QString queryCustomer() const { return m_queryCustomer; }
+
+protected:
+    void FormActivate() override;
+    QSqlQuery entryLines(const QString& docNo) override { return sales::BorrowEntryLines(docNo); }
+    void linesChanged() override;
+    void saveFromClose() override { btnSaveClick(); }
+    bool functionKey(int key) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    sales::BorrowHeader header() const;
+    void customerEdited();
+    void btnKhOKClick();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnPrintClick();
+    void btnSaveClick();
+    void editLine(sales::BorrowLineTarget target, qint64 rowId, const QString& goods);
+    // pending page
+    void searchPending();
+    qint64 currentPendingId() const;
+    void btnShAllClick();
+    void checkOneClick();
+    void btnShViewClick();
+    void btnShDelDocClick();
+    void btnShModiDateClick();
+    void btnShAddClick();
+    void btnShModiClick();
+    void btnShDeleClick();
+    void btnShXlhClick();
+    void btnShExportClick();
+    // query page
+    void resetQuery();
+    void searchQuery();
+    void viewChanged();
+    bool detailView() const;
+    void cxCustomerEdited();
+    void btnCxKhOKClick();
+    void allCustomersToggled(bool on);
+    void loadDocumentLines();
+    void btnCxUnCheckClick();
+    void btnCxHhClick();
+    void btnCxXsClick();
+    void btnCxViewClick();
+    void btnCxPrintClick();
+    void btnCxExportClick();
+    void btnCxXlhClick();
+    void settleLine(bool sale);
+    void previewStored(const QString& docNo);
+    void refreshFooters();
+    Ui::TF_Khjhgl* ui;
+    ListModel *m_customers, *m_pending, *m_pendingLines, *m_docs, *m_docLines, *m_details, *m_cxCustomers;
+    QMenu* m_pendingMenu = nullptr;
+    QMenu* m_presetMenu = nullptr;
+    QString m_queryCustomer;
+};
