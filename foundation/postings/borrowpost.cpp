@@ -5,6 +5,7 @@
 #include "serials.h"
 #include "sqlrow.h"
 #include "stockwriters.h"
+#include "dberror.h"
 
 using namespace postings;
 
@@ -93,8 +94,13 @@ void postGoodsBack(const QString& docNo) {
     const QString wh = warehouseOf(docNo);
     for (const BorrowLine& l : linesOf(docNo)) {
         const qint64 line = MatchBorrowingLine(l.jhNo, l.goods, l.flag, l.serials, l.qty, false);
-        RunSql(QStringLiteral("update jxc_khjhsp set %1=coalesce(%1,0)+? where id=?").arg(settledColumn(l.flag)),
-               {Val(l.qty), line});
+        // Guarded, so that two returns committed at once on the server cannot bring back more than
+        // was lent: the second finds the line settled and its whole unit is rolled back.
+        if (RunSqlCount(QStringLiteral("update jxc_khjhsp set %1=coalesce(%1,0)+? where id=? and coalesce(jh_sl,0) >= "
+                                       "coalesce(jh_hhsl,0) + coalesce(jh_xssl,0) + ?")
+                            .arg(settledColumn(l.flag)),
+                        {Val(l.qty), line, Val(l.qty)}) != 1)
+            throw DbError(QStringLiteral("还货数量不能大于剩余数量！"), true);
         // A warehouse without a stock row of the goods gets none.
         moveShelf(l, wh, +1, false, Decimal());
     }
