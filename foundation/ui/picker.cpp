@@ -110,3 +110,19 @@ QVariant TPickerBase::currentValue(const QString& field) const {
     const int r = currentRow();
     return r < 0 ? QVariant() : m_model->value(r, field);
 }
+
+bool TPickerBase::closeWithStaged(int staged, const std::function<void()>& copy,
+                                  const std::function<void()>& clear) {
+    if (staged == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
+    case MessageSeam::Answer::Yes:
+        copy();
+        return true;
+    case MessageSeam::Answer::No:
+        clear();
+        return true;
+    case MessageSeam::Answer::Cancel:
+        break;
+    }
+    return false;
+}

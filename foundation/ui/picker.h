@@ -52,6 +52,9 @@ protected:
     void reloadList();
     void runSearch();
     virtual void rowActivated() {}
+    // Closing while lines are staged: "所选商品还未保存，是否保存？" Yes copies them, No clears them
+    // (both close), Cancel keeps the picker open. True when it may close.
+    bool closeWithStaged(int staged, const std::function<void()>& copy, const std::function<void()>& clear);
 
 private:
     void wireView(QTableView* grid);

@@ -111,16 +111,10 @@ BorrowSaveResult SaveBorrowing(const BorrowHeader& h) {
         r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
         return r;
     }
-    const QString shortage = CheckNegativeStock(h.docNo, h.warehouseSn, "JH", op());
-    if (!shortage.isEmpty()) {
-        if (!StrIsTrue(SysParam("cs_kc"))) {
-            r.outcome = Outcome::refuse(shortage);
-            return r;
-        }
-        if (!AskYesNo(shortage)) {
-            r.outcome = Outcome::refuse(QString());
-            return r;
-        }
+    const Outcome stock = ShortageVerdict(CheckNegativeStock(h.docNo, h.warehouseSn, "JH", op()));
+    if (!stock.ok) {
+        r.outcome = stock;
+        return r;
     }
     const bool approveOnSave = OnUnlessOff(SysParam("cs_shdj"));
     const QString confirm =

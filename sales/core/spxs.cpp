@@ -201,16 +201,10 @@ SaveResult SaveSale(const SaleHeader& h) {
         r.outcome = Outcome::refuse(kOverpaidText);
         return r;
     }
-    const QString shortage = CheckNegativeStock(h.docNo, h.warehouseSn, "XS", op());
-    if (!shortage.isEmpty()) {
-        if (!StrIsTrue(SysParam("cs_kc"))) {
-            r.outcome = Outcome::refuse(shortage);
-            return r;
-        }
-        if (!AskYesNo(shortage)) {
-            r.outcome = Outcome::refuse(QString());
-            return r;
-        }
+    const Outcome stock = ShortageVerdict(CheckNegativeStock(h.docNo, h.warehouseSn, "XS", op()));
+    if (!stock.ok) {
+        r.outcome = stock;
+        return r;
     }
     const bool approveOnSave = OnUnlessOff(SysParam("cs_shdj"));
     const QString confirm =
@@ -257,6 +251,12 @@ SaveResult SaveSale(const SaleHeader& h) {
     WriteLog(QStringLiteral("增加未审核销售单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
              QStringLiteral("种商品"));
     return r;
+}
+
+Outcome ShortageVerdict(const QString& shortage) {
+    if (shortage.isEmpty()) return Outcome::success();
+    if (!StrIsTrue(SysParam("cs_kc"))) return Outcome::refuse(shortage);
+    return AskYesNo(shortage) ? Outcome::success() : Outcome::refuse(QString());
 }
 
 ApprovalOutcome CheckDj(const QString& docNo) {

@@ -87,6 +87,10 @@ struct SaveResult {
 // balancing of settlement 0, the contract; with cs_shdj the approval, else the log line.
 SaveResult SaveSale(const SaleHeader& h);
 
+// A save's answer to the negative-stock check: go on, refused with the shortage (negative stock not
+// allowed), or asked and answered No (no text).
+Outcome ShortageVerdict(const QString& shortage);
+
 // The approval of a saved sale by its number (the save, "审核全部").
 ApprovalOutcome CheckDj(const QString& docNo);
 

@@ -482,12 +482,7 @@ void TF_Khjhgl::btnShDeleClick() {
 void TF_Khjhgl::btnShXlhClick() {
     if (m_pendingLines->rowCount() == 0) return;
     const int r = rowOf(ui->cxGrid3View);
-    Session& s = session();
-    s.ContextCode = m_pendingLines->text(r, "g_xlh");
-    s.PickedKey = m_pendingLines->text(r, "g_sn");
-    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-    s.ContextCode.clear();
-    s.PickedKey.clear();
+    OpenSerialViewer(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 void TF_Khjhgl::btnShExportClick() {
@@ -685,12 +680,7 @@ void TF_Khjhgl::btnCxXlhClick() {
     QTableView* grid = detailView() ? ui->cxGrid4View : ui->cxGrid6View;
     if (model.rowCount() == 0) return;
     const int r = rowOf(grid);
-    Session& s = session();
-    s.ContextCode = model.text(r, "g_xlh");
-    s.PickedKey = model.text(r, "g_sn");
-    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-    s.ContextCode.clear();
-    s.PickedKey.clear();
+    OpenSerialViewer(model.text(r, "g_sn"), model.text(r, "g_xlh"));
 }
 
 void TF_Khjhgl::refreshFooters() {

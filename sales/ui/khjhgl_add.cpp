@@ -140,18 +140,7 @@ void TF_Khjhgl_Add::btnOKClick() {
 }
 
 bool TF_Khjhgl_Add::FormCloseQuery() {
-    if (BorrowStagedCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        copy();
-        return true;
-    case MessageSeam::Answer::No:
-        ClearTempLines();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        break;
-    }
-    return false;
+    return closeWithStaged(BorrowStagedCount(), [this] { copy(); }, [] { ClearTempLines(); });
 }
 
 bool TF_Khjhgl_Add::functionKey(int key) {

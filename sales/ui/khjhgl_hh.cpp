@@ -4,6 +4,7 @@
 #include "khjhgl_settle.h"
 #include "numbering.h"
 #include "ui_khjhgl_hh.h"
+#include "salesgrids.h"
 #include "uikit.h"
 
 using namespace sales;
@@ -69,12 +70,5 @@ void TF_Khjhgl_Hh::btnOKClick() {
 }
 
 void TF_Khjhgl_Hh::btnTakeClick() {
-    if (m_serials->rowCount() == 0) return;
-    QStringList memo = MemoSerials(ui->mSerials->toPlainText());
-    for (const QModelIndex& i : ui->gridSerials->selectionModel()->selectedRows()) {
-        const QString s = m_serials->text(i.row(), "t_xlh");
-        if (!memo.contains(s)) memo << s;
-    }
-    ui->gridSerials->clearSelection();
-    ui->mSerials->setPlainText(memo.join('\n'));
+    TakePickedSerials(ui->gridSerials, *m_serials, ui->mSerials);
 }

@@ -2,6 +2,7 @@
 #include "core/spxs_sele.h"
 #include "picklists.h"
 #include "ui_khjhgl_sele.h"
+#include "salesgrids.h"
 #include "uikit.h"
 
 using namespace sales;
@@ -108,12 +109,5 @@ void TF_Khjhgl_Sele::btnOKClick() {
 }
 
 void TF_Khjhgl_Sele::btnTakeClick() {
-    if (m_serials->rowCount() == 0) return;
-    QStringList memo = MemoSerials(ui->mSerials->toPlainText());
-    for (const QModelIndex& i : ui->gridSerials->selectionModel()->selectedRows()) {
-        const QString s = m_serials->text(i.row(), "t_xlh");
-        if (!memo.contains(s)) memo << s;
-    }
-    ui->gridSerials->clearSelection();
-    ui->mSerials->setPlainText(memo.join('\n'));
+    TakePickedSerials(ui->gridSerials, *m_serials, ui->mSerials);
 }

@@ -1,5 +1,9 @@
 #include "salesgrids.h"
+#include "core/spxs_sele.h"
 #include "gridcolumns.h"
+#include "menuregistry.h"
+#include "session.h"
+#include <QPlainTextEdit>
 #include <QTableView>
 
 void ApplyColumnVisibility(QTableView* grid, const ListModel& model) {
@@ -28,4 +32,24 @@ QString GridFooterText(const ListModel& model) {
                                                  c.footerFormat.isEmpty() ? c.format : c.footerFormat);
     }
     return parts.join(QStringLiteral("    "));
+}
+
+void TakePickedSerials(QTableView* grid, const ListModel& serials, QPlainTextEdit* memo) {
+    if (serials.rowCount() == 0) return;
+    QStringList list = sales::MemoSerials(memo->toPlainText());
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows()) {
+        const QString s = serials.text(i.row(), "t_xlh");
+        if (!list.contains(s)) list << s;
+    }
+    grid->clearSelection();
+    memo->setPlainText(list.join('\n'));
+}
+
+void OpenSerialViewer(const QString& goodsSn, const QString& serials) {
+    Session& s = session();
+    s.ContextCode = serials;
+    s.PickedKey = goodsSn;
+    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
+    s.ContextCode.clear();
+    s.PickedKey.clear();
 }

@@ -4,9 +4,16 @@
 // text of counts and sums the specs ask for.
 #include "listwindow.h"
 
+class QPlainTextEdit;
 class QTableView;
 
 void BindSalesGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols);
 void ApplyColumnVisibility(QTableView* grid, const ListModel& model);
 // Sums under columns the operator may not see are left out: they would show what the column hides.
 QString GridFooterText(const ListModel& model);
+
+// The serials picked in a list of serials (its selected rows) appended to a memo, each once; the
+// picks are cleared.
+void TakePickedSerials(QTableView* grid, const ListModel& serials, QPlainTextEdit* memo);
+// The serial viewer for a line's goods and serial list; nothing opens while it is not registered.
+void OpenSerialViewer(const QString& goodsSn, const QString& serials);

@@ -157,18 +157,7 @@ void TF_Spxs_Add::btnOKClick() {
 }
 
 bool TF_Spxs_Add::FormCloseQuery() {
-    if (StagedCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        copy();
-        return true;
-    case MessageSeam::Answer::No:
-        ClearTempLines();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        break;
-    }
-    return false;
+    return closeWithStaged(StagedCount(), [this] { copy(); }, [] { ClearTempLines(); });
 }
 
 bool TF_Spxs_Add::functionKey(int key) {

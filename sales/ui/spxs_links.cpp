@@ -4,6 +4,7 @@
 // subsystem has registered them.
 #include "menuregistry.h"
 #include "salescombos.h"
+#include "salesgrids.h"
 #include "session.h"
 #include "settingscache.h"
 #include "spxs.h"
@@ -99,12 +100,7 @@ void TF_Spxs::exportEntryLines() {
 void TF_Spxs::btnShXlhClick() {
     if (m_pendingLines->rowCount() == 0) return;
     const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
-    Session& s = session();
-    s.ContextCode = m_pendingLines->text(r, "g_xlh");
-    s.PickedKey = m_pendingLines->text(r, "g_sn");
-    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-    s.ContextCode.clear();
-    s.PickedKey.clear();
+    OpenSerialViewer(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 void TF_Spxs::btnShHtClick() {

@@ -5,6 +5,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "ui_spxs_sele.h"
+#include "salesgrids.h"
 #include "uikit.h"
 
 using namespace sales;
@@ -155,12 +156,5 @@ void TF_Spxs_Sele::btnPriceClick() {
 }
 
 void TF_Spxs_Sele::btnTakeClick() {
-    if (m_serials->rowCount() == 0) return;
-    QStringList memo = MemoSerials(ui->mSerials->toPlainText());
-    for (const QModelIndex& i : ui->gridSerials->selectionModel()->selectedRows()) {
-        const QString s = m_serials->text(i.row(), "t_xlh");
-        if (!memo.contains(s)) memo << s;
-    }
-    ui->gridSerials->clearSelection();
-    ui->mSerials->setPlainText(memo.join('\n'));
+    TakePickedSerials(ui->gridSerials, *m_serials, ui->mSerials);
 }
