@@ -13,20 +13,12 @@ TF_Khjhgl_Hh::TF_Khjhgl_Hh(QWidget* parent)
     : TRecordDialog(parent), ui(new Ui::TF_Khjhgl_Hh), m_serials(new ListModel(this)), m_open(new ListModel(this)) {
     ui->setupUi(this);
     bindButtons(ui->btnOK, ui->btnExit);
-    m_serials->setColumns({{"t_xlh", QStringLiteral("串号"), 160}});
-    ui->gridSerials->setModel(m_serials);
-    ui->gridSerials->setSelectionMode(QAbstractItemView::MultiSelection);
-    ui->gridSerials->setSelectionBehavior(QAbstractItemView::SelectRows);
+    BindSerialMemo(ui->gridSerials, m_serials, ui->mSerials, ui->tsl, &m_opening);
     BindOpenBorrowings(ui->gridOpen, m_open);
     ui->dateHh->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     onClick(ui->btnOK, &TF_Khjhgl_Hh::btnOKClick);
     onClick(ui->btnTake, &TF_Khjhgl_Hh::btnTakeClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->mSerials, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_opening) return;
-        const QStringList s = MemoSerials(ui->mSerials->toPlainText());
-        ui->tsl->setText(QString::number(s.isEmpty() ? 1 : s.size()));
-    });
     connect(ui->dateHh, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (!m_opening) ui->lblDjh->setText(GetNewDocNoForDate("jxc_khjhsp", "gl_djh", "HH", d));
     });

@@ -12,15 +12,8 @@ TF_Khjhgl_Sele::TF_Khjhgl_Sele(QWidget* parent)
       m_history(new ListModel(this)), m_quotes(new ListModel(this)) {
     ui->setupUi(this);
     bindButtons(ui->btnOK, ui->btnExit);
-    m_serials->setColumns({{"t_xlh", QStringLiteral("串号"), 160}});
-    ui->gridSerials->setModel(m_serials);
-    ui->gridSerials->setSelectionMode(QAbstractItemView::MultiSelection);
-    ui->gridSerials->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_history->setColumns({{"ls_xsrq", QStringLiteral("销售日期"), 90},
-                           {"gl_djh", QStringLiteral("单据号"), 120},
-                           {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
-                           {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
-                           {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}});
+    BindSerialMemo(ui->gridSerials, m_serials, ui->mSerials, ui->tsl, &m_opening);
+    m_history->setColumns(SalesHistoryColumns());
     ui->gridHistory->setModel(m_history);
     m_quotes->setColumns({{"kb_bjrq", QStringLiteral("报价日期"), 90},
                           {"kb_bj", QStringLiteral("报价"), 80, "0.00"},
@@ -32,12 +25,6 @@ TF_Khjhgl_Sele::TF_Khjhgl_Sele(QWidget* parent)
     onClick(ui->btnOK, &TF_Khjhgl_Sele::btnOKClick);
     onClick(ui->btnTake, &TF_Khjhgl_Sele::btnTakeClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    // The quantity follows the serials: one per line, 1 without any.
-    connect(ui->mSerials, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_opening) return;
-        const QStringList s = MemoSerials(ui->mSerials->toPlainText());
-        ui->tsl->setText(QString::number(s.isEmpty() ? 1 : s.size()));
-    });
     InstallSearchKeyFilter(ui->tSerialKey);
     connect(ui->tSerialKey, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_serials->setSearch(t, {"t_xlh"}); });

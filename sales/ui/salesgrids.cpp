@@ -3,6 +3,7 @@
 #include "gridcolumns.h"
 #include "menuregistry.h"
 #include "session.h"
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 
@@ -52,4 +53,26 @@ void OpenSerialViewer(const QString& goodsSn, const QString& serials) {
     OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
     s.ContextCode.clear();
     s.PickedKey.clear();
+}
+
+void BindSerialMemo(QTableView* grid, ListModel* serials, QPlainTextEdit* memo, QLineEdit* qty,
+                    const bool* filling, std::function<void()> after) {
+    serials->setColumns({{"t_xlh", QStringLiteral("串号"), 160}});
+    grid->setModel(serials);
+    grid->setSelectionMode(QAbstractItemView::MultiSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, qty, [=] {
+        if (*filling) return;
+        const QStringList s = sales::MemoSerials(memo->toPlainText());
+        qty->setText(QString::number(s.isEmpty() ? 1 : s.size()));
+        if (after) after();
+    });
+}
+
+QList<ColumnSpec> SalesHistoryColumns() {
+    return {{"ls_xsrq", QStringLiteral("销售日期"), 90},
+            {"gl_djh", QStringLiteral("单据号"), 120},
+            {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
+            {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
+            {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}};
 }

@@ -3,7 +3,9 @@
 // shown or hidden again at activation (settings and rights change between openings), and the footer
 // text of counts and sums the specs ask for.
 #include "listwindow.h"
+#include <functional>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 
@@ -17,3 +19,10 @@ QString GridFooterText(const ListModel& model);
 void TakePickedSerials(QTableView* grid, const ListModel& serials, QPlainTextEdit* memo);
 // The serial viewer for a line's goods and serial list; nothing opens while it is not registered.
 void OpenSerialViewer(const QString& goodsSn, const QString& serials);
+// A serial memo with the goods' serials beside it: the list (column "串号", several rows picked at
+// once) and the quantity box following the memo, one unit per serial and 1 without any, except
+// while *filling says the dialog is filling itself; `after` runs once the quantity changed.
+void BindSerialMemo(QTableView* grid, ListModel* serials, QPlainTextEdit* memo, QLineEdit* qty,
+                    const bool* filling, std::function<void()> after = {});
+// The columns of a goods' sales history (last sales lines).
+QList<ColumnSpec> SalesHistoryColumns();

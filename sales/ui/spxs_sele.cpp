@@ -15,15 +15,8 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
       m_history(new ListModel(this)) {
     ui->setupUi(this);
     bindButtons(ui->btnOK, ui->btnExit);
-    m_serials->setColumns({{"t_xlh", QStringLiteral("串号"), 160}});
-    ui->gridSerials->setModel(m_serials);
-    ui->gridSerials->setSelectionMode(QAbstractItemView::MultiSelection);
-    ui->gridSerials->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_history->setColumns({{"ls_xsrq", QStringLiteral("销售日期"), 90},
-                           {"gl_djh", QStringLiteral("单据号"), 120},
-                           {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
-                           {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
-                           {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}});
+    BindSerialMemo(ui->gridSerials, m_serials, ui->mSerials, ui->tsl, &m_opening, [this] { recompute(); });
+    m_history->setColumns(SalesHistoryColumns());
     ui->gridHistory->setModel(m_history);
     onClick(ui->btnOK, &TF_Spxs_Sele::btnOKClick);
     onClick(ui->btnPrice, &TF_Spxs_Sele::btnPriceClick);
@@ -32,12 +25,6 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     for (QLineEdit* e : {ui->tdj, ui->tdzl, ui->tsl, ui->ttax})
         connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
     connect(ui->tzje, &QLineEdit::textEdited, this, [this] { totalTyped(); });
-    connect(ui->mSerials, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_opening) return;
-        const QStringList s = MemoSerials(ui->mSerials->toPlainText());
-        ui->tsl->setText(QString::number(s.isEmpty() ? 1 : s.size()));
-        recompute();
-    });
     InstallSearchKeyFilter(ui->tSerialKey);
     connect(ui->tSerialKey, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_serials->setSearch(t, {"t_xlh"}); });
