@@ -310,3 +310,60 @@ TEST_F(Borrowing, RightsApproverStocktakeAndCancellation) {
     EXPECT_EQ(CancelBorrowing("HH2612160001").text,
               QStringLiteral("只能取消审核借货单，即单据号是以“JH”开头的单据。"));
 }
+
+// The pending page's commands and the query's lists.
+TEST_F(Borrowing, PendingCommandsAndQueryLists) {
+    const qint64 a = lend({{"10010001", "IMEI0001"}, {"10010002", ""}});
+    const QString jh = docOf(a);
+    // Lines: deleting one keeps the borrowing; deleting the last takes the header with it.
+    QSqlQuery lines = PendingBorrowLines(a);
+    QList<qint64> ids;
+    while (lines.next())
+        ids << lines.value(0).toLongLong();
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_FALSE(DeletePendingBorrowLine(a, ids[1]));
+    EXPECT_EQ(value("select count(*) from jxc_khjh where id=?", {a}), "1");
+    EXPECT_TRUE(DeletePendingBorrowLine(a, ids[0]));
+    EXPECT_EQ(value("select count(*) from jxc_khjh where id=?", {a}), "0");
+
+    // A pending copy of an approved number goes without the approved borrowing's lines.
+    const qint64 b = lend({{"10010002", ""}});
+    const QString no = docOf(b);
+    ASSERT_TRUE(ApproveBorrowing(b).ok);
+    RunSql("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, a_name, jh_status) values (?, ?, ?, ?, "
+           "'100001', 'li', 0)",
+           {no, customer, kWh, kToday});
+    const qint64 copy = value("select max(id) from jxc_khjh").toLongLong();
+    EXPECT_EQ(PendingBorrowings("").next(), true);
+    EXPECT_TRUE(DeletePendingBorrowing(copy).ok);
+    EXPECT_EQ(rows("select jh_status from jxc_khjh where gl_djh=?", {no}), (QList<QStringList>{{"1"}}));
+    EXPECT_EQ(value("select count(*) from jxc_khjhsp where gl_djh=?", {no}), "1");
+
+    // The query: the borrowing with the return settling it, by document and by line.
+    messages.expectAsk(kBorrowConfirmText, true);
+    ASSERT_TRUE(
+        ReturnBorrowed({lineOf(no, "10010002"), Decimal(1), Decimal(1), "", kToday, "100001", ""}).outcome.ok);
+    BorrowQuery q{kToday, kToday, customer, ""};
+    QSqlQuery docs = BorrowDocuments(q);
+    QStringList numbers;
+    while (docs.next())
+        numbers << docs.value(1).toString();
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_TRUE(numbers[0].startsWith("JH") && numbers[1].startsWith("HH")) << numbers.join(',').toStdString();
+    EXPECT_EQ(rows("select count(*) from jxc_khjhsp where gl_djh=? or gl_djh2=?", {no, no}), (QList<QStringList>{{"2"}}));
+    QSqlQuery settling = BorrowDocumentLines(no);
+    QStringList flags;
+    while (settling.next())
+        flags << settling.value(9).toString();
+    EXPECT_EQ(flags, (QStringList{QStringLiteral("借货"), QStringLiteral("还货")}));
+    q.key = QStringLiteral("耳机");
+    QSqlQuery details = BorrowDetails(q);
+    int n = 0;
+    while (details.next())
+        ++n;
+    EXPECT_EQ(n, 2);
+    q.customerSn = "nobody";
+    EXPECT_FALSE(BorrowDocuments(q).next());
+    // Nothing left open for the customer.
+    EXPECT_FALSE(OpenBorrowingsOf(customer).next());
+}
