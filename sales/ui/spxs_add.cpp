@@ -7,6 +7,7 @@
 #include "ui_spxs_add.h"
 #include "uikit.h"
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTreeWidget>
 
 using namespace sales;
@@ -52,6 +53,19 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
         m_filter.customerOnly = on;
         Guard([this] { reloadList(); });
     });
+    m_goodsMenu = new QMenu(this);
+    onTriggered(m_goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Spxs_Add::btnPickClick);
+    m_chosenMenu = new QMenu(this);
+    onTriggered(m_chosenMenu->addAction(QStringLiteral("修改(&X)")), &TF_Spxs_Add::btnModiClick);
+    onTriggered(m_chosenMenu->addAction(QStringLiteral("删除(&Y)")), &TF_Spxs_Add::btnDeleClick);
+    onTriggered(m_chosenMenu->addAction(QStringLiteral("删除全部(&Z)")), &TF_Spxs_Add::deleteAllClick);
+    for (QTableView* grid : {ui->gridGoods, ui->gridGoods2, ui->gridChosen}) {
+        QMenu* menu = grid == ui->gridChosen ? m_chosenMenu : m_goodsMenu;
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+    }
+    connect(ui->gridChosen, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(ui->cxPage, &QTabWidget::currentChanged, this, [this] { Guard([this] { showPage(); }); });
     connect(ui->treeClass, &QTreeWidget::currentItemChanged, this, [this] {
         if (ui->cxPage->currentIndex() == 1) Guard([this] { showPage(); });
@@ -140,6 +154,20 @@ void TF_Spxs_Add::btnDeleClick() {
     const int r = std::max(0, ui->gridChosen->currentIndex().row());
     DeleteStagedLine(m_chosen->value(r, "id").toLongLong());
     reloadChosen();
+}
+
+void TF_Spxs_Add::deleteAllClick() {
+    if (m_chosen->rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
+    ClearTempLines();
+    reloadChosen();
+}
+
+void TF_Spxs_Add::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && !ui->tKey->hasFocus()) {
+        Guard([this] { btnDeleClick(); });
+        return;
+    }
+    TPicker<SalesPick>::keyPressEvent(e);
 }
 
 void TF_Spxs_Add::copy() {

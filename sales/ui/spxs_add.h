@@ -4,6 +4,7 @@
 #include "picker.h"
 
 class GoodsClassTree;
+class QMenu;
 
 namespace Ui {
 class TF_Spxs_Add;
@@ -21,17 +22,22 @@ public:
     ~TF_Spxs_Add() override;
     ListModel& chosen() { return *m_chosen; }
     GoodsClassTree& classTree() { return *m_tree; }
+    // The right-click menus of the goods lists and of the chosen list.
+    QMenu* goodsMenu() const { return m_goodsMenu; }
+    QMenu* chosenMenu() const { return m_chosenMenu; }
 
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     bool functionKey(int key) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void rowActivated() override { btnPickClick(); }
 
 private:
     void btnPickClick();
     void btnModiClick();
     void btnDeleClick();
+    void deleteAllClick();
     void btnOKClick();
     void reloadChosen();
     void copy();
@@ -40,6 +46,8 @@ private:
     Ui::TF_Spxs_Add* ui;
     ListModel* m_chosen;
     GoodsClassTree* m_tree;
+    QMenu* m_goodsMenu = nullptr;
+    QMenu* m_chosenMenu = nullptr;
     sales::GoodsListFilter m_filter;
     QString m_pendingNo;
     bool m_pending = false;

@@ -204,3 +204,37 @@ TEST_F(SaleLinks, ExportWritesTheEntryLines) {
     EXPECT_EQ(files.seenFilter, "(*.xls)");
     EXPECT_TRUE(QFile::exists(files.path + ".xls"));
 }
+
+// The picker's right-click menus and Del key stage and drop lines as its buttons do.
+TEST_F(SaleLinks, PickerMenusAndDeleteKey) {
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        modal.expect("TF_Spxs_Add", [&](QDialog& p) {
+            auto& picker = static_cast<TF_Spxs_Add&>(p);
+            const auto stage = [&] {
+                modal.expect("TF_Spxs_Sele", [&](QDialog& e) {
+                    Drive::click(&e, "btnOK");
+                    return int(QDialog::Accepted);
+                });
+                picker.goodsMenu()->actions().at(0)->trigger();
+            };
+            stage();
+            messages.expectAsk(QStringLiteral("该商品已添加，需要重复添加吗？"), true);
+            stage();
+            EXPECT_EQ(picker.chosen().rowCount(), 2);
+            Drive::get<QTableView>(&p, "gridChosen")->setFocus();
+            messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+            Drive::key(Drive::find(&p, "gridChosen"), Qt::Key_Delete);
+            EXPECT_EQ(picker.chosen().rowCount(), 1);
+            messages.expectAsk(QStringLiteral("您确定要删除当前全部商品吗！"), true);
+            picker.chosenMenu()->actions().at(2)->trigger();
+            EXPECT_EQ(picker.chosen().rowCount(), 0);
+            Drive::click(&p, "btnCancel");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnAdd");
+        EXPECT_EQ(w.lines().rowCount(), 0);
+        return int(QDialog::Rejected);
+    });
+    Modal().run(w);
+}
