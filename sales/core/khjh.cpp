@@ -545,6 +545,10 @@ BorrowResult ConvertBorrowedToSale(const ConvertInput& in) {
         r.outcome = Outcome::refuse(QStringLiteral("该商品已经还货结束，不能销售！"));
         return r;
     }
+    if (in.userSn.isEmpty()) {
+        r.outcome = Outcome::refuse(QStringLiteral("请选择经办人！"));
+        return r;
+    }
     // The conversion approves a sale: it needs the right to approve sales.
     if (!HasRight(QStringLiteral("xsgl"), 7)) {
         r.outcome = Outcome::refuse(RightRefusalText(QStringLiteral("xsgl"), 7, false));
