@@ -18,7 +18,10 @@ void TPickerBase::bindList(QTableView* grid, QLineEdit* search, QLabel* footer,
     wireView(grid);
     if (search) {
         InstallSearchKeyFilter(search);
-        connect(search, &QLineEdit::textChanged, this, [this] { runSearch(); });
+        connect(search, &QLineEdit::textChanged, this, [this] {
+            if (!m_searchOnEnter) runSearch();
+        });
+        connect(search, &QLineEdit::returnPressed, this, [this] { runSearch(); });
     }
 }
 

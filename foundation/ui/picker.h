@@ -49,6 +49,8 @@ protected:
     // The view whose current row the picker reads (the one on the page shown).
     void setActiveListView(QTableView* grid);
     void setSource(PageSource page, std::function<int()> count);
+    // The search box filters on Enter only (else as the text changes).
+    void setSearchOnEnter(bool onEnter) { m_searchOnEnter = onEnter; }
     void reloadList();
     void runSearch();
     virtual void rowActivated() {}
@@ -67,6 +69,7 @@ private:
     std::function<int()> m_count;
     QString m_order;
     bool m_desc = false;
+    bool m_searchOnEnter = false;
     int m_total = 0;
     bool m_more = false;
     QStringList m_fields;

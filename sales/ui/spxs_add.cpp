@@ -4,6 +4,7 @@
 #include "settingscache.h"
 #include "spxs.h"
 #include "spxs_sele.h"
+#include "salesgrids.h"
 #include "ui_spxs_add.h"
 #include "uikit.h"
 #include <QKeyEvent>
@@ -31,14 +32,17 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     setSource([this](int off, int n, const QString& order,
                      bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
               [this] { return GoodsListCount(m_filter); });
+    const auto discount = [] { return SysParams().CanSeeSalesPrice && StrIsTrue(SysParam("cs_jhzk")); };
+    const auto tax = [] { return SysParams().CanSeeSalesPrice && StrIsTrue(SysParam("cs_hs")); };
     m_chosen->setColumns({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                           {"g_name", QStringLiteral("商品名称"), 150},
                           {"dw_name", QStringLiteral("单位"), 50},
-                          {"ts_dj", QStringLiteral("单价"), 80, "￥,0.00"},
-                          {"ts_dzl", QStringLiteral("打折率"), 60, "0.0000"},
-                          {"zhj", QStringLiteral("折后价"), 80, "￥,0.00"},
+                          {"ts_dj", QStringLiteral("单价"), 80, "￥,0.00", FooterKind::None, {}, {}, price},
+                          {"ts_dzl", QStringLiteral("打折率"), 60, "0.0000", FooterKind::None, {}, {}, discount},
+                          {"zhj", QStringLiteral("折后价"), 80, "￥,0.00", FooterKind::None, {}, {}, discount},
+                          {"ts_taxdj", QStringLiteral("含税单价"), 80, "￥,0.00", FooterKind::None, {}, {}, tax},
                           {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
-                          {"ts_zje", QStringLiteral("总金额"), 90, "￥,0.00", FooterKind::Sum}});
+                          {"ts_zje", QStringLiteral("总金额"), 90, "￥,0.00", FooterKind::Sum, {}, {}, price}});
     ui->gridChosen->setModel(m_chosen);
     ui->gridChosen->setColumnHidden(0, true);
     ui->gridChosen->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -103,6 +107,11 @@ void TF_Spxs_Add::FormActivate() {
     m_tree->reload();
     if (const GoodsClass* leaf = FirstLeafClass(m_tree->classes())) m_tree->select(leaf->cid);
     ClearTempLines();
+    // Settings and rights may have changed since the last opening.
+    setSearchOnEnter(StrIsTrue(SysParam("cs_hcj")));
+    for (QTableView* grid : {ui->gridGoods, ui->gridGoods2})
+        ApplyColumnVisibility(grid, list());
+    ApplyColumnVisibility(ui->gridChosen, *m_chosen);
     showPage();
     reloadChosen();
 }

@@ -8,6 +8,7 @@
 #include "report.h"
 #include "salesfixture.h"
 #include "session.h"
+#include "settingscache.h"
 #include "spxs.h"
 #include "spxs_add.h"
 #include "windowcatalog.h"
@@ -237,4 +238,33 @@ TEST_F(SaleLinks, PickerMenusAndDeleteKey) {
         return int(QDialog::Rejected);
     });
     Modal().run(w);
+}
+
+// Prices stay hidden from an operator who may not see them; with "按回车键开始查询" the search waits
+// for Enter.
+TEST_F(SaleLinks, PickerHidesPricesAndSearchesOnEnter) {
+    params("cs_hcj=1, cs_jhzk=1, cs_hs=1");
+    SysParams().CanSeeSalesPrice = false;
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        modal.expect("TF_Spxs_Add", [&](QDialog& p) {
+            auto& picker = static_cast<TF_Spxs_Add&>(p);
+            auto* goods = Drive::get<QTableView>(&p, "gridGoods");
+            EXPECT_TRUE(goods->isColumnHidden(picker.list().columnOf("g_sj")));
+            EXPECT_FALSE(goods->isColumnHidden(picker.list().columnOf("kc_sl")));
+            auto* chosen = Drive::get<QTableView>(&p, "gridChosen");
+            for (const char* f : {"ts_dj", "ts_dzl", "zhj", "ts_taxdj", "ts_zje"})
+                EXPECT_TRUE(chosen->isColumnHidden(picker.chosen().columnOf(f))) << f;
+            Drive::get<QLineEdit>(&p, "tKey")->setText(QStringLiteral("手机壳"));
+            EXPECT_EQ(picker.list().rowCount(), 2) << "no search before Enter";
+            Drive::key(Drive::find(&p, "tKey"), Qt::Key_Return);
+            EXPECT_EQ(picker.list().rowCount(), 1);
+            Drive::click(&p, "btnCancel");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnAdd");
+        return int(QDialog::Rejected);
+    });
+    Modal().run(w);
+    SysParams().CanSeeSalesPrice = true;
 }
