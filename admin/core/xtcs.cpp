@@ -394,7 +394,3 @@ Outcome RestoreDefaultParams() {
     t.commit();
     return Outcome::success(QStringLiteral("默认系统设置已恢复！"));
 }
-
-QString MerchantKey() {
-    return UnprotectSecret(GetSqlValue(QStringLiteral("select cs_key from jxc_xtcs order by id limit 1")));
-}

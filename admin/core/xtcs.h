@@ -57,5 +57,3 @@ Outcome CheckOpenWarehousing(bool sprkOn, bool spckOn);
 // Asks, then recreates the parameters and device rows with their defaults and writes the layout
 // version back. Success carries "默认系统设置已恢复！"; a refusal or No leaves everything.
 Outcome RestoreDefaultParams();
-// The stored merchant key, readable, for the code that signs payment requests.
-QString MerchantKey();

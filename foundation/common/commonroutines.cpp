@@ -8,6 +8,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include <QDir>
+#include <QXmlStreamWriter>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -143,12 +144,18 @@ QString BuildQueryString(const QStringList& items) {
 }
 
 QString BuildXmlParams(const QStringList& items) {
-    QString xml = QStringLiteral("<xml> ");
+    // Through a writer: a value holding "]]>" is split over two sections instead of closing its
+    // own and adding elements to the signed request.
+    QString xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartElement(QStringLiteral("xml"));
+    w.writeCharacters(QStringLiteral(" "));
     for (const QString& item : items) {
         const int eq = item.indexOf('=');
-        const QString name = eq < 0 ? item : item.left(eq);
-        const QString value = eq < 0 ? QString() : item.mid(eq + 1);
-        xml += "<" + name + "><![CDATA[" + value + "]]></" + name + ">";
+        w.writeStartElement(eq < 0 ? item : item.left(eq));
+        w.writeCDATA(eq < 0 ? QString() : item.mid(eq + 1));
+        w.writeEndElement();
     }
-    return xml + QStringLiteral("</xml>");
+    w.writeEndElement();
+    return xml;
 }

@@ -47,5 +47,6 @@ void WriteUtf8TempFile(const QString& fileName, const QString& text);
 QString RandomNonce();
 // name=value items joined with "&", nothing escaped; the caller sorts them.
 QString BuildQueryString(const QStringList& items);
-// "<xml> " + <name><![CDATA[value]]></name> per item + "</xml>".
+// "<xml> " + <name><![CDATA[value]]></name> per "name=value" item + "</xml>", written by an XML
+// writer: a value holding "]]>" is split over two sections and cannot add elements.
 QString BuildXmlParams(const QStringList& items);

@@ -25,6 +25,11 @@ struct Session {
     QString PictureFile;
     QString NewWindowDateFlag;
     QString ReturnSourceDocNo;
+    // The online payment hand-over: the order number and amount text given to the payment dialog,
+    // the caller's code ("spxs", "pos"); the amount text comes back as the confirmed amount.
+    QString OnlinePayDocNo;
+    QString HandOverAmount;
+    QString HandOverFlag;
 };
 
 Session& session();

@@ -10,6 +10,7 @@
 #include "khgl.h"
 #include "listreport.h"
 #include "modidatexs.h"
+#include "onlinepay.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "salesgrids.h"
@@ -187,6 +188,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     connect(m_pendingLines, &ListModel::viewChanged, this, &TF_Spxs::refreshPendingFooters);
     buildMenus();
     buildLinks();
+    addOnlinePayButton();
     InstallSearchKeyFilter(ui->tkhName);
     InstallSearchKeyFilter(ui->tKhKey);
     InstallSearchKeyFilter(ui->tGhsName);
@@ -313,6 +315,7 @@ void TF_Spxs::FormActivate() {
     ui->tyfje->setVisible(canSeeSalesPrice());
     ui->tssje->setVisible(canSeeSalesPrice());
     activateLinks();
+    m_btnWxfk->setVisible(onlinepay::OnlinePaymentConfigured());
 
     newDocument(date);
     setLineColumns(lines().columns());
@@ -587,6 +590,10 @@ bool TF_Spxs::functionKey(int key) {
     if (ui->pnlKh->isVisible() && (key == Qt::Key_F8 || key == Qt::Key_F9)) {
         QPushButton* b = key == Qt::Key_F8 ? ui->btnKhAdd : ui->btnKhModi;
         if (b->isVisible()) b->click();
+        return true;
+    }
+    if (key == Qt::Key_F6 && m_btnWxfk->isVisible()) {
+        m_btnWxfk->click();
         return true;
     }
     if (key == Qt::Key_F2) {

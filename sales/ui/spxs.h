@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QMenu;
+class QPushButton;
 class QTableView;
 
 // Where the pickers and line editors of the window put their lines (SubModuleCode "spxs" or "spxssh").
@@ -116,6 +117,9 @@ private:
     void btnHtClick();
     void btnShXlhClick();
     void btnShHtClick();
+    // The online payment: "微信收款(F6)" and the payment dialog (spxs_wxfk.cpp).
+    void addOnlinePayButton();
+    void btnWxfkClick();
 
     Ui::TF_Spxs* ui;
     ListModel* m_pending;
@@ -132,4 +136,5 @@ private:
     QMenu* m_impExpMenu = nullptr;
     QPushButton* m_btnShXlh = nullptr;
     QPushButton* m_btnShHt = nullptr;
+    QPushButton* m_btnWxfk = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "attempts.h"
 #include "core/xtcs.h"
+#include "onlinepay.h"
 #include "dataaccess.h"
 #include "login.h"
 #include "mainform.h"

@@ -1,4 +1,5 @@
 #include "core/xtcs.h"
+#include "onlinepay.h"
 #include "dataaccess.h"
 #include "programfolder.h"
 #include "schemaversion.h"
