@@ -24,7 +24,7 @@ protected:
         SalesTest::SetUp();
         ClearMenuWindows();
         RegisterBackOfficeWindows();
-        session().CurClientIp = "192.168.1.10";
+        session().CurClientIp = "192.168.1.25";
     }
     void TearDown() override {
         ClearMenuWindows();

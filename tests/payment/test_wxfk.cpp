@@ -60,14 +60,20 @@ const QString kRowSql = QStringLiteral(
     "err_msg, trade_type, transaction_id, out_transaction_id, mch_id, wx_flag, wx_time, time_end, a_name "
     "from jxc_wxfk order by id");
 QStringList successRow(const QString& fee = QStringLiteral("1234")) {
-    return {kOrder, kCode, kOrder, fee, "192.168.1.10", "unified.trade.micropay", "", "",
+    return {kOrder, kCode, kOrder, fee, "192.168.1.25", "unified.trade.micropay", "", "",
             "pay.weixin.micropay", "7551000001", "4200000001", kTestMerchantId, "spxs",
             "2026-12-16 10:00:00", "20261216100003", "admin"};
 }
 QStringList needsQueryRow(const QString& tradeType = {}, const QString& ids = {}) {
-    return {kOrder, kCode, kOrder, "1234", "192.168.1.10", "", "", kNeedsQuery, tradeType, ids,
+    return {kOrder, kCode, kOrder, "1234", "192.168.1.25", "", "", kNeedsQuery, tradeType, ids,
             ids.isEmpty() ? QString() : QStringLiteral("4200000001"), kTestMerchantId, "spxs",
             "2026-12-16 10:00:00", ids.isEmpty() ? QString() : QStringLiteral("20261216100003"), "admin"};
+}
+// Rows as readable text, for comparing and for the failure message.
+std::string text(const QList<QStringList>& rows) {
+    QStringList lines;
+    for (const QStringList& r : rows) lines << r.join('|');
+    return lines.join('\n').toStdString();
 }
 } // namespace
 
@@ -76,7 +82,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         session().CurOperName = "admin";
-        session().CurClientIp = "192.168.1.10";
+        session().CurClientIp = "192.168.1.25";
         UseGatewayStandIn(folder->path());
     }
     void TearDown() override {
@@ -106,6 +112,7 @@ protected:
         Drive::click(dialog.get(), "btnExit");
         return session().HandOverAmount;
     }
+    std::string table() { return text(rows(kRowSql)); }
     GatewayStandIn& gateway = GatewayStandIn::instance();
     std::unique_ptr<TF_Wxfk> dialog;
 };
@@ -119,7 +126,7 @@ TEST_F(PaymentDialog, ConfirmedMicropayIsRecordedAndHandedBack) {
     EXPECT_EQ(Drive::get<QLineEdit>(dialog.get(), "tzje")->text(), kCallerAmount);
     messages.expectInfo(QStringLiteral("支付成功"));
     pay(" " + kCode + " ");
-    EXPECT_EQ(rows(kRowSql), QList<QStringList>{successRow()});
+    EXPECT_EQ(table(), text({successRow()}));
     EXPECT_EQ(value("select count(*) from jxc_wxfk where refund_fee is null and out_refund_no is null "
                     "and refund_id is null"),
               "1");
@@ -141,7 +148,7 @@ TEST_F(PaymentDialog, ConfirmedMicropayIsRecordedAndHandedBack) {
     EXPECT_EQ(f["total_fee"].toString(), "1234");
     EXPECT_EQ(f["body"].toString(), QStringLiteral("测试店"));
     EXPECT_EQ(f["service"].toString(), kMicropay);
-    EXPECT_EQ(f["mch_create_ip"].toString(), "192.168.1.10");
+    EXPECT_EQ(f["mch_create_ip"].toString(), "192.168.1.25");
     EXPECT_EQ(f["nonce_str"].toString().size(), 32);
     // The key signs; it never travels.
     EXPECT_FALSE(r["body"].toString().contains(kTestMerchantKey));
@@ -170,11 +177,11 @@ TEST_F(PaymentDialog, UserPayingIsQueriedUntilSuccess) {
     pay();
     EXPECT_TRUE(queryOffered());
     EXPECT_EQ(OnlinePayment::awaitingQuery(), "1");
-    EXPECT_EQ(rows(kRowSql), QList<QStringList>{needsQueryRow("pay.weixin.micropay")});
+    EXPECT_EQ(table(), text({needsQueryRow("pay.weixin.micropay")}));
 
     messages.expectInfo(QStringLiteral("USERPAYING—用户支付中 付款金额：1234 分"));
     queryByKey();
-    EXPECT_EQ(rows(kRowSql), QList<QStringList>{needsQueryRow("pay.weixin.micropay")});
+    EXPECT_EQ(table(), text({needsQueryRow("pay.weixin.micropay")}));
 
     messages.expectInfo(QStringLiteral("SUCCESS—支付成功 付款金额：1234 分"));
     queryByKey();
@@ -182,11 +189,11 @@ TEST_F(PaymentDialog, UserPayingIsQueriedUntilSuccess) {
     QStringList done = successRow();
     done[5] = ""; // the query's reply names no service
     done[14] = "20261216100007";
-    EXPECT_EQ(rows(kRowSql), QList<QStringList>{done});
+    EXPECT_EQ(table(), text({done}));
 
     messages.expectInfo(QStringLiteral("支付网关没有回复付款状态，付款结果未知，请稍后再查询！"));
     queryByKey();
-    EXPECT_EQ(rows(kRowSql), QList<QStringList>{done});
+    EXPECT_EQ(table(), text({done}));
 
     const QList<QJsonObject> sent = gateway.requests();
     ASSERT_EQ(sent.size(), 4);
@@ -207,7 +214,7 @@ TEST_F(PaymentDialog, LeavingWhileThePaymentWaitsHandsNothingBack) {
     messages.expectInfo(QStringLiteral("NOTPAY—未支付 付款金额：1234 分"));
     queryByKey();
     EXPECT_EQ(leave(), kCallerAmount);
-    EXPECT_EQ(rows(kRowSql), QList<QStringList>{needsQueryRow("pay.weixin.micropay")});
+    EXPECT_EQ(table(), text({needsQueryRow("pay.weixin.micropay")}));
 }
 
 // The request reached the gateway and the connection died (reset, or no answer within the read
@@ -236,7 +243,7 @@ TEST_F(PaymentDialog, LostAnswerAfterSendingWaitsForAQuery) {
         pay();
         messages.verify();
         EXPECT_TRUE(queryOffered());
-        EXPECT_EQ(rows(kRowSql), QList<QStringList>{needsQueryRow()});
+        EXPECT_EQ(table(), text({needsQueryRow()}));
         EXPECT_EQ(gateway.requests().size(), 1);
         if (QString(c.name) == "timeout") {
             // Left before asking: nothing is handed back.
@@ -257,7 +264,7 @@ TEST_F(PaymentDialog, ConfirmationOfAnotherAmountIsQueried) {
     open();
     messages.expectInfo(QStringLiteral("支付网关回复的付款金额（1000 分）与本次付款金额（1234 分）不符。\n") + kUnknown);
     pay();
-    EXPECT_EQ(rows(kRowSql), QList<QStringList>{needsQueryRow("pay.weixin.micropay", "7551000001")});
+    EXPECT_EQ(table(), text({needsQueryRow("pay.weixin.micropay", "7551000001")}));
     messages.expectInfo(QStringLiteral("SUCCESS—支付成功 付款金额：1000 分"));
     queryByKey();
     EXPECT_EQ(value("select cast(total_fee as integer) || '/' || err_msg from jxc_wxfk"), "1000/");
