@@ -245,6 +245,9 @@ TEST_F(PaymentDialog, LostAnswerAfterSendingWaitsForAQuery) {
         EXPECT_TRUE(queryOffered());
         EXPECT_EQ(table(), text({needsQueryRow()}));
         EXPECT_EQ(gateway.requests().size(), 1);
+        // The reply box shows what came back, readable or not.
+        if (QString(c.name) == "unreadable")
+            EXPECT_EQ(Drive::get<QPlainTextEdit>(dialog.get(), "rfk")->toPlainText(), "<html>busy");
         if (QString(c.name) == "timeout") {
             // Left before asking: nothing is handed back.
             EXPECT_EQ(leave(), kCallerAmount);
@@ -315,4 +318,18 @@ TEST_F(PaymentDialog, UntrustedOrMisnamedGatewayGetsNothing) {
         EXPECT_EQ(value("select count(*) from jxc_wxfk"), "0");
         EXPECT_EQ(leave(), kCallerAmount);
     }
+}
+
+// A scanner ends the code with Enter, which lands in the amount; Enter on the amount reaches the
+// payment button.
+TEST_F(PaymentDialog, EnterMovesFromTheCodeToTheAmount) {
+    open();
+    auto* code = Drive::get<QLineEdit>(dialog.get(), "tsqm");
+    EXPECT_EQ(dialog->focusWidget(), code);
+    Drive::type(dialog.get(), "tsqm", kCode);
+    Drive::key(code, Qt::Key_Return);
+    EXPECT_EQ(dialog->focusWidget(), Drive::find(dialog.get(), "tzje"));
+    Drive::key(Drive::find(dialog.get(), "tzje"), Qt::Key_Return);
+    EXPECT_EQ(dialog->focusWidget(), Drive::find(dialog.get(), "btnFk"));
+    EXPECT_EQ(leave(), kCallerAmount);
 }
