@@ -1,0 +1,211 @@
+#include "kccx.h"
+#include "dataaccess.h"
+#include "goodscodes.h"
+#include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "sqlrow.h"
+#include "textutil.h"
+#include <QMap>
+
+using namespace postings;
+
+namespace inventory {
+
+namespace {
+bool restricted() {
+    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
+}
+
+// "(lower(a) like ? or lower(b) like ? ...)" with the key bound once per column; "" for no key.
+QString containsAny(const QStringList& columns, const QString& key, QVariantList& p) {
+    const QString k = ReplaceSpecialChars(key.trimmed());
+    if (k.isEmpty()) return QString();
+    QStringList parts;
+    const QString like = LikeContains(k.toLower());
+    for (const QString& c : columns) {
+        parts << "lower(coalesce(" + c + ",'')) like ? escape '\\'";
+        p << like;
+    }
+    return "and (" + parts.join(QStringLiteral(" or ")) + ") ";
+}
+
+bool allWarehouses(const QString& sn) {
+    return sn.isEmpty() || sn == kAllCode;
+}
+} // namespace
+
+ComboItems StockWarehouses(bool withAll) {
+    ComboItems c;
+    if (restricted()) {
+        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", QString(), "where ck_asn like ? escape '\\'", "id",
+                                   "ck_sn", {LikeContains(session().CurOperSn)});
+    } else {
+        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", withAll ? QStringLiteral("所有仓库") : QString(),
+                                   QString(), "id", "ck_sn");
+    }
+    c.current = c.size() > 0 ? 0 : -1;
+    return c;
+}
+
+StockRows CurrentStock(const StockFilter& f) {
+    QVariantList p;
+    QString sql = QStringLiteral(
+        "select g.g_sn, g.g_name, k.kc_sl, k.kc_zsl, k.kc_xssl, k.kc_cbj, g.g_scjj, g.g_sj, g.dw_name, "
+        "g.gg_name, g.color_name, g.g_jy, g.g_bz, g.g_kc, g.g_zdkc, g.g_pjjj, g.ghs_sn "
+        "from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.g_sn<>? ");
+    p << kPseudoGoodsSn;
+    const bool one = !allWarehouses(f.warehouseSn);
+    if (one) {
+        sql += "and k.ck_sn=? ";
+        p << f.warehouseSn;
+    } else if (restricted()) {
+        // The operator's own warehouses make up "all" of his stock.
+        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and w.ck_asn like ? escape '\\') ";
+        p << LikeContains(session().CurOperSn);
+    }
+    if (!f.classSn.isEmpty()) {
+        sql += "and g.gc_sn like ? escape '\\' ";
+        p << LikePrefix(f.classSn);
+    }
+    sql += containsAny({"g.g_sn", "g.g_jm", "g.g_name", "g.gg_name", "g.g_sptm", "g.color_name"}, f.keyword, p);
+    if (!f.showDisabled && !f.find) sql += "and coalesce(g.g_jy,0)=0 ";
+    if (f.find && !f.supplierSn.isEmpty()) {
+        sql += "and g.ghs_sn like ? escape '\\' ";
+        p << LikePrefix(f.supplierSn);
+    }
+    sql += "order by g.g_sn, k.id";
+
+    struct Acc {
+        QVariantList goods; // g_sn .. g_pjjj as read
+        Decimal sl, zsl, xssl, value, cbj;
+        int n = 0;
+    };
+    QList<QString> order;
+    QMap<QString, Acc> acc;
+    QSqlQuery q = SelectSql(sql, p);
+    while (q.next()) {
+        const QString g = Txt(q, 0);
+        auto it = acc.find(g);
+        if (it == acc.end()) {
+            order << g;
+            it = acc.insert(g, Acc{});
+            for (int i = 0; i < 17; ++i)
+                it->goods << q.value(i);
+        }
+        it->sl += Dec(q, 2);
+        it->zsl += Dec(q, 3);
+        it->xssl += Dec(q, 4);
+        it->value += Dec(q, 3) * Dec(q, 5);
+        it->cbj = Dec(q, 5);
+        ++it->n;
+    }
+    StockRows out;
+    out.fields = QStringList{"g_sn",  "g_name", "kcsl",    "kczsl",      "xssl", "g_scjj", "cbjj",  "g_sj",   "xszje",
+                             "kczje", "dw_name", "gg_name", "color_name", "g_jy", "g_bz",   "g_kc", "g_zdkc"};
+    static const QMap<QString, QString> ops{{"=", "="}, {">=", ">="}, {"<=", "<="}, {"<>", "<>"}};
+    for (const QString& g : order) {
+        const Acc& a = acc[g];
+        if (f.hideZero && a.sl == Decimal()) continue;
+        if (f.find && ops.contains(f.compare)) {
+            const Decimal w(f.compareWith);
+            const QString& op = f.compare;
+            const bool pass = op == "=" ? a.sl == w : op == ">=" ? a.sl >= w : op == "<=" ? a.sl <= w : a.sl != w;
+            if (!pass) continue;
+        }
+        // One warehouse: its own cost price. All: weighted by book stock, as every average cost is.
+        const Decimal avg = Decimal::fromVariant(a.goods[15]);
+        const Decimal cbjj = one ? a.cbj : (a.zsl != Decimal() ? DivRound3(a.value, a.zsl) : avg);
+        const Decimal sj = Decimal::fromVariant(a.goods[7]);
+        out.rows << QVariantList{a.goods[0], a.goods[1],  Val(a.sl),   f.find ? QVariant() : Val(a.zsl),
+                                 Val(a.xssl), a.goods[6], Val(cbjj),   a.goods[7],
+                                 Val(sj * a.sl), Val(cbjj * a.sl), a.goods[8], a.goods[9],
+                                 a.goods[10], a.goods[11], a.goods[12], a.goods[13],
+                                 a.goods[14]};
+    }
+    return out;
+}
+
+QSqlQuery StockAtDate(const QString& warehouseSn, const QString& date, const QString& classSn,
+                      const QString& keyword) {
+    const QString bound = date + QStringLiteral(" 23:59:59");
+    QVariantList p{warehouseSn, bound, bound, kPseudoGoodsSn};
+    QString sql = QStringLiteral(
+        "select g.g_sn, g.g_name, (select max(c.gc_name) from jxc_goodsclass c where c.gc_sn=g.gc_sn) as gc_name, "
+        "g.dw_name, g.gg_name, g.color_name, l.gl_pjjj, l.gl_kc, l.gl_kczje "
+        "from jxc_goodslist l join jxc_goods g on g.g_sn=l.g_sn left join jxc_ckxx w on w.ck_sn=l.ck_sn "
+        "where l.ck_sn=? and l.gl_kdrq<=? and l.id=(select l2.id from jxc_goodslist l2 where l2.g_sn=l.g_sn "
+        "and l2.ck_sn=l.ck_sn and l2.gl_kdrq<=? order by l2.gl_kdrq desc, l2.id desc limit 1) "
+        "and exists (select 1 from jxc_kcsp k where k.g_sn=l.g_sn and k.ck_sn=l.ck_sn) "
+        "and coalesce(g.g_jy,0)=0 and g.g_sn<>? ");
+    if (!classSn.isEmpty()) {
+        sql += "and g.gc_sn like ? escape '\\' ";
+        p << LikePrefix(classSn);
+    }
+    sql += containsAny({"g.g_sn", "g.g_name", "g.g_jm", "g.gg_name", "g.color_name", "w.ck_name"}, keyword, p);
+    return SelectSql(sql + "order by g.g_sn", p);
+}
+
+QSqlQuery GoodsClasses() {
+    return SelectSql("select gc_cid, gc_pid, gc_name, gc_sn, gc_jm from jxc_goodsclass order by id");
+}
+
+QString FindClassName(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QString();
+    const QString like = LikePrefix(t.toLower());
+    return GetSqlValue("select gc_name from jxc_goodsclass where gc_pid<>0 and (lower(coalesce(gc_jm,'')) like ? "
+                       "escape '\\' or lower(gc_name) like ? escape '\\') order by id limit 1",
+                       {like, like});
+}
+
+QSqlQuery GoodsCatalogue(const QString& classPrefix, bool showDisabled, const QString& order, bool descending) {
+    QVariantList p;
+    QString sql = QStringLiteral(
+        "select g.g_sn, g.g_name, (select max(c.gc_name) from jxc_goodsclass c where c.gc_sn=g.gc_sn) as gc_name, "
+        "g.dw_name, g.gg_name, g.color_name, g.g_jj, g.g_sj, g.g_jy, g.g_bz, g.g_jm from jxc_goods g where "
+        "g.g_sn<>? ");
+    p << kPseudoGoodsSn;
+    if (!showDisabled) sql += "and coalesce(g.g_jy,0)=0 ";
+    if (!classPrefix.isEmpty()) {
+        sql += "and g.gc_sn like ? escape '\\' ";
+        p << LikePrefix(classPrefix);
+    }
+    static const QStringList known{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_jj", "g_sj", "g_jy", "g_bz"};
+    sql += known.contains(order) ? "order by g." + order + (descending ? " desc" : "") + ", g.g_sn"
+                                 : QStringLiteral("order by g.g_sn");
+    return SelectSql(sql, p);
+}
+
+QSqlQuery StockSerials(const QString& keyword, const QString& warehouseSn, bool showGone, const QString& order,
+                       bool descending) {
+    QVariantList p;
+    // A serial whose goods lost its supplier is still in stock: the supplier's name is just empty.
+    QString sql = QStringLiteral(
+        "select g.g_sn, g.g_name, t.t_jhrq, t.t_xlh, t.t_sl, g.g_kc, g.dw_name, g.gg_name, g.color_name, g.g_jj, "
+        "g.g_sj, c.ck_name, s.ghs_name, g.g_bz, t.ck_sn, t.id from jxc_tkc t join jxc_goods g on g.g_sn=t.g_sn "
+        "left join jxc_ckxx c on c.ck_sn=t.ck_sn left join jxc_ghsxx s on s.ghs_sn=g.ghs_sn where ");
+    sql += showGone ? QStringLiteral("t.t_sl=0 ") : QStringLiteral("t.t_sl>0 ");
+    if (!allWarehouses(warehouseSn)) {
+        sql += "and t.ck_sn=? ";
+        p << warehouseSn;
+    } else if (restricted()) {
+        sql += "and c.ck_asn like ? escape '\\' ";
+        p << LikeContains(session().CurOperSn);
+    }
+    sql += containsAny({"g.g_sn", "g.g_jm", "g.g_name", "t.t_xlh"}, keyword, p);
+    static const QMap<QString, QString> known{{"g_sn", "g.g_sn"},         {"g_name", "g.g_name"},
+                                              {"t_jhrq", "t.t_jhrq"},     {"t_xlh", "t.t_xlh"},
+                                              {"t_sl", "t.t_sl"},         {"ck_name", "c.ck_name"},
+                                              {"ghs_name", "s.ghs_name"}, {"g_jj", "g.g_jj"},
+                                              {"g_sj", "g.g_sj"}};
+    sql += known.contains(order) ? "order by " + known[order] + (descending ? " desc" : "") + ", t.id"
+                                 : QStringLiteral("order by g.g_sn, t.id");
+    return SelectSql(sql, p);
+}
+
+QSqlQuery FindSuppliers() {
+    return SelectSql("select ghs_sn, ghs_name, ghs_jm from jxc_ghsxx where coalesce(ghs_forbid,0)=0 order by id");
+}
+
+} // namespace inventory
