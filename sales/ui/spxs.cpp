@@ -9,6 +9,7 @@
 #include "docreport.h"
 #include "khgl.h"
 #include "listreport.h"
+#include "menuregistry.h"
 #include "modidatexs.h"
 #include "onlinepay.h"
 #include "rights.h"
@@ -218,6 +219,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnShModiDate, &TF_Spxs::btnShModiDateClick);
     onClick(ui->btnShExit, &TF_Spxs::btnExitClick);
     onClick(ui->btnShExport, &TF_Spxs::btnShExportClick);
+    onClick(ui->btnShSerial, &TF_Spxs::btnShSerialClick);
     connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
     // A typed name is not a customer: the sale needs one picked from the panel.
     connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
@@ -848,6 +850,17 @@ void TF_Spxs::btnShPrintClick() {
     }
     spec.columns[0].footer = QStringLiteral("合计");
     ListReportFromModel(*m_pending, columns, widths, spec).preview(this);
+}
+
+void TF_Spxs::btnShSerialClick() {
+    if (m_pendingLines->rowCount() == 0) return;
+    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
+    Session& s = session();
+    s.PickedKey = m_pendingLines->text(r, "g_sn");
+    s.ContextCode = m_pendingLines->text(r, "g_xlh");
+    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
+    s.PickedKey.clear();
+    s.ContextCode.clear();
 }
 
 void TF_Spxs::btnShModiDateClick() {

@@ -106,6 +106,7 @@ private:
     void btnShModiDateClick();
     void btnShExportClick();
     void btnShPrintClick();
+    void btnShSerialClick();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
     void buildMenus();
     void toggleBarcodePanel();

@@ -1,0 +1,42 @@
+#include "gridkit.h"
+#include <QTableView>
+
+void ApplyColumnRules(QTableView* grid, const ListModel& model) {
+    const QList<ColumnSpec>& cols = model.columns();
+    for (int i = 0; i < cols.size(); ++i)
+        grid->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+}
+
+void BindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& columns) {
+    model->setColumns(columns);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < columns.size(); ++i)
+        grid->setColumnWidth(i, columns[i].width);
+    ApplyColumnRules(grid, *model);
+}
+
+QString GridFooterText(const ListModel& model) {
+    QStringList parts;
+    for (const ColumnSpec& c : model.columns()) {
+        if (c.hidden || (c.visible && !c.visible())) continue;
+        if (c.footer == FooterKind::Count)
+            parts << c.footerText + QString::number(model.rowCount());
+        else if (c.footer == FooterKind::Sum)
+            parts << c.footerText +
+                         FormatNumber(model.sum(c.field), c.footerFormat.isEmpty() ? c.format : c.footerFormat);
+    }
+    return parts.join(QStringLiteral("    "));
+}
+
+int FocusedRow(const QTableView* grid, const ListModel& model) {
+    if (model.rowCount() == 0) return -1;
+    const int r = grid->currentIndex().row();
+    return r >= 0 && r < model.rowCount() ? r : 0;
+}
+
+void FocusFirstRow(QTableView* grid, ListModel& model) {
+    if (model.rowCount() > 0) grid->setCurrentIndex(model.index(0, 1 < model.columnCount() ? 1 : 0));
+}

@@ -1,0 +1,450 @@
+#include "kccx.h"
+#include "clock.h"
+#include "gridkit.h"
+#include "kccx_cx.h"
+#include "menuregistry.h"
+#include "report.h"
+#include "salescombos.h"
+#include "session.h"
+#include "settingscache.h"
+#include "uikit.h"
+#include "ui_kccx.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+using namespace inventory;
+
+namespace {
+const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+const QString kQty = QStringLiteral("0.00;-0.00");
+enum Page { Stock = 0, History = 1, Catalogue = 2, Serials = 3 };
+
+bool cost() {
+    return SysParams().CanSeeCostPrice;
+}
+bool sale() {
+    return SysParams().CanSeeSalesPrice;
+}
+bool bookStock() {
+    return StrIsTrue(SysParam("cs_sprk")) || StrIsTrue(SysParam("cs_spck"));
+}
+
+class BelowMinimumDelegate : public QStyledItemDelegate {
+public:
+    BelowMinimumDelegate(TF_Kccx* w, QObject* parent) : QStyledItemDelegate(parent), m_w(w) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_w->rowBelowMinimum(index.row())) return;
+        option->palette.setColor(QPalette::Text, Qt::red);
+        option->palette.setColor(QPalette::HighlightedText, Qt::red);
+    }
+
+private:
+    TF_Kccx* m_w;
+};
+} // namespace
+
+TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
+    ui->setupUi(this);
+    const auto none = [](const QString&, const QString&) { return QSqlQuery(); };
+    addPage(ui->gridStock,
+            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Text, QStringLiteral("合计：")},
+             {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QString()},
+             {"kcsl", QStringLiteral("当前库存"), 70, kQty, FooterKind::Sum},
+             {"kczsl", QStringLiteral("帐面库存"), 70, kQty, FooterKind::Sum, {}, {}, bookStock},
+             {"xssl", QStringLiteral("销售总数"), 70, kQty, FooterKind::Sum},
+             {"g_scjj", QStringLiteral("上次进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+             {"cbjj", QStringLiteral("成本均价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+             {"g_sj", QStringLiteral("预设售价"), 80, kMoney, FooterKind::None, {}, {}, sale},
+             {"xszje", QStringLiteral("售价总值"), 90, kMoney, FooterKind::Sum, {}, {}, sale},
+             {"kczje", QStringLiteral("库存总值"), 90, kMoney, FooterKind::Sum, {}, {}, cost},
+             {"dw_name", QStringLiteral("单位"), 50},
+             {"gg_name", QStringLiteral("规格型号"), 80},
+             {"color_name", QStringLiteral("颜色"), 60},
+             {"g_jy", QStringLiteral("禁用"), 40, "check"},
+             {"g_bz", QStringLiteral("备注"), 120},
+             {"g_kc", "g_kc", 40, "", FooterKind::None, {}, {}, {}, true},
+             {"g_zdkc", "g_zdkc", 40, "", FooterKind::None, {}, {}, {}, true}},
+            none);
+    addPage(ui->gridHistory,
+            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+             {"g_name", QStringLiteral("商品名称"), 150},
+             {"gc_name", QStringLiteral("商品类别"), 90},
+             {"dw_name", QStringLiteral("单位"), 50},
+             {"gg_name", QStringLiteral("规格型号"), 80},
+             {"color_name", QStringLiteral("颜色"), 60},
+             {"gl_pjjj", QStringLiteral("商品均价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+             {"gl_kc", QStringLiteral("库存数量"), 70, kQty, FooterKind::Sum},
+             {"gl_kczje", QStringLiteral("库存总值"), 90, kMoney, FooterKind::Sum, {}, {}, cost}},
+            none);
+    addPage(ui->gridGoods,
+            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("商品合计：")},
+             {"g_name", QStringLiteral("商品名称"), 150},
+             {"gc_name", QStringLiteral("所属分类"), 90},
+             {"dw_name", QStringLiteral("单位"), 50},
+             {"gg_name", QStringLiteral("规格型号"), 80},
+             {"color_name", QStringLiteral("颜色"), 60},
+             {"g_jj", QStringLiteral("预设进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+             {"g_sj", QStringLiteral("预设售价"), 80, kMoney, FooterKind::None, {}, {}, sale},
+             {"g_jy", QStringLiteral("禁用"), 40, "check"},
+             {"g_bz", QStringLiteral("备注"), 120}},
+            none);
+    addPage(ui->gridSerials,
+            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+             {"g_name", QStringLiteral("商品名称"), 150},
+             {"t_jhrq", QStringLiteral("进货日期"), 90},
+             {"t_xlh", QStringLiteral("串号"), 130},
+             {"t_sl", QStringLiteral("数量"), 50, "0.##"},
+             {"g_kc", QStringLiteral("当前库存"), 60, "0.##"},
+             {"dw_name", QStringLiteral("单位"), 50},
+             {"gg_name", QStringLiteral("规格型号"), 80},
+             {"color_name", QStringLiteral("颜色"), 60},
+             {"g_jj", QStringLiteral("预设进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+             {"g_sj", QStringLiteral("预设售价"), 80, kMoney, FooterKind::None, {}, {}, sale},
+             {"ck_name", QStringLiteral("所在仓库"), 80},
+             {"ghs_name", QStringLiteral("供货商名称"), 120},
+             {"g_bz", QStringLiteral("备注"), 120}},
+            none);
+    ui->gridStock->setItemDelegate(new BelowMinimumDelegate(this, ui->gridStock));
+    for (QLineEdit* box : {ui->tKey1, ui->tKey2, ui->tKey3, ui->tKey4, ui->tClassName})
+        InstallSearchKeyFilter(box);
+    ui->pnlClass->hide();
+    ui->tClass1->installEventFilter(this);
+    ui->tClass2->installEventFilter(this);
+
+    connect(ui->btnAll, &QPushButton::clicked, this, [this] { Guard([this] { btnAllClick(); }); });
+    connect(ui->btnFind, &QPushButton::clicked, this, [this] { Guard([this] { btnFindClick(); }); });
+    connect(ui->btnDetail, &QPushButton::clicked, this, [this] { Guard([this] { btnDetailClick(); }); });
+    connect(ui->btnCheck, &QPushButton::clicked, this, [this] { Guard([this] { btnCheckClick(); }); });
+    connect(ui->btnAvg, &QPushButton::clicked, this, [this] { Guard([this] { btnAvgClick(); }); });
+    connect(ui->btnPrint, &QPushButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
+    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(Stock); }); });
+    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(History); }); });
+    connect(ui->btnExport4, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(Serials); }); });
+    for (QPushButton* b : {ui->btnExit, ui->btnExit2, ui->btnExit4})
+        connect(b, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->btnCx1, &QPushButton::clicked, this, [this] { Guard([this] { btnCx1Click(); }); });
+    connect(ui->btnCx2, &QPushButton::clicked, this, [this] { Guard([this] { btnSearch1Click(); }); });
+    connect(ui->btnCx4, &QPushButton::clicked, this, [this] { Guard([this] { btnSearch4Click(); }); });
+    connect(ui->btnSerialCheck, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            if (page(Serials).rowCount() == 0) return;
+            const int r = FocusedRow(ui->gridSerials, page(Serials));
+            // The serial settings work on that serial row.
+            session().PickedKey = page(Serials).text(r, "id");
+            OpenMenuWindow(QStringLiteral("TF_Kccx_Ch"));
+            session().PickedKey.clear();
+        });
+    });
+    connect(ui->comCk1, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_init) Guard([this] { btnCx1Click(); });
+    });
+    connect(ui->comCk2, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_init) Guard([this] { btnSearch1Click(); });
+    });
+    for (QCheckBox* c : {ui->chkHideZero, ui->chkDisabled})
+        connect(c, &QCheckBox::clicked, this, [this] {
+            if (!m_init) Guard([this] { btnCx1Click(); });
+        });
+    connect(ui->chkDisabled3, &QCheckBox::clicked, this, [this] { Guard([this] { reloadCatalogue(); }); });
+    connect(ui->tKey3, &QLineEdit::textChanged, this, [this](const QString& t) {
+        page(Catalogue).setSearch(t.trimmed().toUpper(), {"g_jm", "g_name", "g_sn", "gg_name"});
+    });
+    connect(ui->tClassName, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Guard([this, t] {
+            const QString name = FindClassName(t);
+            if (name.isEmpty()) return;
+            const QList<QTreeWidgetItem*> found = ui->treeGoodsClass->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty()) return;
+            ui->treeGoodsClass->setCurrentItem(found.first());
+            found.first()->setExpanded(true);
+        });
+    });
+    connect(ui->treeGoodsClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
+        Guard([this, it] {
+            m_catalogueClass = it->data(0, Qt::UserRole).toString();
+            reloadCatalogue();
+        });
+    });
+    connect(ui->btnClassOK, &QPushButton::clicked, this, [this] { Guard([this] { classChosen(); }); });
+    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { classChosen(); }); });
+    connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
+    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int p) { Guard([this, p] { pageChanged(p); }); });
+    connect(ui->gridStock, &QTableView::doubleClicked, this, [this] { Guard([this] { btnDetailClick(); }); });
+
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(QStringLiteral("修改成本均价(&W)")), &QAction::triggered, ui->btnAvg, &QPushButton::click);
+    connect(menu->addAction(QStringLiteral("查看该商品变动情况(&X)")), &QAction::triggered, ui->btnDetail,
+            &QPushButton::click);
+    connect(menu->addAction(QStringLiteral("复制商品名称(&Y)")), &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(currentStockText("g_name")); });
+    connect(menu->addAction(QStringLiteral("复制商品编号(&Z)")), &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(currentStockText("g_sn")); });
+    connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, ui->btnExport, &QPushButton::click);
+    ui->gridStock->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->gridStock, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(ui->gridStock->viewport()->mapToGlobal(p)); });
+    for (int i : {Catalogue, Serials})
+        connect(pageGrid(i)->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, i](int section) {
+            Guard([this, i, section] {
+                ListModel& m = page(i);
+                const QString field = m.columns().value(section).field;
+                const bool desc = m.property("order").toString() == field && !m.property("desc").toBool();
+                m.setProperty("order", field);
+                m.setProperty("desc", desc);
+                if (i == Catalogue)
+                    reloadCatalogue();
+                else
+                    btnSearch4Click();
+            });
+        });
+}
+
+TF_Kccx::~TF_Kccx() {
+    delete ui;
+}
+
+void TF_Kccx::FormActivate() {
+    m_init = true;
+    ui->cxPage->blockSignals(true);
+    ui->cxPage->setCurrentIndex(Stock);
+    ui->cxPage->blockSignals(false);
+    FillCombo(ui->comCk1, StockWarehouses(true));
+    FillCombo(ui->comCk2, StockWarehouses(false));
+    FillCombo(ui->comCk4, StockWarehouses(true));
+    for (QComboBox* c : {ui->comCk1, ui->comCk2, ui->comCk4})
+        c->setCurrentIndex(c->count() ? 0 : -1);
+    ui->tClass1->setText(QStringLiteral("所有类别"));
+    ui->tClass2->setText(QStringLiteral("所有类别"));
+    m_classSn.clear();
+    ui->tKey1->clear();
+    ui->chkHideZero->setChecked(false);
+    ui->chkDisabled->setChecked(false);
+    ui->dateTo->setDate(Clock::now().date());
+    fillTree(ui->treeClass);
+    if (ui->treeClass->topLevelItemCount()) ui->treeClass->setCurrentItem(ui->treeClass->topLevelItem(0));
+    ui->pnlClass->hide();
+    ui->chkGone->setChecked(false);
+    btnCx1Click();
+    m_init = false;
+    applyRights();
+}
+
+void TF_Kccx::applyRights() {
+    for (int i = 0; i < pageCount(); ++i)
+        ApplyColumnRules(pageGrid(i), page(i));
+    ui->btnAvg->setEnabled(cost());
+    ui->btnPrint->setEnabled(cost() && sale());
+    const bool admin = session().CurRoleSn == QLatin1String("100001");
+    ui->btnCheck->setEnabled(admin);
+    ui->btnSerialCheck->setEnabled(admin);
+}
+
+void TF_Kccx::fillTree(QTreeWidget* tree) {
+    tree->clear();
+    QSqlQuery q = GoodsClasses();
+    QHash<int, QTreeWidgetItem*> nodes;
+    QList<QPair<int, QTreeWidgetItem*>> all;
+    while (q.next()) {
+        auto* it = new QTreeWidgetItem(QStringList{q.value(2).toString()});
+        it->setData(0, Qt::UserRole, q.value(3).toString());
+        nodes.insert(q.value(0).toInt(), it);
+        all << qMakePair(q.value(1).toInt(), it);
+    }
+    for (const auto& p : all) {
+        QTreeWidgetItem* parent = p.first == 0 ? nullptr : nodes.value(p.first);
+        if (parent && parent != p.second)
+            parent->addChild(p.second);
+        else
+            tree->addTopLevelItem(p.second);
+    }
+    tree->expandAll();
+}
+
+bool TF_Kccx::eventFilter(QObject* o, QEvent* e) {
+    if ((o == ui->tClass1 || o == ui->tClass2) && e->type() == QEvent::MouseButtonPress) {
+        ui->pnlClass->show();
+        ui->treeClass->setFocus();
+        return true;
+    }
+    return TQueryWindow::eventFilter(o, e);
+}
+
+void TF_Kccx::classChosen() {
+    QTreeWidgetItem* it = ui->treeClass->currentItem();
+    if (!it) return;
+    m_classSn = it->data(0, Qt::UserRole).toString();
+    ui->pnlClass->hide();
+    if (ui->cxPage->currentIndex() == History) {
+        ui->tClass2->setText(it->text(0));
+        btnSearch1Click();
+    } else {
+        ui->tClass1->setText(it->text(0));
+        btnCx1Click();
+    }
+}
+
+bool TF_Kccx::functionKey(int key) {
+    if (key == Qt::Key_F2 && ui->cxPage->currentIndex() == Stock) {
+        ui->btnCx1->click();
+        return true;
+    }
+    if (key == Qt::Key_F6 && ui->cxPage->currentIndex() == Catalogue) {
+        ui->tKey3->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TF_Kccx::btnCx1Click() {
+    StockFilter f;
+    f.warehouseSn = ComboCode(ui->comCk1);
+    f.classSn = m_classSn;
+    f.keyword = ui->tKey1->text();
+    f.hideZero = ui->chkHideZero->isChecked();
+    f.showDisabled = ui->chkDisabled->isChecked();
+    const StockRows rows = CurrentStock(f);
+    page(Stock).setRows(rows.fields, rows.rows);
+    FocusFirstRow(ui->gridStock, page(Stock));
+    ui->lblFooter1->setText(GridFooterText(page(Stock)));
+}
+
+void TF_Kccx::showFindResult(const StockRows& rows, const QString& warehouseSn) {
+    // The dialog's warehouse becomes the page's without running the page's own query over its result.
+    m_init = true;
+    const int i = ui->comCk1->findData(warehouseSn);
+    if (i >= 0) ui->comCk1->setCurrentIndex(i);
+    m_init = false;
+    page(Stock).setRows(rows.fields, rows.rows);
+    FocusFirstRow(ui->gridStock, page(Stock));
+    ui->lblFooter1->setText(GridFooterText(page(Stock)));
+}
+
+bool TF_Kccx::rowBelowMinimum(int row) const {
+    if (ComboCode(ui->comCk1) != kAllCode) return false;
+    auto& m = const_cast<TF_Kccx*>(this)->page(Stock);
+    if (row < 0 || row >= m.rowCount()) return false;
+    return Decimal::fromVariant(m.value(row, "g_kc")) < Decimal::fromVariant(m.value(row, "g_zdkc"));
+}
+
+QString TF_Kccx::currentStockText(const QString& field) const {
+    auto& m = const_cast<TF_Kccx*>(this)->page(Stock);
+    const int r = FocusedRow(ui->gridStock, m);
+    return r < 0 ? QString() : m.text(r, field);
+}
+
+void TF_Kccx::btnAllClick() {
+    m_init = true;
+    if (ui->comCk1->count()) ui->comCk1->setCurrentIndex(0);
+    ui->tClass1->setText(QStringLiteral("所有类别"));
+    m_classSn.clear();
+    if (ui->treeClass->topLevelItemCount()) ui->treeClass->setCurrentItem(ui->treeClass->topLevelItem(0));
+    ui->tKey1->clear();
+    btnCx1Click();
+    m_init = false;
+}
+
+void TF_Kccx::btnFindClick() {
+    TF_Kccx_Cx& dlg = WindowRegistry::get<TF_Kccx_Cx>();
+    if (Modal().run(dlg) != QDialog::Accepted) return;
+    showFindResult(dlg.result(), dlg.warehouseCode());
+}
+
+void TF_Kccx::btnDetailClick() {
+    if (page(Stock).rowCount() == 0) return;
+    // The movement detail titles itself "商品库存明细表(<name>)" from the goods it is handed.
+    session().PickedKey = currentStockText("g_sn");
+    OpenMenuWindow(QStringLiteral("TF_Kccx_Mx"));
+}
+
+void TF_Kccx::btnCheckClick() {
+    OpenMenuWindow(QStringLiteral("TF_kccx_Hd"));
+}
+
+void TF_Kccx::btnAvgClick() {
+    if (page(Stock).rowCount() == 0 || !cost()) return;
+    const QString goods = currentStockText("g_sn");
+    // The average-cost dialog gets the goods, the warehouse choice ("-1" for all) and the average shown.
+    Session& s = session();
+    s.PickedKey = goods;
+    s.ContextCode = ComboCode(ui->comCk1);
+    s.HandOverValue = currentStockText("cbjj");
+    OpenMenuWindow(QStringLiteral("TF_Kccx_Jj"));
+    s.PickedKey.clear();
+    s.ContextCode.clear();
+    s.HandOverValue.clear();
+    btnCx1Click();
+    const int r = page(Stock).find("g_sn", goods);
+    if (r >= 0) ui->gridStock->setCurrentIndex(page(Stock).index(r, 0));
+}
+
+void TF_Kccx::btnPrintClick() {
+    ListModel& m = page(Stock);
+    if (m.rowCount() == 0 || !cost() || !sale()) return;
+    QList<QVariantList> rows;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QVariantList row;
+        for (const QString& f : m.fields())
+            row << m.value(r, f);
+        rows << row;
+    }
+    Report rep;
+    rep.loadTemplate(QStringLiteral("kccx"));
+    rep.setVariable(QStringLiteral("ckName"), ui->comCk1->currentText());
+    rep.setDataSet(kDocLinesSet, ReportDataSet(m.fields(), rows));
+    rep.preview(this);
+}
+
+void TF_Kccx::btnSearch1Click() {
+    QSqlQuery q = StockAtDate(ComboCode(ui->comCk2), DateText(ui->dateTo->date()), m_classSn, ui->tKey2->text());
+    page(History).load(q);
+    ui->lblFooter2->setText(GridFooterText(page(History)));
+}
+
+void TF_Kccx::reloadCatalogue() {
+    ListModel& m = page(Catalogue);
+    QSqlQuery q = GoodsCatalogue(m_catalogueClass, ui->chkDisabled3->isChecked(), m.property("order").toString(),
+                                 m.property("desc").toBool());
+    m.load(q);
+    ui->lblFooter3->setText(GridFooterText(m));
+}
+
+void TF_Kccx::btnSearch4Click() {
+    ListModel& m = page(Serials);
+    QSqlQuery q = StockSerials(ui->tKey4->text(), ComboCode(ui->comCk4), ui->chkGone->isChecked(),
+                               m.property("order").toString(), m.property("desc").toBool());
+    m.load(q);
+    ui->lblFooter4->setText(GridFooterText(m));
+}
+
+void TF_Kccx::pageChanged(int p) {
+    ui->pnlClass->hide();
+    switch (p) {
+    case History:
+        ui->tKey2->clear();
+        btnSearch1Click();
+        break;
+    case Catalogue:
+        ui->tKey3->clear();
+        ui->tClassName->clear();
+        ui->chkDisabled3->setChecked(false);
+        fillTree(ui->treeGoodsClass);
+        if (ui->treeGoodsClass->topLevelItemCount())
+            ui->treeGoodsClass->setCurrentItem(ui->treeGoodsClass->topLevelItem(0));
+        m_catalogueClass.clear();
+        reloadCatalogue();
+        break;
+    case Serials:
+        ui->tKey4->clear();
+        btnSearch4Click();
+        break;
+    default:
+        break;
+    }
+}

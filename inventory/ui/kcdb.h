@@ -1,0 +1,95 @@
+#pragma once
+// The transfer window "库存调拨": the entry page of a new transfer, the pending transfers and the query
+// of approved ones.
+#include "core/kcdb.h"
+#include "docwindow.h"
+
+namespace Ui {
+class TF_Kcdb;
+}
+class QComboBox;
+class QMenu;
+class QTableView;
+
+// The document the picker and the line editor serve (SubModuleCode "kcdb" or "kcdbsh").
+struct TransferContext {
+    QString docNo, outWarehouse, date;
+    bool pending = false;
+};
+
+class TF_Kcdb : public TDocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Kcdb(QWidget* parent = nullptr);
+    ~TF_Kcdb() override;
+
+    TransferContext context();
+    void openGridViewData() { reloadLines(); }
+    // After the picker copied lines onto the entry page.
+    void linesCopied(const QString& docNo);
+    ListModel& pendingList() { return *m_pending; }
+    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& queryList(int table) { return *m_query[table]; }
+    ListModel& queryLines() { return *m_queryLines; }
+    QMenu* pendingMenu() const { return m_pendingMenu; }
+    // The advanced query's filters (empty: none).
+    void setQueryFilter(const QString& out, const QString& in, const QString& user);
+    void searchQuery();
+
+protected:
+    void FormActivate() override;
+    QSqlQuery entryLines(const QString& docNo) override;
+    void scan(const QString& text) override;
+    void linesChanged() override;
+    void saveFromClose() override { btnSaveClick(); }
+    bool functionKey(int key) override;
+
+private:
+    inventory::TransferHeader header() const;
+    void fillHandlers(const QString& keep);
+    void btnUserClick();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnSaveClick();
+    void printEntry(bool preview);
+    void toggleBarcodePanel();
+    void editLine(inventory::LineMode mode, qint64 rowId, const QString& goods);
+
+    void searchPending();
+    QString currentPendingNo() const;
+    void showPendingLines();
+    void reselectPending(const QString& docNo);
+    void btnShAddClick();
+    void btnShModiClick();
+    void btnShDeleClick();
+    void btnShDelDocClick();
+    void btnShModiDateClick();
+    void btnShViewClick();
+    void btnShCheckClick();
+    void btnShAllClick();
+    void btnShPrintClick();
+    void btnShExportClick();
+    void btnShSerialClick();
+
+    int queryTable() const;
+    void tableChosen();
+    void showQueryLines();
+    QString currentQueryNo() const;
+    void btnCxAdvClick();
+    void btnCxViewClick();
+    void btnCxUncheckClick();
+    void btnCxPrintClick();
+    void btnCxExportClick();
+    void btnCxSerialClick();
+    inventory::QueryFilter queryFilter() const;
+
+    Ui::TF_Kcdb* ui;
+    ListModel* m_pending;
+    ListModel* m_pendingLines;
+    ListModel* m_query[3];
+    ListModel* m_queryLines;
+    QTableView* m_queryGrids[3];
+    QMenu* m_pendingMenu = nullptr;
+    QString m_filterOut, m_filterIn, m_filterUser;
+};

@@ -1,0 +1,250 @@
+// The inventory windows reached the way the operator reaches them: the stock query under each of its
+// rights from the main window, the transfer from its button through entry, picker, line editor,
+// pending page, serial viewer, approval and cancellation.
+#include "ckxlh.h"
+#include "dataaccess.h"
+#include "docregistry.h"
+#include "invfixture.h"
+#include "kccx.h"
+#include "kccx_cx.h"
+#include "kcdb.h"
+#include "kcdb_add.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "windowcatalog.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+class InventoryWindows : public InventoryTest {
+protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        ClearMenuWindows();
+        RegisterBackOfficeWindows();
+    }
+    void TearDown() override {
+        m_form.reset();
+        ClearMenuWindows();
+        InventoryTest::TearDown();
+    }
+    TF_MainForm& form() {
+        if (!m_form) m_form = std::make_unique<TF_MainForm>();
+        return *m_form;
+    }
+    std::unique_ptr<TF_MainForm> m_form;
+    static void scan(QDialog* d, const QString& text) {
+        Drive::type(d, "tBarcode", text);
+        Drive::key(Drive::get<QLineEdit>(d, "tBarcode"), Qt::Key_Return);
+    }
+};
+} // namespace
+
+TEST_F(InventoryWindows, StockQueryOpensUnderEachOfItsRights) {
+    struct Case {
+        const char* button;
+        const char* column;
+        int position;
+    };
+    const Case cases[] = {{"btn_Menu1_Btn5", "cggl", 5}, {"img_Menu2_Cangku", "xsgl", 5}, {"btn_Menu3_Btn5", "kcgl", 6},
+                          {"btn_Menu4_Btn5", "tjgl", 7}, {"img_Menu5_Cangku", "rcgl", 11}, {"img_Menu7_Cangku", "jbfl", 7}};
+    loginWithRight("cggl", 5);
+    const QString none(30, QLatin1Char('0'));
+    TF_MainForm form;
+    for (const Case& c : cases) {
+        for (const char* col : {"cggl", "xsgl", "kcgl", "tjgl", "rcgl", "jbfl", "qtcz"})
+            RunSql(QStringLiteral("update jxc_role set %1=? where r_sn='200001'").arg(col), {none});
+        QString rights = none;
+        rights[c.position - 1] = QLatin1Char('1');
+        RunSql(QStringLiteral("update jxc_role set %1=? where r_sn='200001'").arg(c.column), {rights});
+        LoadSystemParams();
+        bool ran = false;
+        modal.expect("TF_Kccx", [&](QDialog& d) {
+            ran = true;
+            auto& w = static_cast<TF_Kccx&>(d);
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("当前库存查询"));
+            EXPECT_EQ(Drive::get<QComboBox>(&d, "comCk1")->currentText(), QStringLiteral("所有仓库"));
+            EXPECT_EQ(w.page(0).rowCount(), 2);
+            // No cost right: the cost columns stay hidden, averages cannot be changed.
+            auto* grid = Drive::get<QTableView>(&d, "gridStock");
+            EXPECT_TRUE(grid->isColumnHidden(w.page(0).columnOf("cbjj")));
+            EXPECT_FALSE(Drive::get<QPushButton>(&d, "btnAvg")->isEnabled());
+            // Stock at a past date, from the ledger, in the first warehouse.
+            Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+            EXPECT_EQ(w.page(1).rowCount(), 2);
+            Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(3);
+            EXPECT_EQ(w.page(3).rowCount(), 4);
+            return int(QDialog::Rejected);
+        });
+        form.MenuButtonClick(c.button);
+        EXPECT_TRUE(ran) << c.button;
+        modal.verify();
+    }
+    // Another window opening it checks the same rights.
+    RunSql("update jxc_role set jbfl=? where r_sn='200001'", {none});
+    LoadSystemParams();
+    messages.expectInfo(MenuNoRightText(QStringLiteral("当前库存查询！")));
+    EXPECT_TRUE(OpenMenuWindow("TF_Kccx"));
+    messages.verify();
+}
+
+// A clerk's transfer: a phone scanned by its serial and four cases picked through the line editor,
+// saved pending, its serials viewed and approved from the pending page, then cancelled on the query page.
+TEST_F(InventoryWindows, TransferFromTheMainWindowToTheLedgerAndBack) {
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Kcdb", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kcdb&>(d);
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "DB26121610001");
+        EXPECT_EQ(Drive::get<QComboBox>(&d, "comCkOut")->currentText(), QStringLiteral("主仓库"));
+        EXPECT_EQ(Drive::get<QComboBox>(&d, "comCkIn")->currentText(), QStringLiteral("配件仓库"));
+        scan(&d, "S1");
+        messages.expectInfo(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+        scan(&d, "S1");
+        EXPECT_EQ(w.lines().rowCount(), 1);
+        EXPECT_FALSE(Drive::get<QComboBox>(&d, "comCkOut")->isEnabled());
+
+        modal.expect("TF_Kcdb_Add", [&](QDialog& p) {
+            auto& picker = static_cast<TF_Kcdb_Add&>(p);
+            const int r = picker.list().find("g_sn", "C1");
+            EXPECT_GE(r, 0);
+            Drive::get<QTableView>(&p, "gridGoods")->setCurrentIndex(picker.list().index(r, 0));
+            modal.expect("TF_Kcdb_Sele", [&](QDialog& e) {
+                EXPECT_EQ(Drive::get<QLabel>(&e, "lblStock")->text(), "10");
+                messages.expectInfo(QStringLiteral("调拨数量不能大于库存数量，重新输入！"));
+                Drive::get<QLineEdit>(&e, "tsl")->setText("11");
+                Drive::click(&e, "btnOK");
+                Drive::get<QLineEdit>(&e, "tsl")->setText("4");
+                Drive::click(&e, "btnOK");
+                return e.result();
+            });
+            Drive::click(&p, "btnAddSel");
+            EXPECT_EQ(picker.picked().rowCount(), 1);
+            Drive::click(&p, "btnOK");
+            return p.result();
+        });
+        Drive::click(&d, "btnAdd");
+        EXPECT_EQ(w.lines().rowCount(), 2);
+
+        messages.expectInfo(QStringLiteral("请选择经办人！"));
+        Drive::get<QComboBox>(&d, "comUser")->setCurrentIndex(-1);
+        Drive::click(&d, "btnSave");
+        Drive::get<QComboBox>(&d, "comUser")->setCurrentIndex(0);
+        messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "DB26121610002");
+        EXPECT_EQ(w.lines().rowCount(), 0);
+
+        auto* pages = Drive::get<QTabWidget>(&d, "cxPage");
+        pages->setCurrentIndex(1);
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(w.pendingLines().rowCount(), 2);
+        if (w.pendingLines().rowCount() != 2) return int(QDialog::Rejected);
+        modal.expect("TF_Ckxlh", [&](QDialog& v) {
+            EXPECT_EQ(Drive::get<QLabel>(&v, "gsn")->text(), "P1");
+            EXPECT_EQ(Drive::get<QLabel>(&v, "gname")->text(), QStringLiteral("手机"));
+            EXPECT_EQ(Drive::get<QPlainTextEdit>(&v, "mSerials")->toPlainText(), "S1");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShSerial");
+        EXPECT_EQ(session().PickedKey, "");
+        EXPECT_EQ(session().ContextCode, "");
+
+        messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？"), true, true);
+        Drive::click(&d, "btnShAll");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        EXPECT_EQ(value("select kc_sl || ':' || kc_cbj from jxc_kcsp where g_sn='P1' and ck_sn='100002'"), "2:550");
+
+        pages->setCurrentIndex(2);
+        EXPECT_EQ(w.queryList(0).rowCount(), 1);
+        EXPECT_EQ(w.queryLines().rowCount(), 2);
+        messages.expectAsk(CancelConfirmText("DB26121610001"), true);
+        Drive::click(&d, "btnCxUncheck");
+        EXPECT_EQ(w.queryList(0).rowCount(), 0);
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Btn1");
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(value("select db_status from jxc_kcdbd where gl_djh='DB26121610001'"), "0");
+    EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='P1' and ck_sn='100002'"), "1");
+    EXPECT_EQ(value("select ck_sn || ':' || t_sl from jxc_tkc where t_xlh='S1'"), "100001:1");
+}
+
+// The sale's pending page shows the serials of a line in the same viewer, and hands nothing on.
+TEST_F(InventoryWindows, SalePendingLineShowsItsSerials) {
+    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_status, ls_dhbz, a_name, ls_yfje, "
+           "ls_sfje) values ('XS26121610001', '100001', '100001', '100001', '2026-12-16', 0, 0, 'admin', 900, 900)");
+    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_dj, ls_zje, g_xlh, a_name) values ('XS26121610001', "
+           "'P1', 1, 900, 900, 'S2', 'admin')");
+    bool ran = false;
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        modal.expect("TF_Ckxlh", [&](QDialog& v) {
+            ran = true;
+            EXPECT_EQ(Drive::get<QLabel>(&v, "gsn")->text(), "P1");
+            EXPECT_EQ(Drive::get<QPlainTextEdit>(&v, "mSerials")->toPlainText(), "S2");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShSerial");
+        return int(QDialog::Rejected);
+    });
+    OpenMenuWindow("TF_Spxs");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(session().ContextCode, "");
+}
+
+// The stock page's own controls: the class panel filters, "全部" lists every class again, the find
+// dialog's result (by supplier) replaces the rows and hands back its warehouse without re-running.
+TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
+    RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('01', '手机类', 'SJL', 1, 2)");
+    RunSql("update jxc_goods set gc_sn='0101', ghs_sn='100001' where g_sn='P1'");
+    bool ran = false;
+    modal.expect("TF_Kccx", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kccx&>(d);
+        EXPECT_EQ(w.page(0).rowCount(), 2);
+        QTest::mouseClick(Drive::get<QLineEdit>(&d, "tClass1"), Qt::LeftButton);
+        EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlClass")->isVisible());
+        auto* tree = Drive::get<QTreeWidget>(&d, "treeClass");
+        const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("手机类"), Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1);
+        if (found.isEmpty()) return int(QDialog::Rejected);
+        tree->setCurrentItem(found.first());
+        Drive::click(&d, "btnClassOK");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tClass1")->text(), QStringLiteral("手机类"));
+        EXPECT_EQ(w.page(0).rowCount(), 1);
+        Drive::click(&d, "btnAll");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tClass1")->text(), QStringLiteral("所有类别"));
+        EXPECT_EQ(w.page(0).rowCount(), 2);
+
+        modal.expect("TF_Kccx_Cx", [&](QDialog& f) {
+            auto& find = static_cast<TF_Kccx_Cx&>(f);
+            Drive::get<QComboBox>(&f, "comCk")->setCurrentIndex(1); // 主仓库
+            Drive::type(&f, "tGhs", "100001");
+            EXPECT_TRUE(Drive::get<QWidget>(&f, "pnlGhs")->isVisible());
+            EXPECT_EQ(find.suppliers().rowCount(), 1);
+            Drive::click(&f, "btnGhsOK");
+            Drive::click(&f, "btnOK");
+            return f.result();
+        });
+        Drive::click(&d, "btnFind");
+        EXPECT_EQ(Drive::get<QComboBox>(&d, "comCk1")->currentText(), QStringLiteral("主仓库"));
+        EXPECT_EQ(w.page(0).rowCount(), 1);
+        EXPECT_EQ(w.page(0).text(0, "g_sn"), "P1");
+        EXPECT_EQ(w.page(0).text(0, "kcsl"), "3");
+        return int(QDialog::Rejected);
+    });
+    form().MenuButtonClick("btn_Menu3_Btn5");
+    EXPECT_TRUE(ran);
+}
