@@ -82,8 +82,19 @@ void PostTransferDoc(const QString& docNo) {
                              "where h.gl_djh=? and h.db_status=1 order by h.id desc limit 1",
                              {docNo});
     if (!hq.next()) throw DbError(kDocumentGoneText);
-    const QString out = Txt(hq, 0), in = Txt(hq, 1), date = Txt(hq, 2), userName = Txt(hq, 3);
-    const QString outName = Txt(hq, 4), inName = Txt(hq, 5), note = Txt(hq, 6);
+    // The two sides of the move, as the ledger rows name them.
+    PostedHeader out, in;
+    out.number = in.number = docNo;
+    out.date = in.date = Txt(hq, 2);
+    out.userName = in.userName = Txt(hq, 3);
+    out.note = in.note = Txt(hq, 6);
+    out.warehouseSn = Txt(hq, 0);
+    out.warehouseName = Txt(hq, 4);
+    out.partyName = QStringLiteral("调拨出库");
+    in.warehouseSn = Txt(hq, 1);
+    in.warehouseName = Txt(hq, 5);
+    in.partyName = QStringLiteral("调拨入库");
+    const QString date = out.date;
     hq.finish();
 
     struct Line {
@@ -107,15 +118,7 @@ void PostTransferDoc(const QString& docNo) {
         for (const Line& l : lines) {
             const GoodsNames n = goods.get(docNo, l.goods);
             const Decimal qty = Decimal::fromVariant(l.qty), total = Decimal::fromVariant(l.total);
-            LedgerEntry e;
-            e.flag = QStringLiteral("db");
-            e.docNo = docNo;
-            e.date = date;
-            e.goods = l.goods;
-            e.goodsName = n.name;
-            e.shortCode = n.shortCode;
-            e.unit = n.unit;
-            e.spec = n.spec;
+            LedgerEntry e = PostedLedgerEntry("db", incoming ? in : out, date, l.goods, n, checkDay);
             e.color = l.color;
             e.serials = l.serials;
             e.price = e.taxPrice = l.price;
@@ -124,19 +127,9 @@ void PostTransferDoc(const QString& docNo) {
             e.shelfQty = Val(qty);
             e.discount = 1;
             e.profit = e.tax = e.taxAmount = e.retail = 0;
-            e.user = userName;
             e.op = l.op;
-            e.warehouse = incoming ? in : out;
-            e.warehouseName = incoming ? inName : outName;
-            e.party = QString();
-            e.partyName = incoming ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库");
-            e.branch = QString();
-            e.avgCost = n.avgCost;
-            e.checker = session().CurOperName;
-            e.checkDate = checkDay;
-            e.note = note;
             ledger.append(e);
-            rows.push_back({l.goods, incoming ? in : out, l.serials, incoming ? qty : -qty,
+            rows.push_back({l.goods, incoming ? in.warehouseSn : out.warehouseSn, l.serials, incoming ? qty : -qty,
                             incoming ? total : -total, Decimal::fromVariant(l.price)});
         }
     }
@@ -620,21 +613,13 @@ QSqlQuery TransferSummary(const QueryFilter& f) {
                      p);
 }
 
-QSqlQuery TransferGoodsDocs(const QueryFilter& f, const QString& goodsSn) {
+QSqlQuery TransferDetail(const QueryFilter& f, const QString& goodsSn) {
     QVariantList p;
     QString w = approvedWhere(f, p);
-    w += "and l.g_sn=? ";
-    p << goodsSn;
-    return SelectSql("select h.gl_djh, h.db_dbrq, co.ck_name as out_name, ci.ck_name as in_name, l.db_dj, l.db_sj, "
-                     "l.db_sl, l.db_zje, h.db_checker, h.db_chkrq, u.u_name, h.a_name, h.db_note from jxc_dbsp l "
-                     "join jxc_kcdbd h on h.gl_djh=l.gl_djh " +
-                         kHeaderJoins + w + "order by h.id desc, l.id",
-                     p);
-}
-
-QSqlQuery TransferDetail(const QueryFilter& f) {
-    QVariantList p;
-    const QString w = approvedWhere(f, p);
+    if (!goodsSn.isEmpty()) {
+        w += "and l.g_sn=? ";
+        p << goodsSn;
+    }
     return SelectSql("select h.gl_djh, h.db_dbrq, co.ck_name as out_name, ci.ck_name as in_name, l.g_sn, g.g_name, "
                      "l.db_dj, l.db_sj, l.db_sl, l.db_zje, h.db_checker, h.db_chkrq, u.u_name, h.a_name, l.g_xlh, "
                      "h.db_note from jxc_dbsp l join jxc_kcdbd h on h.gl_djh=l.gl_djh "

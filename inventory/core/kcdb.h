@@ -136,12 +136,10 @@ struct QueryFilter {
 QSqlQuery ApprovedTransfers(const QueryFilter& f);
 // Per goods: g_sn, g_name, dw_name, gg_name, g_bz, sl, zje.
 QSqlQuery TransferSummary(const QueryFilter& f);
-// The documents of the period holding the goods: gl_djh, db_dbrq, out_name, in_name, db_dj, db_sj,
-// db_sl, db_zje, db_checker, db_chkrq, u_name, a_name, db_note.
-QSqlQuery TransferGoodsDocs(const QueryFilter& f, const QString& goodsSn);
 // One row per line: gl_djh, db_dbrq, out_name, in_name, g_sn, g_name, db_dj, db_sj, db_sl, db_zje,
-// db_checker, db_chkrq, u_name, a_name, g_xlh, db_note.
-QSqlQuery TransferDetail(const QueryFilter& f);
+// db_checker, db_chkrq, u_name, a_name, g_xlh, db_note; with a goods code only that goods' lines (the
+// documents the summary's goods item was moved in).
+QSqlQuery TransferDetail(const QueryFilter& f, const QString& goodsSn = QString());
 
 // ---- printing ----
 

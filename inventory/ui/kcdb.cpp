@@ -664,7 +664,7 @@ void TF_Kcdb::showQueryLines() {
                                   {"u_name", QStringLiteral("经办人"), 70},
                                   {"a_name", QStringLiteral("操作员"), 70},
                                   {"db_note", QStringLiteral("备注"), 120}});
-        QSqlQuery q = TransferGoodsDocs(queryFilter(), m_query[1]->text(r, "g_sn"));
+        QSqlQuery q = TransferDetail(queryFilter(), m_query[1]->text(r, "g_sn"));
         m_queryLines->load(q);
     }
     ApplyColumnRules(ui->gridCxLines, *m_queryLines);
