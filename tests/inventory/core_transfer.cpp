@@ -236,3 +236,64 @@ TEST_F(Transfer, PendingRedateAndDelete) {
     EXPECT_TRUE(DeletePendingLine(moved, ids[1]));
     EXPECT_EQ(value("select count(*) from jxc_kcdbd"), "0");
 }
+
+// With cs_shdj the save approves at once, without the approval right; a later stocktake leaves the
+// document saved and pending with its message.
+TEST_F(Transfer, ApprovedOnSaving) {
+    params("cs_shdj=1");
+    const QString no = entry({"C1"});
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核，是否确认保存？"), true, true);
+    SaveResult s = SaveTransfer({no, A, B, QStringLiteral("主仓库"), QStringLiteral("配件仓库"), "100001", kDate, ""});
+    messages.verify();
+    EXPECT_TRUE(s.saved);
+    EXPECT_TRUE(s.approved);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {B}), "1");
+
+    RunSql("insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn) values ('PD26121710001', '2026-12-17', 1, ?)", {A});
+    const QString second = entry({"C1"});
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核，是否确认保存？"), true, true);
+    s = SaveTransfer({second, A, B, QStringLiteral("主仓库"), QStringLiteral("配件仓库"), "100001", kDate, ""});
+    messages.verify();
+    EXPECT_TRUE(s.saved);
+    EXPECT_FALSE(s.approved);
+    EXPECT_TRUE(s.outcome.text.contains(QStringLiteral("之后已做过盘点"))) << s.outcome.text.toStdString();
+    EXPECT_EQ(value("select db_status from jxc_kcdbd where gl_djh=?", {second}), "0");
+}
+
+// The save's checks in their order; nothing is written by a refusal.
+TEST_F(Transfer, SaveRefusals) {
+    EXPECT_EQ(SaveTransfer({"DB26121610001", A, B, "a", "b", "100001", kDate, ""}).outcome.text,
+              QStringLiteral("没有调拨商品，不能保存！"));
+    const QString no = entry({"C1"});
+    struct Case {
+        TransferHeader h;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {{no, A, B, "a", "b", "", kDate, ""}, QStringLiteral("请选择经办人！")},
+        {{no, "", B, "", "b", "100001", kDate, ""}, QStringLiteral("请选择调出仓库！")},
+        {{no, A, "", "a", "", "100001", kDate, ""}, QStringLiteral("请选择调入仓库！")},
+        // Two warehouses of one name are taken for the same.
+        {{no, A, B, "a", "a", "100001", kDate, ""}, QStringLiteral("调出仓库与调入仓库不能相同！")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveTransfer(c.h).outcome.text, c.text);
+    RunSql("update jxc_dbsp set db_sl=11");
+    EXPECT_TRUE(SaveTransfer({no, A, B, "a", "b", "100001", kDate, ""}).outcome.text.contains(QStringLiteral("不能出库！")));
+    EXPECT_EQ(value("select count(*) from jxc_kcdbd"), "0");
+}
+
+// With the selling price as basis the in-warehouse's cost and the ledger's average take the
+// selling-price amount, while the line keeps the cost price.
+TEST_F(Transfer, SellingPriceBasisGoesIntoTheReceivingCost) {
+    params("cs_dbdj=1");
+    const QString no = entry({"S1"});
+    EXPECT_EQ(rows("select db_dj, db_sj, db_zje from jxc_dbsp where gl_djh=?", {no}),
+              (QList<QStringList>{{"500", "900", "900"}}));
+    ASSERT_TRUE(save(no).saved);
+    ASSERT_TRUE(ApproveTransfer(headerId(no)).ok);
+    // (600 + 900) / 2
+    EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn='P1' and ck_sn=?", {B}), "750");
+    EXPECT_EQ(num("select gl_pjjj from jxc_goodslist where gl_djh=? and ck_sn=?", {no, B}), "750");
+    EXPECT_EQ(TransferTemplate(), "kcdbd2");
+}
