@@ -16,6 +16,8 @@
 #include "settingscache.h"
 #include "windowcatalog.h"
 #include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -247,4 +249,62 @@ TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
     });
     form().MenuButtonClick("btn_Menu3_Btn5");
     EXPECT_TRUE(ran);
+}
+
+// The pending page from the business analysis ("yyfx" opens it on that page): approval from the
+// list's menu, redating through the date dialog, and the last line's deletion taking the document.
+TEST_F(InventoryWindows, PendingTransfersFromAnotherWindow) {
+    const auto pending = [](const QString& no, const QString& goods) {
+        RunSql("insert into jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, db_checker, db_chkrq, u_sn, "
+               "a_name) values (?, '100001', '100002', '2026-12-16', 0, '', '', '100001', 'admin')",
+               {no});
+        RunSql("insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_sj, db_zje, a_name, g_xlh) values (?, ?, 1, 5, "
+               "20, 5, 'admin', '')",
+               {no, goods});
+    };
+    pending("DB26121610001", "C1");
+    pending("DB26121610002", "C1");
+    session().OpenerCode = "yyfx";
+    bool ran = false;
+    modal.expect("TF_Kcdb", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kcdb&>(d);
+        EXPECT_EQ(Drive::get<QTabWidget>(&d, "cxPage")->currentIndex(), 1);
+        EXPECT_EQ(w.pendingList().rowCount(), 2);
+        auto* list = Drive::get<QTableView>(&d, "cxGrid2View");
+        // Newest first: the second document is on top.
+        EXPECT_EQ(w.pendingList().text(0, "gl_djh"), "DB26121610002");
+        messages.expectAsk(QStringLiteral("您确定要审核当前选中的单据吗！"), true);
+        w.pendingMenu()->findChild<QAction*>("actCheck")->trigger();
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(value("select db_status from jxc_kcdbd where gl_djh='DB26121610002'"), "1");
+
+        list->setCurrentIndex(w.pendingList().index(0, 1));
+        modal.expect("TF_ModiDate", [&](QDialog& m) {
+            Drive::get<QDateEdit>(&m, "dateCg")->setDate(QDate(2026, 12, 18));
+            EXPECT_EQ(Drive::get<QLabel>(&m, "gldjh")->text(), "DB26121810001");
+            Drive::click(&m, "btnSave");
+            return m.result();
+        });
+        Drive::click(&d, "btnShModiDate");
+        EXPECT_EQ(w.pendingList().text(0, "gl_djh"), "DB26121810001");
+        EXPECT_EQ(w.pendingList().text(0, "db_dbrq"), "2026-12-18");
+        EXPECT_EQ(value("select count(*) from jxc_dbsp where gl_djh='DB26121810001'"), "1");
+
+        messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+        Drive::click(&d, "btnShDele");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        EXPECT_FALSE(Drive::get<QPushButton>(&d, "btnShAdd")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    OpenMenuWindow("TF_Kcdb");
+    session().OpenerCode.clear();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(value("select count(*) from jxc_kcdbd"), "1");
+
+    // Without the transfer right no opener gets the window.
+    loginWithRight("cggl", 5);
+    messages.expectInfo(MenuNoRightText(QStringLiteral("库存调拨！")));
+    OpenMenuWindow("TF_Kcdb");
+    messages.verify();
 }
