@@ -129,6 +129,9 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
               {"db_note", QStringLiteral("备注"), 120}});
     BindGrid(ui->gridCxLines, m_queryLines, lineColumns());
 
+    // The scan panel floats over the entry page at its left edge instead of taking a row of it.
+    ui->cxTab1->layout()->removeWidget(ui->pnlBarcode);
+    ui->pnlBarcode->setParent(ui->cxTab1);
     InstallSearchKeyFilter(ui->tnote);
     InstallSearchKeyFilter(ui->tShKey);
     bindKeys(ui->btnSave, ui->btnExit);
@@ -285,6 +288,7 @@ void TF_Kcdb::FormActivate() {
         ApplyColumnRules(m_queryGrids[t], *m_query[t]);
     ApplyColumnRules(ui->gridCxLines, *m_queryLines);
     ui->pnlBarcode->show();
+    placeBarcodePanel();
     ui->cxPage->setCurrentIndex(fromAnalysis ? 1 : 0);
     if (fromAnalysis) searchPending();
     ui->tBarcode->setFocus();
@@ -355,6 +359,18 @@ void TF_Kcdb::scan(const QString& text) {
 void TF_Kcdb::toggleBarcodePanel() {
     ui->pnlBarcode->setVisible(ui->pnlBarcode->isHidden());
     if (ui->pnlBarcode->isVisible()) ui->tBarcode->setFocus();
+}
+
+void TF_Kcdb::placeBarcodePanel() {
+    const int top = height() <= 600 ? 388 : ui->cxTab1->height() - 150;
+    ui->pnlBarcode->adjustSize();
+    ui->pnlBarcode->move(0, std::max(0, top));
+    ui->pnlBarcode->raise();
+}
+
+void TF_Kcdb::resizeEvent(QResizeEvent* e) {
+    TDocumentWindow::resizeEvent(e);
+    placeBarcodePanel();
 }
 
 void TF_Kcdb::btnAddClick() {

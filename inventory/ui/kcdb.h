@@ -43,6 +43,7 @@ protected:
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     inventory::TransferHeader header() const;
@@ -54,6 +55,7 @@ private:
     void btnSaveClick();
     void printEntry(bool preview);
     void toggleBarcodePanel();
+    void placeBarcodePanel();
     void editLine(inventory::LineMode mode, qint64 rowId, const QString& goods);
 
     void searchPending();

@@ -57,6 +57,7 @@ TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent) : TPickerBase(parent), ui(new Ui::TF_K
     onClick(ui->btnDele, &TF_Kcdb_Add::btnDeleClick);
     onClick(ui->btnOK, &TF_Kcdb_Add::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
+    ui->tKey->installEventFilter(this);
     connect(ui->gridPicked, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(ui->cxPage, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
     connect(ui->treeClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
@@ -87,8 +88,11 @@ void TF_Kcdb_Add::FormActivate() {
     m_copied = false;
     ui->tKey->clear();
     ui->tKey->setFocus();
-    ui->lblKey->setText(StrIsTrue(SysParam("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                                      : QStringLiteral("输入商品编号或名称查询商品："));
+    const bool onEnter = StrIsTrue(SysParam("cs_hcj"));
+    ui->lblKey->setText(onEnter ? QStringLiteral("输入商品编号或名称,回车查询：")
+                                : QStringLiteral("输入商品编号或名称查询商品："));
+    // With cs_hcj the list is filtered on Enter only, not on every change of the text.
+    ui->tKey->blockSignals(onEnter);
     m_outWarehouse = m_owner ? m_owner->context().outWarehouse : QString();
     fillTree();
     ui->cxPage->setCurrentIndex(0);
@@ -215,6 +219,17 @@ bool TF_Kcdb_Add::functionKey(int key) {
         return true;
     }
     return false;
+}
+
+bool TF_Kcdb_Add::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->tKey && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Guard([this] { runSearch(); });
+            return true;
+        }
+    }
+    return TPickerBase::eventFilter(o, e);
 }
 
 void TF_Kcdb_Add::keyPressEvent(QKeyEvent* e) {

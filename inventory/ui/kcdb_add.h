@@ -22,6 +22,7 @@ protected:
     bool functionKey(int key) override;
     void rowActivated() override { btnAddSelClick(); }
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void reloadPicked();
