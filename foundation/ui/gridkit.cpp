@@ -22,7 +22,9 @@ QString GridFooterText(const ListModel& model) {
     QStringList parts;
     for (const ColumnSpec& c : model.columns()) {
         if (c.hidden || (c.visible && !c.visible())) continue;
-        if (c.footer == FooterKind::Count)
+        if (c.footer == FooterKind::Text)
+            parts << c.footerText;
+        else if (c.footer == FooterKind::Count)
             parts << c.footerText + QString::number(model.rowCount());
         else if (c.footer == FooterKind::Sum)
             parts << c.footerText +
