@@ -1,4 +1,5 @@
 #include "menuregistry.h"
+#include "session.h"
 #include <QHash>
 
 namespace {
@@ -38,4 +39,13 @@ QStringList RegisteredMenuWindows() {
 
 void ClearMenuWindows() {
     openers().clear();
+}
+
+void OpenLineSerials(const QString& goodsSn, const QString& serials) {
+    Session& s = session();
+    s.PickedKey = goodsSn;
+    s.ContextCode = serials;
+    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
+    s.PickedKey.clear();
+    s.ContextCode.clear();
 }

@@ -22,5 +22,9 @@ bool IsMenuWindowRegistered(const QString& windowClass);
 // Opens the registered window. False, with nothing shown, when no window of that class is registered.
 bool OpenMenuWindow(const QString& windowClass, int* result = nullptr);
 QStringList RegisteredMenuWindows();
+// What every "查看串号" link of a document line does: hands the goods and its serial list over
+// (PickedKey, ContextCode), shows the serial viewer TF_Ckxlh, empties both. Nothing opens while the
+// viewer is not registered.
+void OpenLineSerials(const QString& goodsSn, const QString& serials);
 // Tests: forget every registration.
 void ClearMenuWindows();

@@ -24,12 +24,3 @@ void TF_Ckxlh::FormActivate() {
     // Shown as handed over; typing here changes nothing stored.
     ui->mSerials->setPlainText(session().ContextCode);
 }
-
-void ShowLineSerials(const QString& goodsSn, const QString& serials) {
-    Session& s = session();
-    s.PickedKey = goodsSn;
-    s.ContextCode = serials;
-    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-    s.PickedKey.clear();
-    s.ContextCode.clear();
-}

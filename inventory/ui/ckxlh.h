@@ -21,5 +21,3 @@ private:
     Ui::TF_Ckxlh* ui;
 };
 
-// What every "查看串号" link does: hands the goods and its serials over, shows the viewer, empties both.
-void ShowLineSerials(const QString& goodsSn, const QString& serials);

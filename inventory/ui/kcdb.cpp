@@ -1,5 +1,6 @@
 #include "kcdb.h"
 #include "ckxlh.h"
+#include "menuregistry.h"
 #include "clock.h"
 #include "datepresets.h"
 #include "defaults.h"
@@ -600,7 +601,7 @@ void TF_Kcdb::btnShExportClick() {
 void TF_Kcdb::btnShSerialClick() {
     const int r = FocusedRow(ui->cxGrid3View, *m_pendingLines);
     if (r < 0) return;
-    ShowLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
+    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 // ---- query page ----
@@ -754,5 +755,5 @@ void TF_Kcdb::btnCxSerialClick() {
     if (queryTable() != 0) return;
     const int r = FocusedRow(ui->gridCxLines, *m_queryLines);
     if (r < 0) return;
-    ShowLineSerials(m_queryLines->text(r, "g_sn"), m_queryLines->text(r, "g_xlh"));
+    OpenLineSerials(m_queryLines->text(r, "g_sn"), m_queryLines->text(r, "g_xlh"));
 }

@@ -482,7 +482,7 @@ void TF_Khjhgl::btnShDeleClick() {
 void TF_Khjhgl::btnShXlhClick() {
     if (m_pendingLines->rowCount() == 0) return;
     const int r = rowOf(ui->cxGrid3View);
-    OpenSerialViewer(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
+    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 void TF_Khjhgl::btnShExportClick() {
@@ -680,7 +680,7 @@ void TF_Khjhgl::btnCxXlhClick() {
     QTableView* grid = detailView() ? ui->cxGrid4View : ui->cxGrid6View;
     if (model.rowCount() == 0) return;
     const int r = rowOf(grid);
-    OpenSerialViewer(model.text(r, "g_sn"), model.text(r, "g_xlh"));
+    OpenLineSerials(model.text(r, "g_sn"), model.text(r, "g_xlh"));
 }
 
 void TF_Khjhgl::refreshFooters() {

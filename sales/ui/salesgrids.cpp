@@ -46,15 +46,6 @@ void TakePickedSerials(QTableView* grid, const ListModel& serials, QPlainTextEdi
     memo->setPlainText(list.join('\n'));
 }
 
-void OpenSerialViewer(const QString& goodsSn, const QString& serials) {
-    Session& s = session();
-    s.ContextCode = serials;
-    s.PickedKey = goodsSn;
-    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-    s.ContextCode.clear();
-    s.PickedKey.clear();
-}
-
 void BindSerialMemo(QTableView* grid, ListModel* serials, QPlainTextEdit* memo, QLineEdit* qty,
                     const bool* filling, std::function<void()> after) {
     serials->setColumns({{"t_xlh", QStringLiteral("串号"), 160}});

@@ -17,8 +17,6 @@ QString GridFooterText(const ListModel& model);
 // The serials picked in a list of serials (its selected rows) appended to a memo, each once; the
 // picks are cleared.
 void TakePickedSerials(QTableView* grid, const ListModel& serials, QPlainTextEdit* memo);
-// The serial viewer for a line's goods and serial list; nothing opens while it is not registered.
-void OpenSerialViewer(const QString& goodsSn, const QString& serials);
 // A serial memo with the goods' serials beside it: the list (column "串号", several rows picked at
 // once) and the quantity box following the memo, one unit per serial and 1 without any, except
 // while *filling says the dialog is filling itself; `after` runs once the quantity changed.

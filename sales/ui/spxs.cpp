@@ -855,12 +855,7 @@ void TF_Spxs::btnShPrintClick() {
 void TF_Spxs::btnShSerialClick() {
     if (m_pendingLines->rowCount() == 0) return;
     const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
-    Session& s = session();
-    s.PickedKey = m_pendingLines->text(r, "g_sn");
-    s.ContextCode = m_pendingLines->text(r, "g_xlh");
-    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-    s.PickedKey.clear();
-    s.ContextCode.clear();
+    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 void TF_Spxs::btnShModiDateClick() {

@@ -116,7 +116,6 @@ private:
     void activateLinks();
     void btnUserClick();
     void btnHtClick();
-    void btnShXlhClick();
     void btnShHtClick();
     // The online payment: "微信收款(F6)" and the payment dialog (spxs_wxfk.cpp).
     void addOnlinePayButton();
@@ -135,7 +134,6 @@ private:
     QLabel* m_lblHt = nullptr;
     QPushButton* m_btnImpExp = nullptr;
     QMenu* m_impExpMenu = nullptr;
-    QPushButton* m_btnShXlh = nullptr;
     QPushButton* m_btnShHt = nullptr;
     QPushButton* m_btnWxfk = nullptr;
 };

@@ -53,13 +53,9 @@ void TF_Spxs::buildLinks() {
     connect(exp, &QAction::triggered, this, [this] { Guard([this] { exportEntryLines(); }); });
     m_btnImpExp->setMenu(m_impExpMenu);
 
-    // The pending lines' serials and the pending sale's contract.
-    m_btnShXlh = makeButton(this, "btnShXlh", QStringLiteral("查看串号"));
+    // The pending sale's contract (the lines' serials have the form's "查看串号").
     m_btnShHt = makeButton(this, "btnShHt", QStringLiteral("查看合同"));
-    const int pos = ui->layout_33->indexOf(ui->btnShPrint);
-    ui->layout_33->insertWidget(pos, m_btnShXlh);
-    ui->layout_33->insertWidget(pos + 1, m_btnShHt);
-    onClick(m_btnShXlh, &TF_Spxs::btnShXlhClick);
+    ui->layout_33->insertWidget(ui->layout_33->indexOf(ui->btnShPrint), m_btnShHt);
     onClick(m_btnShHt, &TF_Spxs::btnShHtClick);
 }
 
@@ -95,12 +91,6 @@ void TF_Spxs::btnHtClick() {
 
 void TF_Spxs::exportEntryLines() {
     ExportGrid(this, ui->cxGrid1View, lines());
-}
-
-void TF_Spxs::btnShXlhClick() {
-    if (m_pendingLines->rowCount() == 0) return;
-    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
-    OpenSerialViewer(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 void TF_Spxs::btnShHtClick() {

@@ -155,7 +155,7 @@ TEST_F(SaleLinks, ContractAndSerialDialogsGetTheirHandOver) {
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
         Drive::click(&d, "btnShHt");
         EXPECT_EQ(session().ContextCode, "1");
-        Drive::click(&d, "btnShXlh");
+        Drive::click(&d, "btnShSerial");
         EXPECT_EQ(session().PickedKey, "");
         EXPECT_EQ(session().ContextCode, "");
         return int(QDialog::Rejected);
@@ -174,7 +174,7 @@ TEST_F(SaleLinks, ContractAndSerialDialogsGetTheirHandOver) {
         Drive::click(&d, "btnHt");
         EXPECT_EQ(Drive::get<QLabel>(&d, "LHtMsg")->text(), "");
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
-        Drive::click(&d, "btnShXlh");
+        Drive::click(&d, "btnShSerial");
         return int(QDialog::Rejected);
     });
     Modal().run(w);
