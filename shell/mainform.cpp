@@ -1,4 +1,5 @@
 #include "mainform.h"
+#include "backupfiles.h"
 #include "clock.h"
 #include "desktop.h"
 #include "errorhandler.h"
@@ -63,6 +64,13 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_M
     TimerMarquee.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, [this] { Guard([this] { Timer1Timer(); }); });
     connect(&TimerBackUp, &QTimer::timeout, this, [this] { Guard([this] { TimerBackUpTimer(); }); });
+    // The backup window switches the timer when its settings change.
+    SetBackupTimerControl([this](int ms) {
+        if (ms > 0)
+            TimerBackUp.start(ms);
+        else
+            TimerBackUp.stop();
+    });
     connect(&TimerMarquee, &QTimer::timeout, this, [this] { Guard([this] { TimerMarqueeTimer(); }); });
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, [this] {
@@ -98,6 +106,7 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_M
 }
 
 TF_MainForm::~TF_MainForm() {
+    SetBackupTimerControl(nullptr);
     delete ui;
 }
 

@@ -1,5 +1,9 @@
 #include "admin_register.h"
 #include "admin.h"
+#include "backup.h"
+#include "guide.h"
+#include "nzjs.h"
+#include "sjql.h"
 #include "menuregistry.h"
 #include "pwdmodi.h"
 #include "rjbz.h"
@@ -16,5 +20,10 @@ void RegisterAdminWindows() {
     RegisterMenuWindow<TF_ViewLog>();
     RegisterMenuWindow<TF_Xtwh>();
     RegisterMenuWindow<TF_Rjbz>();
+    RegisterMenuWindow<TF_Backup>();
+    RegisterMenuWindow<TF_Backup2>();
+    RegisterMenuWindow<TF_Nzjs>();
+    RegisterMenuWindow<TF_Sjql>();
+    RegisterMenuWindow<TF_Guide>();
     InstallFirstPasswordPrompt();
 }

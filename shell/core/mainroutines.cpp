@@ -1,4 +1,6 @@
 #include "mainroutines.h"
+#include "backupfiles.h"
+#include "messages.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "oplog.h"
@@ -105,7 +107,13 @@ void SetBackupDatabaseRoutine(std::function<void()> routine) {
 }
 
 void RunBackupDatabase() {
-    if (backupRoutine()) backupRoutine()();
+    if (backupRoutine()) {
+        backupRoutine()();
+        return;
+    }
+    // The operator is told when a backup he relies on could not be made; the log has it either way.
+    const BackupResult r = BackupDatabaseAuto();
+    if (!r.ok) ShowInfo(QStringLiteral("自动备份数据库失败：") + r.error);
 }
 
 void WriteExitLog() {

@@ -37,7 +37,7 @@ int TickerStep(int labelX, int labelWidth, int panelWidth);
 int BackupTimerInterval();
 // The exit backup is wanted (back_exit "1").
 bool BackupOnExit();
-// The backup itself belongs to the backup routines; they register it here. Unset: nothing happens.
+// The backup itself: the automatic backup of the stored settings unless a routine is registered here.
 void SetBackupDatabaseRoutine(std::function<void()> routine);
 void RunBackupDatabase();
 

@@ -1,0 +1,377 @@
+#include "backupfiles.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "datamodule.h"
+#include "dialect.h"
+#include "installsettings.h"
+#include "oplog.h"
+#include "session.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QThread>
+#include <sqlite3.h>
+
+namespace {
+const QString kStampFormat = QStringLiteral("yy_MM_dd_HH_mm_ss");
+
+QString workingDbFile() {
+    const QString f = session().CurDbFile;
+    return f.isEmpty() ? QStringLiteral("jxc.mdb") : f;
+}
+
+bool onServer() {
+    return DialectOf(DataModule().database()) == Dialect::Postgres;
+}
+
+// ---- the embedded file ---------------------------------------------------------------------------
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QString sqliteText(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// Copies every page of src into dest. A writer of another connection may hold the lock for a
+// moment: the step is retried for some seconds before it counts as failed.
+bool sqliteCopy(sqlite3* src, sqlite3* dest, QString* error) {
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
+    if (!b) {
+        *error = sqliteText(dest);
+        return false;
+    }
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        QThread::msleep(25);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    if (sqlite3_errcode(dest) != SQLITE_OK && sqlite3_errcode(dest) != SQLITE_DONE) {
+        *error = sqliteText(dest);
+        return false;
+    }
+    return true;
+}
+
+struct SqliteFile {
+    sqlite3* db = nullptr;
+    ~SqliteFile() {
+        if (db) sqlite3_close_v2(db);
+    }
+    bool open(const QString& path, int flags, QString* error) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+            *error = sqliteText(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        return true;
+    }
+    // The first column of the first row as text; false with the engine's text on failure.
+    bool single(const char* sql, QString* out, QString* error) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            *error = sqliteText(db);
+            return false;
+        }
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            *out = t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+        } else if (rc == SQLITE_DONE) {
+            out->clear();
+        } else {
+            *error = sqliteText(db);
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_finalize(st);
+        return true;
+    }
+};
+
+bool verifySqlite(const QString& file, QString* error) {
+    SqliteFile f;
+    if (!f.open(file, SQLITE_OPEN_READONLY, error)) return false;
+    QString v;
+    if (!f.single("PRAGMA integrity_check", &v, error)) return false;
+    if (v != QLatin1String("ok")) {
+        *error = QStringLiteral("数据库文件已损坏：") + v;
+        return false;
+    }
+    if (!f.single("select count(*) from sqlite_master where type='table' and lower(name)='jxc_xtcs'", &v,
+                  error))
+        return false;
+    if (v != QLatin1String("1")) {
+        *error = QStringLiteral("该文件不是本系统的数据库");
+        return false;
+    }
+    return true;
+}
+
+bool backupSqlite(const QString& tmp, QString* error) {
+    sqlite3* src = handleOf(DataModule().database());
+    if (!src) {
+        *error = QStringLiteral("数据库未连接");
+        return false;
+    }
+    SqliteFile dest;
+    if (!dest.open(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error)) return false;
+    if (!sqliteCopy(src, dest.db, error)) return false;
+    // The copy is one self-contained file: no journal beside it.
+    QString mode;
+    return dest.single("PRAGMA journal_mode=DELETE", &mode, error);
+}
+
+bool restoreSqlite(const QString& file, QString* error) {
+    sqlite3* live = handleOf(DataModule().database());
+    if (!live) {
+        *error = QStringLiteral("数据库未连接");
+        return false;
+    }
+    SqliteFile src;
+    if (!src.open(file, SQLITE_OPEN_READONLY, error)) return false;
+    return sqliteCopy(src.db, live, error);
+}
+
+// ---- the server ------------------------------------------------------------------------------------
+
+struct ServerTarget {
+    QString host, user, name;
+    int port = 5432;
+};
+
+ServerTarget serverTarget() {
+    const QSqlDatabase db = DataModule().database();
+    return {db.hostName(), db.userName(), db.databaseName(), db.port() > 0 ? db.port() : 5432};
+}
+
+QStringList connectionArgs(const ServerTarget& t) {
+    QStringList args;
+    if (!t.host.isEmpty()) args << "--host=" + t.host;
+    args << "--port=" + QString::number(t.port);
+    if (!t.user.isEmpty()) args << "--username=" + t.user;
+    args << "--no-password";
+    return args;
+}
+
+// Runs one of the server's client tools; the password reaches it through its environment only.
+bool runTool(const QString& program, const QStringList& args, QByteArray* out, QString* error,
+             const QString& options = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString password = InstallSettings::databasePassword();
+    if (!password.isEmpty()) env.insert("PGPASSWORD", password);
+    env.insert("PGCONNECT_TIMEOUT", "10");
+    if (!options.isEmpty()) env.insert("PGOPTIONS", options);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        *error = program + QStringLiteral("：无法启动（需要安装数据库服务器的客户端工具）");
+        return false;
+    }
+    p.closeWriteChannel();
+    p.waitForFinished(3600 * 1000);
+    if (out) *out = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString text = QString::fromLocal8Bit(p.readAllStandardError()).trimmed().left(600);
+        *error = program + QStringLiteral("：") + (text.isEmpty() ? QStringLiteral("执行失败") : text);
+        return false;
+    }
+    return true;
+}
+
+bool verifyServerDump(const QString& file, QString* error) {
+    QByteArray listing;
+    if (!runTool("pg_restore", {"--list", file}, &listing, error)) {
+        *error = QStringLiteral("该文件不是本系统的数据库备份");
+        return false;
+    }
+    static const QRegularExpression table(QStringLiteral("\\bTABLE \\S+ jxc_xtcs\\b"));
+    if (!table.match(QString::fromUtf8(listing)).hasMatch()) {
+        *error = QStringLiteral("该文件不是本系统的数据库备份");
+        return false;
+    }
+    return true;
+}
+
+bool backupServer(const QString& tmp, QString* error) {
+    const ServerTarget t = serverTarget();
+    QStringList args = connectionArgs(t);
+    args << "--format=custom" << "--no-owner" << "--file=" + tmp << "--dbname=" + t.name;
+    return runTool("pg_dump", args, nullptr, error);
+}
+
+bool restoreServer(const QString& file, QString* error) {
+    const ServerTarget t = serverTarget();
+    QStringList args = connectionArgs(t);
+    // One transaction: a restore that fails part-way leaves the database as it was. A table that a
+    // counter PC holds is waited for a bounded time, then the restore fails and says so.
+    args << "--clean" << "--if-exists" << "--no-owner" << "--single-transaction" << "--exit-on-error"
+         << "--dbname=" + t.name << file;
+    return runTool("pg_restore", args, nullptr, error, QStringLiteral("-c lock_timeout=15000"));
+}
+
+void reconnectMain() {
+    ConnectAccountDb(workingDbFile());
+}
+
+std::function<void(int)>& timerControl() {
+    static std::function<void(int)> c;
+    return c;
+}
+} // namespace
+
+QString SafeFileStem(const QString& text) {
+    QString s;
+    for (const QChar c : text) {
+        const bool bad = c.unicode() < 0x20 || c == QChar(0x7f) || QStringLiteral("/\\:*?\"<>|").contains(c);
+        s += bad ? QChar('_') : c;
+    }
+    s = s.trimmed();
+    while (s.startsWith('.')) s.remove(0, 1);
+    return s;
+}
+
+QString BackupFileName(const QString& title, const QDateTime& at) {
+    return SafeFileStem(title) + at.toString(kStampFormat) + QStringLiteral(".DAT");
+}
+
+QString BackupFilePath(const QString& folder, const QString& title, const QDateTime& at) {
+    QString f = QDir::fromNativeSeparators(folder.trimmed());
+    if (!f.endsWith('/')) f += '/';
+    return f + BackupFileName(title, at);
+}
+
+bool IsBackupFileName(const QString& fileName) {
+    static const QRegularExpression pattern(
+        QStringLiteral("\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+BackupResult BackupDatabaseTo(const QString& targetFile) {
+    BackupResult r;
+    r.file = targetFile;
+    const QFileInfo target(targetFile);
+    if (!target.absoluteDir().exists()) {
+        r.error = QStringLiteral("备份目录不存在：") + QDir::toNativeSeparators(target.absolutePath());
+        return r;
+    }
+    const QString tmp = targetFile + QStringLiteral(".part");
+    QFile::remove(tmp);
+    bool done = onServer() ? backupServer(tmp, &r.error) : backupSqlite(tmp, &r.error);
+    if (done) done = VerifyBackupFile(tmp, &r.error);
+    if (done && target.exists() && !QFile::remove(targetFile)) {
+        r.error = QStringLiteral("无法替换文件：") + QDir::toNativeSeparators(targetFile);
+        done = false;
+    }
+    if (done && !QFile::rename(tmp, targetFile)) {
+        r.error = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(targetFile);
+        done = false;
+    }
+    if (!done) QFile::remove(tmp);
+    r.ok = done;
+    return r;
+}
+
+bool VerifyBackupFile(const QString& file, QString* error) {
+    QString dummy;
+    QString& e = error ? *error : dummy;
+    if (!QFileInfo(file).isFile()) {
+        e = QStringLiteral("文件不存在：") + QDir::toNativeSeparators(file);
+        return false;
+    }
+    return onServer() ? verifyServerDump(file, &e) : verifySqlite(file, &e);
+}
+
+BackupResult RestoreDatabaseFrom(const QString& file, const QString& safetyFolder) {
+    BackupResult r;
+    r.file = file;
+    if (!VerifyBackupFile(file, &r.error)) return r;
+    // A name of its own, so that restoring a safety copy again never overwrites the file it reads.
+    const QDateTime now = Clock::now();
+    const QString stem = session().CurAccountName + QStringLiteral("恢复前");
+    QString safetyFile = BackupFilePath(safetyFolder, stem, now);
+    for (int n = 2; QFileInfo::exists(safetyFile); ++n)
+        safetyFile = BackupFilePath(safetyFolder, stem + QString::number(n), now);
+    const BackupResult safety = BackupDatabaseTo(safetyFile);
+    if (!safety.ok) {
+        r.error = QStringLiteral("无法保存当前数据库的安全副本：") + safety.error;
+        return r;
+    }
+    r.safetyCopy = safety.file;
+    // No query of ours may hold the database while it is replaced.
+    if (F_DataModule) F_DataModule->closeSlots(kMainConn);
+    r.ok = onServer() ? restoreServer(file, &r.error) : restoreSqlite(file, &r.error);
+    try {
+        reconnectMain();
+    } catch (const std::exception&) {
+        if (r.ok) r.error = QStringLiteral("数据库无法重新连接");
+        r.ok = false;
+    } catch (...) {
+        if (r.ok) r.error = QStringLiteral("数据库无法重新连接");
+        r.ok = false;
+    }
+    return r;
+}
+
+int PruneBackupFiles(const QString& folder, int days) {
+    if (days <= 0 || folder.trimmed().isEmpty()) return 0;
+    const QDateTime midnight(Clock::now().date(), QTime(0, 0));
+    QDir dir(QDir::fromNativeSeparators(folder.trimmed()));
+    int deleted = 0;
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.DAT")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : files) {
+        if (!IsBackupFileName(f.fileName())) continue;
+        const qint64 age = f.lastModified().msecsTo(midnight);
+        if (age > qint64(days) * 86400 * 1000 && QFile::remove(f.absoluteFilePath())) ++deleted;
+    }
+    return deleted;
+}
+
+int StoredBackupDays() {
+    return GetSqlValue("select back_days from jxc_backup order by id limit 1").toInt();
+}
+
+QString StoredBackupFolder() {
+    return GetSqlValue("select back_path from jxc_backup order by id limit 1").trimmed();
+}
+
+BackupResult BackupDatabaseAuto() {
+    BackupResult r;
+    const QString folder = StoredBackupFolder();
+    if (folder.isEmpty()) {
+        r.ok = true;
+        return r;
+    }
+    r = BackupDatabaseTo(BackupFilePath(folder, session().CurAccountName, Clock::now()));
+    try {
+        WriteLog(r.ok ? QStringLiteral("自动备份数据库：") + QDir::toNativeSeparators(r.file)
+                      : QStringLiteral("自动备份数据库失败：") + r.error);
+    } catch (...) {
+        // The backup's own outcome matters more than its log line.
+    }
+    PruneBackupFiles(folder, StoredBackupDays());
+    return r;
+}
+
+void SetBackupTimerControl(std::function<void(int)> control) {
+    timerControl() = std::move(control);
+}
+
+void ArmBackupTimer(int ms) {
+    if (timerControl()) timerControl()(ms);
+}
