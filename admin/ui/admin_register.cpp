@@ -1,6 +1,7 @@
 #include "admin_register.h"
 #include "admin.h"
 #include "backup.h"
+#include "fdgl.h"
 #include "guide.h"
 #include "nzjs.h"
 #include "sjql.h"
@@ -11,6 +12,7 @@
 #include "viewlog.h"
 #include "xtcs.h"
 #include "xtwh.h"
+#include "ztgl.h"
 
 void RegisterAdminWindows() {
     RegisterMenuWindow<TF_Admin>();
@@ -25,5 +27,8 @@ void RegisterAdminWindows() {
     RegisterMenuWindow<TF_Nzjs>();
     RegisterMenuWindow<TF_Sjql>();
     RegisterMenuWindow<TF_Guide>();
+    RegisterMenuWindow<TF_Fdsz>();
+    RegisterMenuWindow<TF_FdExport>();
+    RegisterMenuWindow<TF_Ztgl>();
     InstallFirstPasswordPrompt();
 }

@@ -136,6 +136,16 @@ bool backupSqlite(const QString& tmp, QString* error) {
     return dest.single("PRAGMA journal_mode=DELETE", &mode, error);
 }
 
+bool copySqliteFile(const QString& source, const QString& tmp, QString* error) {
+    SqliteFile src;
+    if (!src.open(source, SQLITE_OPEN_READONLY, error)) return false;
+    SqliteFile dest;
+    if (!dest.open(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error)) return false;
+    if (!sqliteCopy(src.db, dest.db, error)) return false;
+    QString mode;
+    return dest.single("PRAGMA journal_mode=DELETE", &mode, error);
+}
+
 bool restoreSqlite(const QString& file, QString* error) {
     sqlite3* live = handleOf(DataModule().database());
     if (!live) {
@@ -262,7 +272,9 @@ bool IsBackupFileName(const QString& fileName) {
     return pattern.match(fileName).hasMatch();
 }
 
-BackupResult BackupDatabaseTo(const QString& targetFile) {
+// Writes a verified copy into targetFile through a ".part" file beside it.
+static BackupResult writeVerified(const QString& targetFile, const std::function<bool(const QString&, QString*)>& copy,
+                           bool sqliteCopyFile) {
     BackupResult r;
     r.file = targetFile;
     const QFileInfo target(targetFile);
@@ -272,8 +284,8 @@ BackupResult BackupDatabaseTo(const QString& targetFile) {
     }
     const QString tmp = targetFile + QStringLiteral(".part");
     QFile::remove(tmp);
-    bool done = onServer() ? backupServer(tmp, &r.error) : backupSqlite(tmp, &r.error);
-    if (done) done = VerifyBackupFile(tmp, &r.error);
+    bool done = copy(tmp, &r.error);
+    if (done) done = sqliteCopyFile ? verifySqlite(tmp, &r.error) : VerifyBackupFile(tmp, &r.error);
     if (done && target.exists() && !QFile::remove(targetFile)) {
         r.error = QStringLiteral("无法替换文件：") + QDir::toNativeSeparators(targetFile);
         done = false;
@@ -285,6 +297,27 @@ BackupResult BackupDatabaseTo(const QString& targetFile) {
     if (!done) QFile::remove(tmp);
     r.ok = done;
     return r;
+}
+
+BackupResult BackupDatabaseTo(const QString& targetFile) {
+    return writeVerified(
+        targetFile, [](const QString& tmp, QString* e) { return onServer() ? backupServer(tmp, e) : backupSqlite(tmp, e); },
+        false);
+}
+
+BackupResult CopyDatabaseFile(const QString& sourceFile, const QString& targetFile) {
+    if (!QFileInfo(sourceFile).isFile()) {
+        BackupResult r;
+        r.file = targetFile;
+        r.error = QStringLiteral("文件不存在：") + QDir::toNativeSeparators(sourceFile);
+        return r;
+    }
+    return writeVerified(
+        targetFile, [&sourceFile](const QString& tmp, QString* e) { return copySqliteFile(sourceFile, tmp, e); }, true);
+}
+
+bool WorkingDatabaseOnServer() {
+    return InstallSettings::usesDatabaseServer();
 }
 
 bool VerifyBackupFile(const QString& file, QString* error) {

@@ -28,6 +28,13 @@ struct BackupResult {
 // Copies the working database (main connection) into targetFile, replacing a file of that name only
 // once the new copy has been verified. The folder must exist.
 BackupResult BackupDatabaseTo(const QString& targetFile);
+// Copies one embedded database file into another through the engine (the source may be in use by
+// another program), replacing the target only once the copy has been verified. The account sets are
+// such files beside the working one.
+BackupResult CopyDatabaseFile(const QString& sourceFile, const QString& targetFile);
+// Whether the working database is on a database server (its account sets and backups are then the
+// server administrator's work).
+bool WorkingDatabaseOnServer();
 // Whether the file is a backup of a shop database of this system: it opens, passes the engine's
 // integrity check and holds the parameters table. *error says why not.
 bool VerifyBackupFile(const QString& file, QString* error);

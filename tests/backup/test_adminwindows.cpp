@@ -178,3 +178,31 @@ TEST_F(AdminPages, GuideWalksThroughItsFiveSteps) {
     EXPECT_EQ(opened, (QStringList{"TF_Ghsgl", "TF_Khgl", "TF_Ckgl", "TF_Cgjh"}));
     EXPECT_EQ(value("select c_name from jxc_company"), QStringLiteral("新店"));
 }
+
+TEST_F(AdminPages, BranchItemsOfTheMaintenancePage) {
+    session().CurRoleSn = "100002";
+    messages.expectInfo(QStringLiteral("只有系统管理员才能使用此功能！"));
+    press("actFdExport");
+    messages.verify();
+    session().CurRoleSn = "100001";
+    modal.expect("TF_Fdsz", [this](QDialog& d) {
+        Drive::get<QLineEdit>(&d, "edtSn")->setText("");
+        Drive::type(&d, "edtSn", "A'1%");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "edtSn")->text(), "A1"); // typed signs are not taken
+        Drive::get<QLineEdit>(&d, "edtName")->setText(QStringLiteral("一店"));
+        messages.expectInfo(QStringLiteral("保存成功！"));
+        Drive::key(&d, Qt::Key_F5);
+        return d.result();
+    });
+    press("actFdsz");
+    files.folderChoice = backupFolder();
+    modal.expect("TF_FdExport", [this](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("数据导出(分店编号:A1分店名称:一店)"));
+        Drive::click(&d, "btnBrowse");
+        messages.expectInfo(QStringLiteral("备份完成！"));
+        Drive::click(&d, "btnOK");
+        return d.result();
+    });
+    press("actFdExport");
+    EXPECT_EQ(QDir(backupFolder()).entryList({"*.xls"}).size(), 1);
+}
