@@ -65,12 +65,14 @@ QString BranchExportFileName() {
            QStringLiteral(".xls");
 }
 
-Outcome ExportBranchData(const QString& folder, const QString& fromDate, const QString& toDate, QString* written) {
+Outcome ExportBranchData(const QString& folder, const QString& fromDate, const QString& toDate,
+                         QString* written) {
     const QString dir = QDir::fromNativeSeparators(folder.trimmed());
     if (dir.isEmpty()) return Outcome::refuse(QStringLiteral("导出路径不能为空，请重新输入！"));
     if (!LoadBranch().present) return Outcome::refuse(QStringLiteral("分店信息不存在，不能导出！"));
     const QString file = (dir.endsWith('/') ? dir : dir + '/') + BranchExportFileName();
-    if (QFileInfo::exists(file)) return Outcome::refuse(QStringLiteral("文件已存在：") + QDir::toNativeSeparators(file));
+    if (QFileInfo::exists(file))
+        return Outcome::refuse(QStringLiteral("文件已存在：") + QDir::toNativeSeparators(file));
     // Counter sales carry their time: the last day runs to its end.
     const QVariantList range{fromDate, toDate + QStringLiteral(" 23:59:59")};
     QList<SheetData> sheets;

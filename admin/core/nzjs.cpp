@@ -130,24 +130,27 @@ void writeCarryOvers(const QString& year) {
            "'', ?, gg_name, color_name, gl_kc, '', 0, '' from jxc_goodslist where id in (" +
                lastRowsSql("jxc_goodslist", "g_sn, ck_sn", "gl_kdrq", {}) + ")",
            {day, op, today, note, op, QStringLiteral("年终结转"), year});
-    RunSql("insert into jxc_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, "
+    RunSql("insert into jxc_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, "
+           "k_type, "
            "k_djlx, k_djtxt, gl_djh2, k_note, u_sn, a_name, k_ghskh) "
            "select '', ?, '', 0, 0, k_ljje, 0, k_ljje, 1, k_type, 'QC', ?, '', ?, '', ?, k_ghskh "
            "from jxc_ysyfk where id in (" +
                lastRowsSql("jxc_ysyfk", "k_type, k_ghskh", "k_rq", {}) + ")",
            {day, QStringLiteral("年终结转"), note, op, year});
     // Only approved invoice entries take part in the invoice balance.
-    RunSql("insert into jxc_fpdjb (gl_djh, fp_rq, fp_no, fp_yfje, fp_sfje, fp_kpje, fp_qcje, fp_ljje, fp_flag, "
-           "fp_type, fp_djlx, fp_djtxt, fp_note, fp_ghskh, fp_check, fp_checker, fp_chkrq, u_sn, a_name) "
-           "select '', ?, '', 0, 0, 0, fp_ljje, fp_ljje, 1, fp_type, 'QC', ?, ?, fp_ghskh, 1, ?, ?, '', ? "
-           "from jxc_fpdjb where id in (" +
-               lastRowsSql("jxc_fpdjb", "fp_type, fp_ghskh", "fp_rq", "coalesce(fp_check,0)<>0") + ")",
-           {day, QStringLiteral("年终结转"), note, op, today, op, year});
-    RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_chk, u_name, ghs_name, ghs_sn, "
-           "ck_name, xj_kmmc, xj_note, a_name) "
-           "select ?, '', ?, xj_ljje, xj_ljje, '1', '', '', '', '', xj_kmmc, ?, ? from jxc_xjyh where id in (" +
-               lastRowsSql("jxc_xjyh", "xj_kmmc", "xj_rq", "xj_chk='1'") + ")",
-           {day, QStringLiteral("年终结转"), note, op, year});
+    RunSql(
+        "insert into jxc_fpdjb (gl_djh, fp_rq, fp_no, fp_yfje, fp_sfje, fp_kpje, fp_qcje, fp_ljje, fp_flag, "
+        "fp_type, fp_djlx, fp_djtxt, fp_note, fp_ghskh, fp_check, fp_checker, fp_chkrq, u_sn, a_name) "
+        "select '', ?, '', 0, 0, 0, fp_ljje, fp_ljje, 1, fp_type, 'QC', ?, ?, fp_ghskh, 1, ?, ?, '', ? "
+        "from jxc_fpdjb where id in (" +
+            lastRowsSql("jxc_fpdjb", "fp_type, fp_ghskh", "fp_rq", "coalesce(fp_check,0)<>0") + ")",
+        {day, QStringLiteral("年终结转"), note, op, today, op, year});
+    RunSql(
+        "insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_chk, u_name, ghs_name, ghs_sn, "
+        "ck_name, xj_kmmc, xj_note, a_name) "
+        "select ?, '', ?, xj_ljje, xj_ljje, '1', '', '', '', '', xj_kmmc, ?, ? from jxc_xjyh where id in (" +
+            lastRowsSql("jxc_xjyh", "xj_kmmc", "xj_rq", "xj_chk='1'") + ")",
+        {day, QStringLiteral("年终结转"), note, op, year});
 }
 
 bool yearClosed(const QString& year) {
@@ -161,9 +164,11 @@ QList<ClosingSummaryRow> ClosingSummary(const QString& year) {
         ClosingSummaryRow r;
         r.label = QString::fromUtf8(it.label);
         r.documents = GetSqlValue("select count(*) " + approvedHeaders(it), {year}).toLongLong();
-        r.quantity = it.qtyFrom == From::Zero ? "0" : numberOr0(GetSqlValue(sumOf(it, it.qtyFrom, it.qty), {year}));
-        r.amount = it.amountFrom == From::Zero ? "0"
-                                                : numberOr0(GetSqlValue(sumOf(it, it.amountFrom, it.amount), {year}));
+        r.quantity =
+            it.qtyFrom == From::Zero ? "0" : numberOr0(GetSqlValue(sumOf(it, it.qtyFrom, it.qty), {year}));
+        r.amount = it.amountFrom == From::Zero
+                       ? "0"
+                       : numberOr0(GetSqlValue(sumOf(it, it.amountFrom, it.amount), {year}));
         out << r;
     }
     return out;
@@ -177,11 +182,13 @@ QStringList PendingDocumentsUpTo(const QString& year) {
         const QString header = QString::fromLatin1(it.header);
         if (seen.contains(header)) continue;
         seen << header;
-        QSqlQuery q = SelectSql(QStringLiteral("select %1 from %2 where %3 and coalesce(%4,0)<>1 order by %5, id")
-                                    .arg(QString::fromLatin1(it.key), header, inYear(it.date),
-                                         QString::fromLatin1(it.state), QString::fromLatin1(it.date)),
-                                {year});
-        while (q.next()) out << QString::fromUtf8(it.label) + ' ' + ValueText(q.value(0));
+        QSqlQuery q =
+            SelectSql(QStringLiteral("select %1 from %2 where %3 and coalesce(%4,0)<>1 order by %5, id")
+                          .arg(QString::fromLatin1(it.key), header, inYear(it.date),
+                               QString::fromLatin1(it.state), QString::fromLatin1(it.date)),
+                      {year});
+        while (q.next())
+            out << QString::fromUtf8(it.label) + ' ' + ValueText(q.value(0));
     }
     // Collections and payments not yet approved.
     QSqlQuery q = SelectSql("select gl_djh, k_djtxt from jxc_ysyfk_dj where " + inYear("k_rq") +
@@ -200,17 +207,17 @@ Outcome CheckYearEndClosing(const QString& year) {
     if (!pending.isEmpty()) {
         // Closing deletes them: the operator approves or deletes them first, knowingly.
         QStringList shown = pending.mid(0, 20);
-        if (pending.size() > shown.size())
-            shown << QStringLiteral("……共%1张").arg(pending.size());
-        return Outcome::refuse(QStringLiteral("%1年及之前还有未审核的单据，请先审核或删除后再进行年终结算：")
-                                   .arg(year) +
-                               "\n\n" + shown.join('\n'));
+        if (pending.size() > shown.size()) shown << QStringLiteral("……共%1张").arg(pending.size());
+        return Outcome::refuse(
+            QStringLiteral("%1年及之前还有未审核的单据，请先审核或删除后再进行年终结算：").arg(year) +
+            "\n\n" + shown.join('\n'));
     }
     return Outcome::success();
 }
 
 QString YearEndQuestion() {
-    return QStringLiteral("年终结算前一定要备份数据库。\n\n结算年份及之前的所有数据将被删除。\n\n您确定要进行年终结算吗！");
+    return QStringLiteral(
+        "年终结算前一定要备份数据库。\n\n结算年份及之前的所有数据将被删除。\n\n您确定要进行年终结算吗！");
 }
 
 Outcome RunYearEndClosing(const QString& year) {
@@ -222,7 +229,8 @@ Outcome RunYearEndClosing(const QString& year) {
                {today, year, r.label, r.documents, r.quantity, r.amount});
     // The rows that stand for everything up to the closing get keys above every row it deletes.
     QHash<QString, qint64> lastKept;
-    for (const QString& t : kCarriedTables) lastKept[t] = GetSqlValue("select max(id) from " + t).toLongLong();
+    for (const QString& t : kCarriedTables)
+        lastKept[t] = GetSqlValue("select max(id) from " + t).toLongLong();
     writeCarryOvers(year);
     for (const Deletion& d : kDeletions) {
         const QString table = QString::fromLatin1(d.table);
@@ -232,7 +240,8 @@ Outcome RunYearEndClosing(const QString& year) {
                        .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), table, where),
                    {year});
         if (kCarriedTables.contains(table))
-            RunSql(QStringLiteral("delete from %1 where %2 and id<=?").arg(table, where), {year, lastKept[table]});
+            RunSql(QStringLiteral("delete from %1 where %2 and id<=?").arg(table, where),
+                   {year, lastKept[table]});
         else
             RunSql(QStringLiteral("delete from %1 where %2").arg(table, where), {year});
     }
@@ -247,7 +256,8 @@ QList<QStringList> ClosingRows() {
                             "order by nj_year desc, id");
     while (q.next()) {
         QStringList r;
-        for (int c = 0; c < 6; ++c) r << ValueText(q.value(c));
+        for (int c = 0; c < 6; ++c)
+            r << ValueText(q.value(c));
         out << r;
     }
     return out;

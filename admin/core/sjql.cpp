@@ -14,7 +14,8 @@ const char* kKeptLog = "vd_kept_log";
 }
 
 Outcome BackupIntoProgramFolder() {
-    const BackupResult r = BackupDatabaseTo(BackupFilePath(ProgramFolder(), session().CurAccountName, Clock::now()));
+    const BackupResult r =
+        BackupDatabaseTo(BackupFilePath(ProgramFolder(), session().CurAccountName, Clock::now()));
     WriteLog(r.ok ? QStringLiteral("备份数据库：") + QDir::toNativeSeparators(r.file)
                   : QStringLiteral("备份数据库失败：") + r.error);
     if (!r.ok) return Outcome::refuse(QStringLiteral("备份失败：") + r.error);
@@ -41,11 +42,13 @@ void ClearShopData(ClearingKind kind) {
         RunSql("delete from jxc_kcsp");
         break;
     }
-    RunSql(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) select log_time, a_name, log_note "
-                          "from %1")
-               .arg(kKeptLog));
+    RunSql(
+        QStringLiteral("insert into jxc_log (log_time, a_name, log_note) select log_time, a_name, log_note "
+                       "from %1")
+            .arg(kKeptLog));
     RunSql(QStringLiteral("drop table %1").arg(kKeptLog));
-    static const char* const names[] = {"删除所有数据", "保留商品和操作员信息", "保留供货商、客户、员工、仓库和会员信息"};
+    static const char* const names[] = {"删除所有数据", "保留商品和操作员信息",
+                                        "保留供货商、客户、员工、仓库和会员信息"};
     WriteLog(QStringLiteral("软件数据清理：") + QString::fromUtf8(names[int(kind)]));
     tx.commit();
 }
@@ -68,7 +71,8 @@ bool SaveCompanyFields(const CompanyFields& f) {
     const QString id = GetSqlValue("select id from jxc_company order by id limit 1");
     const QVariantList values{f.name.trimmed(), f.shortName.trimmed(), f.tele.trimmed(), f.address.trimmed()};
     if (id.isEmpty())
-        RunSql("insert into jxc_company (c_sn, c_name, c_jc, c_tele, c_address) values ('100001',?,?,?,?)", values);
+        RunSql("insert into jxc_company (c_sn, c_name, c_jc, c_tele, c_address) values ('100001',?,?,?,?)",
+               values);
     else
         RunSql("update jxc_company set c_name=?, c_jc=?, c_tele=?, c_address=? where id=?",
                QVariantList(values) << id.toLongLong());

@@ -7,8 +7,8 @@
 #include <QString>
 
 enum class ClearingKind {
-    All,       // every table new with its default rows (the operator admin without password)
-    KeepGoods, // goods, classes, operators and the like kept; parties, stock and documents cleared
+    All,         // every table new with its default rows (the operator admin without password)
+    KeepGoods,   // goods, classes, operators and the like kept; parties, stock and documents cleared
     KeepParties, // parties, staff, warehouses and members kept too; documents, ledgers and stock cleared
 };
 

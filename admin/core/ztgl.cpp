@@ -41,9 +41,10 @@ void EndCatalogWork() {
 
 QList<AccountSet> LoadAccountSets() {
     QList<AccountSet> out;
-    QSqlQuery q = SelectSql("select id, zt_sn, zt_name, zt_note, zt_dbname, zt_default, zt_forbid from jxc_xtzt "
-                            "order by id",
-                            {}, kCatalogConn);
+    QSqlQuery q =
+        SelectSql("select id, zt_sn, zt_name, zt_note, zt_dbname, zt_default, zt_forbid from jxc_xtzt "
+                  "order by id",
+                  {}, kCatalogConn);
     while (q.next()) {
         AccountSet s;
         s.id = q.value(0).toLongLong();
@@ -67,7 +68,8 @@ Outcome AddAccountSet(const QString& name, const QString& note, bool isDefault, 
     if (WorkingDatabaseOnServer()) return Outcome::refuse(kServerSetsText);
     QString sn = QStringLiteral("100001");
     QSqlQuery q = SelectSql("select max(zt_sn) from jxc_xtzt", {}, kCatalogConn);
-    if (q.next() && !ValueText(q.value(0)).isEmpty()) sn = QString::number(ValueText(q.value(0)).toLongLong() + 1);
+    if (q.next() && !ValueText(q.value(0)).isEmpty())
+        sn = QString::number(ValueText(q.value(0)).toLongLong() + 1);
     q.finish();
     const QString dbName = "jxc_" + sn + ".mdb";
     if (isDefault) clearDefaults();
@@ -75,7 +77,8 @@ Outcome AddAccountSet(const QString& name, const QString& note, bool isDefault, 
             "values (?,?,?,?,?,?,'')",
             {sn, stored(name), isDefault ? 1 : 0, forbidden ? 1 : 0, stored(note), dbName}, kCatalogConn);
     // The new set is a copy of the working database as it is now, taken through the engine.
-    const BackupResult r = CopyDatabaseFile(ProgramPath("data/" + currentDbFile()), ProgramPath("data/" + dbName));
+    const BackupResult r =
+        CopyDatabaseFile(ProgramPath("data/" + currentDbFile()), ProgramPath("data/" + dbName));
     if (!r.ok) {
         // A row without its file would list a set that cannot be used.
         ExecSql("delete from jxc_xtzt where zt_sn=?", {sn}, kCatalogConn);
@@ -85,7 +88,8 @@ Outcome AddAccountSet(const QString& name, const QString& note, bool isDefault, 
     return Outcome::success();
 }
 
-Outcome ModifyAccountSet(qint64 id, const QString& name, const QString& note, bool isDefault, bool forbidden) {
+Outcome ModifyAccountSet(qint64 id, const QString& name, const QString& note, bool isDefault,
+                         bool forbidden) {
     if (name.trimmed().isEmpty()) return Outcome::refuse(kNameRequired);
     QSqlQuery q = SelectSql("select zt_sn from jxc_xtzt where id=?", {id}, kCatalogConn);
     const bool builtIn = q.next() && ValueText(q.value(0)) == QLatin1String("100001");
@@ -151,8 +155,8 @@ Outcome RestoreAccountSet(const AccountSet& set, const QString& file) {
     QString error;
     if (!VerifyBackupFile(chosen, &error)) return Outcome::refuse(QStringLiteral("恢复失败：") + error);
     if (QFileInfo::exists(target)) {
-        const BackupResult safety =
-            CopyDatabaseFile(target, BackupFilePath(ProgramPath("data"), set.name + QStringLiteral("恢复前"), Clock::now()));
+        const BackupResult safety = CopyDatabaseFile(
+            target, BackupFilePath(ProgramPath("data"), set.name + QStringLiteral("恢复前"), Clock::now()));
         if (!safety.ok) return Outcome::refuse(QStringLiteral("无法保存该帐套的安全副本：") + safety.error);
     }
     const BackupResult r = CopyDatabaseFile(chosen, target);

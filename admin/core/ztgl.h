@@ -13,8 +13,7 @@ struct AccountSet {
     bool isDefault = false, forbidden = false;
 };
 
-inline const QString kServerSetsText =
-    QStringLiteral("数据库服务器上的帐套由服务器管理员建立、备份和恢复。");
+inline const QString kServerSetsText = QStringLiteral("数据库服务器上的帐套由服务器管理员建立、备份和恢复。");
 
 // The window's work on the catalogue: the main connection closed and the catalogue open; and back.
 void BeginCatalogWork();

@@ -69,8 +69,8 @@ void TF_Backup::btnPathClick() {
 }
 
 void TF_Backup::btnRestoreFileClick() {
-    const QString f =
-        Files().openFile(this, QStringLiteral("恢复文件"), QStringLiteral("备份文件 (*.DAT *.dat);;所有文件 (*)"));
+    const QString f = Files().openFile(this, QStringLiteral("恢复文件"),
+                                       QStringLiteral("备份文件 (*.DAT *.dat);;所有文件 (*)"));
     if (!f.isEmpty()) ui->edtRestoreFile->setText(f);
 }
 

@@ -26,7 +26,7 @@ TF_Guide::TF_Guide(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Guide) {
             [] { Guard([] { WindowRegistry::showModal<TF_Backup2>(); }); });
     // The base records, each in its own window (no right is asked here).
     const QList<QPair<QAbstractButton*, QString>> windows{
-        {ui->btnOper, "TF_Admin"},    {ui->btnSupplier, "TF_Ghsgl"}, {ui->btnCustomer, "TF_Khgl"},
+        {ui->btnOper, "TF_Admin"},     {ui->btnSupplier, "TF_Ghsgl"}, {ui->btnCustomer, "TF_Khgl"},
         {ui->btnWarehouse, "TF_Ckgl"}, {ui->btnEmployee, "TF_User"},  {ui->btnGoods, "TF_Spxxgl"},
         {ui->btnParams, "TF_Xtcs"}};
     for (const auto& [button, window] : windows) {
@@ -69,7 +69,8 @@ void TF_Guide::step1Click() {
 }
 
 void TF_Guide::next2Click() {
-    if (!SaveCompanyFields({ui->edtName->text(), ui->edtShort->text(), ui->edtTele->text(), ui->edtAddress->text()}))
+    if (!SaveCompanyFields(
+            {ui->edtName->text(), ui->edtShort->text(), ui->edtTele->text(), ui->edtAddress->text()}))
         return;
     showStep(3);
 }

@@ -19,12 +19,12 @@ TF_Nzjs::TF_Nzjs(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Nzjs) {
     onClick(ui->btn_OK, &TF_Nzjs::btn_OKClick);
     onClick(ui->btn_Export, &TF_Nzjs::btn_ExportClick);
     connect(ui->btn_Exit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->spnYear, &QSpinBox::valueChanged, this, [this](int y) {
-        ui->lblRange->setText(QStringLiteral("%1-01-01至%1-12-31").arg(y));
-    });
+    connect(ui->spnYear, &QSpinBox::valueChanged, this,
+            [this](int y) { ui->lblRange->setText(QStringLiteral("%1-01-01至%1-12-31").arg(y)); });
     ui->gridNj->setColumnCount(6);
-    ui->gridNj->setHorizontalHeaderLabels({QStringLiteral("结算日期"), QStringLiteral("年份"), QStringLiteral("结算项目"),
-                                           QStringLiteral("单据数"), QStringLiteral("数量"), QStringLiteral("金额")});
+    ui->gridNj->setHorizontalHeaderLabels({QStringLiteral("结算日期"), QStringLiteral("年份"),
+                                           QStringLiteral("结算项目"), QStringLiteral("单据数"),
+                                           QStringLiteral("数量"), QStringLiteral("金额")});
     ui->gridNj->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
@@ -45,7 +45,8 @@ void TF_Nzjs::reload() {
     ui->gridNj->setRowCount(int(rows.size()));
     Decimal docs, qty, amount;
     for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 6; ++c) ui->gridNj->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        for (int c = 0; c < 6; ++c)
+            ui->gridNj->setItem(r, c, new QTableWidgetItem(rows[r][c]));
         docs += Decimal::fromString(rows[r][3]);
         qty += Decimal::fromString(rows[r][4]);
         amount += Decimal::fromString(rows[r][5]);
@@ -75,10 +76,12 @@ void TF_Nzjs::btn_ExportClick() {
     if (file.isEmpty()) return;
     SheetData sheet;
     sheet.name = QStringLiteral("年终结算");
-    for (int c = 0; c < ui->gridNj->columnCount(); ++c) sheet.header << ui->gridNj->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < ui->gridNj->columnCount(); ++c)
+        sheet.header << ui->gridNj->horizontalHeaderItem(c)->text();
     for (const QStringList& r : ClosingRows()) {
         QVariantList cells;
-        for (int c = 0; c < r.size(); ++c) cells << (c >= 3 ? QVariant(r[c].toDouble()) : QVariant(r[c]));
+        for (int c = 0; c < r.size(); ++c)
+            cells << (c >= 3 ? QVariant(r[c].toDouble()) : QVariant(r[c]));
         sheet.rows << cells;
     }
     QString error;

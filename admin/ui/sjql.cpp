@@ -57,7 +57,8 @@ void TF_Sjql::btnOK1Click() {
 }
 
 void TF_Sjql::btnOK2Click() {
-    if (AskYesNo(QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？"))) tell(BackupIntoProgramFolder());
+    if (AskYesNo(QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？")))
+        tell(BackupIntoProgramFolder());
     if (!AskYesNo(QStringLiteral("是否要删除所有营业数据？"))) {
         reject();
         return;

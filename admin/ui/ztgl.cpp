@@ -30,10 +30,12 @@ TF_Ztgl::TF_Ztgl(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Ztgl) {
     onTriggered(backUp, &TF_Ztgl::btnBackUpClick);
     onTriggered(restore, &TF_Ztgl::btnRestoreClick);
     connect(ui->btn_Exit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->gridZt, &QTableWidget::cellDoubleClicked, this, [this] { Guard([this] { btn_ModiClick(); }); });
+    connect(ui->gridZt, &QTableWidget::cellDoubleClicked, this,
+            [this] { Guard([this] { btn_ModiClick(); }); });
     ui->gridZt->setColumnCount(5);
-    ui->gridZt->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("帐套名称"), QStringLiteral("默认帐套"),
-                                           QStringLiteral("是否禁用"), QStringLiteral("备注")});
+    ui->gridZt->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("帐套名称"),
+                                           QStringLiteral("默认帐套"), QStringLiteral("是否禁用"),
+                                           QStringLiteral("备注")});
     ui->gridZt->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->gridZt->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->gridZt->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -60,7 +62,8 @@ void TF_Ztgl::reload() {
     for (int r = 0; r < m_sets.size(); ++r) {
         const AccountSet& s = m_sets[r];
         const QStringList cells{s.sn, s.name, s.isDefault ? yes : no, s.forbidden ? yes : no, s.note};
-        for (int c = 0; c < cells.size(); ++c) ui->gridZt->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c)
+            ui->gridZt->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     if (!m_sets.isEmpty()) ui->gridZt->setCurrentCell(std::clamp(row, 0, int(m_sets.size()) - 1), 0);
     ui->lblFooter->setText(QStringLiteral("合计:%1").arg(m_sets.size()));
@@ -166,8 +169,8 @@ void TF_Ztgl_Modi::FormActivate() {
 }
 
 Outcome TF_Ztgl_Modi::saveValue() {
-    return ModifyAccountSet(currentSet().id, ui->edtName->text(), ui->edtNote->text(), ui->chkDefault->isChecked(),
-                            ui->chkForbid->isChecked());
+    return ModifyAccountSet(currentSet().id, ui->edtName->text(), ui->edtNote->text(),
+                            ui->chkDefault->isChecked(), ui->chkForbid->isChecked());
 }
 
 TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Ztgl_BackUp) {

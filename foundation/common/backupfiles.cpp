@@ -206,7 +206,8 @@ bool runTool(const QString& program, const QStringList& args, QByteArray* out, Q
 
 bool verifyServerDump(const QString& file, QString* error) {
     QByteArray listing;
-    if (!runTool("pg_restore", {"--list", file}, &listing, error)) {
+    // An absolute path: a typed name that starts with "-" is never taken for an option.
+    if (!runTool("pg_restore", {"--list", QFileInfo(file).absoluteFilePath()}, &listing, error)) {
         *error = QStringLiteral("该文件不是本系统的数据库备份");
         return false;
     }
@@ -221,7 +222,9 @@ bool verifyServerDump(const QString& file, QString* error) {
 bool backupServer(const QString& tmp, QString* error) {
     const ServerTarget t = serverTarget();
     QStringList args = connectionArgs(t);
-    args << "--format=custom" << "--no-owner" << "--file=" + tmp << "--dbname=" + t.name;
+    args << "--format=custom"
+         << "--no-owner"
+         << "--file=" + tmp << "--dbname=" + t.name;
     return runTool("pg_dump", args, nullptr, error);
 }
 
@@ -230,8 +233,13 @@ bool restoreServer(const QString& file, QString* error) {
     QStringList args = connectionArgs(t);
     // One transaction: a restore that fails part-way leaves the database as it was. A table that a
     // counter PC holds is waited for a bounded time, then the restore fails and says so.
-    args << "--clean" << "--if-exists" << "--no-owner" << "--single-transaction" << "--exit-on-error"
-         << "--dbname=" + t.name << file;
+    args << "--clean"
+         << "--if-exists"
+         << "--no-owner"
+         << "--no-privileges"
+         << "--single-transaction"
+         << "--exit-on-error"
+         << "--dbname=" + t.name << QFileInfo(file).absoluteFilePath();
     return runTool("pg_restore", args, nullptr, error, QStringLiteral("-c lock_timeout=15000"));
 }
 
@@ -252,7 +260,8 @@ QString SafeFileStem(const QString& text) {
         s += bad ? QChar('_') : c;
     }
     s = s.trimmed();
-    while (s.startsWith('.')) s.remove(0, 1);
+    while (s.startsWith('.'))
+        s.remove(0, 1);
     return s;
 }
 
@@ -273,8 +282,9 @@ bool IsBackupFileName(const QString& fileName) {
 }
 
 // Writes a verified copy into targetFile through a ".part" file beside it.
-static BackupResult writeVerified(const QString& targetFile, const std::function<bool(const QString&, QString*)>& copy,
-                           bool sqliteCopyFile) {
+static BackupResult writeVerified(const QString& targetFile,
+                                  const std::function<bool(const QString&, QString*)>& copy,
+                                  bool sqliteCopyFile) {
     BackupResult r;
     r.file = targetFile;
     const QFileInfo target(targetFile);
@@ -301,7 +311,10 @@ static BackupResult writeVerified(const QString& targetFile, const std::function
 
 BackupResult BackupDatabaseTo(const QString& targetFile) {
     return writeVerified(
-        targetFile, [](const QString& tmp, QString* e) { return onServer() ? backupServer(tmp, e) : backupSqlite(tmp, e); },
+        targetFile,
+        [](const QString& tmp, QString* e) {
+            return onServer() ? backupServer(tmp, e) : backupSqlite(tmp, e);
+        },
         false);
 }
 
@@ -313,7 +326,8 @@ BackupResult CopyDatabaseFile(const QString& sourceFile, const QString& targetFi
         return r;
     }
     return writeVerified(
-        targetFile, [&sourceFile](const QString& tmp, QString* e) { return copySqliteFile(sourceFile, tmp, e); }, true);
+        targetFile,
+        [&sourceFile](const QString& tmp, QString* e) { return copySqliteFile(sourceFile, tmp, e); }, true);
 }
 
 bool WorkingDatabaseOnServer() {
@@ -366,7 +380,8 @@ int PruneBackupFiles(const QString& folder, int days) {
     const QDateTime midnight(Clock::now().date(), QTime(0, 0));
     QDir dir(QDir::fromNativeSeparators(folder.trimmed()));
     int deleted = 0;
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.DAT")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.DAT")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& f : files) {
         if (!IsBackupFileName(f.fileName())) continue;
         const qint64 age = f.lastModified().msecsTo(midnight);

@@ -20,8 +20,8 @@ bool IsBackupFileName(const QString& fileName);
 
 struct BackupResult {
     bool ok = false;
-    QString file;  // the backup (or the file restored from)
-    QString error; // what went wrong, for the operator and the log
+    QString file;       // the backup (or the file restored from)
+    QString error;      // what went wrong, for the operator and the log
     QString safetyCopy; // a restore: the copy of the database as it was before
 };
 

@@ -55,8 +55,9 @@ TEST_F(AccountSets, CreateEditDeleteKeepOneDefault) {
     BeginCatalogWork();
     EXPECT_EQ(AddAccountSet("  ", "", false, false).text, QStringLiteral("帐套名称必须填写！"));
     ASSERT_TRUE(AddAccountSet(QStringLiteral(" 分店A "), "n'1", true, false).ok);
-    EXPECT_EQ(catalogue(), (QList<QStringList>{{"100001", QStringLiteral("默认帐套"), "0", "0", "jxc.mdb"},
-                                               {"100002", QStringLiteral("分店A"), "1", "0", "jxc_100002.mdb"}}));
+    EXPECT_EQ(catalogue(),
+              (QList<QStringList>{{"100001", QStringLiteral("默认帐套"), "0", "0", "jxc.mdb"},
+                                  {"100002", QStringLiteral("分店A"), "1", "0", "jxc_100002.mdb"}}));
     // The new set is a sound copy of the working database.
     const QString file = ProgramPath("data/jxc_100002.mdb");
     QString error;
@@ -87,10 +88,12 @@ TEST_F(AccountSets, FileNamesFromTheCatalogueStayInTheDataFolder) {
     // A catalogue row naming a file outside the data folder, or the working file, deletes nothing.
     const QString outside = folder->path() + "/keep.mdb";
     QFile(outside).open(QIODevice::WriteOnly);
-    ExecSql("insert into jxc_xtzt (zt_sn, zt_name, zt_default, zt_dbname) values ('100003', 'x', 0, '../keep.mdb')",
+    ExecSql("insert into jxc_xtzt (zt_sn, zt_name, zt_default, zt_dbname) values ('100003', 'x', 0, "
+            "'../keep.mdb')",
             {}, kCatalogConn);
-    ExecSql("insert into jxc_xtzt (zt_sn, zt_name, zt_default, zt_dbname) values ('100004', 'y', 0, 'JXC.MDB')", {},
-            kCatalogConn);
+    ExecSql(
+        "insert into jxc_xtzt (zt_sn, zt_name, zt_default, zt_dbname) values ('100004', 'y', 0, 'JXC.MDB')",
+        {}, kCatalogConn);
     DeleteAccountSet(set("100003"));
     DeleteAccountSet(set("100004"));
     EXPECT_TRUE(QFile::exists(outside));
@@ -108,7 +111,8 @@ TEST_F(AccountSets, FileNamesFromTheCatalogueStayInTheDataFolder) {
 TEST_F(AccountSets, RestoreRefusesTheSetInUseAndForeignFiles) {
     BeginCatalogWork();
     ASSERT_TRUE(AddAccountSet("B", "", false, false).ok);
-    EXPECT_TRUE(CheckRestoreAccountSet(set("100001")).text.startsWith(QStringLiteral("该帐套为当前正在使用帐套")));
+    EXPECT_TRUE(
+        CheckRestoreAccountSet(set("100001")).text.startsWith(QStringLiteral("该帐套为当前正在使用帐套")));
     EXPECT_EQ(RestoreAccountSet(set("100002"), " ").text, QStringLiteral("恢复路径必须填写！"));
     const QString junk = backupFolder() + "/junk.DAT";
     {

@@ -53,7 +53,8 @@ protected:
 } // namespace
 
 TEST_F(AdminPages, BackupWindowShowsStoresBacksUpAndRestores) {
-    RunSql("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (0, 5, 3, 'old', 1)");
+    RunSql("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (0, 5, 3, "
+           "'old', 1)");
     files.folderChoice = backupFolder();
     modal.expect("TF_Backup", [this](QDialog& d) {
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "edtPath")->text(), "old");
@@ -132,7 +133,8 @@ TEST_F(AdminPages, ClearingDirectlyWithF6KeepsTheBaseRecords) {
 }
 
 TEST_F(AdminPages, GuideWalksThroughItsFiveSteps) {
-    for (const char* w : {"TF_Ghsgl", "TF_Khgl", "TF_Ckgl", "TF_Cgjh", "TF_Qcjz"}) stub(w);
+    for (const char* w : {"TF_Ghsgl", "TF_Khgl", "TF_Ckgl", "TF_Cgjh", "TF_Qcjz"})
+        stub(w);
     RunSql("insert into jxc_lsxsd (gl_djh, ls_xsrq, ls_status) values ('XS1', '2026-12-01', 1)");
     modal.expect("TF_Sjql", [this](QDialog& d) {
         Drive::click(&d, "rbGuide");
@@ -165,7 +167,8 @@ TEST_F(AdminPages, GuideWalksThroughItsFiveSteps) {
             Drive::click(&g, "btnNext3");
             EXPECT_EQ(step(), 4);
             EXPECT_EQ(value("select count(*) from jxc_lsxsd"), "0");
-            for (const char* b : {"btnSupplier", "btnCustomer", "btnWarehouse"}) Drive::click(&g, b);
+            for (const char* b : {"btnSupplier", "btnCustomer", "btnWarehouse"})
+                Drive::click(&g, b);
             Drive::click(&g, "btnNext4");
             EXPECT_EQ(step(), 5);
             Drive::click(&g, "btnFinish");

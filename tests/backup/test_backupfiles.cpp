@@ -1,5 +1,5 @@
-#include "backupfixture.h"
 #include "backupfiles.h"
+#include "backupfixture.h"
 #include "clock.h"
 #include "core/backup.h"
 #include "dataaccess.h"
@@ -90,7 +90,8 @@ TEST_F(BackupTest, BackupUnderAWriterThreadPassesTheIntegrityCheck) {
         }
         QSqlDatabase::removeDatabase(conn);
     });
-    while (written < 20) std::this_thread::yield();
+    while (written < 20)
+        std::this_thread::yield();
     const BackupResult r = BackupDatabaseTo(backupFolder() + "/busy.DAT");
     stop = true;
     writer.join();
@@ -154,7 +155,8 @@ TEST_F(BackupTest, PruningDeletesOnlyOurOldBackups) {
     }
     EXPECT_EQ(PruneBackupFiles(backupFolder(), 0), 0);
     EXPECT_EQ(PruneBackupFiles(backupFolder(), 7), 1);
-    for (const F& f : files) EXPECT_EQ(QFile::exists(backupFolder() + "/" + f.name), f.kept) << f.name.toStdString();
+    for (const F& f : files)
+        EXPECT_EQ(QFile::exists(backupFolder() + "/" + f.name), f.kept) << f.name.toStdString();
 }
 
 TEST_F(BackupTest, BackupPageStoresTheSettingsSwitchesTheTimerAndReportsFailure) {
@@ -197,7 +199,8 @@ TEST_F(BackupTest, BackupPageStoresTheSettingsSwitchesTheTimerAndReportsFailure)
 }
 
 TEST_F(BackupTest, GuideBackupKeepsTheAutomaticSettings) {
-    RunSql("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 2, 5, 'x', 0)");
+    RunSql("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 2, 5, "
+           "'x', 0)");
     EXPECT_EQ(BackupBeforeClearing(" ", true).text, QStringLiteral("备份路径必须填写！"));
     EXPECT_EQ(BackupBeforeClearing(backupFolder() + " ", true).text, QStringLiteral("备份完成！"));
     EXPECT_EQ(rows("select back_auto, back_sj, back_days, back_path, back_exit from jxc_backup"),
@@ -208,8 +211,9 @@ TEST_F(BackupTest, GuideBackupKeepsTheAutomaticSettings) {
 TEST_F(BackupTest, AutomaticBackupNeedsAStoredFolderAndLogsItsOutcome) {
     EXPECT_TRUE(BackupDatabaseAuto().ok);
     EXPECT_TRUE(BackupDatabaseAuto().file.isEmpty()); // no settings: nothing is copied
-    RunSql("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 1, 7, ?, 1)",
-           {backupFolder() + "/"});
+    RunSql(
+        "insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 1, 7, ?, 1)",
+        {backupFolder() + "/"});
     const BackupResult r = BackupDatabaseAuto();
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(QFileInfo(r.file).absolutePath(), backupFolder());

@@ -19,8 +19,9 @@ protected:
 } // namespace
 
 TEST_F(BackupTimer, TimerAndExitBackUpIntoTheStoredFolderAndTheWindowSwitchesTheTimer) {
-    RunSql("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 2, 7, ?, 1)",
-           {backups()});
+    RunSql(
+        "insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 2, 7, ?, 1)",
+        {backups()});
     auto form = std::make_unique<TF_MainForm>();
     form->FormActivate();
     EXPECT_TRUE(form->TimerBackUp.isActive());
@@ -29,7 +30,9 @@ TEST_F(BackupTimer, TimerAndExitBackUpIntoTheStoredFolderAndTheWindowSwitchesThe
     const QStringList made = QDir(backups()).entryList({"*.DAT"});
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made[0].startsWith(session().CurAccountName)) << made[0].toStdString();
-    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("自动备份数据库：%")}), "1");
+    EXPECT_EQ(
+        value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("自动备份数据库：%")}),
+        "1");
 
     // The backup window unticks the automatic backup: the main window's timer stops at once.
     BackupSettings s = LoadBackupSettings();
@@ -47,7 +50,9 @@ TEST_F(BackupTimer, TimerAndExitBackUpIntoTheStoredFolderAndTheWindowSwitchesThe
     messages.expectInfo(QStringLiteral("自动备份数据库失败："), true);
     form->TimerBackUpTimer();
     messages.verify();
-    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("自动备份数据库失败%")}), "1");
+    EXPECT_EQ(
+        value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("自动备份数据库失败%")}),
+        "1");
 
     // At exit, with back_exit on.
     RunSql("update jxc_backup set back_path=?", {backups() + "/"});

@@ -10,7 +10,8 @@ class Branch : public BackupTest {
 protected:
     void sale(const QString& no, const QString& date, int state, double qty) {
         RunSql("insert into jxc_lsxsd (gl_djh, ls_xsrq, ls_status) values (?,?,?)", {no, date, state});
-        RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, a_name, ls_zhje) values (?, 'G1', 10, ?, 'admin', ?)",
+        RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, a_name, ls_zhje) values (?, 'G1', 10, ?, "
+               "'admin', ?)",
                {no, qty, qty * 10});
     }
 };
@@ -26,7 +27,8 @@ TEST_F(Branch, NumberAndNameAreRequiredAndSaved) {
     EXPECT_EQ(value("select count(*) from jxc_fd"), "1");
     RunSql("delete from jxc_fd");
     ASSERT_TRUE(SaveBranch("009", "北店").ok);
-    EXPECT_EQ(rows("select fd_sn, fd_name, fd_dcrq from jxc_fd"), (QList<QStringList>{{"009", QStringLiteral("北店"), ""}}));
+    EXPECT_EQ(rows("select fd_sn, fd_name, fd_dcrq from jxc_fd"),
+              (QList<QStringList>{{"009", QStringLiteral("北店"), ""}}));
 }
 
 TEST_F(Branch, WorkbookHoldsFiveSheetsWithApprovedSalesOfTheWholeLastDay) {
@@ -36,7 +38,8 @@ TEST_F(Branch, WorkbookHoldsFiveSheetsWithApprovedSalesOfTheWholeLastDay) {
     sale("XS2", "2026-12-16 18:30:00", 1, 2); // a counter sale late on the last day
     sale("XS3", "2026-12-16", 0, 3);          // pending: not exported
     sale("XS4", "2026-12-17", 1, 4);          // after the range
-    EXPECT_EQ(ExportBranchData(" ", "2026-12-15", "2026-12-16").text, QStringLiteral("导出路径不能为空，请重新输入！"));
+    EXPECT_EQ(ExportBranchData(" ", "2026-12-15", "2026-12-16").text,
+              QStringLiteral("导出路径不能为空，请重新输入！"));
     EXPECT_FALSE(ExportBranchData(backupFolder() + "/gone", "2026-12-15", "2026-12-16").ok);
     EXPECT_EQ(value("select fd_dcrq from jxc_fd"), ""); // nothing written, no export date
 

@@ -1,10 +1,10 @@
 #include "../postings/postingfixture.h"
-#include "backupfixture.h"
 #include "approval.h"
+#include "backupfixture.h"
 #include "core/sjql.h"
 #include "dataaccess.h"
-#include "session.h"
 #include "schemaversion.h"
+#include "session.h"
 #include <QFileInfo>
 
 namespace {
@@ -16,9 +16,11 @@ protected:
         session().CurRoleSn = "100001";
         session().CurAccountName = QStringLiteral("测试帐套");
         addGoods("G1", "phone", 100);
-        const ApprovalOutcome o = ApprovePurchaseDoc(addPurchase("CJ26121610001", "2026-12-16", 1000, 0, {{"G1", 10, 100, -1, "IM1\nIM2"}}));
+        const ApprovalOutcome o = ApprovePurchaseDoc(
+            addPurchase("CJ26121610001", "2026-12-16", 1000, 0, {{"G1", 10, 100, -1, "IM1\nIM2"}}));
         ASSERT_TRUE(o.ok) << o.text.toStdString();
-        RunSql("insert into jxc_log (log_time, a_name, log_note) values ('2026-12-01 09:00:00', 'admin', 'audit')");
+        RunSql("insert into jxc_log (log_time, a_name, log_note) values ('2026-12-01 09:00:00', 'admin', "
+               "'audit')");
         ASSERT_EQ(value("select count(*) from jxc_kcsp where kc_sl<>0"), "1");
     }
     // Stock rows, ledger, serials and the goods' book stock of the goods.
@@ -37,8 +39,8 @@ TEST_F(Clearing, EachKindLeavesAConsistentEmptyShopAndKeepsTheLog) {
         bool goodsKept, supplierKept;
     };
     int clearings = 0;
-    for (const Case c : {Case{ClearingKind::KeepParties, true, true}, Case{ClearingKind::KeepGoods, true, false},
-                         Case{ClearingKind::All, false, false}}) {
+    for (const Case c : {Case{ClearingKind::KeepParties, true, true},
+                         Case{ClearingKind::KeepGoods, true, false}, Case{ClearingKind::All, false, false}}) {
         RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name) values ('200001', 'own supplier')");
         ClearShopData(c.kind);
         EXPECT_EQ(value("select count(*) from jxc_goods where g_sn='G1'"), c.goodsKept ? "1" : "0");
@@ -79,5 +81,6 @@ TEST_F(Clearing, CompanyRowTakesTheGuideFieldsOnlyWithAFullName) {
     EXPECT_FALSE(before.name.trimmed().isEmpty());
     ASSERT_TRUE(SaveCompanyFields({" 华强手机店 ", " 华强 ", " 0755-1 ", " 深南路1号 "}));
     EXPECT_EQ(rows("select c_name, c_jc, c_tele, c_address from jxc_company"),
-              (QList<QStringList>{{QStringLiteral("华强手机店"), QStringLiteral("华强"), "0755-1", QStringLiteral("深南路1号")}}));
+              (QList<QStringList>{{QStringLiteral("华强手机店"), QStringLiteral("华强"), "0755-1",
+                                   QStringLiteral("深南路1号")}}));
 }

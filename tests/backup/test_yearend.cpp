@@ -1,6 +1,6 @@
 #include "../postings/postingfixture.h"
-#include "backupfixture.h"
 #include "approval.h"
+#include "backupfixture.h"
 #include "balances.h"
 #include "core/nzjs.h"
 #include "dataaccess.h"
@@ -25,7 +25,8 @@ protected:
         approveSale("XS25060110001", "2025-06-01", 600, 100, {{"G1", 4, 150}});
         cash("2025-07-01", 1000);
         cash("2025-08-01", -250);
-        RunSql("insert into jxc_log (log_time, a_name, log_note) values ('2025-06-01 10:00:00', 'admin', 'old')");
+        RunSql("insert into jxc_log (log_time, a_name, log_note) values ('2025-06-01 10:00:00', 'admin', "
+               "'old')");
         // 2026: more business on the same goods and parties.
         approvePurchase("CJ26020110001", "2026-02-01", 650, 0, {{"G1", 5, 130}});
         approveSale("XS26030110001", "2026-03-01", 300, 300, {{"G1", 2, 150}});
@@ -38,7 +39,8 @@ protected:
         const ApprovalOutcome o = ApprovePurchaseDoc(id);
         ASSERT_TRUE(o.ok) << o.text.toStdString();
     }
-    void approveSale(const QString& no, const QString& date, double due, double paid, const QList<SaleLine>& lines) {
+    void approveSale(const QString& no, const QString& date, double due, double paid,
+                     const QList<SaleLine>& lines) {
         const ApprovalOutcome o = ApproveSalesDoc(addSale(no, date, due, paid, lines));
         ASSERT_TRUE(o.ok) << o.text.toStdString();
     }
@@ -52,9 +54,10 @@ protected:
     // last ledger row, stock rows, serials, party balances (ledger and record), cash balances.
     QList<QStringList> balances() {
         QList<QStringList> out;
-        out << rows("select g_sn, ck_sn, gl_kc, gl_pjjj, gl_kczje from jxc_goodslist g where id = (select id "
-                    "from jxc_goodslist h where h.g_sn=g.g_sn and h.ck_sn=g.ck_sn order by gl_kdrq desc, id desc "
-                    "limit 1) order by g_sn, ck_sn");
+        out << rows(
+            "select g_sn, ck_sn, gl_kc, gl_pjjj, gl_kczje from jxc_goodslist g where id = (select id "
+            "from jxc_goodslist h where h.g_sn=g.g_sn and h.ck_sn=g.ck_sn order by gl_kdrq desc, id desc "
+            "limit 1) order by g_sn, ck_sn");
         out << rows("select g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj from jxc_kcsp order by g_sn, ck_sn");
         out << rows("select g_sn, ck_sn, t_xlh, t_sl from jxc_tkc order by id");
         out << QStringList{GetAccountBalance("100001", "ghs"), GetAccountBalance("100001", "kh"),
@@ -70,7 +73,8 @@ protected:
             RecalcMovingCostFrom(pair[0], pair[1], "2026-01-01");
         RecalcAccountBalances("100001", "ghs", "");
         RecalcAccountBalances("100001", "kh", "");
-        for (const QStringList& a : rows("select distinct xj_kmmc from jxc_xjyh")) RecalcCashBalances(a[0], "");
+        for (const QStringList& a : rows("select distinct xj_kmmc from jxc_xjyh"))
+            RecalcCashBalances(a[0], "");
     }
 };
 } // namespace
@@ -113,7 +117,9 @@ TEST_F(YearEnd, SummaryRowsCountApprovedDocumentsOfTheYearAndBefore) {
     // A year closed once is refused; an earlier year finds nothing left and writes zeros.
     EXPECT_EQ(RunYearEndClosing("2025").text, QStringLiteral("2025年已经结算过了，不能重复结算！"));
     ASSERT_TRUE(RunYearEndClosing("2024").ok);
-    EXPECT_EQ(value("select count(*) from jxc_nj where nj_year='2024' and (nj_ds<>0 or nj_sl<>0 or nj_je<>0)"), "0");
+    EXPECT_EQ(
+        value("select count(*) from jxc_nj where nj_year='2024' and (nj_ds<>0 or nj_sl<>0 or nj_je<>0)"),
+        "0");
     EXPECT_EQ(value("select count(*) from jxc_nj where nj_year='2024'"), "15");
     EXPECT_EQ(ClosingRows().first().at(1), "2025");
 }
