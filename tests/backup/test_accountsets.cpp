@@ -173,3 +173,16 @@ TEST_F(AccountSets, WindowFromTheMaintenancePageClosesAndReopensTheMainConnectio
     EXPECT_EQ(QDir(backupFolder()).entryList({QStringLiteral("新帐套*.DAT")}).size(), 1);
     ClearMenuWindows();
 }
+
+// On a database server the sets are the server administrator's work, and the window says so.
+TEST_F(BackupTest, AccountSetFilesAreRefusedOnTheServer) {
+    if (!OnServer()) GTEST_SKIP() << "about the database server";
+    AccountSet s;
+    s.sn = "100002";
+    s.name = "B";
+    s.dbName = "jxc_100002.mdb";
+    EXPECT_EQ(AddAccountSet("B", "", false, false).text, kServerSetsText);
+    EXPECT_EQ(BackupAccountSet(s, backupFolder()).text, kServerSetsText);
+    EXPECT_EQ(RestoreAccountSet(s, backupFolder() + "/x.DAT").text, kServerSetsText);
+    EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files).size(), 0);
+}

@@ -4,6 +4,7 @@
 #include "menuregistry.h"
 #include "session.h"
 #include "settingscache.h"
+#include "sheets.h"
 #include "xtwh.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +109,14 @@ TEST_F(AdminPages, YearEndClosingIsForTheAdministratorAndAsksFirst) {
         EXPECT_TRUE(Drive::get<QPushButton>(&d, "btn_OK")->isEnabled());
         messages.expectInfo(QStringLiteral("2025年已经结算过了，不能重复结算！"));
         Drive::click(&d, "btn_OK");
+        messages.verify();
+        files.fileChoice = backupFolder() + "/nj.xls";
+        Drive::click(&d, "btn_Export");
+        SheetTable t;
+        QString error;
+        EXPECT_TRUE(ReadXls(files.fileChoice, 0, &t, &error)) << error.toStdString();
+        EXPECT_EQ(t.rows.size(), 15);
+        EXPECT_EQ(t.header.value(2), QStringLiteral("结算项目"));
         return int(QDialog::Rejected);
     });
     press("btnNzjs");

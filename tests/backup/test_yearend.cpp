@@ -105,6 +105,13 @@ TEST_F(YearEnd, KeepsEveryBalanceAndSurvivesARecomputeFromScratch) {
     recomputeEverything();
     EXPECT_EQ(balances(), before);
     EXPECT_EQ(rows("select * from jxc_goodslist where gl_kdrq>='2026' order by id"), laterLedger);
+
+    // Closing the current year as well: nothing but carry-over rows is left, and still every balance.
+    ASSERT_TRUE(RunYearEndClosing("2026").ok);
+    EXPECT_EQ(balances(), before);
+    EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_kdrq<>'2026-12-31'"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_goodslist"), "3");
+    EXPECT_EQ(value("select count(*) from jxc_jhd"), "0");
 }
 
 TEST_F(YearEnd, SummaryRowsCountApprovedDocumentsOfTheYearAndBefore) {
