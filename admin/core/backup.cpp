@@ -80,7 +80,7 @@ Outcome BackupNow(const BackupSettings& shown) {
     p.back_sj = s.hours;
     ArmBackupTimer(s.autoOn ? s.hours * 3600000 : 0);
     const Outcome o = backupInto(s.path);
-    PruneBackupFiles(s.path, s.days.toInt());
+    deleteBackupFiles(s.path);
     return o;
 }
 

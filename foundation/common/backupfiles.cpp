@@ -390,6 +390,10 @@ int PruneBackupFiles(const QString& folder, int days) {
     return deleted;
 }
 
+int deleteBackupFiles(const QString& folder) {
+    return PruneBackupFiles(folder, StoredBackupDays());
+}
+
 int StoredBackupDays() {
     return GetSqlValue("select back_days from jxc_backup order by id limit 1").toInt();
 }
@@ -398,7 +402,7 @@ QString StoredBackupFolder() {
     return GetSqlValue("select back_path from jxc_backup order by id limit 1").trimmed();
 }
 
-BackupResult BackupDatabaseAuto() {
+BackupResult backupDatabase() {
     BackupResult r;
     const QString folder = StoredBackupFolder();
     if (folder.isEmpty()) {
@@ -412,7 +416,7 @@ BackupResult BackupDatabaseAuto() {
     } catch (...) {
         // The backup's own outcome matters more than its log line.
     }
-    PruneBackupFiles(folder, StoredBackupDays());
+    deleteBackupFiles(folder);
     return r;
 }
 

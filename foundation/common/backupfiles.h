@@ -49,6 +49,8 @@ BackupResult RestoreDatabaseFrom(const QString& file, const QString& safetyFolde
 // modification time): only files named as our backups are considered. 0 days keeps all. Returns how
 // many were deleted.
 int PruneBackupFiles(const QString& folder, int days);
+// The same with the stored days kept, as every automatic and window backup runs it afterwards.
+int deleteBackupFiles(const QString& folder);
 // The stored days kept (back_days of the backup settings); 0 when none.
 int StoredBackupDays();
 // The stored backup folder (back_path); empty when none.
@@ -57,7 +59,7 @@ QString StoredBackupFolder();
 // The main window's automatic backup (timer and exit): into the stored folder, named by the current
 // account-set title; then the folder is pruned. Nothing happens without a stored folder. The outcome
 // is written to the operation log either way; a failure is returned for the caller to show.
-BackupResult BackupDatabaseAuto();
+BackupResult backupDatabase();
 
 // The main window's automatic-backup timer, as the backup window switches it: ms > 0 (re)starts
 // it with that interval, 0 stops it. The main window installs the control.

@@ -112,7 +112,7 @@ void RunBackupDatabase() {
         return;
     }
     // The operator is told when a backup he relies on could not be made; the log has it either way.
-    const BackupResult r = BackupDatabaseAuto();
+    const BackupResult r = backupDatabase();
     if (!r.ok) ShowInfo(QStringLiteral("自动备份数据库失败：") + r.error);
 }
 

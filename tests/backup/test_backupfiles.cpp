@@ -209,16 +209,16 @@ TEST_F(BackupTest, GuideBackupKeepsTheAutomaticSettings) {
 }
 
 TEST_F(BackupTest, AutomaticBackupNeedsAStoredFolderAndLogsItsOutcome) {
-    EXPECT_TRUE(BackupDatabaseAuto().ok);
-    EXPECT_TRUE(BackupDatabaseAuto().file.isEmpty()); // no settings: nothing is copied
+    EXPECT_TRUE(backupDatabase().ok);
+    EXPECT_TRUE(backupDatabase().file.isEmpty()); // no settings: nothing is copied
     RunSql(
         "insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 1, 7, ?, 1)",
         {backupFolder() + "/"});
-    const BackupResult r = BackupDatabaseAuto();
+    const BackupResult r = backupDatabase();
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(QFileInfo(r.file).absolutePath(), backupFolder());
     EXPECT_EQ(logCount(QStringLiteral("自动备份数据库：%")), 1);
     // Two backups within one second: the second replaces the first.
-    ASSERT_TRUE(BackupDatabaseAuto().ok);
+    ASSERT_TRUE(backupDatabase().ok);
     EXPECT_EQ(QDir(backupFolder()).entryList({"*.DAT"}).size(), 1);
 }
