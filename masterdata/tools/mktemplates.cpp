@@ -1,4 +1,4 @@
-// mktemplates <templates folder> [<report folder>]: writes the three Excel 97 import templates into
+// mktemplates <templates folder> [<report folder>]: writes the Excel 97 import templates into
 // the first folder, and the goods price-tag template into the second. The import templates' headers
 // are the captions that pair a column with its field by themselves, so a filled template imports
 // without any choice by the operator.
@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
         {"供货商模板.xls",
          "供货商",
          {"供货商名称", "联系人", "联系电话", "联系地址", "供货商类型", "所属地区", "备注"}},
+        {"商品销售单模板.xls",
+         "商品销售单",
+         {"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "打折率", "数量", "金额", "串号"}},
     };
     for (const Template& t : templates) {
         SheetData s;

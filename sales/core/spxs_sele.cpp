@@ -96,6 +96,36 @@ LineValues OpenLine(const LineTarget& t) {
     return v;
 }
 
+Outcome TakeMemoSerials(const LineTarget& t, Decimal& qty, QString& memo) {
+    const QStringList serials = MemoSerials(memo);
+    if (serials.isEmpty()) {
+        memo.clear();
+        return Outcome::success();
+    }
+    const QString list = serials.join(QStringLiteral("\r\n"));
+    const QString missing = CheckSerialsInStock(list, t.goodsSn, t.warehouseSn);
+    if (!missing.trimmed().isEmpty())
+        return Outcome::refuse(QStringLiteral("串号：") + missing.trimmed() +
+                               QStringLiteral("\r\n\r\n不存在，请重新输入！"));
+    // One IMEI is one item: it may stand on one line of the sale only.
+    const bool staged = t.mode == LineMode::StageNew || t.mode == LineMode::StageChange;
+    const QString docNo =
+        staged ? QString() : GetSqlValue("select gl_djh from jxc_lsxssp where id=?", {t.rowId});
+    QSqlQuery others = SelectSql(staged ? "select g_xlh from jxc_tempspxf where a_name=? and g_sn=? and id<>?"
+                                        : "select g_xlh from jxc_lsxssp where gl_djh=? and g_sn=? and id<>?",
+                                 {staged ? op() : docNo, t.goodsSn, t.rowId});
+    while (others.next()) {
+        const QStringList taken = SplitSerialList(ValueText(others.value(0)));
+        for (const QString& s : serials)
+            if (taken.contains(s))
+                return Outcome::refuse(QStringLiteral("串号：") + s +
+                                       QStringLiteral("\r\n\r\n已在本单其他商品中，不能重复销售！"));
+    }
+    qty = Decimal((long long)serials.size());
+    memo = list;
+    return Outcome::success();
+}
+
 Outcome WriteLine(const LineTarget& t, LineValues v) {
     if (v.qty <= Decimal()) return Outcome::refuse(QStringLiteral("数量必须大于0，重新输入！"));
     const Decimal minimum = Decimal::fromString(SysParam("cs_zdzk"));
@@ -109,35 +139,8 @@ Outcome WriteLine(const LineTarget& t, LineValues v) {
         if (!AskYesNo(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
             return Outcome::refuse(QString());
     }
-    const QStringList serials = MemoSerials(v.serials);
-    if (!serials.isEmpty()) {
-        const QString list = serials.join(QStringLiteral("\r\n"));
-        const QString missing = CheckSerialsInStock(list, t.goodsSn, t.warehouseSn);
-        if (!missing.trimmed().isEmpty())
-            return Outcome::refuse(QStringLiteral("串号：") + missing.trimmed() +
-                                   QStringLiteral("\r\n\r\n不存在，请重新输入！"));
-        // One IMEI is one item: it may stand on one line of the sale only.
-        const QString docNo = t.mode == LineMode::Pending || t.mode == LineMode::Entry
-                                  ? GetSqlValue("select gl_djh from jxc_lsxssp where id=?", {t.rowId})
-                                  : QString();
-        QSqlQuery others =
-            SelectSql(t.mode == LineMode::StageNew || t.mode == LineMode::StageChange
-                          ? "select g_xlh from jxc_tempspxf where a_name=? and g_sn=? and id<>?"
-                          : "select g_xlh from jxc_lsxssp where gl_djh=? and g_sn=? and id<>?",
-                      {t.mode == LineMode::StageNew || t.mode == LineMode::StageChange ? op() : docNo,
-                       t.goodsSn, t.rowId});
-        while (others.next()) {
-            const QStringList taken = SplitSerialList(ValueText(others.value(0)));
-            for (const QString& s : serials)
-                if (taken.contains(s))
-                    return Outcome::refuse(QStringLiteral("串号：") + s +
-                                           QStringLiteral("\r\n\r\n已在本单其他商品中，不能重复销售！"));
-        }
-        v.qty = Decimal((long long)serials.size());
-        v.serials = list;
-    } else {
-        v.serials.clear();
-    }
+    const Outcome serialCheck = TakeMemoSerials(t, v.qty, v.serials);
+    if (!serialCheck.ok) return serialCheck;
     if (v.discount <= Decimal()) return Outcome::refuse(QStringLiteral("打折率错误，重新输入！"));
     const Decimal net = v.discount * v.price;
     if (net <= g.purchase && !AskYesNo(QStringLiteral("打折后售价小于进价，继续销售吗?")))

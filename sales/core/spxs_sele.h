@@ -55,6 +55,10 @@ QStringList MemoSerials(const QString& memo);
 // OK: the checks in order (refusals as Outcomes, questions through the message seam), then the write.
 // A refusal or a No leaves everything as it was.
 Outcome WriteLine(const LineTarget& t, LineValues v);
+// The serials of the memo: each in stock in the warehouse and on no other line of the sale (or of
+// the operator's staged rows); on success the quantity becomes their number and the memo their
+// CR LF list (empty without serials).
+Outcome TakeMemoSerials(const LineTarget& t, Decimal& qty, QString& memo);
 
 // The serials of the goods in stock in the warehouse: id, t_xlh.
 QSqlQuery StockSerials(const QString& goodsSn, const QString& warehouseSn);

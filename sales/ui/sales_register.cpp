@@ -2,8 +2,10 @@
 #include "khjhgl.h"
 #include "menuregistry.h"
 #include "spxs.h"
+#include "bjgl.h"
 
 void RegisterSalesWindows() {
     RegisterMenuWindow<TF_Spxs>();
     RegisterMenuWindow<TF_Khjhgl>();
+    RegisterMenuWindow<TF_Bjgl>();
 }

@@ -2,6 +2,7 @@
 #include "balances.h"
 #include "clock.h"
 #include "commonroutines.h"
+#include "core/spxs_gift.h"
 #include "core/spxs_sele.h"
 #include "dataaccess.h"
 #include "defaults.h"
@@ -20,6 +21,7 @@
 #include "spxs_add.h"
 #include "spxs_check.h"
 #include "spxs_sele.h"
+#include "spxs_sele2.h"
 #include "stockcheck.h"
 #include "ui_spxs.h"
 #include "uikit.h"
@@ -190,6 +192,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     buildMenus();
     buildLinks();
     addOnlinePayButton();
+    installMoreCommands();
     InstallSearchKeyFilter(ui->tkhName);
     InstallSearchKeyFilter(ui->tKhKey);
     InstallSearchKeyFilter(ui->tGhsName);
@@ -476,7 +479,7 @@ void TF_Spxs::editLine(LineMode mode, qint64 rowId, const QString& goods) {
     Session& s = session();
     s.PickedKey = goods;
     const SalesContext c = context();
-    TF_Spxs_Sele& editor = WindowRegistry::get<TF_Spxs_Sele>();
+    TF_Spxs_Sele& editor = IsGiftLine(rowId) ? WindowRegistry::get<TF_Spxs_Sele2>() : WindowRegistry::get<TF_Spxs_Sele>();
     editor.setTarget({mode, goods, c.warehouseSn, c.customerSn, rowId});
     Modal().run(editor);
     s.ModuleCode.clear();

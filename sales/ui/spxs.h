@@ -63,10 +63,8 @@ public:
     QMenu* entryMenu() const { return m_entryMenu; }
     QMenu* pendingMenu() const { return m_pendingMenu; }
     QMenu* pendingLinesMenu() const { return m_pendingLinesMenu; }
-    // The entry page's "导入、导出" menu.
-    QMenu* importExportMenu() const { return m_impExpMenu; }
-    // "导出商品销售单到Excel(&X)": the entry grid as it shows.
-    void exportEntryLines();
+    // The menu of "导入、导出".
+    QMenu* importExportMenu() const { return m_importMenu; }
 
 protected:
     void FormActivate() override;
@@ -120,6 +118,12 @@ private:
     // The online payment: "微信收款(F6)" and the payment dialog (spxs_wxfk.cpp).
     void addOnlinePayButton();
     void btnWxfkClick();
+    // Gift lines and the workbook import and export of the lines (spxs_more.cpp).
+    void installMoreCommands();
+    void btnZpClick();
+    void btnShZpClick();
+    void importLines();
+    void exportLines();
 
     Ui::TF_Spxs* ui;
     ListModel* m_pending;
@@ -128,12 +132,11 @@ private:
     QMenu* m_entryMenu = nullptr;
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;
+    QMenu* m_importMenu = nullptr;
     QString m_printReturn = QStringLiteral("0");
     QPushButton* m_btnUser = nullptr;
     QPushButton* m_btnHt = nullptr;
     QLabel* m_lblHt = nullptr;
-    QPushButton* m_btnImpExp = nullptr;
-    QMenu* m_impExpMenu = nullptr;
     QPushButton* m_btnShHt = nullptr;
     QPushButton* m_btnWxfk = nullptr;
 };

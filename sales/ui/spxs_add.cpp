@@ -127,35 +127,34 @@ void TF_Spxs_Add::btnPickClick() {
     const QString goods = currentValue("g_sn").toString();
     const Decimal stock = Decimal::fromVariant(currentValue("kc_sl"));
     const QString docNo = m_pending ? m_pendingNo : WindowRegistry::get<TF_Spxs>().docNo();
-    if (AlreadyPicked(goods, docNo) && !AskYesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    if (!m_gifts && AlreadyPicked(goods, docNo) && !AskYesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
     if (stock <= Decimal() && !StrIsTrue(SysParam("cs_kc"))) {
         ShowInfo(QStringLiteral("库存为零不能销售！"));
         return;
     }
+    openEditor(LineMode::StageNew, goods, 0);
+}
+
+void TF_Spxs_Add::openEditor(LineMode mode, const QString& goods, qint64 rowId) {
     Session& s = session();
-    s.ModuleCode = QStringLiteral("spxs_add");
+    s.ModuleCode = mode == LineMode::StageNew ? QStringLiteral("spxs_add") : QStringLiteral("spxs_modi");
     s.PickedKey = goods;
-    TF_Spxs_Sele& editor = WindowRegistry::get<TF_Spxs_Sele>();
-    editor.setTarget({LineMode::StageNew, goods, m_filter.warehouseSn, m_filter.customerSn, 0});
+    TF_Spxs_Sele& editor = lineEditor();
+    editor.setTarget({mode, goods, m_filter.warehouseSn, m_filter.customerSn, rowId});
     Modal().run(editor);
     s.ModuleCode.clear();
     s.PickedKey.clear();
     reloadChosen();
 }
 
+TF_Spxs_Sele& TF_Spxs_Add::lineEditor() {
+    return WindowRegistry::get<TF_Spxs_Sele>();
+}
+
 void TF_Spxs_Add::btnModiClick() {
     if (m_chosen->rowCount() == 0) return;
     const int r = std::max(0, ui->gridChosen->currentIndex().row());
-    Session& s = session();
-    s.ModuleCode = QStringLiteral("spxs_modi");
-    s.PickedKey = m_chosen->text(r, "g_sn");
-    TF_Spxs_Sele& editor = WindowRegistry::get<TF_Spxs_Sele>();
-    editor.setTarget({LineMode::StageChange, s.PickedKey, m_filter.warehouseSn, m_filter.customerSn,
-                      m_chosen->value(r, "id").toLongLong()});
-    Modal().run(editor);
-    s.ModuleCode.clear();
-    s.PickedKey.clear();
-    reloadChosen();
+    openEditor(LineMode::StageChange, m_chosen->text(r, "g_sn"), m_chosen->value(r, "id").toLongLong());
 }
 
 void TF_Spxs_Add::btnDeleClick() {

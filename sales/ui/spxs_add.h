@@ -1,6 +1,7 @@
 #pragma once
 // The sales goods picker "增加商品(商品销售)".
 #include "core/spxs_add.h"
+#include "core/spxs_sele.h"
 #include "picker.h"
 
 class GoodsClassTree;
@@ -9,6 +10,7 @@ class QMenu;
 namespace Ui {
 class TF_Spxs_Add;
 }
+class TF_Spxs_Sele;
 
 struct SalesPick {
     QString docNo; // the number the lines went under
@@ -32,6 +34,10 @@ protected:
     bool functionKey(int key) override;
     void keyPressEvent(QKeyEvent* e) override;
     void rowActivated() override { btnPickClick(); }
+    // The line editor of the picker's lines (the gift picker's is the gift line editor).
+    virtual TF_Spxs_Sele& lineEditor();
+    sales::GoodsListFilter m_filter;
+    bool m_gifts = false; // gifts: no question about goods picked already
 
 private:
     void btnPickClick();
@@ -40,6 +46,7 @@ private:
     void deleteAllClick();
     void btnOKClick();
     void reloadChosen();
+    void openEditor(sales::LineMode mode, const QString& goods, qint64 rowId);
     void copy();
     // "商品列表" lists the goods of the class chosen in the tree; "商品清单" those of every class.
     void showPage();
@@ -48,7 +55,6 @@ private:
     GoodsClassTree* m_tree;
     QMenu* m_goodsMenu = nullptr;
     QMenu* m_chosenMenu = nullptr;
-    sales::GoodsListFilter m_filter;
     QString m_pendingNo;
     bool m_pending = false;
 };

@@ -44,15 +44,6 @@ void TF_Spxs::buildLinks() {
     ui->layout_24->insertWidget(at + 1, m_lblHt);
     onClick(m_btnHt, &TF_Spxs::btnHtClick);
 
-    // "导入、导出": the export of the entry lines (the import joins the same menu).
-    m_btnImpExp = makeButton(this, "btnImpExp", QStringLiteral("导入、导出"));
-    ui->layout_24->insertWidget(ui->layout_24->indexOf(m_lblHt) + 1, m_btnImpExp);
-    m_impExpMenu = new QMenu(m_btnImpExp);
-    QAction* exp = m_impExpMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"));
-    exp->setObjectName(QStringLiteral("actExportEntry"));
-    connect(exp, &QAction::triggered, this, [this] { Guard([this] { exportEntryLines(); }); });
-    m_btnImpExp->setMenu(m_impExpMenu);
-
     // The pending sale's contract (the lines' serials have the form's "查看串号").
     m_btnShHt = makeButton(this, "btnShHt", QStringLiteral("查看合同"));
     ui->layout_33->insertWidget(ui->layout_33->indexOf(ui->btnShPrint), m_btnShHt);
@@ -87,10 +78,6 @@ void TF_Spxs::btnHtClick() {
         if (!s.CurContractSn.isEmpty()) m_lblHt->setText(QStringLiteral("合同编号：") + s.CurContractSn);
     }
     s.ModuleCode.clear();
-}
-
-void TF_Spxs::exportEntryLines() {
-    ExportGrid(this, ui->cxGrid1View, lines());
 }
 
 void TF_Spxs::btnShHtClick() {

@@ -2,6 +2,7 @@
 #include "core/spxs.h"
 #include "picklists.h"
 #include "price.h"
+#include "quotelist.h"
 #include "session.h"
 #include "settingscache.h"
 #include "ui_spxs_sele.h"
@@ -14,6 +15,8 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     : TRecordDialog(parent), ui(new Ui::TF_Spxs_Sele), m_serials(new ListModel(this)),
       m_history(new ListModel(this)) {
     ui->setupUi(this);
+    m_quotes = new TQuoteList(ui->cxPage);
+    connect(m_quotes, &TQuoteList::priceTaken, this, [this](Decimal p) { Guard([&] { takeQuotedPrice(p); }); });
     bindButtons(ui->btnOK, ui->btnExit);
     BindSerialMemo(ui->gridSerials, m_serials, ui->mSerials, ui->tsl, &m_opening, [this] { recompute(); });
     m_history->setColumns(SalesHistoryColumns());
@@ -52,6 +55,8 @@ void TF_Spxs_Sele::FormActivate() {
     m_serials->load(s);
     QSqlQuery h = SalesHistory(m_target.goodsSn, m_target.customerSn);
     m_history->load(h);
+    m_quotes->showQuotes(QuoteParty::Customer, m_target.goodsSn, m_target.customerSn);
+    m_quotes->setPriceColumns(SysParams().CanSeeSalesPrice, true);
     ui->tSerialKey->clear();
     ui->cxPage->setCurrentIndex(0);
     const bool price = SysParams().CanSeeSalesPrice;

@@ -7,6 +7,7 @@
 namespace Ui {
 class TF_Spxs_Sele;
 }
+class TQuoteList;
 
 class TF_Spxs_Sele : public TRecordDialog {
     Q_OBJECT
@@ -20,17 +21,20 @@ public:
 
 protected:
     void FormActivate() override;
+    virtual void btnOKClick();
+    // A double-click on a quotation takes its price.
+    virtual void takeQuotedPrice(Decimal price) { setPrice(price); }
+    Ui::TF_Spxs_Sele* ui;
+    sales::LineTarget m_target;
+    TQuoteList* m_quotes;
 
 private:
     sales::LineValues values() const;
     void show(const sales::LineValues& v);
     void recompute();
     void totalTyped();
-    void btnOKClick();
     void btnPriceClick();
     void btnTakeClick();
-    Ui::TF_Spxs_Sele* ui;
-    sales::LineTarget m_target;
     ListModel* m_serials;
     ListModel* m_history;
     bool m_opening = false;
