@@ -59,6 +59,18 @@ int rowOf(QTableView* g, const ListModel& m) {
     if (m.rowCount() == 0) return -1;
     return std::max(0, g->currentIndex().row());
 }
+// A small dialog: its fields, then "确定(F5)" and "退出(Esc)" at the bottom right.
+void layOutForm(QDialog* d, QFormLayout* form, QPushButton** ok, QPushButton** exit) {
+    *ok = button(d, "btnOK", QStringLiteral("确定(F5)"));
+    *exit = button(d, "btnExit", QStringLiteral("退出(Esc)"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(*ok);
+    row->addWidget(*exit);
+    auto* layout = new QVBoxLayout(d);
+    layout->addLayout(form);
+    layout->addLayout(row);
+}
 bool customers(QuoteParty p) {
     return p == QuoteParty::Customer;
 }
@@ -154,15 +166,8 @@ TF_Bjgl_Price::TF_Bjgl_Price(QWidget* parent) : TRecordDialog(parent) {
     form->addRow(QStringLiteral("预设进价："), m_jj);
     form->addRow(QStringLiteral("预设售价："), m_sj);
     form->addRow(m_caption, m_price);
-    auto* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    auto* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(row);
+    QPushButton *ok, *exit;
+    layOutForm(this, form, &ok, &exit);
     bindButtons(ok, exit);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -420,15 +425,13 @@ TF_Bjgl_Cx::TF_Bjgl_Cx(QWidget* parent) : TRecordDialog(parent) {
     form->addRow(QStringLiteral("操 作员："), m_user);
     form->addRow(QStringLiteral("商品信息："), m_goods);
     form->addRow(QStringLiteral("客户名称："), m_customer);
-    auto* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    auto* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(row);
+    QPushButton *ok, *exit;
+    layOutForm(this, form, &ok, &exit);
+    m_panel = new TPartyPanel(QuoteParty::Customer, this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_panel);
+    connect(m_customer, &QLineEdit::textEdited, this, [this](const QString& t) { m_panel->showFiltered(t); });
+    connect(m_panel, &TPartyPanel::picked, this, [this](const QString&, const QString& name) { m_customer->setText(name); });
+    connect(m_panel, &TPartyPanel::allPicked, this, [this] { m_customer->setText(allText(QuoteParty::Customer)); });
     bindButtons(ok, exit);
     connect(ok, &QPushButton::clicked, this, [this] {
         session().HandOverValue = QStringLiteral("1");
@@ -445,6 +448,8 @@ void TF_Bjgl_Cx::FormActivate() {
     m_user->setCurrentIndex(0);
     m_goods->clear();
     m_customer->clear();
+    m_panel->reload();
+    m_panel->hide();
 }
 
 QString TF_Bjgl_Cx::userSn() const {

@@ -115,6 +115,7 @@ protected:
 private:
     QComboBox* m_user;
     QLineEdit *m_goods, *m_customer;
+    TPartyPanel* m_panel;
 };
 
 class TF_Bjgl : public TF_Base {

@@ -1,8 +1,10 @@
 #include "spxs_add2.h"
 #include "core/spxs_gift.h"
 #include "spxs_sele2.h"
+#include "settingscache.h"
 #include "uikit.h"
 #include <QCheckBox>
+#include <QTableView>
 
 using namespace sales;
 
@@ -23,6 +25,12 @@ void TF_Spxs_Add2::FormActivate() {
         own->setVisible(false);
     }
     TF_Spxs_Add::FormActivate();
+    auto* grid = findChild<QTableView*>("gridChosen");
+    const bool price = SysParams().CanSeeSalesPrice;
+    const bool discount = price && StrIsTrue(SysParam("cs_jhzk"));
+    for (const auto& [field, shown] : {std::pair{"ts_dj", price}, std::pair{"ts_zje", price},
+                                       std::pair{"ts_dzl", discount}, std::pair{"zhj", discount}})
+        grid->setColumnHidden(chosen().columnOf(QString::fromLatin1(field)), !shown);
 }
 
 TF_Spxs_Sele& TF_Spxs_Add2::lineEditor() {

@@ -2,6 +2,7 @@
 #include "core/spxs_add.h"
 #include "core/spxs_gift.h"
 #include "dataaccess.h"
+#include "saleheader.h"
 #include "salesfixture.h"
 #include "session.h"
 
@@ -10,19 +11,6 @@ using namespace sales;
 namespace {
 const QString N = QStringLiteral("XS26121610001");
 const QString W = QStringLiteral("100001");
-
-SaleHeader header(const QString& no, Decimal received) {
-    SaleHeader h;
-    h.docNo = no;
-    h.customerSn = "100001";
-    h.customerText = "x";
-    h.warehouseSn = W;
-    h.userSn = "100001";
-    h.date = "2026-12-16";
-    h.received = received;
-    h.settle = 1;
-    return h;
-}
 } // namespace
 
 class GiftLines : public SalesTest {
@@ -83,7 +71,7 @@ TEST_F(GiftLines, ApprovedGiftCarriesItsCostIntoTheLedger) {
     EXPECT_TRUE(IsGiftLine(gift));
 
     messages.expectAsk(QStringLiteral("单据保存后处于"), true, true);
-    ASSERT_TRUE(SaveSale(header(N, Decimal(20))).saved);
+    ASSERT_TRUE(SaveSale(TestSaleHeader(N, Decimal(20))).saved);
     const ApprovalOutcome a = CheckDj(N);
     ASSERT_TRUE(a.ok) << a.text.toStdString();
 

@@ -1,6 +1,7 @@
 #include "core/spxs.h"
 #include "core/spxs_import.h"
 #include "dataaccess.h"
+#include "saleheader.h"
 #include "salesfixture.h"
 #include "session.h"
 #include "sheets.h"
@@ -71,17 +72,8 @@ TEST_F(SalesImport, WorkbookOfAnotherProgramIsCheckedRowByRow) {
               }));
     EXPECT_EQ(EntryReceivable(N), Decimal(1430));
 
-    SaleHeader h;
-    h.docNo = N;
-    h.customerSn = "100001";
-    h.customerText = "x";
-    h.warehouseSn = W;
-    h.userSn = "100001";
-    h.date = "2026-12-16";
-    h.received = Decimal(1430);
-    h.settle = 1;
     messages.expectAsk(QStringLiteral("单据保存后处于"), true, true);
-    ASSERT_TRUE(SaveSale(h).saved);
+    ASSERT_TRUE(SaveSale(TestSaleHeader(N, Decimal(1430))).saved);
     const ApprovalOutcome a = CheckDj(N);
     ASSERT_TRUE(a.ok) << a.text.toStdString();
     EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='861234567890123'"), "0");

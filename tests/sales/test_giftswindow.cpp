@@ -4,11 +4,11 @@
 #include "menuregistry.h"
 #include "salesfixture.h"
 #include "session.h"
+#include "sheets.h"
 #include "spxs.h"
 #include "windowcatalog.h"
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,8 +36,21 @@ QAction* menuAction(QMenu* m, const QString& text) {
     ADD_FAILURE() << "no menu entry " << text.toStdString();
     return nullptr;
 }
-QString workbookOfAnotherProgram() {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../gifts/fixtures/sales_lines.xlsx");
+// A filled-in template: two good rows (one with an IMEI kept as a number) and goods that do not exist.
+QString filledTemplate(const QTemporaryDir& dir) {
+    SheetData s;
+    s.name = QStringLiteral("商品销售单");
+    s.header = QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                           QStringLiteral("规格型号"), QStringLiteral("颜色"),     QStringLiteral("单价"),
+                           QStringLiteral("打折率"),   QStringLiteral("数量"),     QStringLiteral("金额"),
+                           QStringLiteral("串号")};
+    s.rows = {{QStringLiteral("10010002"), QStringLiteral("手机壳"), "", "", "", 20, 1, 3, "", ""},
+              {QStringLiteral("10010001"), QStringLiteral("手机"), "", "", "", 1500, 0.9, 1, "", 861234567890123.0},
+              {QStringLiteral("99999999"), QStringLiteral("不存在"), "", "", "", 1, 1, 1, "", ""}};
+    const QString path = dir.filePath("sale.xlsx");
+    QString error;
+    if (!WriteWorkbook(path, {s}, &error)) ADD_FAILURE() << error.toStdString();
+    return path;
 }
 
 // An open dialog that answers with a fixed path.
@@ -110,21 +123,21 @@ TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
                   QStringLiteral("0:1:15:(赠品)"));
 
         OpeningFiles files;
-        files.path = workbookOfAnotherProgram();
+        files.path = filledTemplate(dir);
         SetUiSeams({nullptr, nullptr, &files});
         modal.expect("TF_Spxs_Import", [&](QDialog& i) {
             EXPECT_FALSE(Drive::get<QPushButton>(&i, "btnNext")->isEnabled());
             Drive::click(&i, "btnOpen");
             Drive::click(&i, "btnNext");
-            EXPECT_EQ(Drive::get<QTableView>(&i, "gridReview")->model()->rowCount(), 9);
-            messages.expectInfo(QStringLiteral("导入完毕\r\n\r\n共9条记录\r\n\r\n成功导入3条\r\n\r\n失败6条"));
+            EXPECT_EQ(Drive::get<QTableView>(&i, "gridReview")->model()->rowCount(), 3);
+            messages.expectInfo(QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条"));
             Drive::click(&i, "btnImport");
             return int(i.result());
         });
         menuAction(w.importExportMenu(), QStringLiteral("从Excel导入商品销售单(&E)"))->trigger();
         EXPECT_EQ(files.seenFilter, "(*.xls);;(*.xlsx)");
-        EXPECT_EQ(w.lines().rowCount(), 4);
-        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1430.00");
+        EXPECT_EQ(w.lines().rowCount(), 3);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1410.00");
 
         SavingFiles saving;
         saving.path = dir.filePath("lines.xls");
@@ -176,7 +189,7 @@ TEST_F(GiftWindows, QuotationInTheSalesLineEditor) {
 }
 
 // "报价管理" from the main window: a batch for a customer picked in the panel, a price changed, the
-// search by customer text, a quotation deleted.
+// advanced search, the search by customer and goods text, a quotation deleted.
 TEST_F(GiftWindows, QuotationWindowFromTheMainWindow) {
     RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn) values ('100002', '东方商贸', 'DFSM', "
            "(select kt_sn from jxc_khxx where kh_sn='100001'))");
@@ -230,6 +243,17 @@ TEST_F(GiftWindows, QuotationWindowFromTheMainWindow) {
         });
         Drive::click(&d, "btnModi");
         EXPECT_EQ(value("select kb_bj from jxc_khbj where g_sn='10010002'"), "12.35");
+
+        // The advanced search's goods text holds for the one search it runs.
+        modal.expect("TF_Bjgl_Cx", [&](QDialog& c) {
+            Drive::get<QLineEdit>(&c, "tGoods")->setText("SJK");
+            Drive::click(&c, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnCx");
+        EXPECT_EQ(w.list(0).rowCount(), 1);
+        Drive::click(&d, "btnSearch");
+        EXPECT_EQ(w.list(0).rowCount(), 2);
 
         Drive::get<QLineEdit>(&d, "tParty")->setText(QStringLiteral("全部客户"));
         Drive::click(&d, "btnSearch");
