@@ -1,4 +1,5 @@
 #include "bjgl.h"
+#include "classtree.h"
 #include "clock.h"
 #include "commonroutines.h"
 #include "core/spxs_add.h"
@@ -22,7 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -221,9 +224,26 @@ TF_Bjgl_Add::TF_Bjgl_Add(QWidget* parent, QuoteParty party)
               {"gg_name", QStringLiteral("规格"), 80},
               {"color_name", QStringLiteral("颜色"), 60}},
              {"g_name", "g_jm", "g_sn", "gg_name"});
-    setSource([](int off, int n, const QString& order,
-                 bool desc) { return QuoteGoodsPage(QString(), off, n, order, desc); },
-              [] { return QuoteGoodsCount(QString()); });
+    setSource([this](int off, int n, const QString& order,
+                     bool desc) { return QuoteGoodsPage(m_classSn, off, n, order, desc); },
+              [this] { return QuoteGoodsCount(m_classSn); });
+    // "商品清单" lists every goods item, "商品列表" those of the class picked in the tree.
+    m_pagesBar = new QTabBar(this);
+    m_pagesBar->setObjectName("cxPage");
+    m_pagesBar->addTab(QStringLiteral("商品清单"));
+    m_pagesBar->addTab(QStringLiteral("商品列表"));
+    auto* tree = new QTreeWidget(this);
+    tree->setObjectName("treeClass");
+    tree->setHeaderHidden(true);
+    tree->hide();
+    m_classes = new GoodsClassTree(tree, false);
+    connect(m_pagesBar, &QTabBar::currentChanged, this, [this, tree](int i) {
+        tree->setVisible(i == 1);
+        Guard([this] { classChanged(); });
+    });
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (m_pagesBar->currentIndex() == 1) Guard([this] { classChanged(); });
+    });
     m_chosen->setColumns({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                           {"g_sn", QStringLiteral("商品编号"), 90},
                           {"g_name", QStringLiteral("商品名称"), 150},
@@ -248,9 +268,12 @@ TF_Bjgl_Add::TF_Bjgl_Add(QWidget* parent, QuoteParty party)
     auto* cancel = button(this, "btnCancel", QStringLiteral("取消(Esc)"));
 
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("商品清单"), this));
+    left->addWidget(m_pagesBar);
     left->addWidget(m_key);
-    left->addWidget(m_grid);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(tree, 1);
+    lists->addWidget(m_grid, 3);
+    left->addLayout(lists);
     left->addWidget(count);
     auto* middle = new QVBoxLayout;
     middle->addStretch();
@@ -306,8 +329,22 @@ TF_Bjgl_Add::TF_Bjgl_Add(QWidget* parent, QuoteParty party)
     });
 }
 
+void TF_Bjgl_Add::classChanged() {
+    const GoodsClass* c = m_classes->current();
+    m_classSn = m_pagesBar->currentIndex() == 1 && c ? c->sn : QString();
+    reloadList();
+}
+
 void TF_Bjgl_Add::FormActivate() {
     m_key->clear();
+    {
+        const QSignalBlocker quiet(m_pagesBar);
+        m_pagesBar->setCurrentIndex(0);
+    }
+    findChild<QTreeWidget*>("treeClass")->hide();
+    m_classes->reload();
+    if (const GoodsClass* leaf = FirstLeafClass(m_classes->classes())) m_classes->select(leaf->cid);
+    m_classSn.clear();
     reloadList();
     ClearTempLines();
     reloadChosen();

@@ -7,7 +7,9 @@
 #include "recorddialog.h"
 #include <QFrame>
 
+class GoodsClassTree;
 class QCheckBox;
+class QTabBar;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -84,7 +86,11 @@ private:
     void btnOKClick();
     bool save();
     void reloadChosen();
+    void classChanged();
     sales::QuoteParty m_party;
+    QTabBar* m_pagesBar;
+    GoodsClassTree* m_classes;
+    QString m_classSn;
     QTableView* m_grid;
     QTableView* m_chosenGrid;
     ListModel* m_chosen;

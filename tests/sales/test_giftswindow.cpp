@@ -1,4 +1,5 @@
 #include "bjgl.h"
+#include "core/goodsclass.h"
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -191,6 +193,9 @@ TEST_F(GiftWindows, QuotationInTheSalesLineEditor) {
 // "报价管理" from the main window: a batch for a customer picked in the panel, a price changed, the
 // advanced search, the search by customer and goods text, a quotation deleted.
 TEST_F(GiftWindows, QuotationWindowFromTheMainWindow) {
+    const GoodsClass* leaf = FirstLeafClass(LoadGoodsClasses());
+    ASSERT_NE(leaf, nullptr);
+    RunSql("update jxc_goods set gc_sn=? where g_sn='10010002'", {leaf->sn});
     RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn) values ('100002', '东方商贸', 'DFSM', "
            "(select kt_sn from jxc_khxx where kh_sn='100001'))");
     TF_MainForm form;
@@ -199,6 +204,12 @@ TEST_F(GiftWindows, QuotationWindowFromTheMainWindow) {
         ran = true;
         auto& w = static_cast<TF_Bjgl&>(d);
         modal.expect("TF_Bjgl_Add", [&](QDialog& a) {
+            // "商品列表": the goods of the class picked in the tree (the first class without children).
+            auto* pagesBar = Drive::get<QTabBar>(&a, "cxPage");
+            pagesBar->setCurrentIndex(1);
+            EXPECT_EQ(Drive::get<QTableView>(&a, "gridGoods")->model()->rowCount(), 1);
+            pagesBar->setCurrentIndex(0);
+            EXPECT_EQ(Drive::get<QTableView>(&a, "gridGoods")->model()->rowCount(), 2);
             for (const char* g : {"10010001", "10010002"}) {
                 selectRow(&a, "gridGoods", QString::fromLatin1(g));
                 modal.expect("TF_Bjgl_Sele", [&](QDialog& s) {
