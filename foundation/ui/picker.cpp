@@ -114,13 +114,11 @@ QVariant TPickerBase::currentValue(const QString& field) const {
     return r < 0 ? QVariant() : m_model->value(r, field);
 }
 
-bool TPickerBase::closeWithStaged(int staged, const std::function<void()>& copy,
-                                  const std::function<void()>& clear) {
+bool CloseWithStagedRows(int staged, const std::function<bool()>& save, const std::function<void()>& clear) {
     if (staged == 0) return true;
     switch (AskYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
     case MessageSeam::Answer::Yes:
-        copy();
-        return true;
+        return save();
     case MessageSeam::Answer::No:
         clear();
         return true;
@@ -128,4 +126,15 @@ bool TPickerBase::closeWithStaged(int staged, const std::function<void()>& copy,
         break;
     }
     return false;
+}
+
+bool TPickerBase::closeWithStaged(int staged, const std::function<void()>& copy,
+                                  const std::function<void()>& clear) {
+    return CloseWithStagedRows(
+        staged,
+        [&copy] {
+            copy();
+            return true;
+        },
+        clear);
 }

@@ -21,6 +21,10 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 
+// Closing a window that holds staged rows: "所选商品还未保存，是否保存？" Yes runs save (closing when it
+// succeeds), No runs clear and closes, Cancel keeps the window open. True when it may close.
+bool CloseWithStagedRows(int staged, const std::function<bool()>& save, const std::function<void()>& clear);
+
 class TPickerBase : public TF_Base {
     Q_OBJECT
 public:

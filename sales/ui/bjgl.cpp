@@ -11,6 +11,7 @@
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
+#include "spxs_add.h"
 #include "textutil.h"
 #include "uikit.h"
 #include <QCheckBox>
@@ -419,17 +420,7 @@ void TF_Bjgl_Add::btnOKClick() {
 }
 
 bool TF_Bjgl_Add::FormCloseQuery() {
-    if (StagedQuoteCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        return save();
-    case MessageSeam::Answer::No:
-        ClearTempLines();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        break;
-    }
-    return false;
+    return CloseWithStagedRows(StagedQuoteCount(), [this] { return save(); }, [] { ClearTempLines(); });
 }
 
 bool TF_Bjgl_Add::functionKey(int key) {

@@ -3,6 +3,7 @@
 #include "core/spxs_add.h"
 #include "core/spxs_sele.h"
 #include "picker.h"
+#include <functional>
 
 class GoodsClassTree;
 class QMenu;
@@ -11,6 +12,7 @@ namespace Ui {
 class TF_Spxs_Add;
 }
 class TF_Spxs_Sele;
+
 
 struct SalesPick {
     QString docNo; // the number the lines went under

@@ -275,6 +275,27 @@ TEST_F(GiftWindows, QuotationWindowFromTheMainWindow) {
         messages.expectAsk(QStringLiteral("您确定要删除该客户报价信息吗！"), true);
         Drive::click(&d, "btnDele");
         EXPECT_EQ(value("select count(*) from jxc_khbj"), "1");
+
+        // Suppliers' page: leaving the entry dialog with staged goods asks; Cancel stays, No drops them.
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        modal.expect("TF_Bjgl_Add2", [&](QDialog& a) {
+            selectRow(&a, "gridGoods", "10010001");
+            modal.expect("TF_Bjgl_Sele", [&](QDialog& s) {
+                EXPECT_EQ(Drive::get<QLabel>(&s, "lblPrice")->text(), QStringLiteral("供货商报价："));
+                Drive::click(&s, "btnOK");
+                return int(QDialog::Accepted);
+            });
+            Drive::click(&a, "btnPick");
+            messages.expectAsk3(QStringLiteral("所选商品还未保存，是否保存？"), MessageSeam::Answer::Cancel);
+            a.reject();
+            EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "1");
+            messages.expectAsk3(QStringLiteral("所选商品还未保存，是否保存？"), MessageSeam::Answer::No);
+            a.reject();
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnAdd2");
+        EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
+        EXPECT_EQ(value("select count(*) from jxc_ghsbj"), "0");
         return int(QDialog::Rejected);
     });
     Drive::click(&form, "btn_Menu5_Btn4");
