@@ -148,7 +148,24 @@ TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
         EXPECT_TRUE(QFile::exists(saving.path));
         RestoreFileChooser();
 
-        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+        // Saved pending, the sale takes one more gift on the pending page.
+        messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        modal.expect("TF_Spxs_Add2", [&](QDialog& p) {
+            selectRow(&p, "gridGoods", "10010002");
+            modal.expect("TF_Spxs_Sele2", [&](QDialog& e) {
+                Drive::click(&e, "btnOK");
+                return int(QDialog::Accepted);
+            });
+            Drive::click(&p, "btnPick");
+            Drive::click(&p, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnShZp");
+        EXPECT_EQ(w.pendingLines().rowCount(), 4);
+        EXPECT_EQ(value("select ls_yfje from jxc_lsxsd"), "1410");
+        EXPECT_EQ(value("select count(*) from jxc_lsxssp where t_zp=?", {QStringLiteral("(赠品)")}), "2");
         Drive::click(&d, "btnExit");
         return int(QDialog::Rejected);
     });
