@@ -3,6 +3,7 @@
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "report.h"
 #include "salesfixture.h"
 #include "session.h"
 #include "sheets.h"
@@ -286,6 +287,17 @@ TEST_F(GiftWindows, QuotationWindowFromTheMainWindow) {
         Drive::get<QLineEdit>(&d, "tParty")->setText(QStringLiteral("全部客户"));
         Drive::click(&d, "btnSearch");
         EXPECT_EQ(w.list(0).rowCount(), 2);
+        RecordingReportPrinting printing;
+        SetReportPrinting(&printing);
+        Drive::click(&d, "btnPrint");
+        SetReportPrinting(nullptr);
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            const QString text = printing.jobs[0].document.plainText();
+            for (const QString& part : {QStringLiteral("(全部客户)报价表"), QStringLiteral("共2种商品"),
+                                        QStringLiteral("东方商贸"), QStringLiteral("12.35")})
+                EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+        }
         Drive::get<QLineEdit>(&d, "tGoods")->setText("SJK");
         Drive::click(&d, "btnSearch");
         EXPECT_EQ(w.list(0).rowCount(), 1);
