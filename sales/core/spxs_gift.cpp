@@ -58,9 +58,10 @@ bool IsGiftLine(qint64 lineId) {
 GiftValues OpenGiftLine(const LineTarget& t) {
     GiftValues v;
     if (t.mode == LineMode::StageNew) return v;
-    QSqlQuery q = SelectSql(t.mode == LineMode::StageChange ? "select ts_sl, g_xlh from jxc_tempspxf where id=?"
-                                                            : "select ls_sl, g_xlh from jxc_lsxssp where id=?",
-                            {t.rowId});
+    QSqlQuery q =
+        SelectSql(t.mode == LineMode::StageChange ? "select ts_sl, g_xlh from jxc_tempspxf where id=?"
+                                                  : "select ls_sl, g_xlh from jxc_lsxssp where id=?",
+                  {t.rowId});
     if (q.next()) {
         v.qty = Dv(q.value(0));
         v.serials = ValueText(q.value(1));

@@ -89,7 +89,8 @@ ImportCheck CheckImportRow(const ImportCells& cells, const QString& warehouseSn)
     return c;
 }
 
-bool ReadSalesWorkbook(const QString& path, const QString& warehouseSn, ImportCounts* counts, QString* error) {
+bool ReadSalesWorkbook(const QString& path, const QString& warehouseSn, ImportCounts* counts,
+                       QString* error) {
     SheetTable sheet;
     QString readError;
     OpenExcelConn(path);
@@ -119,9 +120,11 @@ bool ReadSalesWorkbook(const QString& path, const QString& warehouseSn, ImportCo
         if (c.mark == kImportRefused) ++n.refused;
         if (c.mark == kImportWarning) ++n.warnings;
         const Decimal total = RoundAmount(c.qty * c.price * c.discount);
-        RunSql("insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_note, ghs_sn, a_name, g_xlh) "
-               "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {cells.goodsSn, V(c.price), V(c.qty), V(c.discount), V(total), c.note, c.mark, op(), cells.serial});
+        RunSql(
+            "insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_note, ghs_sn, a_name, g_xlh) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {cells.goodsSn, V(c.price), V(c.qty), V(c.discount), V(total), c.note, c.mark, op(),
+             cells.serial});
     }
     t.commit();
     if (counts) *counts = n;
@@ -129,10 +132,11 @@ bool ReadSalesWorkbook(const QString& path, const QString& warehouseSn, ImportCo
 }
 
 QSqlQuery StagedImportRows() {
-    return SelectSql("select t.id, t.ghs_sn, t.g_sn, g.g_name, g.dw_name, g.gg_name, t.ts_dj, t.ts_dzl, t.ts_sl, "
-                     "t.ts_zje, t.g_xlh, t.ts_note from jxc_tempspxf t left join jxc_goods g on g.g_sn=t.g_sn "
-                     "where t.a_name=? order by t.id",
-                     {op()});
+    return SelectSql(
+        "select t.id, t.ghs_sn, t.g_sn, g.g_name, g.dw_name, g.gg_name, t.ts_dj, t.ts_dzl, t.ts_sl, "
+        "t.ts_zje, t.g_xlh, t.ts_note from jxc_tempspxf t left join jxc_goods g on g.g_sn=t.g_sn "
+        "where t.a_name=? order by t.id",
+        {op()});
 }
 
 ImportResult ImportSalesLines(const QString& docNo, const QString& warehouseSn, const ImportCounts& counts) {
@@ -143,18 +147,24 @@ ImportResult ImportSalesLines(const QString& docNo, const QString& warehouseSn, 
     }
     const bool issueNow = !StrIsTrue(SysParam("cs_spck"));
     Transaction t;
-    QSqlQuery q = SelectSql("select t.g_sn, t.ts_dj, t.ts_sl, t.ts_dzl, t.ts_zje, t.g_xlh, g.g_lsj from jxc_tempspxf t "
-                            "inner join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? and t.ghs_sn in (?, ?) "
-                            "order by t.id",
-                            {op(), kImportOk, kImportWarning});
+    QSqlQuery q =
+        SelectSql("select t.g_sn, t.ts_dj, t.ts_sl, t.ts_dzl, t.ts_zje, t.g_xlh, g.g_lsj from jxc_tempspxf t "
+                  "inner join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? and t.ghs_sn in (?, ?) "
+                  "order by t.id",
+                  {op(), kImportOk, kImportWarning});
     struct Row {
         QString goods, serial;
         QVariant price, qty, discount, total, retail;
     };
     QList<Row> rows;
     while (q.next())
-        rows << Row{ValueText(q.value(0)), ValueText(q.value(5)), q.value(1), q.value(2),
-                    q.value(3),           q.value(4),           q.value(6)};
+        rows << Row{ValueText(q.value(0)),
+                    ValueText(q.value(5)),
+                    q.value(1),
+                    q.value(2),
+                    q.value(3),
+                    q.value(4),
+                    q.value(6)};
     q.finish();
     for (const Row& row : rows) {
         // Imported lines carry their cost like every other line, so the sale's profit is true.
@@ -171,9 +181,10 @@ ImportResult ImportSalesLines(const QString& docNo, const QString& warehouseSn, 
     t.commit();
     r.imported = int(rows.size());
     const QString gap = QStringLiteral("\r\n\r\n");
-    r.outcome = Outcome::success(QStringLiteral("导入完毕") + gap + QStringLiteral("共") + QString::number(counts.rows) +
-                                 QStringLiteral("条记录") + gap + QStringLiteral("成功导入") +
-                                 QString::number(r.imported) + QStringLiteral("条") + gap + QStringLiteral("失败") +
+    r.outcome = Outcome::success(QStringLiteral("导入完毕") + gap + QStringLiteral("共") +
+                                 QString::number(counts.rows) + QStringLiteral("条记录") + gap +
+                                 QStringLiteral("成功导入") + QString::number(r.imported) +
+                                 QStringLiteral("条") + gap + QStringLiteral("失败") +
                                  QString::number(counts.rows - r.imported) + QStringLiteral("条"));
     return r;
 }

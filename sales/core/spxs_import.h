@@ -16,7 +16,8 @@ inline const QString kImportOk = QStringLiteral("0");      // no problem
 inline const QString kImportWarning = QStringLiteral("1"); // a problem, importable all the same
 inline const QString kImportRefused = QStringLiteral("2"); // cannot be imported
 
-inline const QString kWorkbookUnreadable = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+inline const QString kWorkbookUnreadable =
+    QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 inline const QString kWorkbookEmpty = QStringLiteral("模板中没有数据，不能进行导入操作！");
 inline const QString kSalesTemplateFile = QStringLiteral("商品销售单模板.xls");
 

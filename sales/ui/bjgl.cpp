@@ -26,8 +26,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace sales;
@@ -91,13 +91,15 @@ TPartyPanel::TPartyPanel(QuoteParty party, QWidget* parent)
     setFrameShape(QFrame::Box);
     const QString sn = customers(party) ? "kh_sn" : "ghs_sn";
     const QString prefix = customers(party) ? "kh_" : "ghs_";
-    m_model->setColumns({{sn, QStringLiteral("编号"), 70},
-                         {prefix + "name", customers(party) ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 150},
-                         {prefix + "lxr", QStringLiteral("联系人"), 70},
-                         {prefix + "tele", QStringLiteral("联系电话"), 90},
-                         {prefix + "address", QStringLiteral("联系地址"), 150}});
+    m_model->setColumns(
+        {{sn, QStringLiteral("编号"), 70},
+         {prefix + "name", customers(party) ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 150},
+         {prefix + "lxr", QStringLiteral("联系人"), 70},
+         {prefix + "tele", QStringLiteral("联系电话"), 90},
+         {prefix + "address", QStringLiteral("联系地址"), 150}});
     m_grid = grid(this, "gridParty", m_model);
-    m_all = new QCheckBox(customers(party) ? QStringLiteral("查询全部客户") : QStringLiteral("查询全部供货商"), this);
+    m_all = new QCheckBox(
+        customers(party) ? QStringLiteral("查询全部客户") : QStringLiteral("查询全部供货商"), this);
     m_all->setObjectName("chkAll");
     auto* ok = button(this, "btnPartyOK", QStringLiteral("确定(F5)"));
     auto* exit = button(this, "btnPartyExit", QStringLiteral("退出(Esc)"));
@@ -178,7 +180,8 @@ TF_Bjgl_Price::TF_Bjgl_Price(QWidget* parent) : TRecordDialog(parent) {
 }
 
 void TF_Bjgl_Price::setGoods(const QString& goodsSn, const QString& priceCaption, Decimal price) {
-    QSqlQuery q = SelectSql("select g_sn, g_name, g_jj, g_sj from jxc_goods where g_sn=? order by id limit 1", {goodsSn});
+    QSqlQuery q = SelectSql("select g_sn, g_name, g_jj, g_sj from jxc_goods where g_sn=? order by id limit 1",
+                            {goodsSn});
     if (q.next()) {
         m_sn->setText(ValueText(q.value(0)));
         m_name->setText(ValueText(q.value(1)));
@@ -458,8 +461,10 @@ TF_Bjgl_Cx::TF_Bjgl_Cx(QWidget* parent) : TRecordDialog(parent) {
     m_panel = new TPartyPanel(QuoteParty::Customer, this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_panel);
     connect(m_customer, &QLineEdit::textEdited, this, [this](const QString& t) { m_panel->showFiltered(t); });
-    connect(m_panel, &TPartyPanel::picked, this, [this](const QString&, const QString& name) { m_customer->setText(name); });
-    connect(m_panel, &TPartyPanel::allPicked, this, [this] { m_customer->setText(allText(QuoteParty::Customer)); });
+    connect(m_panel, &TPartyPanel::picked, this,
+            [this](const QString&, const QString& name) { m_customer->setText(name); });
+    connect(m_panel, &TPartyPanel::allPicked, this,
+            [this] { m_customer->setText(allText(QuoteParty::Customer)); });
     bindButtons(ok, exit);
     connect(ok, &QPushButton::clicked, this, [this] {
         session().HandOverValue = QStringLiteral("1");
@@ -470,8 +475,8 @@ TF_Bjgl_Cx::TF_Bjgl_Cx(QWidget* parent) : TRecordDialog(parent) {
 
 void TF_Bjgl_Cx::FormActivate() {
     ComboItems users;
-    FillCodeComboWhereAllFirst(users, "jxc_user", "u_name", QStringLiteral("所有报价人"), kNamedEmployees, "id",
-                               "u_sn");
+    FillCodeComboWhereAllFirst(users, "jxc_user", "u_name", QStringLiteral("所有报价人"), kNamedEmployees,
+                               "id", "u_sn");
     FillCombo(m_user, users);
     m_user->setCurrentIndex(0);
     m_goods->clear();
@@ -493,7 +498,8 @@ QString TF_Bjgl_Cx::customerText() const {
 
 // ---- the quotation window ----
 
-TF_Bjgl::TF_Bjgl(QWidget* parent) : TF_Base(parent), m_tabs(new QTabWidget(this)), m_presets(new QMenu(this)) {
+TF_Bjgl::TF_Bjgl(QWidget* parent)
+    : TF_Base(parent), m_tabs(new QTabWidget(this)), m_presets(new QMenu(this)) {
     setObjectName("TF_Bjgl");
     setWindowTitle(QStringLiteral("报价管理"));
     resize(1000, 620);
@@ -533,8 +539,9 @@ QWidget* TF_Bjgl::buildPage(int index) {
         d->setCalendarPopup(true);
     }
     auto* presetButton = button(page, "btnDate" + s, QStringLiteral("..."));
-    connect(presetButton, &QPushButton::clicked, this,
-            [this, presetButton] { m_presets->popup(presetButton->mapToGlobal(QPoint(0, presetButton->height()))); });
+    connect(presetButton, &QPushButton::clicked, this, [this, presetButton] {
+        m_presets->popup(presetButton->mapToGlobal(QPoint(0, presetButton->height())));
+    });
     p.partyBox = edit(page, "tParty" + s);
     auto* partyButton = button(page, "btnParty" + s, QStringLiteral("..."));
     p.goodsBox = edit(page, "tGoods" + s);
@@ -547,7 +554,8 @@ QWidget* TF_Bjgl::buildPage(int index) {
     bar->addWidget(new QLabel(QStringLiteral("至"), page));
     bar->addWidget(p.to);
     bar->addWidget(presetButton);
-    bar->addWidget(new QLabel(cust ? QStringLiteral("按客户名称：") : QStringLiteral("按供货商名称："), page));
+    bar->addWidget(
+        new QLabel(cust ? QStringLiteral("按客户名称：") : QStringLiteral("按供货商名称："), page));
     bar->addWidget(p.partyBox);
     bar->addWidget(partyButton);
     bar->addWidget(new QLabel(QStringLiteral("按商品信息："), page));
@@ -614,10 +622,10 @@ QWidget* TF_Bjgl::buildPage(int index) {
     layout->addLayout(buttons);
 
     connect(searchButton, &QPushButton::clicked, this, [this, index] { Guard([&] { search(index); }); });
-    connect(partyButton, &QPushButton::clicked, this, [this, index] { m_pages[index].panel->showFiltered(QString()); });
-    connect(p.partyBox, &QLineEdit::textEdited, this, [this, index](const QString& t) {
-        m_pages[index].panel->showFiltered(t);
-    });
+    connect(partyButton, &QPushButton::clicked, this,
+            [this, index] { m_pages[index].panel->showFiltered(QString()); });
+    connect(p.partyBox, &QLineEdit::textEdited, this,
+            [this, index](const QString& t) { m_pages[index].panel->showFiltered(t); });
     connect(p.panel, &TPartyPanel::picked, this, [this, index](const QString& sn, const QString& name) {
         Guard([&] {
             Page& pg = m_pages[index];
@@ -723,7 +731,8 @@ void TF_Bjgl::btnModiClick() {
     s.ModuleCode = customers(p.party) ? QStringLiteral("bjgl") : QStringLiteral("bjgl2");
     s.PickedKey = p.model->text(r, "g_sn");
     TF_Bjgl_Modi& dlg = WindowRegistry::get<TF_Bjgl_Modi>();
-    dlg.setGoods(s.PickedKey, customers(p.party) ? QStringLiteral("我方报价：") : QStringLiteral("供货商报价："),
+    dlg.setGoods(s.PickedKey,
+                 customers(p.party) ? QStringLiteral("我方报价：") : QStringLiteral("供货商报价："),
                  StoredQuotePrice(p.party, id));
     const bool ok = Modal().run(dlg) == QDialog::Accepted;
     s.ModuleCode.clear();
@@ -747,16 +756,19 @@ void TF_Bjgl::btnDeleClick() {
 void TF_Bjgl::btnPrintClick() {
     Page& p = m_pages[active()];
     ListReportSpec spec;
-    const QString party = p.partyBox->text().trimmed().isEmpty() ? allText(p.party) : p.partyBox->text().trimmed();
+    const QString party =
+        p.partyBox->text().trimmed().isEmpty() ? allText(p.party) : p.partyBox->text().trimmed();
     spec.title = "(" + party + QStringLiteral(")报价表");
-    spec.headerLines = {QStringLiteral("统计日期：") + p.from->date().toString("yyyy-MM-dd") + QStringLiteral(" 至 ") +
-                            p.to->date().toString("yyyy-MM-dd"),
+    spec.headerLines = {QStringLiteral("统计日期：") + p.from->date().toString("yyyy-MM-dd") +
+                            QStringLiteral(" 至 ") + p.to->date().toString("yyyy-MM-dd"),
                         QStringLiteral("打印日期：") + NowText()};
-    const QList<QPair<QString, QString>> cols = {
-        {"party_name", QStringLiteral("业务方")}, {"g_sn", QStringLiteral("商品编号")},
-        {"g_name", QStringLiteral("商品名称")},   {"gg_name", QStringLiteral("规格型号")},
-        {"dw_name", QStringLiteral("单位")},      {"color_name", QStringLiteral("颜色")},
-        {"bj", QStringLiteral("报价")}};
+    const QList<QPair<QString, QString>> cols = {{"party_name", QStringLiteral("业务方")},
+                                                 {"g_sn", QStringLiteral("商品编号")},
+                                                 {"g_name", QStringLiteral("商品名称")},
+                                                 {"gg_name", QStringLiteral("规格型号")},
+                                                 {"dw_name", QStringLiteral("单位")},
+                                                 {"color_name", QStringLiteral("颜色")},
+                                                 {"bj", QStringLiteral("报价")}};
     QList<int> columns, widths;
     for (const auto& c : cols) {
         const int col = p.model->columnOf(c.first);
@@ -766,7 +778,8 @@ void TF_Bjgl::btnPrintClick() {
         rc.caption = c.second;
         spec.columns << rc;
     }
-    spec.columns[0].footer = QStringLiteral("共") + QString::number(p.model->rowCount()) + QStringLiteral("种商品");
+    spec.columns[0].footer =
+        QStringLiteral("共") + QString::number(p.model->rowCount()) + QStringLiteral("种商品");
     spec.columns[1].footer = QStringLiteral("合计");
     ListReportFromModel(*p.model, columns, widths, spec).preview(this);
 }

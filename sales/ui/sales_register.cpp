@@ -1,8 +1,8 @@
 #include "sales_register.h"
+#include "bjgl.h"
 #include "khjhgl.h"
 #include "menuregistry.h"
 #include "spxs.h"
-#include "bjgl.h"
 
 void RegisterSalesWindows() {
     RegisterMenuWindow<TF_Spxs>();

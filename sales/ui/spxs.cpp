@@ -479,7 +479,8 @@ void TF_Spxs::editLine(LineMode mode, qint64 rowId, const QString& goods) {
     Session& s = session();
     s.PickedKey = goods;
     const SalesContext c = context();
-    TF_Spxs_Sele& editor = IsGiftLine(rowId) ? WindowRegistry::get<TF_Spxs_Sele2>() : WindowRegistry::get<TF_Spxs_Sele>();
+    TF_Spxs_Sele& editor =
+        IsGiftLine(rowId) ? WindowRegistry::get<TF_Spxs_Sele2>() : WindowRegistry::get<TF_Spxs_Sele>();
     editor.setTarget({mode, goods, c.warehouseSn, c.customerSn, rowId});
     Modal().run(editor);
     s.ModuleCode.clear();

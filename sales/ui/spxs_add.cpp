@@ -127,7 +127,9 @@ void TF_Spxs_Add::btnPickClick() {
     const QString goods = currentValue("g_sn").toString();
     const Decimal stock = Decimal::fromVariant(currentValue("kc_sl"));
     const QString docNo = m_pending ? m_pendingNo : WindowRegistry::get<TF_Spxs>().docNo();
-    if (!m_gifts && AlreadyPicked(goods, docNo) && !AskYesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    if (!m_gifts && AlreadyPicked(goods, docNo) &&
+        !AskYesNo(QStringLiteral("该商品已添加，需要重复添加吗？")))
+        return;
     if (stock <= Decimal() && !StrIsTrue(SysParam("cs_kc"))) {
         ShowInfo(QStringLiteral("库存为零不能销售！"));
         return;

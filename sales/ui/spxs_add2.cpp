@@ -1,7 +1,7 @@
 #include "spxs_add2.h"
 #include "core/spxs_gift.h"
-#include "spxs_sele2.h"
 #include "settingscache.h"
+#include "spxs_sele2.h"
 #include "uikit.h"
 #include <QCheckBox>
 #include <QTableView>

@@ -62,10 +62,11 @@ TF_Spxs_Import::TF_Spxs_Import(QWidget* parent)
     auto* firstLayout = new QVBoxLayout(first);
     firstLayout->addWidget(label(first, QStringLiteral("第一步：准备导入数据")));
     firstLayout->addWidget(
-        label(first, QStringLiteral("1. 按软件提供的Excel模板填写商品销售单：第一行为标题，其下每行一个商品，"
-                                    "A列商品编号，B列商品名称，F列单价，G列打折率，H列数量，J列串号。\n"
-                                    "2. 点击“打开文件(F2)”选择填好的文件（.xls或.xlsx），软件逐行检查数据。\n"
-                                    "3. 点击“下一步(&N)”查看检查结果，再点击“导入(F5)”把可导入的商品加入销售单。")));
+        label(first,
+              QStringLiteral("1. 按软件提供的Excel模板填写商品销售单：第一行为标题，其下每行一个商品，"
+                             "A列商品编号，B列商品名称，F列单价，G列打折率，H列数量，J列串号。\n"
+                             "2. 点击“打开文件(F2)”选择填好的文件（.xls或.xlsx），软件逐行检查数据。\n"
+                             "3. 点击“下一步(&N)”查看检查结果，再点击“导入(F5)”把可导入的商品加入销售单。")));
     auto* link = button(first, "btnTemplate", QStringLiteral("软件提供的Excel模板"));
     link->setFlat(true);
     firstLayout->addWidget(link);

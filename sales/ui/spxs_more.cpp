@@ -59,8 +59,9 @@ void TF_Spxs::btnZpClick() {
         return;
     }
     session().SubModuleCode = QStringLiteral("spxs");
-    WindowRegistry::showModal<TF_Spxs_Add2>();
+    const bool copied = WindowRegistry::showModal<TF_Spxs_Add2>() == QDialog::Accepted;
     updateBottomJe();
+    if (copied) ui->comUser->setFocus();
 }
 
 void TF_Spxs::btnShZpClick() {

@@ -13,8 +13,8 @@ TF_Spxs_Sele2::TF_Spxs_Sele2(QWidget* parent) : TF_Spxs_Sele(parent) {
 void TF_Spxs_Sele2::FormActivate() {
     TF_Spxs_Sele::FormActivate();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->tdj, ui->btnPrice, ui->lblPrice, ui->tdzl, ui->lblDzl, ui->lblZhdj, ui->lblZhdjValue, ui->ttax,
-             ui->lblTax, ui->ttaxdj, ui->lblTaxdj, ui->tzje, ui->lblZje, ui->tlsj, ui->lblLsj})
+             ui->tdj, ui->btnPrice, ui->lblPrice, ui->tdzl, ui->lblDzl, ui->lblZhdj, ui->lblZhdjValue,
+             ui->ttax, ui->lblTax, ui->ttaxdj, ui->lblTaxdj, ui->tzje, ui->lblZje, ui->tlsj, ui->lblLsj})
         w->setVisible(false);
     // The colour is the goods record's own.
     const GoodsFacts g = ReadGoodsFacts(m_target.goodsSn, m_target.warehouseSn);

@@ -58,12 +58,15 @@ TEST_F(GiftLines, ApprovedGiftCarriesItsCostIntoTheLedger) {
     // One item asked for, two serials given: the serials count.
     v.serials = "IMEI0001\n\nIMEI0002\n";
     ASSERT_TRUE(WriteGiftLine(t, v).ok);
-    EXPECT_EQ(rows("select t_zp, ts_dj, ts_sl, ts_zje, ts_dzl, ts_cbj, ts_zcb, color_name, g_xlh from jxc_tempspxf"),
-              (QList<QStringList>{{kGiftMark, "0", "2", "0", "1", "1000", "2000", QStringLiteral("黑色"),
-                                   "IMEI0001\r\nIMEI0002"}}));
+    EXPECT_EQ(
+        rows(
+            "select t_zp, ts_dj, ts_sl, ts_zje, ts_dzl, ts_cbj, ts_zcb, color_name, g_xlh from jxc_tempspxf"),
+        (QList<QStringList>{{kGiftMark, "0", "2", "0", "1", "1000", "2000", QStringLiteral("黑色"),
+                             "IMEI0001\r\nIMEI0002"}}));
     ASSERT_EQ(CopyStagedLines(N), 1);
     // A sold line beside it.
-    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_je, ls_dzl, ls_taxdj, ls_cksl, "
+    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_je, ls_dzl, ls_taxdj, "
+           "ls_cksl, "
            "ls_cbj, ls_zcb, t_zp) values (?, '10010002', 'admin', 20, 1, 20, 20, 1, 20, 1, 5, 5, '')",
            {N});
     EXPECT_EQ(EntryReceivable(N), Decimal(20));
@@ -76,10 +79,12 @@ TEST_F(GiftLines, ApprovedGiftCarriesItsCostIntoTheLedger) {
     ASSERT_TRUE(a.ok) << a.text.toStdString();
 
     EXPECT_EQ(value("select ls_yfje || ':' || ls_sfje from jxc_lsxsd"), "20:20");
-    EXPECT_EQ(rows("select g_sn, g_name, gl_dj, gl_sl, gl_zje, gl_je, gl_cbj, gl_zcb, gl_lr from jxc_goodslist "
-                   "where gl_flag='xs' order by id"),
-              (QList<QStringList>{{"10010001", QStringLiteral("手机(赠品)"), "0", "2", "0", "0", "1000", "2000", "-2000"},
-                                  {"10010002", QStringLiteral("手机壳"), "20", "1", "20", "20", "5", "5", "15"}}));
+    EXPECT_EQ(
+        rows("select g_sn, g_name, gl_dj, gl_sl, gl_zje, gl_je, gl_cbj, gl_zcb, gl_lr from jxc_goodslist "
+             "where gl_flag='xs' order by id"),
+        (QList<QStringList>{
+            {"10010001", QStringLiteral("手机(赠品)"), "0", "2", "0", "0", "1000", "2000", "-2000"},
+            {"10010002", QStringLiteral("手机壳"), "20", "1", "20", "20", "5", "5", "15"}}));
     EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='10010001' and ck_sn=?", {W}), "0");
     EXPECT_EQ(value("select count(*) from jxc_tkc where g_sn='10010001' and t_sl>0"), "0");
 }
@@ -94,19 +99,22 @@ TEST_F(GiftLines, EditorChecksAndChanges) {
     params("cs_kc=1");
     messages.expectAsk(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"), false);
     EXPECT_FALSE(WriteGiftLine(t, {Decimal(11), {}}).ok);
-    const Outcome missing = WriteGiftLine({LineMode::StageNew, "10010001", W, "100001", 0}, {Decimal(1), "NOPE"});
+    const Outcome missing =
+        WriteGiftLine({LineMode::StageNew, "10010001", W, "100001", 0}, {Decimal(1), "NOPE"});
     EXPECT_EQ(missing.text, QStringLiteral("串号：NOPE\r\n\r\n不存在，请重新输入！"));
     EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
 
-    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_zhje, ls_je, ls_dzl, t_zp) "
-           "values (?, '10010002', 'admin', 7, 1, 7, 7, 7, 0.5, ?)",
-           {N, kGiftMark});
+    RunSql(
+        "insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_zhje, ls_je, ls_dzl, t_zp) "
+        "values (?, '10010002', 'admin', 7, 1, 7, 7, 7, 0.5, ?)",
+        {N, kGiftMark});
     const qint64 id = value("select id from jxc_lsxssp").toLongLong();
     LineTarget line{LineMode::Entry, "10010002", W, "100001", id};
     EXPECT_EQ(OpenGiftLine(line).qty, Decimal(1));
     params("cs_spck=1");
     ASSERT_TRUE(WriteGiftLine(line, {Decimal(3), {}}).ok);
-    EXPECT_EQ(value("select ls_dj || ':' || ls_zje || ':' || ls_zhje || ':' || ls_je || ':' || ls_dzl || ':' || "
-                    "ls_sl || ':' || ls_cksl || ':' || ls_cbj || ':' || ls_zcb from jxc_lsxssp"),
-              "0:0:0:0:1:3:0:5:15");
+    EXPECT_EQ(
+        value("select ls_dj || ':' || ls_zje || ':' || ls_zhje || ':' || ls_je || ':' || ls_dzl || ':' || "
+              "ls_sl || ':' || ls_cksl || ':' || ls_cbj || ':' || ls_zcb from jxc_lsxssp"),
+        "0:0:0:0:1:3:0:5:15");
 }

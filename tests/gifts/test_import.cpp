@@ -21,10 +21,12 @@ class SalesImport : public SalesTest {
 protected:
     void SetUp() override {
         SalesTest::SetUp();
-        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq) values ('10010001', ?, '861234567890123', 1, "
+        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq) values ('10010001', ?, "
+               "'861234567890123', 1, "
                "'2026-01-01')",
                {W});
-        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq) values ('10010001', '100002', 'IMEI9', 1, "
+        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq) values ('10010001', '100002', "
+               "'IMEI9', 1, "
                "'2026-01-01')");
     }
     QList<QStringList> staged() {
@@ -61,15 +63,18 @@ TEST_F(SalesImport, WorkbookOfAnotherProgramIsCheckedRowByRow) {
     EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(r.outcome.text, QStringLiteral("导入完毕\r\n\r\n共9条记录\r\n\r\n成功导入3条\r\n\r\n失败6条"));
     EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
-    EXPECT_EQ(rows("select g_sn, ls_dj, ls_taxdj, ls_sl, ls_dzl, ls_zje, ls_zhje, ls_je, ls_tax, ls_taxje, t_zp, "
-                   "ls_lsj, ls_cksl, ls_cbj, ls_zcb, g_xlh, a_name from jxc_lsxssp where gl_djh=? order by id",
-                   {N}),
-              (QList<QStringList>{
-                  {"10010002", "20", "20", "3", "1", "60", "60", "60", "0", "0", "", "25", "3", "5", "15", "", "admin"},
-                  {"10010001", "1500", "1500", "1", "0.9", "1350", "1350", "1350", "0", "0", "", "1600", "1", "1000",
-                   "1000", "861234567890123", "admin"},
-                  {"10010002", "10", "10", "2", "1", "20", "20", "20", "0", "0", "", "25", "2", "5", "10", "", "admin"},
-              }));
+    EXPECT_EQ(
+        rows("select g_sn, ls_dj, ls_taxdj, ls_sl, ls_dzl, ls_zje, ls_zhje, ls_je, ls_tax, ls_taxje, t_zp, "
+             "ls_lsj, ls_cksl, ls_cbj, ls_zcb, g_xlh, a_name from jxc_lsxssp where gl_djh=? order by id",
+             {N}),
+        (QList<QStringList>{
+            {"10010002", "20", "20", "3", "1", "60", "60", "60", "0", "0", "", "25", "3", "5", "15", "",
+             "admin"},
+            {"10010001", "1500", "1500", "1", "0.9", "1350", "1350", "1350", "0", "0", "", "1600", "1",
+             "1000", "1000", "861234567890123", "admin"},
+            {"10010002", "10", "10", "2", "1", "20", "20", "20", "0", "0", "", "25", "2", "5", "10", "",
+             "admin"},
+        }));
     EXPECT_EQ(EntryReceivable(N), Decimal(1430));
 
     messages.expectAsk(QStringLiteral("单据保存后处于"), true, true);
@@ -98,8 +103,9 @@ TEST_F(SalesImport, ReadingAgainReplacesTheRowsAndTheCounts) {
     ASSERT_TRUE(ReadSalesWorkbook(xls, W, &c));
     EXPECT_EQ(c.rows, 2);
     EXPECT_EQ(c.refused, 1);
-    EXPECT_EQ(staged(), (QList<QStringList>{{"10010002", "0", QStringLiteral("可顺利导入"), "4", "2.5", "0.8", "8", ""},
-                                            {"10010002", "2", QStringLiteral("单价不能为空"), "1", "0", "0", "0", ""}}));
+    EXPECT_EQ(staged(), (QList<QStringList>{
+                            {"10010002", "0", QStringLiteral("可顺利导入"), "4", "2.5", "0.8", "8", ""},
+                            {"10010002", "2", QStringLiteral("单价不能为空"), "1", "0", "0", "0", ""}}));
 
     const QString junk = dir.filePath("junk.xlsx");
     QFile f(junk);

@@ -45,9 +45,10 @@ TEST_F(Quotes, BatchEntryWritesOneRowPerStagedGoods) {
     EXPECT_EQ(written, 3);
     const QString today = Today();
     EXPECT_EQ(rows("select g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note from jxc_khbj order by id"),
-              (QList<QStringList>{{"10010002", "12.35", "100002", today, "100002", "admin", QStringLiteral("春节‘价")},
-                                  {"10010001", "1450", "100002", today, "100002", "admin", QStringLiteral("春节‘价")},
-                                  {"10010002", "11", "100002", today, "100002", "admin", QStringLiteral("春节‘价")}}));
+              (QList<QStringList>{
+                  {"10010002", "12.35", "100002", today, "100002", "admin", QStringLiteral("春节‘价")},
+                  {"10010001", "1450", "100002", today, "100002", "admin", QStringLiteral("春节‘价")},
+                  {"10010002", "11", "100002", today, "100002", "admin", QStringLiteral("春节‘价")}}));
     EXPECT_EQ(StagedQuoteCount(), 0);
 
     StageQuote("10010001", Decimal(900));
@@ -59,7 +60,8 @@ TEST_F(Quotes, BatchEntryWritesOneRowPerStagedGoods) {
     QSqlQuery q = PartyQuotes(QuoteParty::Customer, "10010002", "100002");
     QStringList seen;
     while (q.next())
-        seen << q.value("bj").toString() + ":" + q.value("u_name").toString() + ":" + q.value("g_sj").toString();
+        seen << q.value("bj").toString() + ":" + q.value("u_name").toString() + ":" +
+                    q.value("g_sj").toString();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("12.35:张三:20"), QStringLiteral("11:张三:20")}));
     QSqlQuery none = PartyQuotes(QuoteParty::Customer, "10010002", "100001");
     EXPECT_FALSE(none.next());
@@ -68,8 +70,10 @@ TEST_F(Quotes, BatchEntryWritesOneRowPerStagedGoods) {
 // The register's search: dates as text (both ends in), goods and party text anywhere in code, short
 // code or name, the employee filter, and only quotations whose goods, party and employee exist.
 TEST_F(Quotes, SearchAndChange) {
-    const auto add = [](const QString& g, const QString& kh, const QString& date, const QString& u, int price) {
-        RunSql("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name) values (?, ?, ?, ?, ?, 'admin')",
+    const auto add = [](const QString& g, const QString& kh, const QString& date, const QString& u,
+                        int price) {
+        RunSql("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name) values (?, ?, ?, ?, ?, "
+               "'admin')",
                {g, price, kh, date, u});
     };
     add("10010001", "100002", "2009-12-31", "100002", 1);

@@ -29,7 +29,8 @@ void setText(QWidget* w, const QString& name, const QString& text) {
 }
 void selectRow(QWidget* w, const QString& grid, const QString& goods) {
     auto* g = Drive::get<QTableView>(w, grid);
-    const QModelIndexList hit = g->model()->match(g->model()->index(0, 0), Qt::DisplayRole, goods, 1, Qt::MatchExactly);
+    const QModelIndexList hit =
+        g->model()->match(g->model()->index(0, 0), Qt::DisplayRole, goods, 1, Qt::MatchExactly);
     ASSERT_FALSE(hit.isEmpty()) << goods.toStdString();
     g->setCurrentIndex(hit[0]);
 }
@@ -47,9 +48,10 @@ QString filledTemplate(const QTemporaryDir& dir) {
                            QStringLiteral("规格型号"), QStringLiteral("颜色"),     QStringLiteral("单价"),
                            QStringLiteral("打折率"),   QStringLiteral("数量"),     QStringLiteral("金额"),
                            QStringLiteral("串号")};
-    s.rows = {{QStringLiteral("10010002"), QStringLiteral("手机壳"), "", "", "", 20, 1, 3, "", ""},
-              {QStringLiteral("10010001"), QStringLiteral("手机"), "", "", "", 1500, 0.9, 1, "", 861234567890123.0},
-              {QStringLiteral("99999999"), QStringLiteral("不存在"), "", "", "", 1, 1, 1, "", ""}};
+    s.rows = {
+        {QStringLiteral("10010002"), QStringLiteral("手机壳"), "", "", "", 20, 1, 3, "", ""},
+        {QStringLiteral("10010001"), QStringLiteral("手机"), "", "", "", 1500, 0.9, 1, "", 861234567890123.0},
+        {QStringLiteral("99999999"), QStringLiteral("不存在"), "", "", "", 1, 1, 1, "", ""}};
     const QString path = dir.filePath("sale.xlsx");
     QString error;
     if (!WriteWorkbook(path, {s}, &error)) ADD_FAILURE() << error.toStdString();
@@ -86,7 +88,8 @@ protected:
 // gift line changed with the gift editor again, a workbook imported from the "导入、导出" menu and
 // the lines exported through the same menu.
 TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
-    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq) values ('10010001', '100001', '861234567890123', 1, "
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq) values ('10010001', '100001', "
+           "'861234567890123', 1, "
            "'2026-01-01')");
     TF_MainForm form;
     QTemporaryDir dir;
@@ -133,7 +136,8 @@ TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
             Drive::click(&i, "btnOpen");
             Drive::click(&i, "btnNext");
             EXPECT_EQ(Drive::get<QTableView>(&i, "gridReview")->model()->rowCount(), 3);
-            messages.expectInfo(QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条"));
+            messages.expectInfo(
+                QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条"));
             Drive::click(&i, "btnImport");
             return int(i.result());
         });
@@ -177,8 +181,9 @@ TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
 // The customer's quotation of the goods shows in the sales line editor; a double-click takes its
 // price.
 TEST_F(GiftWindows, QuotationInTheSalesLineEditor) {
-    RunSql("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note) values ('10010002', 17.5, "
-           "'100001', '2026-12-01', '100001', 'admin', 'n')");
+    RunSql(
+        "insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note) values ('10010002', 17.5, "
+        "'100001', '2026-12-01', '100001', 'admin', 'n')");
     TF_MainForm form;
     modal.expect("TF_Spxs", [&](QDialog& d) {
         Drive::type(&d, "tBarcode", "6900002");
