@@ -1,5 +1,13 @@
 #include "accounts_register.h"
 #include "menuregistry.h"
+#include "yskdj.h"
+#include "yskgl.h"
 
 void RegisterAccountsWindows() {
+    RegisterMenuWindow<TF_Yskgl>();
+    RegisterMenuWindow<TF_Yfkgl>();
+    RegisterMenuWindow<TF_Yskdj>();
+    RegisterMenuWindow<TF_Yfkdj>();
+    RegisterMenuWindow<TF_Ysksk>();
+    RegisterMenuWindow<TF_Yfkfk>();
 }

@@ -30,6 +30,7 @@ struct Session {
     QString OnlinePayDocNo;
     QString HandOverAmount;
     QString HandOverFlag;
+    QString HandOverResult;
 };
 
 Session& session();

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "dataaccess.h"
 #include "oplog.h"
+#include "recalcset.h"
 #include "session.h"
 #include "sqlrow.h"
 #include "transaction.h"
@@ -15,7 +16,7 @@ struct EntrySide {
     QString entryKind; // k_djlx
     QString partyTable, partyCol, partyNameCol;
     QString movement; // xj_dlx
-    int cashSign;     // money in (+) or out (-) of the account
+    int cashSign;     // money in (+) or out (-) of the account; 0: no money moves (registrations)
     QString logText;
 };
 
@@ -27,6 +28,11 @@ const EntrySide kPayment{"ghs",       "FK",
                          "jxc_ghsxx", "ghs_sn",
                          "ghs_name",  QStringLiteral("付款单"),
                          -1,          QStringLiteral("审核付款，供货商：")};
+// Registered receivables and payables raise the party's balance by their amount due; no money moves.
+const EntrySide kReceivable{"kh",       "YS",      "jxc_khxx", "kh_sn", "kh_name",
+                            QString(),  0,         QStringLiteral("审核应收款，客户：")};
+const EntrySide kPayable{"ghs",      "YF",     "jxc_ghsxx", "ghs_sn", "ghs_name",
+                         QString(),  0,        QStringLiteral("审核应付款，供货商：")};
 
 bool post(const EntrySide& side, const QString& docNo) {
     Transaction t;
@@ -64,9 +70,14 @@ bool post(const EntrySide& side, const QString& docNo) {
            "?, ?, ?, ?, ?, ?)",
            {party, enteredBy, userSn, account, Val(amount), Val(discount), Val(opening), Val(due),
             side.partyKind, side.entryKind, kindText, note, flag, number2, date, docNo,
-            Val(before - amount)});
+            Val(before + opening + due - amount)});
     RecalcAccountBalances(party, side.partyKind, date);
 
+    if (side.cashSign == 0) {
+        WriteLog(side.logText + partyName + QStringLiteral("，金额：") + due.toString());
+        t.commit();
+        return true;
+    }
     RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
            "xj_note, "
            "a_name, xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, '1', 0)",
@@ -77,7 +88,66 @@ bool post(const EntrySide& side, const QString& docNo) {
     t.commit();
     return true;
 }
+const EntrySide* sideOfKind(const QString& entryKind) {
+    for (const EntrySide* s : {&kCollection, &kPayment, &kReceivable, &kPayable})
+        if (s->entryKind == entryKind) return s;
+    return nullptr;
+}
 } // namespace
+
+bool CancelAccountEntry(const QString& docNo) {
+    Transaction t;
+    QSqlQuery q = SelectSql("select id, k_djlx, k_ghskh, k_rq, k_yfje, k_sfje from jxc_ysyfk_dj where gl_djh=? "
+                            "and k_check=1 order by id limit 1",
+                            {docNo});
+    if (!q.next()) return false;
+    const qint64 id = q.value(0).toLongLong();
+    const EntrySide* side = sideOfKind(Txt(q, 1));
+    const QString party = Txt(q, 2), date = Txt(q, 3);
+    const Decimal due = Dec(q, 4), amount = Dec(q, 5);
+    q.finish();
+    if (!side) return false;
+    // Back to pending only if it is still approved: two operators cancelling together reverse it once.
+    if (RunSqlCount("update jxc_ysyfk_dj set k_check=0, k_checker='', k_chkrq='' where id=? and k_check=1",
+                    {id}) != 1)
+        return false;
+
+    RecalcSet rc;
+    rc.account(party, side->partyKind, date);
+    {
+        QSqlQuery rows = SelectSql(
+            "select k_ghskh, k_type, min(k_rq) from jxc_ysyfk where gl_djh=? group by k_ghskh, k_type", {docNo});
+        while (rows.next())
+            rc.account(Txt(rows, 0), Txt(rows, 1), Txt(rows, 2));
+    }
+    RunSql("delete from jxc_ysyfk where gl_djh=?", {docNo});
+    if (side->cashSign != 0) {
+        QSqlQuery rows = SelectSql("select coalesce(xj_kmmc,''), min(xj_rq) from jxc_xjyh where gl_djh=? and "
+                                   "xj_dlx=? group by coalesce(xj_kmmc,'')",
+                                   {docNo, side->movement});
+        while (rows.next())
+            rc.cash(Txt(rows, 0), Txt(rows, 1));
+        RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {docNo, side->movement});
+    }
+    rc.run();
+
+    const QString name = GetSqlValue("select " + side->partyNameCol + " from " + side->partyTable + " where " +
+                                         side->partyCol + "=? order by id limit 1",
+                                     {party});
+    const QString amountText = QStringLiteral("，金额：") + (side->cashSign == 0 ? due : amount).toString();
+    QString log;
+    if (side == &kCollection)
+        log = QStringLiteral("取消审核收款，单据号：") + docNo + QStringLiteral("，客户：") + name + amountText;
+    else if (side == &kPayment)
+        log = QStringLiteral("取消审核付款，供货商：") + name + amountText;
+    else if (side == &kReceivable)
+        log = QStringLiteral("取消审核应收款，客户：") + name + amountText;
+    else
+        log = QStringLiteral("取消审核应付款，供货商：") + name + amountText;
+    WriteLog(log);
+    t.commit();
+    return true;
+}
 
 bool PostReceivableDoc(const QString& docNo) {
     return post(kCollection, docNo);
@@ -85,4 +155,12 @@ bool PostReceivableDoc(const QString& docNo) {
 
 bool PostPayableDoc(const QString& docNo) {
     return post(kPayment, docNo);
+}
+
+bool PostReceivableEntry(const QString& docNo) {
+    return post(kReceivable, docNo);
+}
+
+bool PostPayableEntry(const QString& docNo) {
+    return post(kPayable, docNo);
 }

@@ -11,3 +11,13 @@
 bool PostReceivableDoc(const QString& docNo);
 // The same for a payment entry.
 bool PostPayableDoc(const QString& docNo);
+// Registered receivables (prefix YS) and payables (YF): approving copies the entry into the ledger,
+// raising the party's balance by its amount due, stamps it, recomputes the party's running balances
+// from its date and logs the approval; no journal row. False as above.
+bool PostReceivableEntry(const QString& docNo);
+bool PostPayableEntry(const QString& docNo);
+// Cancels the approval of an entry of any of the four kinds: the entry goes back to pending, its
+// ledger rows (and journal rows) go, the party's and the account's running balances are recomputed
+// from the dates they had, and the cancellation is logged. False (nothing written) when the number
+// names no approved entry.
+bool CancelAccountEntry(const QString& docNo);

@@ -1,0 +1,373 @@
+#include "yskdj.h"
+#include "balances.h"
+#include "clock.h"
+#include "listreport.h"
+#include "partyui.h"
+#include "picklists.h"
+#include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "uikit.h"
+#include "ui_yskdj.h"
+#include "ui_yskdj_sele.h"
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+
+ColumnSpec col(const QString& field, const QString& caption, int width, const QString& format = QString()) {
+    ColumnSpec c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    return c;
+}
+
+struct KindTexts {
+    QString windowClass, title, amount, way, dialogClass;
+};
+const KindTexts& texts(EntryKind kind) {
+    static const KindTexts all[] = {
+        {"TF_Yskdj", QStringLiteral("应收款登记"), QStringLiteral("应收金额"), QString(), "TF_Yskdj_Sele"},
+        {"TF_Yfkdj", QStringLiteral("应付款登记"), QStringLiteral("应付金额"), QString(), "TF_Yfkdj_Sele"},
+        {"TF_Ysksk", QStringLiteral("收款登记"), QStringLiteral("收款金额"), QStringLiteral("收款方式"),
+         "TF_Ysksk_Sele"},
+        {"TF_Yfkfk", QStringLiteral("付款登记"), QStringLiteral("付款金额"), QStringLiteral("付款方式"),
+         "TF_Yfkfk_Sele"}};
+    return all[int(kind)];
+}
+
+QList<ColumnSpec> columns(EntryKind kind) {
+    const EntryKindDef& k = EntryKindOf(kind);
+    const KindTexts& t = texts(kind);
+    const bool customer = k.side == PartySide::Customer;
+    ColumnSpec number = col("gl_djh", QStringLiteral("单据编号"), 120);
+    number.footer = FooterKind::Count;
+    number.footerText = QStringLiteral("记录数：");
+    ColumnSpec amount = col(k.money ? "k_sfje" : "k_yfje", t.amount, 100, kMoney);
+    amount.footer = FooterKind::Sum;
+    ColumnSpec id = col("id", QString(), 0);
+    id.hidden = true;
+    QList<ColumnSpec> cols{number,
+                           col("k_rq", QStringLiteral("开单日期"), 90),
+                           col(PartyOf(k.side).nameCol,
+                               customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 150),
+                           amount};
+    if (k.money) cols << col("k_fkfs", t.way, 90);
+    cols << col("k_check", QStringLiteral("审核"), 50, "check") << col("u_name", QStringLiteral("经办人"), 70)
+         << col("a_name", QStringLiteral("操作员"), 70) << col("k_note", QStringLiteral("备注"), 180)
+         << id;
+    return cols;
+}
+
+// Shows a refusal; true for a success.
+bool showRefusal(const Outcome& o) {
+    if (!o && !o.text.isEmpty()) ShowInfo(o.text, o.caption);
+    return bool(o);
+}
+} // namespace
+
+TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
+    : TListWindow(parent), m_kind(kind), ui(new Ui::TF_Yskdj) {
+    ui->setupUi(this);
+    const KindTexts& t = texts(kind);
+    setObjectName(t.windowClass);
+    setWindowTitle(t.title);
+    bindGrid(ui->cxGridView);
+    setColumnSpecs(columns(kind));
+    m_frame = new ListFrame(this, EntryKindOf(kind).side,
+                            {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty, ui->edtText,
+                             ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK, ui->btnPickExit},
+                            [this] { search(); });
+    auto guarded = [this](void (TEntryWindow::*f)()) { return [this, f] { Guard([this, f] { (this->*f)(); }); }; };
+    connect(ui->btnQuery, &QAbstractButton::clicked, this, guarded(&TEntryWindow::search));
+    connect(ui->btnAdd, &QAbstractButton::clicked, this, guarded(&TEntryWindow::add));
+    connect(ui->btnModi, &QAbstractButton::clicked, this, guarded(&TEntryWindow::modify));
+    connect(ui->btnDele, &QAbstractButton::clicked, this, guarded(&TEntryWindow::remove));
+    connect(ui->btnCheck, &QAbstractButton::clicked, this, guarded(&TEntryWindow::approve));
+    connect(ui->btnPrint, &QAbstractButton::clicked, this, guarded(&TEntryWindow::print));
+    connect(ui->btnExport, &QAbstractButton::clicked, this, [this] {
+        Guard([this] {
+            if (list().rowCount() > 0) exportVisible();
+        });
+    });
+    connect(ui->btnExit, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    m_menu = new QMenu(this);
+    m_actAdd = m_menu->addAction(QStringLiteral("增加(&W)"));
+    m_actModi = m_menu->addAction(QStringLiteral("修改(&X)"));
+    m_actDele = m_menu->addAction(QStringLiteral("删除(&Y)"));
+    m_actCheck = m_menu->addAction(QStringLiteral("审核(&Z)"));
+    m_actAdd->setObjectName("actAdd");
+    m_actModi->setObjectName("actModi");
+    m_actDele->setObjectName("actDele");
+    m_actCheck->setObjectName("actCheck");
+    connect(m_actAdd, &QAction::triggered, this, guarded(&TEntryWindow::add));
+    connect(m_actModi, &QAction::triggered, this, guarded(&TEntryWindow::modify));
+    connect(m_actDele, &QAction::triggered, this, guarded(&TEntryWindow::remove));
+    connect(m_actCheck, &QAction::triggered, this, guarded(&TEntryWindow::checkOrCancel));
+    ui->cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        Guard([this, p] {
+            if (list().rowCount() == 0) return;
+            updateMenu();
+            m_menu->popup(ui->cxGridView->viewport()->mapToGlobal(p));
+        });
+    });
+}
+
+TEntryWindow::~TEntryWindow() {
+    delete ui;
+}
+
+void TEntryWindow::FormActivate() {
+    m_frame->reset();
+    search();
+    const EntryKindDef& k = EntryKindOf(m_kind);
+    ui->btnCheck->setEnabled(HasRight(k.approveRightColumn, k.approveRight));
+}
+
+void TEntryWindow::search() {
+    EntryFilter f;
+    f.kind = m_kind;
+    f.from = m_frame->from();
+    f.to = m_frame->to();
+    f.party = m_frame->partyFilter();
+    f.text = m_frame->text();
+    QSqlQuery q = ListEntries(f);
+    list().load(q);
+}
+
+void TEntryWindow::updateMenu() {
+    const bool approved = hasCurrent() && currentText("k_check") == QLatin1String("1");
+    m_actModi->setEnabled(!approved);
+    m_actDele->setEnabled(!approved);
+    m_actCheck->setText(approved ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)"));
+    m_actCheck->setEnabled(ui->btnCheck->isEnabled());
+}
+
+int TEntryWindow::runDialog() {
+    return Modal().run(dialog());
+}
+
+void TEntryWindow::add() {
+    const EntryKindDef& k = EntryKindOf(m_kind);
+    const QString party = m_frame->pickedParty();
+    if (party.isEmpty()) {
+        ShowInfo(k.noParty);
+        return;
+    }
+    Session& s = session();
+    s.ModuleCode = QStringLiteral("add");
+    dialog().prepare(party, PartyNameOf(k.side, party), 0);
+    runDialog();
+    const QString added = s.ModuleCode;
+    s.ModuleCode.clear();
+    // Approved on saving whatever the operator's right, and by its number: it need not be in the list.
+    if (!added.isEmpty() && added != QLatin1String("add") && StrIsTrue(SysParam("cs_shdj")))
+        showRefusal(ApproveEntry(m_kind, added));
+    search();
+}
+
+void TEntryWindow::modify() {
+    if (!hasCurrent()) return;
+    const qint64 id = currentValue("id").toLongLong();
+    if (!showRefusal(CheckEntryEditable(id))) return;
+    session().ModuleCode = QStringLiteral("modi");
+    dialog().prepare(QString(), QString(), id);
+    runDialog();
+    session().ModuleCode.clear();
+    search();
+}
+
+void TEntryWindow::remove() {
+    if (!hasCurrent()) return;
+    const qint64 id = currentValue("id").toLongLong();
+    if (!showRefusal(CheckEntryDeletable(id))) return;
+    if (!AskYesNo(EntryKindOf(m_kind).askDelete)) return;
+    showRefusal(DeleteEntry(id));
+    search();
+}
+
+void TEntryWindow::approve() {
+    if (!hasCurrent() || !ui->btnCheck->isEnabled()) return;
+    const QString number = currentText("gl_djh");
+    if (currentText("k_check") != QLatin1String("1") && !AskYesNo(EntryKindOf(m_kind).askApprove)) return;
+    showRefusal(ApproveEntry(m_kind, number));
+    search();
+}
+
+void TEntryWindow::cancelApproval() {
+    if (!hasCurrent() || !ui->btnCheck->isEnabled()) return;
+    const QString number = currentText("gl_djh");
+    if (EntryState(number) != 1) {
+        search();
+        return;
+    }
+    if (!AskYesNo(EntryKindOf(m_kind).askCancel)) return;
+    showRefusal(CancelEntry(m_kind, number));
+    search();
+}
+
+void TEntryWindow::checkOrCancel() {
+    if (hasCurrent() && currentText("k_check") == QLatin1String("1"))
+        cancelApproval();
+    else
+        approve();
+}
+
+void TEntryWindow::rowActivated() {
+    modify();
+}
+
+void TEntryWindow::print() {
+    const EntryKindDef& k = EntryKindOf(m_kind);
+    const QString d1 = "'" + m_frame->from() + "'", d2 = "'" + m_frame->to() + "'";
+    ListReportSpec spec;
+    spec.title = k.printTitle;
+    spec.headerLines = {QStringLiteral("统计日期：") + d1 + QStringLiteral(" 至 ") + d2,
+                        QStringLiteral("打印日期：") + NowText()};
+    const QString amountField = k.money ? "k_sfje" : "k_yfje";
+    QHash<int, QString> footer;
+    footer.insert(0, QStringLiteral("金额合计："));
+    footer.insert(list().columnOf(amountField), FormatNumber(list().sum(amountField), kMoney));
+    Report r = ListReportFromView(*ui->cxGridView, spec, footer);
+    r.setVariable("date1", d1);
+    r.setVariable("date2", d2);
+    r.preview(this);
+}
+
+bool TEntryWindow::functionKey(int key) {
+    if (m_frame->pickerShown()) {
+        if (key != Qt::Key_F5) return false;
+        m_frame->pickCurrent();
+        return true;
+    }
+    if (key != Qt::Key_F2) return false;
+    search();
+    return true;
+}
+
+void TEntryWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && m_frame->pickerShown()) {
+        m_frame->hidePicker();
+        return;
+    }
+    TListWindow::keyPressEvent(e);
+}
+
+TEntryDialog& TF_Yskdj::dialog() {
+    return WindowRegistry::get<TF_Yskdj_Sele>();
+}
+TEntryDialog& TF_Yfkdj::dialog() {
+    return WindowRegistry::get<TF_Yfkdj_Sele>();
+}
+TEntryDialog& TF_Ysksk::dialog() {
+    return WindowRegistry::get<TF_Ysksk_Sele>();
+}
+TEntryDialog& TF_Yfkfk::dialog() {
+    return WindowRegistry::get<TF_Yfkfk_Sele>();
+}
+
+// ---- the entry dialog ----
+
+TEntryDialog::TEntryDialog(EntryKind kind, QWidget* parent)
+    : TRecordDialog(parent), m_kind(kind), ui(new Ui::TF_Yskdj_Sele) {
+    ui->setupUi(this);
+    const EntryKindDef& k = EntryKindOf(kind);
+    setObjectName(texts(kind).dialogClass);
+    const bool customer = k.side == PartySide::Customer;
+    ui->grpParty->setTitle(customer ? QStringLiteral("客户信息") : QStringLiteral("供货商信息"));
+    ui->lblPartyName->setText(customer ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："));
+    const QString balance = customer ? QStringLiteral("应收金额：") : QStringLiteral("应付金额：");
+    ui->lblBalance->setText(balance);
+    ui->lblAmount->setText(k.money ? texts(kind).amount + QStringLiteral("：") : balance);
+    ui->lblAccount->setText(customer ? QStringLiteral("收款账户：") : QStringLiteral("付款账户："));
+    ui->lblAccount->setVisible(k.money);
+    ui->comAccount->setVisible(k.money);
+    ui->dateEntry->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ui->dateEntry->setCalendarPopup(true);
+    InstallSearchKeyFilter(ui->edtNote);
+    onClick(ui->btnOK, &TEntryDialog::btnOKClick);
+    connect(ui->btnExit, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(ui->dateEntry, &QDateEdit::dateChanged, this, [this] { Guard([this] { dateChanged(); }); });
+    bindButtons(ui->btnOK, ui->btnExit);
+}
+
+TEntryDialog::~TEntryDialog() {
+    delete ui;
+}
+
+void TEntryDialog::prepare(const QString& partyCode, const QString& partyName, qint64 entryId) {
+    m_party = partyCode;
+    m_partyName = partyName;
+    m_id = entryId;
+}
+
+void TEntryDialog::FormActivate() {
+    const EntryKindDef& k = EntryKindOf(m_kind);
+    m_edit = session().ModuleCode == QLatin1String("modi");
+    ComboItems users;
+    FillCodeCombo(users, "jxc_user", "u_name", QString(), "id", "u_sn");
+    users.current = users.size() > 0 ? 0 : -1;
+    FillBox(ui->comUser, users);
+    if (k.money) {
+        ComboItems accounts;
+        FillCodeCombo(accounts, "jxc_yhzh", "yh_name", QString(), "id", "yh_sn");
+        accounts.current = accounts.size() > 0 ? 0 : -1;
+        FillBox(ui->comAccount, accounts);
+    }
+    QString date = Today();
+    if (m_edit) {
+        const EntryView v = LoadEntry(m_id);
+        setWindowTitle(k.editCaption);
+        m_party = v.party;
+        m_partyName = v.partyName;
+        m_number = v.number;
+        date = v.date;
+        SelectText(ui->comUser, v.handlerName);
+        if (k.money) SelectText(ui->comAccount, v.account);
+        ui->edtNote->setText(v.note);
+        ui->edtAmount->setValue(v.amount.toDouble());
+    } else {
+        setWindowTitle(k.addCaption);
+        ui->edtNote->clear();
+        ui->edtAmount->setValue(0);
+    }
+    ui->lPartyName->setText(m_partyName);
+    ui->lBalance->setText(GetAccountBalance(m_party, PartyOf(k.side).kind));
+    {
+        const QSignalBlocker b(ui->dateEntry);
+        ui->dateEntry->setDate(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")));
+    }
+    // An entry being edited keeps its number; the label shows what the date would give a new one.
+    ui->lNo->setText(m_edit ? m_number : NextEntryNo(m_kind, date));
+    ui->edtAmount->setFocus();
+    ui->edtAmount->selectAll();
+}
+
+void TEntryDialog::dateChanged() {
+    ui->lNo->setText(NextEntryNo(m_kind, ui->dateEntry->date().toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
+void TEntryDialog::btnOKClick() {
+    EntryInput in;
+    in.party = m_party;
+    in.date = ui->dateEntry->date().toString(QStringLiteral("yyyy-MM-dd"));
+    in.amount = Decimal::fromString(QString::number(ui->edtAmount->value(), 'f', 2));
+    in.handler = ui->comUser->currentIndex() >= 0 ? BoxCode(ui->comUser) : QString();
+    in.account = EntryKindOf(m_kind).money && ui->comAccount->currentIndex() >= 0 ? ui->comAccount->currentText()
+                                                                                  : QString();
+    in.note = ui->edtNote->text();
+    if (m_edit) {
+        if (!refuse(EditEntry(m_kind, m_id, in))) return;
+    } else {
+        QString number;
+        if (!refuse(AddEntry(m_kind, in, &number))) return;
+        session().ModuleCode = number;
+    }
+    accept();
+}
