@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 
@@ -167,4 +168,17 @@ void ListFrame::pickCurrent() {
 
 void ListFrame::setPicked(const QString& code) {
     pickedSlot(m_side) = code;
+}
+
+QColor NonZeroRedDelegate::textColour(const QModelIndex& index) const {
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    return index.data(Qt::DisplayRole).toString().contains(nonZeroDigit) ? QColor(Qt::red) : QColor();
+}
+
+void NonZeroRedDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QColor c = textColour(index);
+    if (!c.isValid()) return;
+    option->palette.setColor(QPalette::Text, c);
+    option->palette.setColor(QPalette::HighlightedText, c);
 }

@@ -6,6 +6,7 @@
 #include "core/yskgl.h"
 #include "listwindow.h"
 #include <QObject>
+#include <QStyledItemDelegate>
 #include <functional>
 
 class QAbstractButton;
@@ -61,4 +62,15 @@ private:
     ListFrameWidgets m_w;
     std::function<void()> m_search;
     ListModel* m_parties;
+};
+
+// Draws a balance cell in red while it is not zero.
+class NonZeroRedDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The colour of the cell's text; invalid for the grid's own.
+    QColor textColour(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

@@ -225,7 +225,7 @@ void TEntryWindow::rowActivated() {
 
 void TEntryWindow::print() {
     const EntryKindDef& k = EntryKindOf(m_kind);
-    const QString d1 = "'" + m_frame->from() + "'", d2 = "'" + m_frame->to() + "'";
+    const QString d1 = m_frame->from(), d2 = m_frame->to();
     ListReportSpec spec;
     spec.title = k.printTitle;
     spec.headerLines = {QStringLiteral("统计日期：") + d1 + QStringLiteral(" 至 ") + d2,

@@ -26,7 +26,7 @@ ColumnSpec col(const QString& field, const QString& caption, int width, const QS
 struct SideTexts {
     QString title, party, code, way, opening, due, paid, closing, allParties;
     QString settleButton, settlePrefix, settleDialog, settleOnlyInDetail, settleOnlyKind, settleMenu;
-    QString recalcAsk, detailTitle, summaryTitle;
+    QString recalcAsk, summaryTitle;
 };
 
 const SideTexts& texts(PartySide side) {
@@ -38,7 +38,7 @@ const SideTexts& texts(PartySide side) {
         QStringLiteral("收款只能在“明细表”进行！"), QStringLiteral("只能对销售单进行收款！"),
         QStringLiteral("单据收款(&Z)"),
         QStringLiteral("重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？"),
-        QStringLiteral("应收款明细表"), QStringLiteral("应收款汇总表")};
+        QStringLiteral("应收款汇总表")};
     static const SideTexts supplier{
         QStringLiteral("应付款管理"), QStringLiteral("供货商名称"), QStringLiteral("供货商编号"),
         QStringLiteral("付款方式"), QStringLiteral("期初应付"), QStringLiteral("本期应付"),
@@ -47,7 +47,7 @@ const SideTexts& texts(PartySide side) {
         QStringLiteral("付款只能在“明细表”进行！"), QStringLiteral("只能对采购单进行付款！"),
         QStringLiteral("单据付款(&Z)"),
         QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？"),
-        QStringLiteral("应付款明细表"), QStringLiteral("应付款汇总表")};
+        QStringLiteral("应付款汇总表")};
     return side == PartySide::Customer ? customer : supplier;
 }
 
@@ -89,9 +89,6 @@ QList<ColumnSpec> summaryColumns(PartySide side) {
             money("wfje", t.closing, true)};
 }
 
-QString quoted(const QString& date) {
-    return "'" + date + "'";
-}
 } // namespace
 
 TLedgerWindow::TLedgerWindow(PartySide side, QWidget* parent)
@@ -103,6 +100,7 @@ TLedgerWindow::TLedgerWindow(PartySide side, QWidget* parent)
     ui->btnSettle->setText(t.settleButton);
     ui->chkAll->setText(t.allParties);
     bindGrid(ui->cxGridView);
+    m_red = new NonZeroRedDelegate(this);
     m_frame = new ListFrame(this, side,
                             {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty, ui->edtText,
                              ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK, ui->btnPickExit},
@@ -169,6 +167,10 @@ void TLedgerWindow::search() {
     QSqlQuery q = summaryMode() ? LedgerSummary(f) : LedgerDetail(f);
     setColumnSpecs(summaryMode() ? summaryColumns(m_side) : detailColumns(m_side));
     list().load(q);
+    // The closing balance shows in red where something is still open.
+    for (int c = 0; c < list().columnCount(); ++c)
+        ui->cxGridView->setItemDelegateForColumn(c, nullptr);
+    ui->cxGridView->setItemDelegateForColumn(list().columnOf(summaryMode() ? "wfje" : "k_ljje"), m_red);
 }
 
 void TLedgerWindow::settle() {
@@ -208,16 +210,25 @@ void TLedgerWindow::recalc() {
 
 void TLedgerWindow::print() {
     const SideTexts& t = texts(m_side);
-    const QString d1 = quoted(m_frame->from()), d2 = quoted(m_frame->to());
+    const QString d1 = m_frame->from(), d2 = m_frame->to();
+    if (!summaryMode()) {
+        // The detail list prints through the shop's own template file.
+        Report r;
+        r.loadTemplate(m_side == PartySide::Customer ? QStringLiteral("yskmxb") : QStringLiteral("yfkmxb"));
+        r.setVariable("date1", d1);
+        r.setVariable("date2", d2);
+        QSqlQuery q = LedgerDetail(filter());
+        r.setDataSet(QStringLiteral("frxDBDataset1"), q);
+        r.preview(this);
+        return;
+    }
     ListReportSpec spec;
-    spec.title = summaryMode() ? t.summaryTitle : t.detailTitle;
+    spec.title = t.summaryTitle;
     spec.headerLines = {QStringLiteral("统计日期：") + d1 + QStringLiteral(" 至 ") + d2,
                         QStringLiteral("打印日期：") + NowText()};
     QHash<int, QString> footer;
     footer.insert(0, QStringLiteral("金额合计："));
-    const QStringList sums = summaryMode() ? QStringList{"qcje", "yfje", "sfje", "wfje"}
-                                           : QStringList{"k_qcje", "k_yfje", "k_sfje"};
-    for (const QString& f : sums)
+    for (const QString& f : {"qcje", "yfje", "sfje", "wfje"})
         footer.insert(list().columnOf(f), FormatNumber(list().sum(f), kMoney));
     Report r = ListReportFromView(*ui->cxGridView, spec, footer);
     r.setVariable("date1", d1);

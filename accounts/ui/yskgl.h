@@ -37,6 +37,7 @@ private:
     PartySide m_side;
     Ui::TF_Yskgl* ui;
     ListFrame* m_frame;
+    NonZeroRedDelegate* m_red;
 };
 
 class TF_Yskgl : public TLedgerWindow {

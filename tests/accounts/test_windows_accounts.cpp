@@ -3,6 +3,7 @@
 #include "accounts_register.h"
 #include "accountstest.h"
 #include "mainform.h"
+#include "programfolder.h"
 #include "menuregistry.h"
 #include "report.h"
 #include "uikit.h"
@@ -10,6 +11,8 @@
 #include "yskgl.h"
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QDoubleSpinBox>
@@ -197,6 +200,44 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
         EXPECT_EQ(win.footerText("k_ghskh"), QStringLiteral("记录数：3"));
         EXPECT_EQ(win.footerText("k_qcje"), QStringLiteral("￥100.00"));
         EXPECT_EQ(win.footerText("k_sfje"), QStringLiteral("￥50.00"));
+        // What is still open shows in red.
+        auto* grid = Drive::get<QTableView>(&w, "cxGridView");
+        const int balance = win.list().columnOf("k_ljje");
+        auto* red = dynamic_cast<NonZeroRedDelegate*>(grid->itemDelegateForColumn(balance));
+        EXPECT_NE(red, nullptr);
+        if (red) EXPECT_EQ(red->textColour(win.list().index(0, balance)), QColor(Qt::red));
+
+        // The picker panel hides with Esc; "所有时间" lists every row, with no opening row left.
+        Drive::type(&w, "edtName", QStringLiteral("甲"));
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "pnlPicker")->isVisible());
+        Drive::key(&w, Qt::Key_Escape);
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "pnlPicker")->isVisible());
+        EXPECT_TRUE(w.isVisible());
+        Drive::get<QLineEdit>(&w, "edtName")->clear();
+        w.findChild<QAction*>("actPreset7")->trigger();
+        EXPECT_EQ(Drive::get<QDateEdit>(&w, "date1")->date(), QDate(2010, 1, 1));
+        EXPECT_EQ(win.list().rowCount(), 3);
+        EXPECT_EQ(win.list().text(0, "gl_djh"), "XS26112010001");
+        w.findChild<QAction*>("actPreset5")->trigger(); // this month again
+        Drive::get<QDateEdit>(&w, "date2")->setDate(QDate(2026, 12, 16));
+
+        // The detail list prints through the template file of the program folder.
+        QDir().mkpath(ProgramPath("report"));
+        QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/yskmxb.vrt"), ProgramPath("report/yskmxb.vrt"));
+        Drive::click(&w, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            const auto& job = printing.jobs.last();
+            EXPECT_TRUE(job.templateFile.endsWith("yskmxb.vrt")) << job.templateFile.toStdString();
+            EXPECT_EQ(job.variables.value("date1"), "2026-12-01");
+            EXPECT_EQ(job.dataSets.value("frxDBDataset1").rowCount(), 3);
+            const QString text = job.document.plainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("应收款明细表")));
+            EXPECT_TRUE(text.contains(QStringLiteral("统计日期：2026-12-01 至 2026-12-16")));
+            EXPECT_TRUE(text.contains("XS26120510001"));
+            EXPECT_TRUE(text.contains("100.00"));
+            EXPECT_TRUE(job.document.warnings.isEmpty());
+        }
 
         // Only a sale of the detail list is settled here.
         win.selectWhere("gl_djh", "SK26120210001");
@@ -214,7 +255,9 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
         Drive::click(&w, "btnSettle");
 
         Drive::click(&w, "btnPrint");
-        EXPECT_EQ(printing.jobs.size(), 1);
+        EXPECT_EQ(printing.jobs.size(), 2);
+        if (printing.jobs.size() == 2)
+            EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("应收款汇总表")));
 
         // The recalculation over every customer, from the window's start date.
         RunSql("update jxc_ysyfk set k_ljje=0 where gl_djh='XS26120510001'");
