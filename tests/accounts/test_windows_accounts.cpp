@@ -148,13 +148,28 @@ TEST_F(AccountWindows, ReceivableIsApprovedOnSavingWhenTheShopSaysSo) {
         });
         Drive::click(&w, "btnAdd");
         EXPECT_EQ(win.list().rowCount(), 0);
+        EXPECT_EQ(rows("select gl_djh, k_rq, k_yfje, k_ljje from jxc_ysyfk"),
+                  (QList<QStringList>{{"YS26113010001", "2026-11-30", "88.8", "88.8"}}));
+        EXPECT_EQ(value("select k_check from jxc_ysyfk_dj"), "1");
+        EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), "88.8");
+
+        // Listed over all time, the approved entry is neither changed nor deleted, and its approval is
+        // cancelled from the context menu.
+        w.findChild<QAction*>("actPreset7")->trigger();
+        EXPECT_EQ(win.list().rowCount(), 1);
+        messages.expectInfo(QStringLiteral("该单据已审核，不能修改！"));
+        Drive::click(&w, "btnModi");
+        messages.expectInfo(QStringLiteral("该单据已审核，不能删除！"));
+        Drive::click(&w, "btnDele");
+        messages.expectAsk(QStringLiteral("您确定要取消审核该应收款信息吗！"), true);
+        w.findChild<QAction*>("actCheck")->trigger();
+        EXPECT_EQ(value("select count(*) from jxc_ysyfk"), "0");
+        EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), "0");
+        EXPECT_EQ(win.currentText("k_check"), "0");
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu8_Btn1");
-    EXPECT_EQ(rows("select gl_djh, k_rq, k_yfje, k_ljje from jxc_ysyfk"),
-              (QList<QStringList>{{"YS26113010001", "2026-11-30", "88.8", "88.8"}}));
-    EXPECT_EQ(value("select k_check from jxc_ysyfk_dj"), "1");
-    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), "88.8");
+    EXPECT_EQ(value("select k_check from jxc_ysyfk_dj"), "0");
 }
 
 TEST_F(AccountWindows, ApprovalNeedsTheRightOfItsKind) {
