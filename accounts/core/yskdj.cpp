@@ -27,15 +27,16 @@ EntryKindDef make(EntryKind kind, const char* code, PartySide side, bool money, 
     d.flag = flag;
     d.approveRightColumn = QStringLiteral("wlzk");
     d.approveRight = right;
-    d.noParty = side == PartySide::Customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
+    d.noParty =
+        side == PartySide::Customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
     return d;
 }
 
 const QList<EntryKindDef>& kinds() {
     static const QList<EntryKindDef> all = [] {
         QList<EntryKindDef> l;
-        EntryKindDef ys = make(EntryKind::Receivable, "YS", PartySide::Customer, false, QStringLiteral("应收款"),
-                               QStringLiteral("增加应收款"), 1, 7);
+        EntryKindDef ys = make(EntryKind::Receivable, "YS", PartySide::Customer, false,
+                               QStringLiteral("应收款"), QStringLiteral("增加应收款"), 1, 7);
         ys.zeroAmount = QStringLiteral("应收款不能为0！");
         ys.askApprove = QStringLiteral("您确定要审核该应收款信息吗！");
         ys.askCancel = QStringLiteral("您确定要取消审核该应收款信息吗！");
@@ -128,10 +129,11 @@ struct EntryRow {
 
 EntryRow readEntry(const QString& where, const QVariantList& params) {
     EntryRow r;
-    QSqlQuery q = SelectSql("select id, coalesce(k_check,0), gl_djh, k_djlx, k_ghskh, u_sn, coalesce(k_fkfs,''), "
-                            "coalesce(gl_djh2,''), k_sfje from jxc_ysyfk_dj where " +
-                                where + " order by id limit 1",
-                            params);
+    QSqlQuery q =
+        SelectSql("select id, coalesce(k_check,0), gl_djh, k_djlx, k_ghskh, u_sn, coalesce(k_fkfs,''), "
+                  "coalesce(gl_djh2,''), k_sfje from jxc_ysyfk_dj where " +
+                      where + " order by id limit 1",
+                  params);
     if (!q.next()) return r;
     r.found = true;
     r.id = q.value(0).toLongLong();
@@ -161,10 +163,11 @@ QSqlQuery ListEntries(const EntryFilter& f) {
     const EntryKindDef& k = EntryKindOf(f.kind);
     const PartyTable& p = PartyOf(k.side);
     const QString text = ReplaceSpecialChars(f.text.trimmed());
-    QString sql = "select e.*, coalesce((select u.u_name from jxc_user u where u.u_sn=e.u_sn order by u.id limit "
-                  "1),'') as u_name, p." +
-                  p.nameCol + " as " + p.nameCol + " from jxc_ysyfk_dj e inner join " + p.table + " p on p." +
-                  p.snCol + "=e.k_ghskh where e.k_djlx=? and e.k_type=? and e.k_rq>=? and e.k_rq<=? and ";
+    QString sql =
+        "select e.*, coalesce((select u.u_name from jxc_user u where u.u_sn=e.u_sn order by u.id limit "
+        "1),'') as u_name, p." +
+        p.nameCol + " as " + p.nameCol + " from jxc_ysyfk_dj e inner join " + p.table + " p on p." + p.snCol +
+        "=e.k_ghskh where e.k_djlx=? and e.k_type=? and e.k_rq>=? and e.k_rq<=? and ";
     QVariantList params{k.code, p.kind, f.from, f.to + QStringLiteral(" 23:59:59")};
     const SqlPart allowed = AllowedPartyCondition(k.side, "p", false);
     sql += allowed.sql;
@@ -183,10 +186,11 @@ QSqlQuery ListEntries(const EntryFilter& f) {
 
 EntryView LoadEntry(qint64 id) {
     EntryView v;
-    QSqlQuery q = SelectSql("select gl_djh, k_rq, k_ghskh, k_djlx, k_yfje, k_sfje, coalesce(k_fkfs,''), k_note, "
-                            "coalesce(k_check,0), coalesce((select u.u_name from jxc_user u where u.u_sn=e.u_sn "
-                            "order by u.id limit 1),'') from jxc_ysyfk_dj e where id=?",
-                            {id});
+    QSqlQuery q =
+        SelectSql("select gl_djh, k_rq, k_ghskh, k_djlx, k_yfje, k_sfje, coalesce(k_fkfs,''), k_note, "
+                  "coalesce(k_check,0), coalesce((select u.u_name from jxc_user u where u.u_sn=e.u_sn "
+                  "order by u.id limit 1),'') from jxc_ysyfk_dj e where id=?",
+                  {id});
     if (!q.next()) return v;
     const EntryKindDef* k = kindOfCode(ValueText(q.value(3)));
     v.found = true;
@@ -216,12 +220,15 @@ Outcome AddEntry(EntryKind kind, const EntryInput& in, QString* newNo) {
     // Drawn again for the chosen date: the number shown may have been taken meanwhile.
     const QString number = NextEntryNo(kind, in.date);
     const QVariant zero = Decimal().toVariant();
-    RunSql("insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, "
-           "k_djlx, k_djtxt, k_note, k_check, k_checker, k_chkrq, u_sn, a_name, k_ghskh) values (?, ?, ?, ?, ?, ?, "
+    RunSql("insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, "
+           "k_type, "
+           "k_djlx, k_djtxt, k_note, k_check, k_checker, k_chkrq, u_sn, a_name, k_ghskh) values (?, ?, ?, ?, "
+           "?, ?, "
            "?, ?, ?, ?, ?, ?, ?, 0, '', '', ?, ?, ?)",
-           {number, in.date, k.money ? in.account.trimmed() : k.wayText, k.money ? zero : in.amount.toVariant(),
-            k.money ? in.amount.toVariant() : zero, zero, zero, zero, k.flag, p.kind, k.code, k.kindText,
-            cleanNote(in.note), in.handler, session().CurOperName, in.party});
+           {number, in.date, k.money ? in.account.trimmed() : k.wayText,
+            k.money ? zero : in.amount.toVariant(), k.money ? in.amount.toVariant() : zero, zero, zero, zero,
+            k.flag, p.kind, k.code, k.kindText, cleanNote(in.note), in.handler, session().CurOperName,
+            in.party});
     WriteLog(k.logAdd + PartyNameOf(k.side, in.party) + QStringLiteral("，金额：") + in.amount.toString());
     t.commit();
     if (newNo) *newNo = number;
@@ -235,7 +242,8 @@ Outcome EditEntry(EntryKind kind, qint64 id, const EntryInput& in) {
     Transaction t;
     const QString amountCol = k.money ? "k_sfje" : "k_yfje";
     QString set = "a_name=?, u_sn=?, " + amountCol + "=?, k_note=?, k_rq=?";
-    QVariantList params{session().CurOperName, in.handler, in.amount.toVariant(), cleanNote(in.note), in.date};
+    QVariantList params{session().CurOperName, in.handler, in.amount.toVariant(), cleanNote(in.note),
+                        in.date};
     if (k.money) {
         set += ", k_fkfs=?";
         params << in.account.trimmed();
@@ -295,8 +303,9 @@ Outcome ApproveEntry(EntryKind kind, const QString& number) {
     if (GetSqlValue("select 1 from jxc_user where u_sn=? limit 1", {r.handler}).isEmpty())
         return Outcome::refuse(QStringLiteral("该单据的经办人不存在，不能审核！"));
     if (GetSqlValue("select 1 from " + p.table + " where " + p.snCol + "=? limit 1", {r.party}).isEmpty())
-        return Outcome::refuse(k.side == PartySide::Customer ? QStringLiteral("该单据的客户不存在，不能审核！")
-                                                             : QStringLiteral("该单据的供货商不存在，不能审核！"));
+        return Outcome::refuse(k.side == PartySide::Customer
+                                   ? QStringLiteral("该单据的客户不存在，不能审核！")
+                                   : QStringLiteral("该单据的供货商不存在，不能审核！"));
     if (k.money && r.account.trimmed().isEmpty()) return Outcome::refuse(k.noAccount);
     // False when another operator approved it meanwhile: it is approved either way, nothing more to do.
     switch (kind) {

@@ -13,12 +13,12 @@ enum class EntryKind { Receivable, Payable, Collection, Payment };
 
 struct EntryKindDef {
     EntryKind kind;
-    QString code;      // k_djlx and the number prefix
+    QString code; // k_djlx and the number prefix
     PartySide side;
-    bool money;        // collections and payments: k_sfje, an account, a journal row
-    QString wayText;   // k_fkfs of registrations
-    QString kindText;  // k_djtxt
-    int flag;          // k_flag
+    bool money;       // collections and payments: k_sfje, an account, a journal row
+    QString wayText;  // k_fkfs of registrations
+    QString kindText; // k_djtxt
+    int flag;         // k_flag
     QString approveRightColumn;
     int approveRight;
     // Texts of the windows.

@@ -33,15 +33,16 @@ QString searchText(const QString& text) {
 
 // The party's balance as of the rows before (strict) or up to the bound.
 QString balanceBefore(const PartyTable& p, const QString& partyExpr, const QString& op) {
-    return "(select b.k_ljje from jxc_ysyfk b where b.k_type=? and b.k_ghskh=" + partyExpr + " and b.k_rq" + op +
-           "? order by b.k_rq desc, b.id desc limit 1)";
+    return "(select b.k_ljje from jxc_ysyfk b where b.k_type=? and b.k_ghskh=" + partyExpr + " and b.k_rq" +
+           op + "? order by b.k_rq desc, b.id desc limit 1)";
 }
 
 // The party columns of the lists: the name, and for customers their telephone and address.
 QString partyColumns(PartySide side, const QString& alias) {
     const PartyTable& p = PartyOf(side);
     QString cols = alias + "." + p.nameCol + " as " + p.nameCol;
-    if (side == PartySide::Customer) cols += ", " + alias + ".kh_tele as kh_tele, " + alias + ".kh_address as kh_address";
+    if (side == PartySide::Customer)
+        cols += ", " + alias + ".kh_tele as kh_tele, " + alias + ".kh_address as kh_address";
     return cols;
 }
 
@@ -56,7 +57,8 @@ const PartyTable& PartyOf(PartySide side) {
 
 QString PartyNameOf(PartySide side, const QString& partySn) {
     const PartyTable& p = PartyOf(side);
-    return GetSqlValue("select " + p.nameCol + " from " + p.table + " where " + p.snCol + "=? order by id limit 1",
+    return GetSqlValue("select " + p.nameCol + " from " + p.table + " where " + p.snCol +
+                           "=? order by id limit 1",
                        {partySn});
 }
 
@@ -68,10 +70,12 @@ SqlPart AllowedPartyCondition(PartySide side, const QString& alias, bool notDisa
     part.sql = "1=1";
     if (notDisabled || bound) part.sql += " and coalesce(" + alias + "." + p.forbidCol + ",0)=0";
     if (bound) {
-        part.sql += " and (" + alias + ".ck_sn='-1' or exists (select 1 from jxc_ckxx w where w.ck_sn=" + alias +
+        part.sql += " and (" + alias +
+                    ".ck_sn='-1' or exists (select 1 from jxc_ckxx w where w.ck_sn=" + alias +
                     ".ck_sn and (',' || coalesce(w.ck_asn,'') || ',') like ? escape '\\'))";
         // An empty operator code matches no list.
-        part.params << (s.CurOperSn.isEmpty() ? QStringLiteral("\x01") : LikeContains(',' + s.CurOperSn + ','));
+        part.params << (s.CurOperSn.isEmpty() ? QStringLiteral("\x01")
+                                              : LikeContains(',' + s.CurOperSn + ','));
     }
     return part;
 }
@@ -82,8 +86,9 @@ QSqlQuery AllowedParties(PartySide side) {
     const QString address = side == PartySide::Customer ? "kh_address" : "ghs_address";
     const QString lxr = side == PartySide::Customer ? "kh_lxr" : "ghs_lxr";
     Stmt st;
-    st.add("select p." + p.snCol + " as p_sn, p." + p.nameCol + " as p_name, p." + p.jmCol + " as p_jm, p." + lxr +
-           " as p_lxr, p." + tele + " as p_tele, p." + address + " as p_address from " + p.table + " p where ");
+    st.add("select p." + p.snCol + " as p_sn, p." + p.nameCol + " as p_name, p." + p.jmCol + " as p_jm, p." +
+           lxr + " as p_lxr, p." + tele + " as p_tele, p." + address + " as p_address from " + p.table +
+           " p where ");
     st.add(AllowedPartyCondition(side, "p", true));
     st.add(" order by p.id");
     return SelectSql(st.sql, st.params);
@@ -91,7 +96,8 @@ QSqlQuery AllowedParties(PartySide side) {
 
 QSqlQuery LedgerDetail(const LedgerFilter& f) {
     const PartyTable& p = PartyOf(f.side);
-    const QString openingLabel = f.side == PartySide::Customer ? QStringLiteral("期初应收") : QStringLiteral("期初应付");
+    const QString openingLabel =
+        f.side == PartySide::Customer ? QStringLiteral("期初应收") : QStringLiteral("期初应付");
     const QString text = searchText(f.text);
     Stmt st;
     st.add("select * from (");
@@ -115,7 +121,7 @@ QSqlQuery LedgerDetail(const LedgerFilter& f) {
            "u.u_sn=y.u_sn order by u.id limit 1),'') as u_name, y.k_fkfs, y.k_sfje, y.k_yhje, y.k_qcje, "
            "y.k_ljje, y.k_yfje, y.k_type, y.k_djlx, y.k_djtxt, y.k_note, y.k_flag, y.k_rq, y.gl_djh, ");
     st.add(partyColumns(f.side, "p") + ", 2 as dsort from jxc_ysyfk y inner join " + p.table + " p on p." +
-           p.snCol + "=y.k_ghskh where y.k_type=? and y.k_rq>=? and y.k_rq<=? and ",
+               p.snCol + "=y.k_ghskh where y.k_type=? and y.k_rq>=? and y.k_rq<=? and ",
            {p.kind, f.from, rangeEnd(f.to)});
     st.add(AllowedPartyCondition(f.side, "p", true));
     if (!allHandlers(f.handler)) st.add(" and y.u_sn=?", {f.handler});
@@ -137,17 +143,19 @@ QSqlQuery LedgerSummary(const LedgerFilter& f) {
     } else {
         // The opening figure of the handler's view: the balance on the last day before the period on
         // which that handler has a row of the party, whoever made that day's last row.
-        st.add("(select b.k_ljje from jxc_ysyfk b where b.k_type=? and b.k_ghskh=s.k_ghskh and b.k_rq=(select "
-               "max(h.k_rq) from jxc_ysyfk h where h.k_type=? and h.k_ghskh=s.k_ghskh and h.k_rq<? and "
-               "h.u_sn=?) order by b.id desc limit 1)",
-               {p.kind, p.kind, f.from, f.handler});
+        st.add(
+            "(select b.k_ljje from jxc_ysyfk b where b.k_type=? and b.k_ghskh=s.k_ghskh and b.k_rq=(select "
+            "max(h.k_rq) from jxc_ysyfk h where h.k_type=? and h.k_ghskh=s.k_ghskh and h.k_rq<? and "
+            "h.u_sn=?) order by b.id desc limit 1)",
+            {p.kind, p.kind, f.from, f.handler});
     }
     // The closing figure is the party's balance at the end of the period, whatever the filters.
     st.add(",0) as qcje, s.yfje, s.sfje, coalesce(");
     st.add(balanceBefore(p, "s.k_ghskh", "<="), {p.kind, rangeEnd(f.to)});
-    st.add(",0) as wfje from (select y.k_ghskh, sum(coalesce(y.k_yfje,0)) as yfje, sum(coalesce(y.k_sfje,0)) as "
-           "sfje from jxc_ysyfk y where y.k_type=? and y.k_rq>=? and y.k_rq<=?",
-           {p.kind, f.from, rangeEnd(f.to)});
+    st.add(
+        ",0) as wfje from (select y.k_ghskh, sum(coalesce(y.k_yfje,0)) as yfje, sum(coalesce(y.k_sfje,0)) as "
+        "sfje from jxc_ysyfk y where y.k_type=? and y.k_rq>=? and y.k_rq<=?",
+        {p.kind, f.from, rangeEnd(f.to)});
     if (!allHandlers(f.handler)) st.add(" and y.u_sn=?", {f.handler});
     if (!f.party.isEmpty()) st.add(" and y.k_ghskh=?", {f.party});
     if (!text.isEmpty())
@@ -158,16 +166,18 @@ QSqlQuery LedgerSummary(const LedgerFilter& f) {
     if (allHandlers(f.handler) && f.allParties) {
         // Parties that owe (or are owed) from before the period and did not move in it.
         st.add(" union all select o.k_ghskh, " + partyColumns(f.side, "o") +
-               ", coalesce(o.ob,0) as qcje, 0 as yfje, 0 as sfje, coalesce(o.ob,0) as wfje from (select p.*, p." +
+               ", coalesce(o.ob,0) as qcje, 0 as yfje, 0 as sfje, coalesce(o.ob,0) as wfje from (select p.*, "
+               "p." +
                p.snCol + " as k_ghskh, ");
         st.add(balanceBefore(p, "p." + p.snCol, "<"), {p.kind, f.from});
         st.add(" as ob from " + p.table + " p where ");
         st.add(AllowedPartyCondition(f.side, "p", false));
         if (!f.party.isEmpty()) st.add(" and p." + p.snCol + "=?", {f.party});
-        st.add(" and exists (select 1 from jxc_ysyfk e where e.k_type=? and e.k_ghskh=p." + p.snCol +
-                   " and e.k_rq<?) and not exists (select 1 from jxc_ysyfk e where e.k_type=? and e.k_ghskh=p." +
-                   p.snCol + " and e.k_rq>=? and e.k_rq<=?)) o",
-               {p.kind, f.from, p.kind, f.from, rangeEnd(f.to)});
+        st.add(
+            " and exists (select 1 from jxc_ysyfk e where e.k_type=? and e.k_ghskh=p." + p.snCol +
+                " and e.k_rq<?) and not exists (select 1 from jxc_ysyfk e where e.k_type=? and e.k_ghskh=p." +
+                p.snCol + " and e.k_rq>=? and e.k_rq<=?)) o",
+            {p.kind, f.from, p.kind, f.from, rangeEnd(f.to)});
     }
     st.add(" order by k_ghskh");
     return SelectSql(st.sql, st.params);

@@ -11,12 +11,12 @@
 enum class PartySide { Customer, Supplier };
 
 struct PartyTable {
-    QString kind;      // k_type: "kh" / "ghs"
-    QString table;     // jxc_khxx / jxc_ghsxx
-    QString snCol;     // kh_sn / ghs_sn
-    QString nameCol;   // kh_name / ghs_name
-    QString jmCol;     // kh_jm / ghs_jm
-    QString forbidCol; // kh_forbid / ghs_forbid
+    QString kind;           // k_type: "kh" / "ghs"
+    QString table;          // jxc_khxx / jxc_ghsxx
+    QString snCol;          // kh_sn / ghs_sn
+    QString nameCol;        // kh_name / ghs_name
+    QString jmCol;          // kh_jm / ghs_jm
+    QString forbidCol;      // kh_forbid / ghs_forbid
     bool pickerMatchesCode; // the supplier picker also finds the code
 };
 const PartyTable& PartyOf(PartySide side);
@@ -39,10 +39,10 @@ QSqlQuery AllowedParties(PartySide side);
 
 struct LedgerFilter {
     PartySide side = PartySide::Customer;
-    QString from, to;     // yyyy-MM-dd
-    QString party;        // picked party code; empty: all
-    QString handler;      // employee code; "-1" or empty: all handlers
-    QString text;         // number or remark contains it (after ReplaceSpecialChars); empty: any
+    QString from, to;        // yyyy-MM-dd
+    QString party;           // picked party code; empty: all
+    QString handler;         // employee code; "-1" or empty: all handlers
+    QString text;            // number or remark contains it (after ReplaceSpecialChars); empty: any
     bool allParties = false; // summary: also parties with an opening balance and no movement
 };
 

@@ -7,9 +7,9 @@
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
-#include "uikit.h"
 #include "ui_yskdj.h"
 #include "ui_yskdj_sele.h"
+#include "uikit.h"
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
@@ -51,15 +51,13 @@ QList<ColumnSpec> columns(EntryKind kind) {
     amount.footer = FooterKind::Sum;
     ColumnSpec id = col("id", QString(), 0);
     id.hidden = true;
-    QList<ColumnSpec> cols{number,
-                           col("k_rq", QStringLiteral("开单日期"), 90),
+    QList<ColumnSpec> cols{number, col("k_rq", QStringLiteral("开单日期"), 90),
                            col(PartyOf(k.side).nameCol,
                                customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 150),
                            amount};
     if (k.money) cols << col("k_fkfs", t.way, 90);
     cols << col("k_check", QStringLiteral("审核"), 50, "check") << col("u_name", QStringLiteral("经办人"), 70)
-         << col("a_name", QStringLiteral("操作员"), 70) << col("k_note", QStringLiteral("备注"), 180)
-         << id;
+         << col("a_name", QStringLiteral("操作员"), 70) << col("k_note", QStringLiteral("备注"), 180) << id;
     return cols;
 }
 
@@ -79,10 +77,13 @@ TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
     bindGrid(ui->cxGridView);
     setColumnSpecs(columns(kind));
     m_frame = new ListFrame(this, EntryKindOf(kind).side,
-                            {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty, ui->edtText,
-                             ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK, ui->btnPickExit},
+                            {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty,
+                             ui->edtText, ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK,
+                             ui->btnPickExit},
                             [this] { search(); });
-    auto guarded = [this](void (TEntryWindow::*f)()) { return [this, f] { Guard([this, f] { (this->*f)(); }); }; };
+    auto guarded = [this](void (TEntryWindow::*f)()) {
+        return [this, f] { Guard([this, f] { (this->*f)(); }); };
+    };
     connect(ui->btnQuery, &QAbstractButton::clicked, this, guarded(&TEntryWindow::search));
     connect(ui->btnAdd, &QAbstractButton::clicked, this, guarded(&TEntryWindow::add));
     connect(ui->btnModi, &QAbstractButton::clicked, this, guarded(&TEntryWindow::modify));
@@ -359,8 +360,9 @@ void TEntryDialog::btnOKClick() {
     in.date = ui->dateEntry->date().toString(QStringLiteral("yyyy-MM-dd"));
     in.amount = Decimal::fromString(QString::number(ui->edtAmount->value(), 'f', 2));
     in.handler = ui->comUser->currentIndex() >= 0 ? BoxCode(ui->comUser) : QString();
-    in.account = EntryKindOf(m_kind).money && ui->comAccount->currentIndex() >= 0 ? ui->comAccount->currentText()
-                                                                                  : QString();
+    in.account = EntryKindOf(m_kind).money && ui->comAccount->currentIndex() >= 0
+                     ? ui->comAccount->currentText()
+                     : QString();
     in.note = ui->edtNote->text();
     if (m_edit) {
         if (!refuse(EditEntry(m_kind, m_id, in))) return;

@@ -31,20 +31,38 @@ struct SideTexts {
 
 const SideTexts& texts(PartySide side) {
     static const SideTexts customer{
-        QStringLiteral("应收款管理"), QStringLiteral("客户名称"), QStringLiteral("客户编号"),
-        QStringLiteral("收款方式"), QStringLiteral("期初应收"), QStringLiteral("本期应收"),
-        QStringLiteral("本期已收"), QStringLiteral("期末应收"), QStringLiteral("所有客户"),
-        QStringLiteral("销售收款"), QStringLiteral("XS"), QStringLiteral("TF_Yskgl_Sk"),
-        QStringLiteral("收款只能在“明细表”进行！"), QStringLiteral("只能对销售单进行收款！"),
+        QStringLiteral("应收款管理"),
+        QStringLiteral("客户名称"),
+        QStringLiteral("客户编号"),
+        QStringLiteral("收款方式"),
+        QStringLiteral("期初应收"),
+        QStringLiteral("本期应收"),
+        QStringLiteral("本期已收"),
+        QStringLiteral("期末应收"),
+        QStringLiteral("所有客户"),
+        QStringLiteral("销售收款"),
+        QStringLiteral("XS"),
+        QStringLiteral("TF_Yskgl_Sk"),
+        QStringLiteral("收款只能在“明细表”进行！"),
+        QStringLiteral("只能对销售单进行收款！"),
         QStringLiteral("单据收款(&Z)"),
         QStringLiteral("重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？"),
         QStringLiteral("应收款汇总表")};
     static const SideTexts supplier{
-        QStringLiteral("应付款管理"), QStringLiteral("供货商名称"), QStringLiteral("供货商编号"),
-        QStringLiteral("付款方式"), QStringLiteral("期初应付"), QStringLiteral("本期应付"),
-        QStringLiteral("本期已付"), QStringLiteral("期末应付"), QStringLiteral("所有供货商"),
-        QStringLiteral("采购付款"), QStringLiteral("CJ"), QStringLiteral("TF_Yfkgl_Fk"),
-        QStringLiteral("付款只能在“明细表”进行！"), QStringLiteral("只能对采购单进行付款！"),
+        QStringLiteral("应付款管理"),
+        QStringLiteral("供货商名称"),
+        QStringLiteral("供货商编号"),
+        QStringLiteral("付款方式"),
+        QStringLiteral("期初应付"),
+        QStringLiteral("本期应付"),
+        QStringLiteral("本期已付"),
+        QStringLiteral("期末应付"),
+        QStringLiteral("所有供货商"),
+        QStringLiteral("采购付款"),
+        QStringLiteral("CJ"),
+        QStringLiteral("TF_Yfkgl_Fk"),
+        QStringLiteral("付款只能在“明细表”进行！"),
+        QStringLiteral("只能对采购单进行付款！"),
         QStringLiteral("单据付款(&Z)"),
         QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？"),
         QStringLiteral("应付款汇总表")};
@@ -102,8 +120,9 @@ TLedgerWindow::TLedgerWindow(PartySide side, QWidget* parent)
     bindGrid(ui->cxGridView);
     m_red = new NonZeroRedDelegate(this);
     m_frame = new ListFrame(this, side,
-                            {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty, ui->edtText,
-                             ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK, ui->btnPickExit},
+                            {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty,
+                             ui->edtText, ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK,
+                             ui->btnPickExit},
                             [this] { search(); });
     auto guarded = [this](auto f) { return [this, f] { Guard([this, f] { (this->*f)(); }); }; };
     connect(ui->btnQuery, &QAbstractButton::clicked, this, guarded(&TLedgerWindow::search));
@@ -282,11 +301,11 @@ TRecalcDialog::TRecalcDialog(PartySide side, QWidget* parent)
         ui->grpNote->setTitle(QStringLiteral("重新计算应付款说明"));
     }
     const QString what = customer ? QStringLiteral("应收") : QStringLiteral("应付");
-    ui->lNote->setText(QStringLiteral("说明：\n通常情况下不需要重新计算") + what +
-                       QStringLiteral("款。只有当期末") + what + QStringLiteral("金额与期初") + what +
-                       QStringLiteral("、本期") + what + QStringLiteral("和本期已") +
-                       (customer ? QStringLiteral("收") : QStringLiteral("付")) +
-                       QStringLiteral("金额不相符时，才需要使用本功能，从开始计算日期起重新计算每一笔的期末金额。"));
+    ui->lNote->setText(
+        QStringLiteral("说明：\n通常情况下不需要重新计算") + what + QStringLiteral("款。只有当期末") + what +
+        QStringLiteral("金额与期初") + what + QStringLiteral("、本期") + what + QStringLiteral("和本期已") +
+        (customer ? QStringLiteral("收") : QStringLiteral("付")) +
+        QStringLiteral("金额不相符时，才需要使用本功能，从开始计算日期起重新计算每一笔的期末金额。"));
     onClick(ui->btnOK, &TRecalcDialog::btnOKClick);
     connect(ui->btnExit, &QAbstractButton::clicked, this, &QDialog::reject);
     bindButtons(ui->btnOK, ui->btnExit);

@@ -29,10 +29,10 @@ const EntrySide kPayment{"ghs",       "FK",
                          "ghs_name",  QStringLiteral("付款单"),
                          -1,          QStringLiteral("审核付款，供货商：")};
 // Registered receivables and payables raise the party's balance by their amount due; no money moves.
-const EntrySide kReceivable{"kh",       "YS",      "jxc_khxx", "kh_sn", "kh_name",
-                            QString(),  0,         QStringLiteral("审核应收款，客户：")};
-const EntrySide kPayable{"ghs",      "YF",     "jxc_ghsxx", "ghs_sn", "ghs_name",
-                         QString(),  0,        QStringLiteral("审核应付款，供货商：")};
+const EntrySide kReceivable{"kh",      "YS",      "jxc_khxx", "kh_sn",
+                            "kh_name", QString(), 0,          QStringLiteral("审核应收款，客户：")};
+const EntrySide kPayable{"ghs",      "YF",      "jxc_ghsxx", "ghs_sn",
+                         "ghs_name", QString(), 0,           QStringLiteral("审核应付款，供货商：")};
 
 bool post(const EntrySide& side, const QString& docNo) {
     Transaction t;
@@ -97,9 +97,10 @@ const EntrySide* sideOfKind(const QString& entryKind) {
 
 bool CancelAccountEntry(const QString& docNo) {
     Transaction t;
-    QSqlQuery q = SelectSql("select id, k_djlx, k_ghskh, k_rq, k_yfje, k_sfje from jxc_ysyfk_dj where gl_djh=? "
-                            "and k_check=1 order by id limit 1",
-                            {docNo});
+    QSqlQuery q =
+        SelectSql("select id, k_djlx, k_ghskh, k_rq, k_yfje, k_sfje from jxc_ysyfk_dj where gl_djh=? "
+                  "and k_check=1 order by id limit 1",
+                  {docNo});
     if (!q.next()) return false;
     const qint64 id = q.value(0).toLongLong();
     const EntrySide* side = sideOfKind(Txt(q, 1));
@@ -116,7 +117,8 @@ bool CancelAccountEntry(const QString& docNo) {
     rc.account(party, side->partyKind, date);
     {
         QSqlQuery rows = SelectSql(
-            "select k_ghskh, k_type, min(k_rq) from jxc_ysyfk where gl_djh=? group by k_ghskh, k_type", {docNo});
+            "select k_ghskh, k_type, min(k_rq) from jxc_ysyfk where gl_djh=? group by k_ghskh, k_type",
+            {docNo});
         while (rows.next())
             rc.account(Txt(rows, 0), Txt(rows, 1), Txt(rows, 2));
     }
@@ -131,13 +133,14 @@ bool CancelAccountEntry(const QString& docNo) {
     }
     rc.run();
 
-    const QString name = GetSqlValue("select " + side->partyNameCol + " from " + side->partyTable + " where " +
-                                         side->partyCol + "=? order by id limit 1",
+    const QString name = GetSqlValue("select " + side->partyNameCol + " from " + side->partyTable +
+                                         " where " + side->partyCol + "=? order by id limit 1",
                                      {party});
     const QString amountText = QStringLiteral("，金额：") + (side->cashSign == 0 ? due : amount).toString();
     QString log;
     if (side == &kCollection)
-        log = QStringLiteral("取消审核收款，单据号：") + docNo + QStringLiteral("，客户：") + name + amountText;
+        log =
+            QStringLiteral("取消审核收款，单据号：") + docNo + QStringLiteral("，客户：") + name + amountText;
     else if (side == &kPayment)
         log = QStringLiteral("取消审核付款，供货商：") + name + amountText;
     else if (side == &kReceivable)

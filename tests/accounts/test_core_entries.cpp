@@ -25,7 +25,8 @@ protected:
         return number;
     }
     static Rows everything() {
-        Rows all = rows("select gl_djh, k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk order by id");
+        Rows all = rows("select gl_djh, k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk "
+                        "order by id");
         all += rows("select gl_djh, xj_rq, xj_je, xj_ljje, xj_kmmc from jxc_xjyh order by id");
         all += rows("select kh_lwje from jxc_khxx where kh_sn='100001'");
         all += rows("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'");
@@ -41,10 +42,11 @@ TEST_F(Entries, ReceivableIsSavedPendingThenApprovedIntoTheLedgerAndCancelledAga
     EXPECT_EQ(NextEntryNo(EntryKind::Receivable, "2026-12-05"), "YS26120510001");
     const QString number = add(EntryKind::Receivable, input(30.5));
     EXPECT_EQ(number, "YS26120510001");
-    EXPECT_EQ(rows("select gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_flag, k_type, k_djlx, k_djtxt, k_note, "
-                   "k_check, k_checker, u_sn, a_name, k_ghskh from jxc_ysyfk_dj"),
-              (Rows{{number, "2026-12-05", QStringLiteral("应收款"), "30.5", "0", "1", "kh", "YS",
-                     QStringLiteral("增加应收款"), QStringLiteral("备注"), "0", "", "100001", "admin", "100001"}}));
+    EXPECT_EQ(
+        rows("select gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_flag, k_type, k_djlx, k_djtxt, k_note, "
+             "k_check, k_checker, u_sn, a_name, k_ghskh from jxc_ysyfk_dj"),
+        (Rows{{number, "2026-12-05", QStringLiteral("应收款"), "30.5", "0", "1", "kh", "YS",
+               QStringLiteral("增加应收款"), QStringLiteral("备注"), "0", "", "100001", "admin", "100001"}}));
     EXPECT_EQ(lastLog(), QStringLiteral("增加应收款，客户：普通客户，金额：30.5"));
     const Rows before = everything();
 
@@ -55,7 +57,8 @@ TEST_F(Entries, ReceivableIsSavedPendingThenApprovedIntoTheLedgerAndCancelledAga
                     {number, "2026-12-05", "30.5", "130.5"},
                     {"XS2", "2026-12-10", "20", "150.5"}}));
     EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), "150.5");
-    EXPECT_EQ(rows("select k_check, k_checker, k_chkrq from jxc_ysyfk_dj"), (Rows{{"1", "admin", "2026-12-16"}}));
+    EXPECT_EQ(rows("select k_check, k_checker, k_chkrq from jxc_ysyfk_dj"),
+              (Rows{{"1", "admin", "2026-12-16"}}));
     EXPECT_EQ(lastLog(), QStringLiteral("审核应收款，客户：普通客户，金额：30.5"));
     EXPECT_EQ(value("select count(*) from jxc_xjyh"), "0");
 
@@ -79,15 +82,17 @@ TEST_F(Entries, CollectionAndPaymentMoveMoneyThroughTheNamedAccount) {
         EntryKind kind;
         const char* partyKind;
         const char* prefix;
-        const char* cash;     // journal amount
-        const char* movement; // xj_dlx
-        const char* balance, *later; // the account's balance after the entry and after the later row
+        const char* cash;            // journal amount
+        const char* movement;        // xj_dlx
+        const char *balance, *later; // the account's balance after the entry and after the later row
         QString approveLog, cancelLog;
     };
     const Case cases[] = {
-        {EntryKind::Collection, "kh", "SK", "50", "收款单", "60", "65", QStringLiteral("审核收款，客户：普通客户，金额：50"),
+        {EntryKind::Collection, "kh", "SK", "50", "收款单", "60", "65",
+         QStringLiteral("审核收款，客户：普通客户，金额：50"),
          QStringLiteral("取消审核收款，单据号：SK26120510001，客户：普通客户，金额：50")},
-        {EntryKind::Payment, "ghs", "FK", "-50", "付款单", "-40", "-35", QStringLiteral("审核付款，供货商：普通供货商，金额：50"),
+        {EntryKind::Payment, "ghs", "FK", "-50", "付款单", "-40", "-35",
+         QStringLiteral("审核付款，供货商：普通供货商，金额：50"),
          QStringLiteral("取消审核付款，供货商：普通供货商，金额：50")},
     };
     for (const Case& c : cases) {
@@ -107,9 +112,10 @@ TEST_F(Entries, CollectionAndPaymentMoveMoneyThroughTheNamedAccount) {
 
         const QString number = add(c.kind, input(50, "2026-12-05", QStringLiteral("工行帐号")));
         EXPECT_EQ(number, QString::fromLatin1(c.prefix) + "26120510001");
-        EXPECT_EQ(rows("select k_fkfs, k_yfje, k_sfje, k_flag, k_djtxt from jxc_ysyfk_dj"),
-                  (Rows{{QStringLiteral("工行帐号"), "0", "50", "-1",
-                         c.kind == EntryKind::Collection ? QStringLiteral("收款") : QStringLiteral("付款")}}));
+        EXPECT_EQ(
+            rows("select k_fkfs, k_yfje, k_sfje, k_flag, k_djtxt from jxc_ysyfk_dj"),
+            (Rows{{QStringLiteral("工行帐号"), "0", "50", "-1",
+                   c.kind == EntryKind::Collection ? QStringLiteral("收款") : QStringLiteral("付款")}}));
         EXPECT_EQ(everything(), before) << "a pending entry has no effect";
 
         ASSERT_TRUE(ApproveEntry(c.kind, number));
@@ -119,7 +125,8 @@ TEST_F(Entries, CollectionAndPaymentMoveMoneyThroughTheNamedAccount) {
                        "order by xj_rq, id",
                        {QStringLiteral("工行帐号")}),
                   (Rows{{"A", "x", "10", "10", "", ""},
-                        {number, QString::fromUtf8(c.movement), c.cash, c.balance, QStringLiteral("默认员工"), "100001"},
+                        {number, QString::fromUtf8(c.movement), c.cash, c.balance, QStringLiteral("默认员工"),
+                         "100001"},
                         {"B", "x", "5", c.later, "", ""}}));
         EXPECT_EQ(num("select xj_ljje from jxc_xjyh where gl_djh='C'"), "7") << "other accounts stay";
         EXPECT_EQ(lastLog(), c.approveLog);
@@ -143,7 +150,8 @@ TEST_F(Entries, RefusalsWriteNothing) {
         EntryInput in;
         QString text;
     };
-    EntryInput noParty = input(5), zero = input(0), noHandler = input(5), noAccount = input(5, "2026-12-05", " ");
+    EntryInput noParty = input(5), zero = input(0), noHandler = input(5),
+               noAccount = input(5, "2026-12-05", " ");
     noParty.party.clear();
     noHandler.handler.clear();
     const Case cases[] = {
@@ -166,7 +174,8 @@ TEST_F(Entries, RefusalsWriteNothing) {
         EXPECT_EQ(EditEntry(c.kind, approvedId, c.in).text, c.text);
     }
     // An approved entry is neither changed nor deleted.
-    EXPECT_EQ(EditEntry(EntryKind::Collection, approvedId, input(99)).text, QStringLiteral("该单据已审核，不能修改！"));
+    EXPECT_EQ(EditEntry(EntryKind::Collection, approvedId, input(99)).text,
+              QStringLiteral("该单据已审核，不能修改！"));
     EXPECT_EQ(CheckEntryEditable(approvedId).text, QStringLiteral("该单据已审核，不能修改！"));
     EXPECT_EQ(CheckEntryDeletable(approvedId).text, QStringLiteral("该单据已审核，不能删除！"));
     EXPECT_EQ(DeleteEntry(approvedId).text, QStringLiteral("该单据已审核，不能删除！"));
@@ -184,10 +193,13 @@ TEST_F(Entries, ApprovalRefusesEntriesWhoseHandlerPartyOrAccountIsGone) {
     // Made elsewhere without an account.
     RunSql("update jxc_ysyfk_dj set k_fkfs='' where gl_djh=?", {accountless});
     const Rows books = everything();
-    EXPECT_EQ(ApproveEntry(EntryKind::Collection, handlerGone).text, QStringLiteral("该单据的经办人不存在，不能审核！"));
-    EXPECT_EQ(ApproveEntry(EntryKind::Payment, partyGone).text, QStringLiteral("该单据的供货商不存在，不能审核！"));
+    EXPECT_EQ(ApproveEntry(EntryKind::Collection, handlerGone).text,
+              QStringLiteral("该单据的经办人不存在，不能审核！"));
+    EXPECT_EQ(ApproveEntry(EntryKind::Payment, partyGone).text,
+              QStringLiteral("该单据的供货商不存在，不能审核！"));
     EXPECT_EQ(ApproveEntry(EntryKind::Collection, accountless).text, QStringLiteral("收款账户不能为空！"));
-    EXPECT_EQ(ApproveEntry(EntryKind::Collection, "SK0000000000").text, QStringLiteral("该单据不存在或已被删除！"));
+    EXPECT_EQ(ApproveEntry(EntryKind::Collection, "SK0000000000").text,
+              QStringLiteral("该单据不存在或已被删除！"));
     // A number of another kind is not this kind's entry.
     EXPECT_FALSE(ApproveEntry(EntryKind::Receivable, handlerGone));
     EXPECT_EQ(everything(), books);
@@ -201,8 +213,9 @@ TEST_F(Entries, EditKeepsTheNumberAndDeletingASettlementGivesTheDocumentItsAmoun
     changed.note = QStringLiteral("改过");
     loginAs("li", "100007", "100001");
     ASSERT_TRUE(EditEntry(EntryKind::Collection, id, changed));
-    EXPECT_EQ(rows("select gl_djh, k_rq, k_sfje, k_fkfs, k_note, a_name from jxc_ysyfk_dj"),
-              (Rows{{number, "2026-12-09", "12.25", QStringLiteral("建行帐号"), QStringLiteral("改过"), "li"}}));
+    EXPECT_EQ(
+        rows("select gl_djh, k_rq, k_sfje, k_fkfs, k_note, a_name from jxc_ysyfk_dj"),
+        (Rows{{number, "2026-12-09", "12.25", QStringLiteral("建行帐号"), QStringLiteral("改过"), "li"}}));
     EXPECT_EQ(lastLog(), QStringLiteral("修改收款，客户：普通客户，金额：12.25"));
     const EntryView v = LoadEntry(id);
     EXPECT_EQ(v.number, number);
@@ -242,8 +255,9 @@ TEST_F(Entries, EditKeepsTheNumberAndDeletingASettlementGivesTheDocumentItsAmoun
 }
 
 TEST_F(Entries, NewNumbersFollowEveryTableThatHoldsThem) {
-    RunSql("insert into jxc_ysyfk (gl_djh, k_rq, k_type, k_ghskh) values ('SK26120510007', '2026-12-05', 'kh', "
-           "'100001')");
+    RunSql(
+        "insert into jxc_ysyfk (gl_djh, k_rq, k_type, k_ghskh) values ('SK26120510007', '2026-12-05', 'kh', "
+        "'100001')");
     EXPECT_EQ(NextEntryNo(EntryKind::Collection, "2026-12-05"), "SK26120510008");
     EXPECT_EQ(add(EntryKind::Collection, input(1)), "SK26120510008");
     EXPECT_EQ(add(EntryKind::Collection, input(1)), "SK26120510009");

@@ -20,8 +20,8 @@ Rows table(QSqlQuery q, const QStringList& fields) {
     return out;
 }
 
-const QStringList kDetail{"k_ghskh", "gl_djh", "k_rq", "k_djtxt", "k_qcje", "k_yfje", "k_sfje", "k_ljje", "u_name",
-                          "dsort"};
+const QStringList kDetail{"k_ghskh", "gl_djh", "k_rq",   "k_djtxt", "k_qcje",
+                          "k_yfje",  "k_sfje", "k_ljje", "u_name",  "dsort"};
 const QStringList kSummary{"k_ghskh", "qcje", "yfje", "sfje", "wfje"};
 
 class Ledger : public AccountsTest {
@@ -59,7 +59,8 @@ TEST_F(Ledger, DetailLeadsEachPartyWithItsOpeningBalanceAndAddsUpToTheBalances) 
     const Rows detail = table(LedgerDetail(period()), kDetail);
     const QString opening = QStringLiteral("期初应收");
     EXPECT_EQ(detail, (Rows{{"200001", "", "2026-12-01", opening, "100", "0", "0", "100", "", "1"},
-                            {"200001", "SK1", "2026-12-01", "SK", "0", "0", "30", "70", QStringLiteral("默认员工"), "2"},
+                            {"200001", "SK1", "2026-12-01", "SK", "0", "0", "30", "70",
+                             QStringLiteral("默认员工"), "2"},
                             {"200001", "XS2", "2026-12-05 09:30:00", "XS", "0", "50", "20", "100", "", "2"},
                             {"200002", "", "2026-12-01", opening, "40", "0", "0", "40", "", "1"}}));
 
@@ -82,10 +83,12 @@ TEST_F(Ledger, DetailLeadsEachPartyWithItsOpeningBalanceAndAddsUpToTheBalances) 
 }
 
 TEST_F(Ledger, SupplierSideKeepsItsOwnAccountUnderTheSameCode) {
-    EXPECT_EQ(table(LedgerDetail(period(PartySide::Supplier)), {"k_ghskh", "ghs_name", "gl_djh", "k_djtxt", "k_ljje"}),
+    EXPECT_EQ(table(LedgerDetail(period(PartySide::Supplier)),
+                    {"k_ghskh", "ghs_name", "gl_djh", "k_djtxt", "k_ljje"}),
               (Rows{{"200001", QStringLiteral("甲供"), "", QStringLiteral("期初应付"), "500"},
                     {"200001", QStringLiteral("甲供"), "FK1", "FK", "400"}}));
-    EXPECT_EQ(table(LedgerSummary(period(PartySide::Supplier)), kSummary), (Rows{{"200001", "500", "0", "100", "400"}}));
+    EXPECT_EQ(table(LedgerSummary(period(PartySide::Supplier)), kSummary),
+              (Rows{{"200001", "500", "0", "100", "400"}}));
 }
 
 TEST_F(Ledger, FiltersNarrowTheRowsButTheClosingFigureStaysTheBalance) {
@@ -150,8 +153,9 @@ TEST_F(Ledger, RecalculationRebuildsEveryPartyOrOnlyThePickedOne) {
     EXPECT_EQ(rows("select kh_sn, kh_lwje from jxc_khxx where kh_sn in ('100001','200001','200002','200003') "
                    "order by kh_sn"),
               (Rows{{"100001", "0"}, {"200001", "105"}, {"200002", "40"}, {"200003", "9"}}));
-    EXPECT_EQ(rows("select gl_djh, k_ljje from jxc_ysyfk where k_type='kh' and k_ghskh='200001' order by k_rq, id"),
-              (Rows{{"XS1", "100"}, {"SK1", "70"}, {"XS2", "100"}, {"XS3", "105"}}));
+    EXPECT_EQ(
+        rows("select gl_djh, k_ljje from jxc_ysyfk where k_type='kh' and k_ghskh='200001' order by k_rq, id"),
+        (Rows{{"XS1", "100"}, {"SK1", "70"}, {"XS2", "100"}, {"XS3", "105"}}));
     // The supplier of the same code is not touched.
     EXPECT_EQ(rows("select k_ljje from jxc_ysyfk where k_type='ghs' order by id"), (Rows{{"0"}, {"0"}}));
 }

@@ -3,20 +3,20 @@
 #include "accounts_register.h"
 #include "accountstest.h"
 #include "mainform.h"
-#include "programfolder.h"
 #include "menuregistry.h"
+#include "programfolder.h"
 #include "report.h"
 #include "uikit.h"
 #include "yskdj.h"
 #include "yskgl.h"
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QDateEdit>
-#include <QLineEdit>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -68,10 +68,12 @@ TEST_F(AccountWindows, CollectionAndPaymentAreEnteredApprovedAndCancelledFromThe
         const char* cash;
     };
     const Case cases[] = {
-        {"btn_Menu8_Btn2", "TF_Ysksk", "TF_Ysksk_Sele", "kh", QStringLiteral("普通"), QStringLiteral("普通客户"),
-         QStringLiteral("您确定要审核该收款信息吗！"), QStringLiteral("您确定要取消审核该收款信息吗！"), "50"},
-        {"btn_Menu8_Btn5", "TF_Yfkfk", "TF_Yfkfk_Sele", "ghs", QStringLiteral("普通"), QStringLiteral("普通供货商"),
-         QStringLiteral("您确定要审核该付款信息吗！"), QStringLiteral("您确定要取消审核该付款信息吗！"), "-50"},
+        {"btn_Menu8_Btn2", "TF_Ysksk", "TF_Ysksk_Sele", "kh", QStringLiteral("普通"),
+         QStringLiteral("普通客户"), QStringLiteral("您确定要审核该收款信息吗！"),
+         QStringLiteral("您确定要取消审核该收款信息吗！"), "50"},
+        {"btn_Menu8_Btn5", "TF_Yfkfk", "TF_Yfkfk_Sele", "ghs", QStringLiteral("普通"),
+         QStringLiteral("普通供货商"), QStringLiteral("您确定要审核该付款信息吗！"),
+         QStringLiteral("您确定要取消审核该付款信息吗！"), "-50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -176,7 +178,8 @@ TEST_F(AccountWindows, ApprovalNeedsTheRightOfItsKind) {
     // Everything of current accounts but the approval of collections (position 8).
     RunSql("insert into jxc_role (r_sn, r_name, wlzk) values ('100007', 'li', '1111111011111111')");
     loginAs("li", "100007", "100007");
-    RunSql("insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_sfje, k_type, k_djlx, k_check, u_sn, k_ghskh) values "
+    RunSql("insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_sfje, k_type, k_djlx, k_check, u_sn, k_ghskh) "
+           "values "
            "('SK26121610001', '2026-12-16', ?, 5, 'kh', 'SK', 0, '100001', '100001')",
            {QStringLiteral("现金")});
     modal.expect("TF_Ysksk", [&](QDialog& w) -> int {
