@@ -21,6 +21,15 @@ QString& pickedSlot(PartySide side) {
 }
 } // namespace
 
+ColumnSpec GridColumn(const QString& field, const QString& caption, int width, const QString& format) {
+    ColumnSpec c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    return c;
+}
+
 ListFrame::ListFrame(QWidget* owner, PartySide side, const ListFrameWidgets& w, std::function<void()> search)
     : QObject(owner), m_owner(owner), m_side(side), m_w(w), m_search(std::move(search)),
       m_parties(new ListModel(this)) {
@@ -59,12 +68,8 @@ ListFrame::ListFrame(QWidget* owner, PartySide side, const ListFrameWidgets& w, 
     const int widths[] = {70, 160, 80, 100, 180, 0};
     QList<ColumnSpec> cols;
     for (int i = 0; i < shown.size(); ++i) {
-        ColumnSpec c;
-        c.field = shown[i].first;
-        c.caption = shown[i].second;
-        c.width = widths[i];
-        c.hidden = c.caption.isEmpty();
-        cols << c;
+        cols << GridColumn(shown[i].first, shown[i].second, widths[i]);
+        cols.last().hidden = shown[i].second.isEmpty();
     }
     m_parties->setColumns(cols);
     QTableView* g = m_w.pickerGrid;

@@ -16,6 +16,10 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 
+// A grid column of these windows: field, caption, width and number format.
+ColumnSpec GridColumn(const QString& field, const QString& caption, int width,
+                      const QString& format = QString());
+
 struct ListFrameWidgets {
     QDateEdit* from;
     QDateEdit* to;

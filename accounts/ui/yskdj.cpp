@@ -17,15 +17,6 @@
 namespace {
 const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 
-ColumnSpec col(const QString& field, const QString& caption, int width, const QString& format = QString()) {
-    ColumnSpec c;
-    c.field = field;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    return c;
-}
-
 struct KindTexts {
     QString windowClass, title, amount, way, dialogClass;
 };
@@ -44,20 +35,23 @@ QList<ColumnSpec> columns(EntryKind kind) {
     const EntryKindDef& k = EntryKindOf(kind);
     const KindTexts& t = texts(kind);
     const bool customer = k.side == PartySide::Customer;
-    ColumnSpec number = col("gl_djh", QStringLiteral("单据编号"), 120);
+    ColumnSpec number = GridColumn("gl_djh", QStringLiteral("单据编号"), 120);
     number.footer = FooterKind::Count;
     number.footerText = QStringLiteral("记录数：");
-    ColumnSpec amount = col(k.money ? "k_sfje" : "k_yfje", t.amount, 100, kMoney);
+    ColumnSpec amount = GridColumn(k.money ? "k_sfje" : "k_yfje", t.amount, 100, kMoney);
     amount.footer = FooterKind::Sum;
-    ColumnSpec id = col("id", QString(), 0);
+    ColumnSpec id = GridColumn("id", QString(), 0);
     id.hidden = true;
-    QList<ColumnSpec> cols{number, col("k_rq", QStringLiteral("开单日期"), 90),
-                           col(PartyOf(k.side).nameCol,
-                               customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 150),
+    QList<ColumnSpec> cols{number, GridColumn("k_rq", QStringLiteral("开单日期"), 90),
+                           GridColumn(PartyOf(k.side).nameCol,
+                                      customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"),
+                                      150),
                            amount};
-    if (k.money) cols << col("k_fkfs", t.way, 90);
-    cols << col("k_check", QStringLiteral("审核"), 50, "check") << col("u_name", QStringLiteral("经办人"), 70)
-         << col("a_name", QStringLiteral("操作员"), 70) << col("k_note", QStringLiteral("备注"), 180) << id;
+    if (k.money) cols << GridColumn("k_fkfs", t.way, 90);
+    cols << GridColumn("k_check", QStringLiteral("审核"), 50, "check")
+         << GridColumn("u_name", QStringLiteral("经办人"), 70)
+         << GridColumn("a_name", QStringLiteral("操作员"), 70)
+         << GridColumn("k_note", QStringLiteral("备注"), 180) << id;
     return cols;
 }
 

@@ -14,15 +14,6 @@
 namespace {
 const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 
-ColumnSpec col(const QString& field, const QString& caption, int width, const QString& format = QString()) {
-    ColumnSpec c;
-    c.field = field;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    return c;
-}
-
 struct SideTexts {
     QString title, party, code, way, opening, due, paid, closing, allParties;
     QString settleButton, settlePrefix, settleDialog, settleOnlyInDetail, settleOnlyKind, settleMenu;
@@ -70,37 +61,37 @@ const SideTexts& texts(PartySide side) {
 }
 
 ColumnSpec money(const QString& field, const QString& caption, bool sum) {
-    ColumnSpec c = col(field, caption, 90, kMoney);
+    ColumnSpec c = GridColumn(field, caption, 90, kMoney);
     if (sum) c.footer = FooterKind::Sum;
     return c;
 }
 
 QList<ColumnSpec> detailColumns(PartySide side) {
     const SideTexts& t = texts(side);
-    ColumnSpec code = col("k_ghskh", t.code, 80);
+    ColumnSpec code = GridColumn("k_ghskh", t.code, 80);
     code.footer = FooterKind::Count;
     code.footerText = QStringLiteral("记录数：");
     return {code,
-            col(PartyOf(side).nameCol, t.party, 140),
-            col("gl_djh", QStringLiteral("单据号"), 110),
-            col("k_rq", QStringLiteral("开单日期"), 90),
-            col("k_fkfs", t.way, 80),
-            col("k_djtxt", QStringLiteral("单据类型"), 80),
+            GridColumn(PartyOf(side).nameCol, t.party, 140),
+            GridColumn("gl_djh", QStringLiteral("单据号"), 110),
+            GridColumn("k_rq", QStringLiteral("开单日期"), 90),
+            GridColumn("k_fkfs", t.way, 80),
+            GridColumn("k_djtxt", QStringLiteral("单据类型"), 80),
             money("k_qcje", t.opening, true),
             money("k_yfje", t.due, true),
             money("k_sfje", t.paid, true),
             money("k_ljje", t.closing, false),
-            col("u_name", QStringLiteral("经办人"), 70),
-            col("k_note", QStringLiteral("备注"), 160)};
+            GridColumn("u_name", QStringLiteral("经办人"), 70),
+            GridColumn("k_note", QStringLiteral("备注"), 160)};
 }
 
 QList<ColumnSpec> summaryColumns(PartySide side) {
     const SideTexts& t = texts(side);
-    ColumnSpec code = col("k_ghskh", t.code, 80);
+    ColumnSpec code = GridColumn("k_ghskh", t.code, 80);
     code.footer = FooterKind::Count;
     code.footerText = QStringLiteral("记录数：");
     return {code,
-            col(PartyOf(side).nameCol, t.party, 160),
+            GridColumn(PartyOf(side).nameCol, t.party, 160),
             money("qcje", t.opening, true),
             money("yfje", t.due, true),
             money("sfje", t.paid, true),

@@ -123,6 +123,15 @@ TEST_F(AccountWindows, CollectionAndPaymentAreEnteredApprovedAndCancelledFromThe
             EXPECT_EQ(num(balanceSql), "120");
             EXPECT_EQ(value("select count(*) from jxc_xjyh"), "0");
             EXPECT_EQ(win.currentText("k_check"), "0");
+
+            Drive::click(&w, "btnPrint");
+            const QString printed =
+                printing.jobs.isEmpty() ? QString() : printing.jobs.last().document.plainText();
+            EXPECT_TRUE(printed.contains(QString::fromLatin1(c.partyKind) == "kh"
+                                             ? QStringLiteral("收款登记表")
+                                             : QStringLiteral("付款登记表")));
+            EXPECT_TRUE(printed.contains(QStringLiteral("金额合计：")));
+            EXPECT_TRUE(printed.contains(QStringLiteral("￥50.00")));
             return int(QDialog::Rejected);
         });
         form->MenuButtonClick(c.button);
