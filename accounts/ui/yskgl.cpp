@@ -131,6 +131,10 @@ TLedgerWindow::TLedgerWindow(PartySide side, QWidget* parent)
         Guard([this] { search(); });
     });
     connect(ui->chkAll, &QAbstractButton::clicked, this, guarded(&TLedgerWindow::search));
+    m_menu = new QMenu(this);
+    m_settle = m_menu->addAction(t.settleMenu);
+    m_settle->setObjectName(QStringLiteral("actSettle"));
+    connect(m_settle, &QAction::triggered, this, guarded(&TLedgerWindow::settle));
     ui->cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->cxGridView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Guard([this, p] { contextMenu(p); }); });
@@ -202,13 +206,14 @@ void TLedgerWindow::settle() {
     if (!session().HandOverResult.isEmpty()) search();
 }
 
+void TLedgerWindow::updateMenu() {
+    m_settle->setEnabled(hasCurrent() && currentText("gl_djh").startsWith(texts(m_side).settlePrefix));
+}
+
 void TLedgerWindow::contextMenu(const QPoint& at) {
     if (summaryMode()) return;
-    QMenu menu(this);
-    QAction* a = menu.addAction(texts(m_side).settleMenu);
-    a->setObjectName(QStringLiteral("actSettle"));
-    a->setEnabled(hasCurrent() && currentText("gl_djh").startsWith(texts(m_side).settlePrefix));
-    if (menu.exec(ui->cxGridView->viewport()->mapToGlobal(at)) == a) settle();
+    updateMenu();
+    m_menu->popup(ui->cxGridView->viewport()->mapToGlobal(at));
 }
 
 void TLedgerWindow::recalc() {

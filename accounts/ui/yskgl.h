@@ -7,6 +7,9 @@
 #include "listwindow.h"
 #include "recorddialog.h"
 
+class QAction;
+class QMenu;
+
 namespace Ui {
 class TF_Yskgl;
 class TF_Yskgl_Js;
@@ -21,6 +24,8 @@ public:
     void search();
     bool summaryMode() const;
     ListFrame& frame() { return *m_frame; }
+    // The context menu's "单据收款(&Z)" / "单据付款(&Z)" (actSettle) as it stands for the focused row.
+    void updateMenu();
 
 protected:
     void FormActivate() override;
@@ -38,6 +43,8 @@ private:
     Ui::TF_Yskgl* ui;
     ListFrame* m_frame;
     NonZeroRedDelegate* m_red;
+    QMenu* m_menu;
+    QAction* m_settle;
 };
 
 class TF_Yskgl : public TLedgerWindow {

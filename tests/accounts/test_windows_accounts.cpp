@@ -270,8 +270,12 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
         win.selectWhere("gl_djh", "SK26120210001");
         messages.expectInfo(QStringLiteral("只能对销售单进行收款！"));
         Drive::click(&w, "btnSettle");
+        win.updateMenu();
+        EXPECT_FALSE(w.findChild<QAction*>("actSettle")->isEnabled());
         win.selectWhere("gl_djh", "XS26120510001");
-        Drive::click(&w, "btnSettle");
+        win.updateMenu();
+        EXPECT_TRUE(w.findChild<QAction*>("actSettle")->isEnabled());
+        w.findChild<QAction*>("actSettle")->trigger();
         EXPECT_EQ(handedKey, "XS26120510001");
 
         Drive::get<QRadioButton>(&w, "rbSummary")->setChecked(true);
