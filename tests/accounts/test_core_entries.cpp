@@ -265,3 +265,44 @@ TEST_F(Entries, NewNumbersFollowEveryTableThatHoldsThem) {
     EXPECT_EQ(EntryState("SK26120510009"), 0);
     EXPECT_EQ(EntryState("SK26120519999"), -1);
 }
+
+TEST_F(Entries, ListShowsTheKindsEntriesOfThePeriodNewestFirst) {
+    addCustomer("200001", QStringLiteral("甲"), 1); // disabled after the entry was made
+    const QString first = add(EntryKind::Collection, input(10, "2026-12-02"));
+    EntryInput other = input(20, "2026-12-16");
+    other.party = "200001";
+    other.note = QStringLiteral("定金_一");
+    const QString second = add(EntryKind::Collection, other);
+    add(EntryKind::Collection, input(30, "2026-11-30"));                      // before the period
+    add(EntryKind::Receivable, input(40, "2026-12-03"));                      // another kind
+    RunSql("update jxc_ysyfk_dj set u_sn='999999' where gl_djh=?", {second}); // the handler has left
+
+    auto list = [](const EntryFilter& f) {
+        Rows out;
+        QSqlQuery q = ListEntries(f);
+        while (q.next())
+            out << QStringList{ValueText(q.value("gl_djh")), ValueText(q.value("kh_name")),
+                               ValueText(q.value("u_name"))};
+        return out;
+    };
+    EntryFilter f;
+    f.kind = EntryKind::Collection;
+    f.from = "2026-12-01";
+    f.to = "2026-12-16";
+    EXPECT_EQ(list(f), (Rows{{second, QStringLiteral("甲"), ""},
+                             {first, QStringLiteral("普通客户"), QStringLiteral("默认员工")}}));
+    f.party = "100001";
+    EXPECT_EQ(list(f), (Rows{{first, QStringLiteral("普通客户"), QStringLiteral("默认员工")}}));
+    f.party.clear();
+    f.text = "_";
+    EXPECT_EQ(list(f), (Rows{{second, QStringLiteral("甲"), ""}})) << "the underscore is a plain character";
+    f.text = QStringLiteral("定金");
+    EXPECT_EQ(list(f).size(), 1);
+
+    // With the warehouse binding the disabled customer's entries are no longer listed.
+    SysParams().cs_shtc = "1";
+    RunSql("update jxc_khxx set ck_sn='-1'");
+    loginAs("li", "100007", "100007");
+    f.text.clear();
+    EXPECT_EQ(list(f), (Rows{{first, QStringLiteral("普通客户"), QStringLiteral("默认员工")}}));
+}
