@@ -53,9 +53,9 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                     {"color_name", QStringLiteral("颜色"), 60},
                     {"jh_sl", QStringLiteral("数量"), 60, kQty, FooterKind::Sum, QStringLiteral("数量：")},
                     {"g_xlh", QStringLiteral("手机串号"), 200}});
-    BindSalesGrid(ui->gridKh, m_customers, kCustomerColumns);
-    BindSalesGrid(ui->gridCxKh, m_cxCustomers, kCustomerColumns);
-    BindSalesGrid(ui->cxGrid2View, m_pending,
+    BindGrid(ui->gridKh, m_customers, kCustomerColumns);
+    BindGrid(ui->gridCxKh, m_cxCustomers, kCustomerColumns);
+    BindGrid(ui->cxGrid2View, m_pending,
                   {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
                    {"jh_rq", QStringLiteral("借货日期"), 90},
@@ -64,7 +64,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                    {"u_name", QStringLiteral("经办人"), 70},
                    {"a_name", QStringLiteral("操作员"), 70},
                    {"jh_note", QStringLiteral("备注"), 150}});
-    BindSalesGrid(ui->cxGrid3View, m_pendingLines,
+    BindGrid(ui->cxGrid3View, m_pendingLines,
                   {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
                    {"g_sn", QStringLiteral("商品编号"), 90},
@@ -74,7 +74,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                    {"jh_sl", QStringLiteral("数量"), 60, kQty, FooterKind::Sum, QStringLiteral("数量：")},
                    {"a_name", QStringLiteral("操作员"), 70},
                    {"g_xlh", QStringLiteral("手机串号"), 180}});
-    BindSalesGrid(ui->cxGrid5View, m_docs,
+    BindGrid(ui->cxGrid5View, m_docs,
                   {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
                    {"jh_rq", QStringLiteral("日期"), 90},
@@ -85,7 +85,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                    {"jh_checker", QStringLiteral("审核人"), 70},
                    {"jh_chkrq", QStringLiteral("审核日期"), 90},
                    {"jh_note", QStringLiteral("备注"), 150}});
-    BindSalesGrid(ui->cxGrid6View, m_docLines,
+    BindGrid(ui->cxGrid6View, m_docLines,
                   {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120},
                    {"g_sn", QStringLiteral("商品编号"), 90},
@@ -96,7 +96,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                    {"jh_flag", QStringLiteral("单据类型"), 70},
                    {"a_name", QStringLiteral("操作员"), 70},
                    {"g_xlh", QStringLiteral("手机串号"), 180}});
-    BindSalesGrid(ui->cxGrid4View, m_details,
+    BindGrid(ui->cxGrid4View, m_details,
                   {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
                    {"jh_rq", QStringLiteral("日期"), 90},

@@ -1,7 +1,7 @@
 #pragma once
-// The read-only grids of the sales windows: bound to a list model with its column specs, columns
-// shown or hidden again at activation (settings and rights change between openings), and the footer
-// text of counts and sums the specs ask for.
+// What the sales windows' grids share beyond gridkit.h: the serial memo beside a serials list and the
+// columns of a goods' sales history.
+#include "gridkit.h"
 #include "listwindow.h"
 #include <functional>
 
@@ -9,10 +9,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 
-void BindSalesGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& cols);
-void ApplyColumnVisibility(QTableView* grid, const ListModel& model);
-// Sums under columns the operator may not see are left out: they would show what the column hides.
-QString GridFooterText(const ListModel& model);
 
 // The serials picked in a list of serials (its selected rows) appended to a memo, each once; the
 // picks are cleared.

@@ -88,7 +88,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
          [] { return StrIsTrue(SysParam("cs_lsj")); }},
         {"g_xlh", QStringLiteral("串号"), 160},
     });
-    BindSalesGrid(ui->gridKh, m_customers,
+    BindGrid(ui->gridKh, m_customers,
              {{"kh_sn", QStringLiteral("编号"), 70},
               {"kh_name", QStringLiteral("客户名称"), 150},
               {"kh_lxr", QStringLiteral("联系人"), 70},
@@ -96,7 +96,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
               {"kh_address", QStringLiteral("联系地址"), 150}});
     const auto express = [] { return StrIsTrue(SysParam("cs_kddy")); };
     const auto contract = [] { return StrIsTrue(SysParam("cs_ht")); };
-    BindSalesGrid(ui->cxGrid2View, m_pending,
+    BindGrid(ui->cxGrid2View, m_pending,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
               {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"ls_xsrq", QStringLiteral("开单日期"), 90},
@@ -144,7 +144,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
               {"gl_djh2", QStringLiteral("原始单号"), 90},
               {"ls_note", QStringLiteral("备注"), 120}});
     const auto cost = [] { return SysParams().CanSeeCostPrice; };
-    BindSalesGrid(
+    BindGrid(
         ui->cxGrid3View, m_pendingLines,
         {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
          {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -324,8 +324,8 @@ void TF_Spxs::FormActivate() {
 
     newDocument(date);
     setLineColumns(lines().columns());
-    ApplyColumnVisibility(ui->cxGrid2View, *m_pending);
-    ApplyColumnVisibility(ui->cxGrid3View, *m_pendingLines);
+    ApplyColumnRules(ui->cxGrid2View, *m_pending);
+    ApplyColumnRules(ui->cxGrid3View, *m_pendingLines);
     searchPending();
     ui->tBarcode->setFocus();
 }

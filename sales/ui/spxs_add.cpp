@@ -110,8 +110,8 @@ void TF_Spxs_Add::FormActivate() {
     // Settings and rights may have changed since the last opening.
     setSearchOnEnter(StrIsTrue(SysParam("cs_hcj")));
     for (QTableView* grid : {ui->gridGoods, ui->gridGoods2})
-        ApplyColumnVisibility(grid, list());
-    ApplyColumnVisibility(ui->gridChosen, *m_chosen);
+        ApplyColumnRules(grid, list());
+    ApplyColumnRules(ui->gridChosen, *m_chosen);
     showPage();
     reloadChosen();
 }
