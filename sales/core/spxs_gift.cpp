@@ -23,7 +23,7 @@ GiftSql giftSql(const GoodsListFilter& f) {
                             "where coalesce(g.g_jy,0)=0 and coalesce(g.g_iszp,0)<>0 and g.g_sn<>? ");
     s.params << f.warehouseSn << kPseudoGoods;
     if (!StrIsTrue(SysParam("cs_kc"))) s.from += "and k.kc_sl>0 ";
-    if (!f.classSn.isEmpty()) {
+    if (f.byClass) {
         s.from += "and g.gc_sn=? ";
         s.params << f.classSn;
     }
