@@ -2,6 +2,7 @@
 #include "dataaccess.h"
 #include "sqlrow.h"
 #include "transaction.h"
+#include <memory>
 #include <vector>
 
 using namespace postings;
@@ -30,8 +31,46 @@ struct BalanceRow {
 // its pages are still cached. `select` lists id, three movement parts (added, added, subtracted),
 // the stored balance and the date, from the party's or account's rows, and ends in "where ... and ";
 // `params` select the party or account. Returns the last balance.
+// The changed balances of a slice are written a chunk of rows per statement ("update ... from
+// (values ...)", on both engines): one statement per row paid the SQL layer's cost per statement a
+// quarter of a million times over on a busy customer.
+constexpr int kWriteChunk = 256;
+
+class BalanceWriter {
+public:
+    BalanceWriter(const QString& table, const QString& column) : m_table(table), m_column(column) {}
+    void add(qint64 id, const Decimal& balance) {
+        m_pending << id << Val(balance);
+        if (m_pending.size() == 2 * kWriteChunk) flush();
+    }
+    void flush() {
+        const int rows = int(m_pending.size() / 2);
+        if (rows == 0) return;
+        if (rows == kWriteChunk) {
+            if (!m_full) m_full = std::make_unique<Stmt>(sql(kWriteChunk));
+            m_full->run(m_pending);
+        } else {
+            Stmt(sql(rows)).run(m_pending);
+        }
+        m_pending.clear();
+    }
+
+private:
+    QString sql(int rows) const {
+        QStringList values;
+        for (int i = 0; i < rows; ++i)
+            values << QStringLiteral("(cast(? as bigint), cast(? as numeric))");
+        return QStringLiteral("update %1 set %2 = v.column2 from (values %3) as v where %1.id = v.column1")
+            .arg(m_table, m_column, values.join(QLatin1Char(',')));
+    }
+    QString m_table, m_column;
+    QVariantList m_pending;
+    std::unique_ptr<Stmt> m_full;
+};
+
 Decimal walk(const QString& startSql, const QString& select, const QString& dateCol,
-             const QVariantList& params, const QString& fromDate, const QString& updateSql) {
+             const QVariantList& params, const QString& fromDate, const QString& table,
+             const QString& balanceCol) {
     Decimal balance;
     {
         QVariantList p = params;
@@ -42,7 +81,7 @@ Decimal walk(const QString& startSql, const QString& select, const QString& date
     const QString order = " order by " + dateCol + ", id limit " + QString::number(kSlice);
     Stmt first(select + dateCol + ">=?" + order);
     Stmt next(select + "(" + dateCol + ", id)>(?, ?)" + order);
-    Stmt update(updateSql);
+    BalanceWriter update(table, balanceCol);
     std::vector<BalanceRow> rows;
     rows.reserve(kSlice);
     QString lastDate;
@@ -64,8 +103,9 @@ Decimal walk(const QString& startSql, const QString& select, const QString& date
         q.finish();
         for (const BalanceRow& r : rows) {
             balance += r.delta;
-            if (r.storedNull || r.stored != balance) update.run({Val(balance), r.id});
+            if (r.storedNull || r.stored != balance) update.add(r.id, balance);
         }
+        update.flush();
         if (int(rows.size()) < kSlice) break;
     }
     return balance;
@@ -99,7 +139,7 @@ void RecalcAccountBalances(const QString& partySn, const QString& kind, const QS
                               "order by k_rq desc, id desc limit 1",
                               "select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk "
                               "where k_type=? and k_ghskh=? and ",
-                              "k_rq", {kind, partySn}, fromDate, "update jxc_ysyfk set k_ljje=? where id=?");
+                              "k_rq", {kind, partySn}, fromDate, "jxc_ysyfk", "k_ljje");
     if (kind == QLatin1String("kh"))
         RunSql("update jxc_khxx set kh_lwje=? where kh_sn=?", {Val(last), partySn});
     else if (kind == QLatin1String("ghs"))
@@ -128,7 +168,7 @@ void RecalcInvoiceBalances(const QString& partySn, const QString& kind, const QS
          "order by fp_rq desc, id desc limit 1",
          "select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje, fp_rq from jxc_fpdjb "
          "where fp_type=? and fp_ghskh=? and coalesce(fp_check,0)<>0 and ",
-         "fp_rq", {kind, partySn}, fromDate, "update jxc_fpdjb set fp_ljje=? where id=?");
+         "fp_rq", {kind, partySn}, fromDate, "jxc_fpdjb", "fp_ljje");
     t.commit();
 }
 
@@ -144,7 +184,7 @@ void RecalcCashBalances(const QString& account, const QString& fromDate) {
     walk("select xj_ljje from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq<? "
          "order by xj_rq desc, id desc limit 1",
          "select id, xj_je, 0, 0, xj_ljje, xj_rq from jxc_xjyh where xj_kmmc=? and xj_chk='1' and ", "xj_rq",
-         {account}, fromDate, "update jxc_xjyh set xj_ljje=? where id=?");
+         {account}, fromDate, "jxc_xjyh", "xj_ljje");
     t.commit();
 }
 

@@ -1,6 +1,8 @@
 #include "balances.h"
 #include "dataaccess.h"
 #include "postingfixture.h"
+#include "sqlrow.h"
+#include <QDate>
 
 namespace {
 class BalancesTest : public PostingTest {
@@ -131,4 +133,26 @@ TEST_F(BalancesTest, LongAccountsAcrossManyRowsOfOneDate) {
     for (int k = 1; k <= n; ++k)
         ASSERT_EQ(rows[k - 1][1], QString::number(k)) << k;
     EXPECT_EQ(value("select kh_lwje from jxc_khxx where kh_sn='100001'"), QString::number(n));
+}
+
+// A long tail crosses several read slices and write chunks; rows already right are left alone and
+// the others are rewritten with exactly the running balance (cents and a fraction kept).
+TEST_F(BalancesTest, LongTailRewritesEveryWrongBalanceAcrossSlicesAndChunks) {
+    postings::WorkUnit unit;
+    QList<QStringList> expected;
+    Decimal balance;
+    for (int i = 0; i < 2300; ++i) {
+        const QString date = QDate(2026, 1, 1).addDays(i / 7).toString("yyyy-MM-dd");
+        const double due = (i % 13) * 10.25, paid = (i % 5) * 3.5;
+        balance += Decimal::fromDouble(due) - Decimal::fromDouble(paid);
+        // Every third row already holds its balance; the others hold something else.
+        RunSql("insert into jxc_ysyfk (k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) values "
+               "('100001', 'kh', ?, 0, ?, ?, ?)",
+               {date, due, paid, i % 3 == 0 ? balance.toVariant() : QVariant(-1)});
+        expected << QStringList{date, balance.toString()};
+    }
+    unit.commit();
+    RecalcAccountBalances("100001", "kh", "2026-01-01");
+    EXPECT_EQ(account("100001"), expected);
+    EXPECT_EQ(value("select kh_lwje from jxc_khxx where kh_sn='100001'"), balance.toString());
 }

@@ -1,0 +1,214 @@
+// Windows over the five-year shop that postings_bench generates (<data>/big.pristine.mdb): the login
+// to the main window (without the splash's one-second ticks), the sales goods picker's first page,
+// and the first page of each query window, each from the moment it is asked for to its first paint.
+// Usage: windows_bench --data=<folder> [--rounds=N]
+#include "datamodule.h"
+#include "dataaccess.h"
+#include "login.h"
+#include "mainform.h"
+#include "password.h"
+#include "menuregistry.h"
+#include "programfolder.h"
+#include "session.h"
+#include "skin.h"
+#include "spxs.h"
+#include "spxs_add.h"
+#include "uikit.h"
+#include "upgrade.h"
+#include "windowcatalog.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+class QuietMessages : public MessageSeam {
+public:
+    void info(const QString& text, const QString&) override { std::fprintf(stderr, "shown: %s\n", qPrintable(text)); }
+    bool ask(const QString&, const QString&) override { return false; }
+    void error(const QString& text, const QString&) override {
+        std::fprintf(stderr, "error shown: %s\n", qPrintable(text));
+    }
+    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
+};
+
+// The login is answered at once (admin with the bench's password); a measured window is shown, painted and
+// closed; every other window (tip of the day, reminders) is left unopened.
+class BenchRunner : public ModalRunner {
+public:
+    QString measured;
+    std::function<void()> shownAt;
+    int run(QDialog& d) override {
+        const QString name = d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className())
+                                                      : d.objectName();
+        if (name == QLatin1String("TF_Login")) {
+            d.show();
+            if (auto* pwd = d.findChild<QLineEdit*>(QStringLiteral("tpwd"))) pwd->setText(QStringLiteral("bench"));
+            if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"))) ok->click();
+            d.hide();
+            return d.result();
+        }
+        if (name == measured) {
+            d.resize(1200, 800);
+            d.show();
+            d.repaint();
+            if (shownAt) shownAt();
+            d.hide();
+        }
+        return QDialog::Rejected;
+    }
+};
+
+double loadAverage() {
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+struct Figures {
+    double cold = 0;
+    std::vector<double> warm;
+    void print(const char* what) const {
+        std::vector<double> v = warm;
+        std::sort(v.begin(), v.end());
+        const double median = v.empty() ? 0 : v[v.size() / 2];
+        std::printf("  %-34s cold %7.1f ms, then median %7.1f ms (max %.1f)   target <= 300   %s\n", what, cold,
+                    median, v.empty() ? 0 : v.back(), median <= 300 ? "met" : "NOT MET");
+    }
+};
+
+double msSince(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString dataDir = QDir::currentPath() + "/bench-data";
+    int rounds = 5;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith("--data="))
+            dataDir = QDir(a.mid(7)).absolutePath();
+        else if (a.startsWith("--rounds="))
+            rounds = std::max(1, a.mid(9).toInt());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    const QString pristine = dataDir + "/big.pristine.mdb";
+    if (!QFile::exists(pristine)) {
+        std::fprintf(stderr, "no five-year shop at %s: run postings_bench first\n", qPrintable(pristine));
+        return 1;
+    }
+    const QString folder = dataDir + "/windows";
+    QDir().mkpath(folder + "/data");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(folder + "/data/jxc.mdb" + suffix);
+    QFile::copy(pristine, folder + "/data/jxc.mdb");
+    // The program folder's assets (skins, templates) come from the build's staged folder.
+    const QString stage = QCoreApplication::applicationDirPath() + "/../stage";
+    for (const char* asset : {"skinfiles", "report", "模板文件", "readme.htm"}) {
+        const QString name = QString::fromUtf8(asset);
+        if (!QFileInfo::exists(folder + "/" + name)) QFile::link(QDir(stage).absoluteFilePath(name), folder + "/" + name);
+    }
+    SetProgramFolder(folder);
+
+    InstallDefaultUiSeams();
+    QuietMessages messages;
+    BenchRunner runner;
+    SetUiSeams({&messages, &runner, nullptr});
+    RegisterBackOfficeWindows();
+    TF_DataModule dataModule(false);
+    ConnectAccountDb(QStringLiteral("jxc.mdb"));
+    // An operator with a password of his own (an empty one asks for a new one first).
+    RunSql("update jxc_admin set a_pwd = ? where a_name = 'admin'", {MakePasswordRecord(QStringLiteral("bench"))});
+    LoginHooks hooks;
+    hooks.upgrade = [] { UpgradeSchema(); };
+    hooks.applySkin = [] { WindowRegistry::get<TF_Skin>().setAdminSkin(); };
+    SetLoginHooks(hooks);
+    const double loadBefore = loadAverage();
+
+    // Login to the main window: the first one cold (the file just opened), then again.
+    Figures login;
+    for (int r = 0; r <= rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        TF_MainForm form;
+        if (!form.FormShow()) {
+            std::fprintf(stderr, "login refused\n");
+            return 1;
+        }
+        form.Timer1.stop(); // the start-up windows come after the main window and are not counted
+        form.resize(1280, 900);
+        form.show();
+        form.repaint();
+        (r == 0 ? login.cold : login.warm.emplace_back()) = msSince(t);
+        form.hide();
+    }
+
+    // The sales goods picker as the sale opens it, for the sale's warehouse.
+    Figures picker;
+    {
+        TF_Spxs& sale = WindowRegistry::get<TF_Spxs>();
+        sale.show();
+        sale.hide();
+        session().SubModuleCode = QStringLiteral("spxs");
+        for (int r = 0; r <= rounds; ++r) {
+            TF_Spxs_Add& p = WindowRegistry::get<TF_Spxs_Add>();
+            QElapsedTimer t;
+            t.start();
+            p.resize(1200, 800);
+            p.show();
+            p.repaint();
+            (r == 0 ? picker.cold : picker.warm.emplace_back()) = msSince(t);
+            p.hide();
+        }
+        session().SubModuleCode.clear();
+    }
+
+    // Every registered query window, opened as its main-window button opens it.
+    struct Query {
+        const char* window;
+        const char* caption;
+    };
+    const Query queries[] = {
+        {"TF_Kccx", "current stock query"},          {"TF_Yskgl", "receivables management"},
+        {"TF_Yfkgl", "payables management"},         {"TF_Xsdjcx", "sales document query"},
+        {"TF_Jthcx", "purchase document query"},
+    };
+    std::vector<std::pair<const char*, Figures>> queryFigures;
+    for (const Query& q : queries) {
+        if (!IsMenuWindowRegistered(QString::fromLatin1(q.window))) continue;
+        Figures f;
+        runner.measured = QString::fromLatin1(q.window);
+        for (int r = 0; r <= rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            double shown = 0;
+            runner.shownAt = [&] { shown = msSince(t); };
+            OpenMenuWindow(runner.measured);
+            (r == 0 ? f.cold : f.warm.emplace_back()) = shown;
+        }
+        queryFigures.emplace_back(q.caption, f);
+    }
+
+    std::printf("windows over the five-year shop (%d rounds after the cold one); load average %.2f before, %.2f "
+                "after\n",
+                rounds, loadBefore, loadAverage());
+    login.print("login to the main window");
+    picker.print("sales goods picker, first page");
+    for (const auto& [caption, f] : queryFigures)
+        f.print((QString::fromLatin1(caption) + ", first page").toLatin1().constData());
+    WindowRegistry::clear();
+    return 0;
+}
