@@ -1,4 +1,5 @@
 #include "accounts_register.h"
+#include "docsettle.h"
 #include "menuregistry.h"
 #include "yskdj.h"
 #include "yskgl.h"
@@ -10,4 +11,6 @@ void RegisterAccountsWindows() {
     RegisterMenuWindow<TF_Yfkdj>();
     RegisterMenuWindow<TF_Ysksk>();
     RegisterMenuWindow<TF_Yfkfk>();
+    RegisterMenuWindow<TF_Yskgl_Sk>();
+    RegisterMenuWindow<TF_Yfkgl_Fk>();
 }

@@ -137,6 +137,28 @@ CounterLink counterLink(const TradeKind& k, qint64 headerId) {
 
 using Header = CancelTarget;
 
+// Money collected or paid against the document later: its approval stays while those records do,
+// since taking the document back would leave them settling nothing. A return's collected column was
+// filled from its refund by old upgrades, so for returns only the entries count.
+QString settlementBlock(const TradeKind& k, const QString& docNo) {
+    const bool customer = k.trade == Trade::Sale || k.trade == Trade::SalesReturn;
+    bool settled = !GetSqlValue("select 1 from jxc_ysyfk_dj where gl_djh2=? and k_djlx=? limit 1",
+                                {docNo, customer ? QStringLiteral("SK") : QStringLiteral("FK")})
+                        .isEmpty();
+    if (!settled && k.trade == Trade::Sale)
+        settled = Decimal::fromString(GetSqlValue("select ls_hkje from jxc_lsxsd where gl_djh=? and ls_status=1 "
+                                                  "order by id limit 1",
+                                                  {docNo})) != Decimal();
+    if (!settled && k.trade == Trade::Purchase)
+        settled = Decimal::fromString(GetSqlValue("select j_hkje from jxc_jhd where j_sn=? and j_status=1 "
+                                                  "order by id limit 1",
+                                                  {docNo})) != Decimal();
+    if (!settled) return QString();
+    const QString what = customer ? QStringLiteral("收款") : QStringLiteral("付款");
+    return QStringLiteral("该单据") + docNo + QStringLiteral("已有") + what + QStringLiteral("记录，不能取消审核！") +
+           kCrLf2 + QStringLiteral("请先删除该单据的") + what + QStringLiteral("记录，然后再取消审核！");
+}
+
 // The follow-up document that holds goods of this one: while it exists the approval stays.
 QString followUpBlock(const TradeKind& k, const QString& docNo) {
     if (k.trade == Trade::Purchase &&
@@ -149,7 +171,7 @@ QString followUpBlock(const TradeKind& k, const QString& docNo) {
         return QStringLiteral("该单据") + docNo + QStringLiteral("已有出库信息，不能取消审核！") + kCrLf2 +
                QStringLiteral("请在商品出库单中删除该单据的所有信息，") + kCrLf2 +
                QStringLiteral("然后再取消审核！");
-    return QString();
+    return settlementBlock(k, docNo);
 }
 
 // ---- Stock ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "docregistry.h"
 #include "numbering.h"
 #include "oplog.h"
+#include "pendingdocs.h"
 #include "salesutil.h"
 #include "serials.h"
 #include "session.h"
@@ -274,9 +275,7 @@ ApprovalOutcome CheckDj(const QString& docNo) {
 
 namespace {
 QString customerKey(const QString& text) {
-    const QString t = ReplaceSpecialChars(text.trimmed());
-    if (t == QStringLiteral("全部客户") || t == QStringLiteral("当前客户")) return QString();
-    return t;
+    return PendingCustomerKey(text);
 }
 } // namespace
 
@@ -307,11 +306,8 @@ QSqlQuery PendingSales(const QString& customer, const QString& key) {
             "or d.ls_note like ? escape '\\') ";
         p << like << like << like << like;
     }
-    if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") &&
-        session().CurRoleSn != QLatin1String("100001")) {
-        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=d.ck_sn and w.ck_asn like ? escape '\\') ";
-        p << LikeContains(session().CurOperSn);
-    }
+    const QString restricted = WarehouseRestriction("d.ck_sn", p);
+    if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by d.id desc", p);
 }
 
@@ -323,13 +319,7 @@ namespace {
 // The lines that belong to a pending header: all lines of its number, unless other headers share
 // the number (another operator's copy, or an approved sale), when only its operator's lines are.
 QString ownLinesCondition(qint64 headerId, QVariantList& p) {
-    const QString no = PendingDocNo(headerId);
-    const QString owner = GetSqlValue("select a_name from jxc_lsxsd where id=?", {headerId});
-    const bool shared = GetSqlValue("select count(*) from jxc_lsxsd where gl_djh=?", {no}).toInt() > 1;
-    p << no;
-    if (!shared) return QStringLiteral("gl_djh=?");
-    p << owner;
-    return QStringLiteral("gl_djh=? and a_name=?");
+    return OwnLinesCondition(SalesTables(), headerId, p);
 }
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "receivablepost.h"
 #include "session.h"
 #include "settingscache.h"
+#include "receivablecancel.h"
+#include "transaction.h"
 #include "unapprove.h"
 #include "unapprovefixture.h"
 #include <functional>
@@ -242,22 +244,33 @@ TEST_F(Unapprove, RowsThatOnlyMentionTheNumberStay) {
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, fy_note, fy_chk) values ('FY2612110001', "
            "'2026-12-11', ?, -5, ?, '1')",
            {QStringLiteral("运费"), QStringLiteral("送货") + s.number});
-    const QList<Row> collection = rows("select * from jxc_ysyfk where gl_djh='SK2612110001'");
-    const QList<Row> journal = rows("select * from jxc_xjyh where gl_djh='SK2612110001'");
+    const QList<Row> journal = rows("select * from jxc_xjyh order by id");
 
+    // While the collection stands the approval stays: nothing is asked and nothing changes.
+    messages.expectInfo(QStringLiteral("该单据XS2612100001已有收款记录，不能取消审核！"), true);
+    EXPECT_FALSE(UnapproveSalesDoc(s.number));
+    EXPECT_EQ(rows("select * from jxc_xjyh order by id"), journal);
+    EXPECT_EQ(value("select ls_status from jxc_lsxsd"), "1");
+
+    // The collection taken back (its postings, the amount on the sale, the entry), the cancellation
+    // goes through and leaves the expense that only mentions the number.
+    {
+        Transaction t;
+        ASSERT_TRUE(UnpostReceivableDoc("SK2612110001"));
+        ReleaseDocSettlement("SK2612110001", "SK");
+        RunSql("delete from jxc_ysyfk_dj where gl_djh='SK2612110001'");
+        t.commit();
+    }
+    EXPECT_EQ(num("select ls_hkje from jxc_lsxsd where gl_djh=?", {s.number}), "0");
+    EXPECT_EQ(value("select count(*) from jxc_xjyh where gl_djh='SK2612110001'"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk where gl_djh='SK2612110001'"), "0");
     expectConfirm(s.number);
     EXPECT_TRUE(UnapproveSalesDoc(s.number));
     EXPECT_EQ(value("select count(*) from jxc_xjyh where gl_djh=?", {s.number}), "0");
     EXPECT_EQ(value("select count(*) from jxc_ysyfk where gl_djh=?", {s.number}), "0");
     EXPECT_EQ(value("select count(*) from jxc_fpdjb where gl_djh=?", {s.number}), "0");
-    // The money received against it is still recorded, and still counts on the customer's account.
-    EXPECT_EQ(rows("select * from jxc_xjyh where gl_djh='SK2612110001'"), journal);
-    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj where gl_djh='SK2612110001' and k_check=1"), "1");
     EXPECT_EQ(value("select count(*) from jxc_yyfy where gl_djh='FY2612110001'"), "1");
-    EXPECT_EQ(num("select k_ljje from jxc_ysyfk where gl_djh='SK2612110001'"), "150");
-    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), "150");
-    EXPECT_EQ(collection.size(), 1);
-    EXPECT_EQ(num("select ls_hkje from jxc_lsxsd where gl_djh=?", {s.number}), "50");
+    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), "200"); // the opening balance again
     EXPECT_EQ(rows("select ls_status, ls_checker, ls_chkrq from jxc_lsxsd"), (QList<Row>{{"0", "", ""}}));
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+// Small builders for windows laid out in code: each control gets the object name the tests and the
+// key handling look for.
+#include "listwindow.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace formkit {
+
+template <class W> W* named(QWidget* parent, const QString& name) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    return w;
+}
+inline QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
+    auto* b = named<QPushButton>(parent, name);
+    b->setText(text);
+    b->setAutoDefault(false);
+    return b;
+}
+inline QLabel* label(QWidget* parent, const QString& text, const QString& name = {}) {
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty()) l->setObjectName(name);
+    return l;
+}
+inline QLineEdit* edit(QWidget* parent, const QString& name, bool readOnly = false) {
+    auto* e = named<QLineEdit>(parent, name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+// A read-only grid of whole rows over the model and its columns.
+inline QTableView* grid(QWidget* parent, const QString& name, ListModel* model,
+                        const QList<ColumnSpec>& cols) {
+    auto* g = named<QTableView>(parent, name);
+    model->setColumns(cols);
+    g->setModel(model);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < cols.size(); ++i) {
+        g->setColumnWidth(i, cols[i].width);
+        g->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+    }
+    return g;
+}
+// Settings and rights change between openings: the columns are shown or hidden again.
+inline void applyColumns(QTableView* g, const ListModel& model) {
+    const QList<ColumnSpec>& cols = model.columns();
+    for (int i = 0; i < cols.size(); ++i)
+        g->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+}
+inline int currentRow(const QTableView* g, const ListModel& m) {
+    if (m.rowCount() == 0) return -1;
+    const int r = g->currentIndex().row();
+    return r >= 0 && r < m.rowCount() ? r : 0;
+}
+// "记录数：" and the sums the column specs ask for, leaving out columns the operator may not see.
+QString footerOf(const ListModel& model);
+
+} // namespace formkit

@@ -1,0 +1,633 @@
+#include "xsdjcx.h"
+#include "clock.h"
+#include "core/xsth.h"
+#include "docreport.h"
+#include "formkit.h"
+#include "listreport.h"
+#include "menuregistry.h"
+#include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "uikit.h"
+#include "unapprove.h"
+#include "xsth.h"
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <algorithm>
+
+using namespace sales;
+using namespace formkit;
+
+namespace {
+const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
+QString& kindFilter() {
+    // Kept for the whole run of the program, not reset when the window opens.
+    static QString k;
+    return k;
+}
+bool price() {
+    return SysParams().CanSeeSalesPrice;
+}
+bool cost() {
+    return SysParams().CanSeeCostPrice;
+}
+bool on(const char* param) {
+    return StrIsTrue(SysParam(QString::fromLatin1(param)));
+}
+} // namespace
+
+TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
+    : TQueryWindow(parent), m_docLines(new ListModel(this)), m_sumRows(new ListModel(this)),
+      m_daily(new ListModel(this)), m_serials(new ListModel(this)) {
+    setObjectName("TF_Xsdjcx");
+    setWindowTitle(QStringLiteral("销售退货查询"));
+    build();
+}
+
+QString TF_Xsdjcx::kind() {
+    return kindFilter();
+}
+
+void TF_Xsdjcx::build() {
+    auto* root = new QVBoxLayout(this);
+    m_tabs = named<QTabWidget>(this, "cxPage");
+    root->addWidget(m_tabs);
+    auto* main = new QWidget;
+    m_tabs->addTab(main, QStringLiteral("销售退货查询"));
+    auto* mv = new QVBoxLayout(main);
+    auto* top = new QHBoxLayout;
+    auto* from = named<QDateEdit>(main, "date1");
+    auto* to = named<QDateEdit>(main, "date2");
+    QPushButton* presets = button(main, "btnDate", QStringLiteral("日期"));
+    m_key = edit(main, "tKey");
+    m_key->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    InstallSearchKeyFilter(m_key);
+    QPushButton* query = button(main, "btnQuery", QStringLiteral("查询(F2)"));
+    m_view = named<QComboBox>(main, "comView");
+    m_view->addItems({QStringLiteral("单据表"), QStringLiteral("汇总表"), QStringLiteral("明细表"),
+                      QStringLiteral("日销售统计图")});
+    top->addWidget(label(main, QStringLiteral("查询日期：")));
+    top->addWidget(from);
+    top->addWidget(label(main, QStringLiteral("至")));
+    top->addWidget(to);
+    top->addWidget(presets);
+    top->addWidget(label(main, QStringLiteral("按客户/单据号/单据备注查询：")));
+    top->addWidget(m_key);
+    top->addWidget(query);
+    top->addWidget(m_view);
+    mv->addLayout(top);
+    bindDates(from, to, presets);
+
+    m_stack = named<QStackedWidget>(main, "stackViews");
+    mv->addWidget(m_stack);
+    // documents
+    auto* docs = new QWidget;
+    auto* dv = new QVBoxLayout(docs);
+    m_docGrid = named<QTableView>(docs, "gridDocs");
+    const auto money = [] { return price(); };
+    addPage(
+        m_docGrid,
+        {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"rq", QStringLiteral("日期"), 90},
+         {"gtype", QStringLiteral("单据类型"), 70},
+         {"kh_name", QStringLiteral("客户名称"), 140},
+         {"ck_name", QStringLiteral("仓库名称"), 90},
+         {"yfje", QStringLiteral("应收金额"), 90, kMoney, FooterKind::None, {}, {}, money},
+         {"sfje", QStringLiteral("实收金额"), 90, kMoney, FooterKind::None, {}, {}, money},
+         {"yhje", QStringLiteral("优惠金额"), 80, kMoney, FooterKind::None, {}, {}, money},
+         {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, money},
+         {"hkje",
+          QStringLiteral("回款金额"),
+          90,
+          kMoney,
+          FooterKind::None,
+          {},
+          {},
+          [] { return on("cs_zerocost"); }},
+         {"ls_yf",
+          QStringLiteral("运费"),
+          70,
+          "0.00",
+          FooterKind::None,
+          {},
+          {},
+          [] { return on("cs_kddy"); }},
+         {"ls_bzf",
+          QStringLiteral("包装费"),
+          70,
+          "0.00",
+          FooterKind::None,
+          {},
+          {},
+          [] { return on("cs_kddy"); }},
+         {"ls_yffs",
+          QStringLiteral("付费方式"),
+          80,
+          "",
+          FooterKind::None,
+          {},
+          {},
+          [] { return on("cs_kddy"); }},
+         {"gl_djh2",
+          QStringLiteral("原始单号"),
+          90,
+          "",
+          FooterKind::None,
+          {},
+          {},
+          [] { return on("cs_ysdh"); }},
+         {"ht_sn", QStringLiteral("合同编号"), 90, "", FooterKind::None, {}, {}, [] { return on("cs_ht"); }},
+         {"u_name", QStringLiteral("经办人"), 70},
+         {"a_name", QStringLiteral("操作员"), 70},
+         {"checker", QStringLiteral("审核人"), 70},
+         {"dnote", QStringLiteral("备注"), 150}},
+        [this](const QString& f, const QString& t) {
+            SalesQueryFilter q = filter();
+            q.from = f;
+            q.to = t;
+            return SalesDocuments(q);
+        });
+    dv->addWidget(m_docGrid);
+    dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
+    m_docLabel = label(docs, QString(), "lblDocLines");
+    dv->addWidget(m_docLabel);
+    m_docLinesGrid = grid(
+        docs, "gridDocLines", m_docLines,
+        {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"g_name", QStringLiteral("商品名称"), 150},
+         {"gg_name", QStringLiteral("规格型号"), 80},
+         {"color_name", QStringLiteral("颜色"), 60},
+         {"sj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, money},
+         {"gl_sl", QStringLiteral("数量"), 60, "0.##"},
+         {"gl_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::None, {}, {}, money},
+         {"gl_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, [] { return cost(); }},
+         {"g_xlh", QStringLiteral("串号"), 150}});
+    dv->addWidget(m_docLinesGrid);
+    m_stack->addWidget(docs);
+    // summary
+    auto* sum = new QWidget;
+    auto* sv = new QVBoxLayout(sum);
+    m_sumGrid = named<QTableView>(sum, "gridSum");
+    addPage(m_sumGrid,
+            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+             {"g_name", QStringLiteral("商品名称"), 150},
+             {"dw_name", QStringLiteral("单位"), 50},
+             {"sl", QStringLiteral("数量"), 60, "0.##"},
+             {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::None, {}, {}, money},
+             {"g_kc", QStringLiteral("库存数量"), 70, "0.##"},
+             {"gg_name", QStringLiteral("规格型号"), 80},
+             {"color_name", QStringLiteral("颜色"), 60}},
+            [this](const QString& f, const QString& t) {
+                SalesQueryFilter q = filter();
+                q.from = f;
+                q.to = t;
+                return GoodsSummary(q);
+            });
+    sv->addWidget(m_sumGrid);
+    m_sumRowsGrid =
+        grid(sum, "gridSumRows", m_sumRows,
+             {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+              {"gl_kdrq", QStringLiteral("日期"), 90},
+              {"ghs_name", QStringLiteral("客户名称"), 140},
+              {"gl_sl", QStringLiteral("数量"), 60, "0.##"},
+              {"gl_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::None, {}, {}, money},
+              {"g_xlh", QStringLiteral("串号"), 150}});
+    sv->addWidget(m_sumRowsGrid);
+    m_stack->addWidget(sum);
+    // detail
+    m_detailGrid = named<QTableView>(nullptr, "gridDetail");
+    addPage(
+        m_detailGrid,
+        {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"gl_kdrq", QStringLiteral("日期"), 90},
+         {"ghs_name", QStringLiteral("客户名称"), 140},
+         {"g_sn", QStringLiteral("商品编号"), 90},
+         {"g_name", QStringLiteral("商品名称"), 150},
+         {"gc_name", QStringLiteral("商品类别"), 80},
+         {"gl_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, money},
+         {"gl_sl", QStringLiteral("数量"), 60, "0.##"},
+         {"gl_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::None, {}, {}, money},
+         {"gl_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, [] { return cost(); }},
+         {"lr",
+          QStringLiteral("利润"),
+          80,
+          kMoney,
+          FooterKind::None,
+          {},
+          {},
+          [] { return cost() && price(); }},
+         {"lrl",
+          QStringLiteral("利润率"),
+          60,
+          "0.00",
+          FooterKind::None,
+          {},
+          {},
+          [] { return cost() && price(); }},
+         {"g_xlh", QStringLiteral("串号"), 150}},
+        [this](const QString& f, const QString& t) {
+            SalesQueryFilter q = filter();
+            q.from = f;
+            q.to = t;
+            return SalesDetail(q);
+        });
+    m_stack->addWidget(m_detailGrid);
+    // chart
+    auto* chartPage = new QWidget;
+    auto* cv = new QVBoxLayout(chartPage);
+    auto* ch = new QHBoxLayout;
+    m_content = named<QComboBox>(chartPage, "comContent");
+    m_content->addItems(
+        {QStringLiteral("销售总数量"), QStringLiteral("销售总金额"), QStringLiteral("销售总利润")});
+    m_chartType = named<QComboBox>(chartPage, "comChartType");
+    m_chartType->addItems({QStringLiteral("以柱形图显示"), QStringLiteral("以曲线图显示")});
+    ch->addWidget(m_content);
+    ch->addWidget(m_chartType);
+    cv->addLayout(ch);
+    m_chart = named<QChartView>(chartPage, "chartView");
+    cv->addWidget(m_chart);
+    m_daily->setColumns({{"rq", QStringLiteral("日期"), 90},
+                         {"xssl", QStringLiteral("数量"), 60},
+                         {"xsje", QStringLiteral("金额"), 80},
+                         {"xslr", QStringLiteral("利润"), 80}});
+    m_stack->addWidget(chartPage);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* viewBtn = button(main, "btnView", QStringLiteral("查看单据"));
+    auto* print = button(main, "btnPrint", QStringLiteral("打印"));
+    auto* whole = button(main, "btnWhole", QStringLiteral("整单退货"));
+    QPushButton* exportBtn = button(main, "btnExport", QStringLiteral("导出"));
+    QPushButton* filterBtn = button(main, "btnFilter", QStringLiteral("数据过滤"));
+    auto* unapprove = button(main, "btnUnapprove", QStringLiteral("取消审核"));
+    auto* collect = button(main, "btnCollect", QStringLiteral("销售收款"));
+    auto* express = button(main, "btnExpress", QStringLiteral("打快递单"));
+    QPushButton* exit = button(main, "btnExit", QStringLiteral("退出"));
+    for (QPushButton* b : {viewBtn, print, whole, exportBtn, filterBtn, unapprove, collect, express, exit})
+        buttons->addWidget(b);
+    mv->addLayout(buttons);
+    m_btnPrint = print;
+    m_btnWhole = whole;
+    m_btnUnapprove = unapprove;
+    m_btnCollect = collect;
+    m_btnExpress = express;
+    auto* filterMenu = new QMenu(this);
+    const QList<QPair<QString, QString>> kinds{{QStringLiteral("所有单据(&W)"), ""},
+                                               {QStringLiteral("销售单(&X)"), "xs"},
+                                               {QStringLiteral("退货单(&Y)"), "xt"},
+                                               {QStringLiteral("欠款单据查询(&Z)"), "qk"}};
+    for (const auto& k : kinds) {
+        QAction* a = filterMenu->addAction(k.first);
+        a->setObjectName("actKind_" + (k.second.isEmpty() ? QStringLiteral("all") : k.second));
+        const QString code = k.second;
+        connect(a, &QAction::triggered, this, [this, code] { Guard([&] { setKind(code); }); });
+    }
+    filterBtn->setMenu(filterMenu);
+
+    // serial search
+    auto* serialPage = new QWidget;
+    m_tabs->addTab(serialPage, QStringLiteral("串号查询"));
+    auto* pv = new QVBoxLayout(serialPage);
+    auto* st = new QHBoxLayout;
+    m_serialFrom = named<QDateEdit>(serialPage, "date3");
+    m_serialTo = named<QDateEdit>(serialPage, "date4");
+    for (QDateEdit* d : {m_serialFrom, m_serialTo})
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_serialKey = edit(serialPage, "tKey2");
+    m_serialKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    InstallSearchKeyFilter(m_serialKey);
+    QPushButton* serialQuery = button(serialPage, "btnQuery2", QStringLiteral("查询(F2)"));
+    QPushButton* serialExport = button(serialPage, "btnExport2", QStringLiteral("导出"));
+    st->addWidget(m_serialFrom);
+    st->addWidget(m_serialTo);
+    st->addWidget(label(serialPage, QStringLiteral("按客户/单据号/商品/串号查询：")));
+    st->addWidget(m_serialKey);
+    st->addWidget(serialQuery);
+    st->addWidget(serialExport);
+    pv->addLayout(st);
+    m_serialGrid =
+        grid(serialPage, "gridSerial", m_serials,
+             {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+              {"gl_kdrq", QStringLiteral("日期"), 90},
+              {"gtype", QStringLiteral("单据类型"), 70},
+              {"ghs_name", QStringLiteral("客户名称"), 140},
+              {"kh_tele", QStringLiteral("联系电话"), 90},
+              {"g_sn", QStringLiteral("商品编号"), 90},
+              {"g_name", QStringLiteral("商品名称"), 150},
+              {"gl_sl", QStringLiteral("数量"), 60, "0.##"},
+              {"g_xlh", QStringLiteral("串号"), 160}});
+    pv->addWidget(m_serialGrid);
+
+    // Each search of the pages refreshes what hangs on them.
+    connect(&page(0), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { showDocLines(); }); });
+    connect(&page(1), &QAbstractItemModel::modelReset, this,
+            [this] { Guard([this] { showSummaryRows(); }); });
+    connect(&page(0), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { rebuildChart(); }); });
+    connect(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guard([this] { showDocLines(); }); });
+    connect(m_sumGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guard([this] { showSummaryRows(); }); });
+    connect(m_view, &QComboBox::currentIndexChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_content, &QComboBox::currentIndexChanged, this, [this] { rebuildChart(); });
+    connect(m_chartType, &QComboBox::currentIndexChanged, this, [this] { rebuildChart(); });
+    for (QTableView* g : {m_docGrid, m_sumRowsGrid, m_detailGrid})
+        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+    connect(m_key, &QLineEdit::returnPressed, this, [this] { Guard([this] { search(); }); });
+    connect(m_serialKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchSerials(); }); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i != 1) return;
+        m_serialKey->clear();
+        Guard([this] { searchSerials(); });
+    });
+    onClick(query, &TF_Xsdjcx::search);
+    onClick(serialQuery, &TF_Xsdjcx::searchSerials);
+    onClick(viewBtn, &TF_Xsdjcx::btnViewClick);
+    onClick(print, &TF_Xsdjcx::btnPrintClick);
+    onClick(whole, &TF_Xsdjcx::btnWholeClick);
+    onClick(exportBtn, &TF_Xsdjcx::btnExportClick);
+    onClick(unapprove, &TF_Xsdjcx::btnUnapproveClick);
+    onClick(collect, &TF_Xsdjcx::btnCollectClick);
+    onClick(express, &TF_Xsdjcx::btnExpressClick);
+    connect(serialExport, &QPushButton::clicked, this, [this] {
+        if (m_serials->rowCount() > 0) ExportGrid(this, m_serialGrid, *m_serials);
+    });
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+
+    // The document list's popup, while it has rows.
+    auto* popup = new QMenu(this);
+    popup->setObjectName("popupDocs");
+    onTriggered(popup->addAction(QStringLiteral("整单退货(&X)")), &TF_Xsdjcx::btnWholeClick);
+    onTriggered(popup->addAction(QStringLiteral("取消审核(&W)")), &TF_Xsdjcx::btnUnapproveClick);
+    QAction* collectItem = popup->addAction(QStringLiteral("单据收款(&Y)"));
+    onTriggered(collectItem, &TF_Xsdjcx::btnCollectClick);
+    QAction* contract = popup->addAction(QStringLiteral("查看合同(&Z)"));
+    onTriggered(contract, &TF_Xsdjcx::btnContractClick);
+    connect(popup, &QMenu::aboutToShow, this, [collectItem, contract] {
+        collectItem->setVisible(on("cs_zerocost"));
+        contract->setEnabled(on("cs_ht"));
+    });
+    m_docGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_docGrid, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& p) {
+        if (page(0).rowCount() > 0) popup->popup(m_docGrid->viewport()->mapToGlobal(p));
+    });
+}
+
+void TF_Xsdjcx::FormActivate() {
+    m_tabs->setCurrentIndex(0);
+    setView(0);
+    if (session().ModuleCode != QLatin1String("xsth")) session().ReturnSourceDocNo.clear();
+    const QDate today = Clock::now().date();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    findChild<QDateEdit*>("date1")->setDate(first);
+    findChild<QDateEdit*>("date2")->setDate(today);
+    m_serialFrom->setDate(first);
+    m_serialTo->setDate(today);
+    m_content->setCurrentIndex(0);
+    m_chartType->setCurrentIndex(0);
+    m_btnPrint->setEnabled(cost() && price());
+    m_btnWhole->setEnabled(HasRight("xsgl", 8));
+    m_btnUnapprove->setEnabled(HasRight("xsgl", 7) || HasRight("xsgl", 8));
+    m_btnCollect->setVisible(on("cs_zerocost"));
+    m_btnExpress->setVisible(on("cs_kddy"));
+    for (QTableView* g : {m_docGrid, m_sumGrid, m_detailGrid})
+        applyColumns(g, *static_cast<ListModel*>(g->model()));
+    applyColumns(m_docLinesGrid, *m_docLines);
+    search();
+}
+
+int TF_Xsdjcx::view() const {
+    return m_view->currentIndex();
+}
+
+void TF_Xsdjcx::setView(int v) {
+    m_view->setCurrentIndex(v);
+    m_stack->setCurrentIndex(v);
+}
+
+void TF_Xsdjcx::setKind(const QString& k) {
+    kindFilter() = k;
+    search();
+}
+
+SalesQueryFilter TF_Xsdjcx::filter() const {
+    SalesQueryFilter f;
+    f.from = fromText();
+    f.to = toText();
+    f.key = m_key->text();
+    f.kind = kindFilter();
+    return f;
+}
+
+void TF_Xsdjcx::search() {
+    runQuery();
+}
+
+void TF_Xsdjcx::showDocLines() {
+    const int r = currentRow(m_docGrid, page(0));
+    if (r < 0) {
+        m_docLabel->clear();
+        m_docLines->clearRows();
+        return;
+    }
+    const QString no = page(0).text(r, "gl_djh");
+    m_docLabel->setText(no + "  " + page(0).text(r, "kh_name"));
+    QSqlQuery q = DocumentLedgerRows(no);
+    m_docLines->load(q);
+}
+
+void TF_Xsdjcx::showSummaryRows() {
+    const int r = currentRow(m_sumGrid, page(1));
+    if (r < 0) {
+        m_sumRows->clearRows();
+        return;
+    }
+    SalesQueryFilter f = filter();
+    QSqlQuery q = GoodsSummaryRows(f, page(1).text(r, "g_sn"));
+    m_sumRows->load(q);
+}
+
+void TF_Xsdjcx::rebuildChart() {
+    QSqlQuery q = DailySales(filter());
+    m_daily->load(q);
+    static const char* fields[] = {"xssl", "xsje", "xslr"};
+    const QString field = QString::fromLatin1(fields[std::clamp(m_content->currentIndex(), 0, 2)]);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    QStringList days;
+    auto* axisX = new QBarCategoryAxis;
+    auto* axisY = new QValueAxis;
+    axisY->setTitleText(m_content->currentText());
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    double lo = 0, hi = 0;
+    if (m_chartType->currentIndex() == 0) {
+        auto* series = new QBarSeries;
+        series->setLabelsVisible(true);
+        for (int i = 0; i < m_daily->rowCount(); ++i) {
+            auto* set = new QBarSet(m_daily->text(i, "rq"));
+            QList<qreal> values(m_daily->rowCount(), 0);
+            const double v = Decimal::fromVariant(m_daily->value(i, field)).toDouble();
+            values[i] = v;
+            set->append(values);
+            series->append(set);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        chart->addSeries(series);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    } else {
+        auto* series = new QLineSeries;
+        for (int i = 0; i < m_daily->rowCount(); ++i) {
+            const double v = Decimal::fromVariant(m_daily->value(i, field)).toDouble();
+            series->append(i, v);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        chart->addSeries(series);
+        series->attachAxis(axisY);
+    }
+    for (int i = 0; i < m_daily->rowCount(); ++i)
+        days << m_daily->text(i, "rq");
+    axisX->append(days);
+    axisY->setRange(lo, hi > lo ? hi : lo + 1);
+    QChart* old = m_chart->chart();
+    m_chart->setChart(chart);
+    delete old;
+}
+
+QString TF_Xsdjcx::currentNumber() const {
+    switch (view()) {
+    case 0: {
+        const int r = currentRow(m_docGrid, const_cast<TF_Xsdjcx*>(this)->page(0));
+        return r < 0 ? QString() : const_cast<TF_Xsdjcx*>(this)->page(0).text(r, "gl_djh");
+    }
+    case 1: {
+        const int r = currentRow(m_sumRowsGrid, *m_sumRows);
+        return r < 0 ? QString() : m_sumRows->text(r, "gl_djh");
+    }
+    case 2: {
+        const int r = currentRow(m_detailGrid, const_cast<TF_Xsdjcx*>(this)->page(2));
+        return r < 0 ? QString() : const_cast<TF_Xsdjcx*>(this)->page(2).text(r, "gl_djh");
+    }
+    default:
+        return QString();
+    }
+}
+
+void TF_Xsdjcx::btnViewClick() {
+    const QString no = currentNumber();
+    if (!no.isEmpty()) PreviewStoredDoc(no, this);
+}
+
+void TF_Xsdjcx::btnPrintClick() {
+    if (view() > 1) return;
+    ListReportSpec spec;
+    spec.title = view() == 0 ? QStringLiteral("商品销售单据表") : QStringLiteral("商品销售总表");
+    spec.headerLines = {QStringLiteral("查询日期：") + fromText().left(10) + QStringLiteral(" 至 ") +
+                            toText().left(10),
+                        QStringLiteral("打印日期：") + NowText()};
+    ListReportFromView(*pageGrid(view()), spec).preview(this);
+}
+
+void TF_Xsdjcx::btnWholeClick() {
+    if (view() == 3) {
+        ShowInfo(QStringLiteral("整单退货不能在统计图界面完成！"));
+        return;
+    }
+    const QString no = currentNumber();
+    if (no.isEmpty()) return;
+    Session& s = session();
+    TF_Xsth& window = WindowRegistry::get<TF_Xsth>();
+    const bool fromReturn = s.ModuleCode == QLatin1String("xsth");
+    if (!fromReturn) window.freshDocument();
+    WholeReturnFill fill;
+    if (!refuse(PrepareWholeReturn(no, window.ownNumber(), fill))) return;
+    window.takeWholeReturn(fill);
+    if (fromReturn) {
+        accept();
+        return;
+    }
+    Modal().run(window);
+    search();
+}
+
+void TF_Xsdjcx::btnExportClick() {
+    if (view() == 3) return;
+    exportPage(view());
+}
+
+void TF_Xsdjcx::btnUnapproveClick() {
+    if (!m_btnUnapprove->isEnabled()) return;
+    if (view() != 0) {
+        ShowInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+        return;
+    }
+    const QString no = currentNumber();
+    if (no.isEmpty()) return;
+    session().UnapproveResult.clear();
+    if (no.startsWith(QLatin1String("XS")))
+        UnapproveSalesDoc(no);
+    else
+        UnapproveSalesReturnDoc(no);
+    if (session().UnapproveResult == kUnapproveOk) search();
+}
+
+void TF_Xsdjcx::btnCollectClick() {
+    if (!on("cs_zerocost")) return;
+    if (view() != 0) {
+        ShowInfo(QStringLiteral("收款只能在“单据表”进行！"));
+        return;
+    }
+    const QString no = currentNumber();
+    if (no.isEmpty()) return;
+    Session& s = session();
+    s.PickedKey = no;
+    s.HandOverValue.clear();
+    OpenMenuWindow(QStringLiteral("TF_Yskgl_Sk"));
+    s.PickedKey.clear();
+    if (!s.HandOverValue.isEmpty()) search();
+    s.HandOverValue.clear();
+}
+
+void TF_Xsdjcx::btnExpressClick() {
+    Session& s = session();
+    s.CurContractSn = currentNumber();
+    s.ModuleCode = QStringLiteral("kdddy_add");
+    OpenMenuWindow(QStringLiteral("TF_Kdddy_Sele"));
+    s.CurContractSn.clear();
+    s.ModuleCode.clear();
+}
+
+void TF_Xsdjcx::btnContractClick() {
+    const int r = currentRow(m_docGrid, page(0));
+    if (r < 0 || page(0).text(r, "ht_sn").isEmpty()) return;
+    session().HandOverValue = page(0).text(r, "ht_sn");
+    OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
+    session().HandOverValue.clear();
+}
+
+void TF_Xsdjcx::searchSerials() {
+    QSqlQuery q =
+        SerialSearch(RangeStart(m_serialFrom->date()), RangeEnd(m_serialTo->date()), m_serialKey->text());
+    m_serials->load(q);
+}
+
+bool TF_Xsdjcx::functionKey(int key) {
+    if (key == Qt::Key_F2) {
+        if (m_tabs->currentIndex() == 0)
+            search();
+        else
+            searchSerials();
+        return true;
+    }
+    return false;
+}

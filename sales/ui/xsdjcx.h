@@ -1,0 +1,64 @@
+#pragma once
+// The sales document query "销售退货查询": approved sales and returns as documents, goods summary,
+// detail and a daily chart, and the serial search; un-approval, whole-document return, collection
+// against one document, waybill and contract.
+#include "core/xsdjcx.h"
+#include "querywindow.h"
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTabWidget;
+
+class TF_Xsdjcx : public TQueryWindow {
+    Q_OBJECT
+public:
+    explicit TF_Xsdjcx(QWidget* parent = nullptr);
+
+    // 0 documents, 1 summary, 2 detail, 3 chart.
+    int view() const;
+    void setView(int v);
+    void setKind(const QString& kind); // "", "xs", "xt", "qk"; searches
+    static QString kind();
+    ListModel& docLines() { return *m_docLines; }
+    ListModel& summaryRows() { return *m_sumRows; }
+    ListModel& daily() { return *m_daily; }
+    ListModel& serials() { return *m_serials; }
+    QChartView* chart() const { return m_chart; }
+    void search();
+
+protected:
+    void FormActivate() override;
+    bool functionKey(int key) override;
+
+private:
+    void build();
+    sales::SalesQueryFilter filter() const;
+    void showDocLines();
+    void showSummaryRows();
+    void rebuildChart();
+    // The number of the current row of the active list; empty without one.
+    QString currentNumber() const;
+    void btnViewClick();
+    void btnPrintClick();
+    void btnWholeClick();
+    void btnExportClick();
+    void btnUnapproveClick();
+    void btnCollectClick();
+    void btnExpressClick();
+    void btnContractClick();
+    void searchSerials();
+
+    QTabWidget* m_tabs;
+    QStackedWidget* m_stack;
+    QComboBox *m_view, *m_content, *m_chartType;
+    QLineEdit *m_key, *m_serialKey;
+    QLabel* m_docLabel;
+    QDateEdit *m_serialFrom, *m_serialTo;
+    ListModel *m_docLines, *m_sumRows, *m_daily, *m_serials;
+    QTableView *m_docGrid, *m_docLinesGrid, *m_sumGrid, *m_sumRowsGrid, *m_detailGrid, *m_serialGrid;
+    QChartView* m_chart;
+    QWidget *m_btnCollect, *m_btnExpress, *m_btnUnapprove, *m_btnWhole, *m_btnPrint;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The customer-return window "顾客退货": the entry page of one new return and the page of pending
+// returns.
+#include "core/xsth.h"
+#include "docwindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QWidget;
+
+// Where the picker and the line editor put their lines (SubModuleCode "xsth" or "xsthsh").
+struct ReturnContext {
+    QString docNo, warehouseSn, customerSn, date;
+    qint64 pendingHeaderId = 0; // the pending return served; 0 for the entry page
+};
+
+class TF_Xsth : public TDocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Xsth(QWidget* parent = nullptr);
+
+    ReturnContext context();
+    QString ownNumber() { return ownDocNo(); }
+    ListModel& pendingList() { return *m_pending; }
+    ListModel& pendingLines() { return *m_pendingLines; }
+    // A whole-document return chosen in the query: the header filled from the sale, its lines copied
+    // under the shown number.
+    void takeWholeReturn(const sales::WholeReturnFill& fill);
+    void searchPending();
+    // A new entry page for a whole-document return started from the query: lists filled, number drawn.
+    void freshDocument();
+
+protected:
+    void FormActivate() override;
+    QSqlQuery entryLines(const QString& docNo) override;
+    void linesChanged() override;
+    void saveFromClose() override { btnSaveClick(); }
+    bool functionKey(int key) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool FormCloseQuery() override;
+
+private:
+    void build();
+    void fillLists();
+    void btnAddClick();
+    void btnWholeClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnSaveClick();
+    void btnPreviewClick();
+    void customerEdited();
+    void btnKhOKClick();
+    void reloadCustomers();
+    void setShspList();
+    qint64 currentPendingId() const;
+    void btnShAddClick();
+    void btnShModiClick();
+    void btnShDeleClick();
+    void btnShCheckClick();
+    void btnShAllClick();
+    void btnShViewClick();
+    void btnShDelDocClick();
+    void btnShExportClick();
+    void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
+    void afterPendingChange();
+
+    QTabWidget* m_pages;
+    QLabel* m_number;
+    QDateEdit* m_date;
+    QLineEdit *m_customer, *m_customerKey, *m_note, *m_due, *m_refund, *m_invoiceNo, *m_invoiceAmount;
+    QComboBox *m_warehouse, *m_user, *m_account;
+    QPushButton *m_btnKh, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnSave;
+    QWidget* m_customerPanel;
+    QTableView *m_grid, *m_customerGrid, *m_pendingGrid, *m_pendingLinesGrid;
+    QLabel *m_footer1, *m_footer2, *m_footer3;
+    QLineEdit *m_pendingCustomer, *m_pendingKey;
+    QPushButton *m_btnShAll, *m_btnShCheck, *m_btnShAdd, *m_btnShModi, *m_btnShDele;
+    ListModel* m_customers;
+    ListModel* m_pending;
+    ListModel* m_pendingLines;
+    bool m_whole = false; // the header was filled by a whole-document return
+};

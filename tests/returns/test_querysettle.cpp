@@ -1,0 +1,166 @@
+#include "core/docsettle.h"
+#include "core/spxs.h"
+#include "core/xsdjcx.h"
+#include "core/xsth.h"
+#include "dataaccess.h"
+#include "returnsfixture.h"
+#include "session.h"
+#include "unapprove.h"
+
+using namespace sales;
+using accounts::SettleSide;
+
+namespace {
+QList<QStringList> load(QSqlQuery q, const QStringList& fields) {
+    QList<QStringList> out;
+    while (q.next()) {
+        QStringList r;
+        for (const QString& f : fields)
+            r << Decimal::fromVariant(q.value(f)).toString();
+        out << r;
+    }
+    return out;
+}
+QList<QStringList> texts(QSqlQuery q, const QStringList& fields) {
+    QList<QStringList> out;
+    while (q.next()) {
+        QStringList r;
+        for (const QString& f : fields)
+            r << q.value(f).toString();
+        out << r;
+    }
+    return out;
+}
+} // namespace
+
+class SalesQuery : public ReturnsTest {
+protected:
+    // Two sales (one of the 15th) and a return of the 16th.
+    void SetUp() override {
+        ReturnsTest::SetUp();
+        sale("XS26121510001", {"IMEI0001", "6900002"}, "2026-12-15");
+        sale("XS26121610001", {"6900002", "6900002", "6900002"});
+        const qint64 id = pendingReturn("XT26121610001", {{"10010002", 1, 20, ""}}, Decimal(20));
+        EXPECT_TRUE(ApproveReturn("XT26121610001").ok);
+        (void)id;
+        // A pending sale is no sale yet.
+        ScanRequest r{"6900002", "100001", "100001", "XS26121610002", "2026-12-16"};
+        ScanBarcode(r);
+        SaleHeader h;
+        h.docNo = "XS26121610002";
+        h.customerSn = h.warehouseSn = h.userSn = "100001";
+        h.customerText = "x";
+        h.date = "2026-12-16";
+        h.settle = 1;
+        messages.expectAsk(QStringLiteral("单据保存后处于"), true, true);
+        SaveSale(h);
+    }
+    SalesQueryFilter range(const QString& kind = {}) {
+        SalesQueryFilter f;
+        f.from = "2026-12-01";
+        f.to = "2026-12-16 23:59:59";
+        f.kind = kind;
+        return f;
+    }
+};
+
+// The three pages against known totals, with the kind filter.
+TEST_F(SalesQuery, DocumentsSummaryAndDailyTotals) {
+    EXPECT_EQ(texts(SalesDocuments(range()), {"gl_djh", "gtype", "dsort"}),
+              (QList<QStringList>{{"XS26121610001", QStringLiteral("商品销售"), "1"},
+                                  {"XT26121610001", QStringLiteral("顾客退货"), "2"},
+                                  {"XS26121510001", QStringLiteral("商品销售"), "1"}}));
+    EXPECT_EQ(load(SalesDocuments(range("xt")), {"yfje", "sfje", "wfje"}),
+              (QList<QStringList>{{"-20", "-20", "0"}}));
+    EXPECT_EQ(texts(SalesDocuments(range("xs")), {"gl_djh"}).size(), 2);
+    // Everything was received: no arrears, and a return never counts as arrears.
+    EXPECT_TRUE(texts(SalesDocuments(range("qk")), {"gl_djh"}).isEmpty());
+    SalesQueryFilter key = range();
+    key.key = "XT2612";
+    EXPECT_EQ(texts(SalesDocuments(key), {"gl_djh"}), (QList<QStringList>{{"XT26121610001"}}));
+
+    // Net per goods: 4 cases sold, 1 back.
+    EXPECT_EQ(load(GoodsSummary(range()), {"g_sn", "sl", "zje"}),
+              (QList<QStringList>{{"10010001", "1", "1500"}, {"10010002", "3", "60"}}));
+    EXPECT_EQ(load(GoodsSummary(range("xt")), {"sl", "zje"}), (QList<QStringList>{{"-1", "-20"}}));
+    EXPECT_TRUE(texts(GoodsSummary(range("qk")), {"g_sn"}).isEmpty());
+    EXPECT_EQ(texts(GoodsSummaryRows(range(), "10010002"), {"gl_djh"}).size(), 5);
+    EXPECT_EQ(texts(SalesDetail(range("xs")), {"gl_djh"}).size(), 5);
+
+    EXPECT_EQ(texts(DailySales(range()), {"rq", "xssl", "xsje"}),
+              (QList<QStringList>{{"2026-12-15", "2", "1520"}, {"2026-12-16", "2", "40"}}));
+    // One goods by sale day: approved sales only.
+    EXPECT_EQ(load(GoodsDailySales("10010002", "2026-12-01", "2026-12-16"), {"xssl", "xsje"}),
+              (QList<QStringList>{{"1", "20"}, {"3", "60"}}));
+    EXPECT_EQ(texts(SerialSearch("2026-12-01", "2026-12-16 23:59:59", "IMEI"), {"gl_djh", "g_xlh"}),
+              (QList<QStringList>{{"XS26121510001", "IMEI0001"}}));
+}
+
+// A collection against one sale: proposal with the discount, checks, entry approved at once, the
+// document's collected amount and note; the sale cannot be un-approved while it stands; cancelling it
+// takes everything back.
+TEST_F(SalesQuery, CollectionAgainstOneDocumentAndItsCancellation) {
+    RunSql("update jxc_lsxsd set ls_sfje=1000, ls_yhje=20, ls_note='原备注' where gl_djh='XS26121510001'");
+    const accounts::SettleDoc doc = accounts::ReadSettleDoc(SettleSide::Customer, "XS26121510001");
+    ASSERT_TRUE(doc.found);
+    EXPECT_EQ(doc.open(), Decimal(500)); // 1520 − 1000 − 20
+
+    accounts::SettleInput in;
+    in.docNo = "XS26121510001";
+    in.date = "2026-12-16";
+    in.userSn = "100001";
+    in.remark = "r";
+    EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, QStringLiteral("收款不能为0！"));
+    in.amount = Decimal(500);
+    EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, QStringLiteral("请选择收款账户！"));
+    in.docNo = "XS29999999999";
+    in.account = QStringLiteral("银行");
+    EXPECT_FALSE(accounts::SaveDocSettlement(in).outcome.ok);
+    in.docNo = "XS26121510001";
+    params("cs_shdj=1");
+    const accounts::SettleResult r = accounts::SaveDocSettlement(in);
+    ASSERT_TRUE(r.saved) << r.outcome.text.toStdString();
+    EXPECT_TRUE(r.approved);
+    EXPECT_EQ(r.entryNo, "SK26121610001");
+    EXPECT_EQ(rows("select gl_djh2, k_sfje, k_check, k_fkfs, k_djtxt from jxc_ysyfk_dj"),
+              (QList<QStringList>{
+                  {"XS26121510001", "500", "1", QStringLiteral("银行"), QStringLiteral("单据收款")}}));
+    EXPECT_EQ(rows("select xj_je, xj_kmmc from jxc_xjyh where gl_djh='SK26121610001'"),
+              (QList<QStringList>{{"500", QStringLiteral("银行")}}));
+    EXPECT_EQ(value("select k_sfje from jxc_ysyfk where gl_djh='SK26121610001'"), "500");
+    EXPECT_EQ(rows("select ls_hkje, ls_note from jxc_lsxsd where gl_djh='XS26121510001'"),
+              (QList<QStringList>{
+                  {"500", QStringLiteral("原备注 收款:SK26121610001金额:500，收款日期：2026-12-16 r")}}));
+    EXPECT_TRUE(accounts::ReadSettleDoc(SettleSide::Customer, "XS26121510001").open().isZero());
+
+    messages.expectInfo(QStringLiteral("该单据XS26121510001已有收款记录，不能取消审核！"), true);
+    EXPECT_FALSE(UnapproveSalesDoc("XS26121510001"));
+    EXPECT_EQ(value("select ls_status from jxc_lsxsd where gl_djh='XS26121510001'"), "1");
+
+    ASSERT_TRUE(accounts::CancelDocSettlement(SettleSide::Customer, "SK26121610001").ok);
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk where gl_djh='SK26121610001'"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_xjyh where gl_djh='SK26121610001'"), "0");
+    EXPECT_EQ(value("select ls_hkje from jxc_lsxsd where gl_djh='XS26121510001'"), "0");
+    messages.expectAsk(QStringLiteral("您的操作将取消当前选中的已审核单据：XS26121510001"), true, true);
+    EXPECT_TRUE(UnapproveSalesDoc("XS26121510001"));
+}
+
+// "Clear only" books no money and leaves the customer's account; a return's proposal follows its sign.
+TEST_F(SalesQuery, ClearingArrearsOnlyMarksTheDocument) {
+    RunSql("update jxc_lsxsd set ls_sfje=0 where gl_djh='XS26121610001'");
+    const QString balance = value("select count(*) from jxc_ysyfk");
+    accounts::SettleInput in;
+    in.docNo = "XS26121610001";
+    in.date = "2026-12-16";
+    in.userSn = "100001";
+    in.amount = Decimal(60);
+    in.clearOnly = true;
+    ASSERT_TRUE(accounts::SaveDocSettlement(in).saved);
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk"), balance);
+    EXPECT_EQ(rows("select ls_hkje, ls_note from jxc_lsxsd where gl_djh='XS26121610001'"),
+              (QList<QStringList>{{"60", QStringLiteral("单据清款:60，清款日期：2026-12-16 ")}}));
+    RunSql("update jxc_xsthd set th_sfje=0");
+    EXPECT_EQ(accounts::ReadSettleDoc(SettleSide::Customer, "XT26121610001").open(), Decimal(-20));
+}

@@ -1,0 +1,173 @@
+#include "core/spxs.h"
+#include "dataaccess.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "report.h"
+#include "salesfixture.h"
+#include "session.h"
+#include "windowcatalog.h"
+#include "xsdjcx.h"
+#include "xsth.h"
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace sales;
+
+namespace {
+void selectRow(QWidget* w, const QString& gridName, int column, const QString& text) {
+    auto* g = Drive::get<QTableView>(w, gridName);
+    const QModelIndexList hit =
+        g->model()->match(g->model()->index(0, column), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_FALSE(hit.isEmpty()) << text.toStdString();
+    g->setCurrentIndex(hit[0]);
+}
+} // namespace
+
+class ReturnWindows : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        ClearMenuWindows();
+        RegisterBackOfficeWindows();
+        SetReportPrinting(&printing);
+        RunSql("delete from jxc_yhzh");
+        RunSql("insert into jxc_yhzh (yh_sn, yh_name) values ('001', '现金')");
+        params("cs_zerocost=1, cs_xt=1");
+    }
+    void TearDown() override {
+        SetReportPrinting(nullptr);
+        ClearMenuWindows();
+        SalesTest::TearDown();
+    }
+    // An approved sale of both phones and three cases, paid in full.
+    void sale() {
+        for (const char* code : {"IMEI0001", "IMEI0002", "6900002", "6900002", "6900002"}) {
+            ScanRequest r{QString::fromLatin1(code), "100001", "100001", "XS26121610001", "2026-12-16"};
+            ASSERT_GT(ScanBarcode(r).lineId, 0);
+        }
+        SaleHeader h;
+        h.docNo = "XS26121610001";
+        h.customerSn = h.warehouseSn = h.userSn = "100001";
+        h.customerText = "x";
+        h.date = "2026-12-16";
+        h.received = Decimal(3060);
+        h.settle = 1;
+        h.account = QStringLiteral("现金");
+        messages.expectAsk(QStringLiteral("单据保存后处于"), true, true);
+        ASSERT_TRUE(SaveSale(h).saved);
+        ASSERT_TRUE(CheckDj("XS26121610001").ok);
+    }
+    RecordingReportPrinting printing;
+};
+
+// A sale, a partial return through the return window (picker, line editor, pending save, approval
+// dialog), then the query from the main window: the whole return of the rest, a collection against
+// the sale, the refused un-approval, the chart.
+TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
+    sale();
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Xsth", [&](QDialog& d) -> int {
+        ran = true;
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "XT26121610001");
+        modal.expect("TF_Xsth_Add", [&](QDialog& p) {
+            selectRow(&p, "gridGoods", 0, "10010001");
+            modal.expect("TF_Xsth_Sele", [&](QDialog& e) {
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tdj")->text(), "1500.00");
+                Drive::get<QPlainTextEdit>(&e, "mSerials")->setPlainText("IMEI0001");
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "1");
+                Drive::click(&e, "btnOK");
+                return int(QDialog::Accepted);
+            });
+            Drive::click(&p, "btnPick");
+            EXPECT_EQ(Drive::get<QTableView>(&p, "gridChosen")->model()->rowCount(), 1);
+            Drive::click(&p, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnAdd");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1500.00");
+        EXPECT_FALSE(Drive::get<QComboBox>(&d, "comCk")->isEnabled());
+        messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(value("select count(*) from jxc_xsthsp where gl_djh='XT26121610001'"), "1");
+
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        auto& w = static_cast<TF_Xsth&>(d);
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        modal.expect("TF_Xsth_Check", [&](QDialog& c) {
+            EXPECT_EQ(Drive::get<QLineEdit>(&c, "tssje")->text(), "1500.00");
+            Drive::get<QLineEdit>(&c, "tssje")->setText("1400");
+            Drive::click(&c, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnShCheck");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        Drive::click(&d, "btnExit");
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn4");
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='IMEI0001'"), "1");
+    EXPECT_EQ(value("select xj_je from jxc_xjyh where gl_djh='XT26121610001'"), "-1400");
+    EXPECT_EQ(value("select th_sfje from jxc_xsthd"), "-1400");
+
+    ran = false;
+    modal.expect("TF_Xsdjcx", [&](QDialog& d) -> int {
+        ran = true;
+        auto& q = static_cast<TF_Xsdjcx&>(d);
+        EXPECT_EQ(q.page(0).rowCount(), 2);
+        selectRow(&d, "gridDocs", 0, "XS26121610001");
+        // The whole return takes back what is still out: the second phone and the cases.
+        modal.expect("TF_Xsth", [&](QDialog& r) {
+            EXPECT_EQ(Drive::get<QLineEdit>(&r, "tyfje")->text(), "1560.00");
+            EXPECT_FALSE(Drive::get<QLineEdit>(&r, "tkhName")->isEnabled());
+            messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
+            Drive::click(&r, "btnSave");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnWhole");
+        EXPECT_EQ(rows("select g_sn, th_sl, g_xlh from jxc_xsthsp where gl_djh='XT26121610002' order by id"),
+                  (QList<QStringList>{{"10010001", "1", "IMEI0002"},
+                                      {"10010002", "1", ""},
+                                      {"10010002", "1", ""},
+                                      {"10010002", "1", ""}}));
+        EXPECT_EQ(value("select ls_th || ':' || ls_fdmc from jxc_lsxsd"), "1:XT26121610002");
+        selectRow(&d, "gridDocs", 0, "XS26121610001");
+        messages.expectInfo(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        Drive::click(&d, "btnWhole");
+
+        // A collection against the sale, then its un-approval is refused.
+        selectRow(&d, "gridDocs", 0, "XS26121610001");
+        modal.expect("TF_Yskgl_Sk", [&](QDialog& c) {
+            EXPECT_EQ(Drive::get<QLabel>(&c, "lblDjh")->text(), "XS26121610001");
+            EXPECT_EQ(Drive::get<QLineEdit>(&c, "tje")->text(), "0.00");
+            messages.expectInfo(QStringLiteral("收款不能为0！"));
+            Drive::click(&c, "btnSave");
+            Drive::get<QLineEdit>(&c, "tje")->setText("100");
+            Drive::get<QComboBox>(&c, "comYhzh")->setCurrentIndex(0);
+            Drive::click(&c, "btnSave");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnCollect");
+        EXPECT_EQ(value("select ls_hkje from jxc_lsxsd"), "100");
+        selectRow(&d, "gridDocs", 0, "XS26121610001");
+        messages.expectInfo(QStringLiteral("已有收款记录，不能取消审核！"), true);
+        Drive::click(&d, "btnUnapprove");
+        EXPECT_EQ(value("select ls_status from jxc_lsxsd"), "1");
+
+        q.setView(3);
+        EXPECT_EQ(q.daily().rowCount(), 1);
+        EXPECT_EQ(q.chart()->chart()->series().size(), 1);
+        Drive::click(&d, "btnExit");
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn6");
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj where gl_djh2='XS26121610001'"), "1");
+}
