@@ -166,6 +166,13 @@ QSqlQuery GoodsDailySales(const QString& goodsSn, const QString& fromDay, const 
         {goodsSn, fromDay, toDay});
 }
 
+QSqlQuery ChartGoods() {
+    return SelectSql(
+        "select g.g_sn, g.g_name, g.g_jm, g.gg_name, g.dw_name, c.gc_name from jxc_goods g left join "
+        "jxc_goodsclass c on c.gc_sn=g.gc_sn where coalesce(g.g_jy,0)=0 and g.g_sn<>? order by g.id",
+        {QStringLiteral("00000000")});
+}
+
 QSqlQuery SerialSearch(const QString& from, const QString& to, const QString& keyText) {
     QString sql = QStringLiteral(
         "select l.id, l.gl_djh, l.gl_kdrq, case when l.gl_flag='xs' then '商品销售' else '顾客退货' end as "

@@ -32,6 +32,8 @@ QSqlQuery SalesDetail(const SalesQueryFilter& f);
 QSqlQuery DailySales(const SalesQueryFilter& f);
 // Per sale date of one goods, approved sales only: rq, xssl, xsje, xslr.
 QSqlQuery GoodsDailySales(const QString& goodsSn, const QString& fromDay, const QString& toDay);
+// The goods the chart can be drawn for: not disabled, with their class name, in id order.
+QSqlQuery ChartGoods();
 // Ledger rows with serials: gl_djh, gl_kdrq, gl_flag, g_sn, g_name, ghs_name, kh_tele, gl_sl, g_xlh, ...
 QSqlQuery SerialSearch(const QString& from, const QString& to, const QString& key);
 

@@ -17,9 +17,11 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -43,11 +45,36 @@ bool cost() {
 bool on(const char* param) {
     return StrIsTrue(SysParam(QString::fromLatin1(param)));
 }
+// The document list's colours: a sale returned whole has a red type, collected amounts are blue,
+// arrears red.
+class DocColours : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* m = static_cast<const ListModel*>(index.model());
+        const QString field = m->columns().value(index.column()).field;
+        QColor c;
+        if (field == QLatin1String("gtype") && m->text(index.row(), "ls_th") == QLatin1String("1"))
+            c = Qt::red;
+        else if (field == QLatin1String("hkje") &&
+                 !Decimal::fromVariant(m->value(index.row(), "hkje")).isZero())
+            c = Qt::blue;
+        else if (field == QLatin1String("wfje") &&
+                 !Decimal::fromVariant(m->value(index.row(), "wfje")).isZero())
+            c = Qt::red;
+        if (!c.isValid()) return;
+        option->palette.setColor(QPalette::Text, c);
+        option->palette.setColor(QPalette::HighlightedText, c);
+    }
+};
 } // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
     : TQueryWindow(parent), m_docLines(new ListModel(this)), m_sumRows(new ListModel(this)),
-      m_daily(new ListModel(this)), m_serials(new ListModel(this)) {
+      m_daily(new ListModel(this)), m_serials(new ListModel(this)), m_goods(new ListModel(this)) {
     setObjectName("TF_Xsdjcx");
     setWindowTitle(QStringLiteral("销售退货查询"));
     build();
@@ -156,6 +183,7 @@ void TF_Xsdjcx::build() {
             q.to = t;
             return SalesDocuments(q);
         });
+    m_docGrid->setItemDelegate(new DocColours(m_docGrid));
     dv->addWidget(m_docGrid);
     dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
     m_docLabel = label(docs, QString(), "lblDocLines");
@@ -250,9 +278,25 @@ void TF_Xsdjcx::build() {
         {QStringLiteral("销售总数量"), QStringLiteral("销售总金额"), QStringLiteral("销售总利润")});
     m_chartType = named<QComboBox>(chartPage, "comChartType");
     m_chartType->addItems({QStringLiteral("以柱形图显示"), QStringLiteral("以曲线图显示")});
+    m_goodsKey = edit(chartPage, "tChartGoods");
     ch->addWidget(m_content);
     ch->addWidget(m_chartType);
+    ch->addWidget(label(chartPage, QStringLiteral("统计商品：")));
+    ch->addWidget(m_goodsKey);
     cv->addLayout(ch);
+    m_goodsGrid = grid(chartPage, "gridChartGoods", m_goods,
+                       {{"g_sn", QStringLiteral("商品编号"), 90},
+                        {"g_name", QStringLiteral("商品名称"), 150},
+                        {"gg_name", QStringLiteral("规格型号"), 80},
+                        {"dw_name", QStringLiteral("单位"), 50},
+                        {"gc_name", QStringLiteral("商品类别"), 80}});
+    m_goodsGrid->hide();
+    cv->addWidget(m_goodsGrid);
+    connect(m_goodsKey, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_goodsGrid->show();
+        m_goods->setSearch(t.trimmed().toUpper(), {"g_jm", "g_name", "g_sn"});
+    });
+    connect(m_goodsGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { takeChartGoods(); }); });
     m_chart = named<QChartView>(chartPage, "chartView");
     cv->addWidget(m_chart);
     m_daily->setColumns({{"rq", QStringLiteral("日期"), 90},
@@ -427,7 +471,12 @@ SalesQueryFilter TF_Xsdjcx::filter() const {
 }
 
 void TF_Xsdjcx::search() {
+    // A new search shows the days of every goods again.
+    m_chartGoods.clear();
+    m_goodsKey->clear();
     runQuery();
+    QSqlQuery g = ChartGoods();
+    m_goods->load(g);
 }
 
 void TF_Xsdjcx::showDocLines() {
@@ -454,8 +503,32 @@ void TF_Xsdjcx::showSummaryRows() {
     m_sumRows->load(q);
 }
 
+void TF_Xsdjcx::takeChartGoods() {
+    const int r = currentRow(m_goodsGrid, *m_goods);
+    if (r < 0) return;
+    m_chartGoods = m_goods->text(r, "g_sn");
+    m_goodsKey->setText(m_goods->text(r, "g_name"));
+    m_goodsGrid->hide();
+    rebuildChart();
+}
+
+void TF_Xsdjcx::keyPressEvent(QKeyEvent* e) {
+    if (m_goodsGrid->isVisible() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) {
+        if (e->key() == Qt::Key_F5)
+            Guard([this] { takeChartGoods(); });
+        else
+            m_goodsGrid->hide();
+        return;
+    }
+    TQueryWindow::keyPressEvent(e);
+}
+
 void TF_Xsdjcx::rebuildChart() {
-    QSqlQuery q = DailySales(filter());
+    const QDate from = findChild<QDateEdit*>("date1")->date(), to = findChild<QDateEdit*>("date2")->date();
+    QSqlQuery q = m_chartGoods.isEmpty()
+                      ? DailySales(filter())
+                      : GoodsDailySales(m_chartGoods, from.toString(QStringLiteral("yyyy-MM-dd")),
+                                        to.toString(QStringLiteral("yyyy-MM-dd")));
     m_daily->load(q);
     static const char* fields[] = {"xssl", "xsje", "xslr"};
     const QString field = QString::fromLatin1(fields[std::clamp(m_content->currentIndex(), 0, 2)]);

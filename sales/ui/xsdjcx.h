@@ -27,11 +27,16 @@ public:
     ListModel& daily() { return *m_daily; }
     ListModel& serials() { return *m_serials; }
     QChartView* chart() const { return m_chart; }
+    // The chart's goods panel: the goods list and the goods taken (empty: all sales of the days).
+    ListModel& chartGoods() { return *m_goods; }
+    QString chartGoodsSn() const { return m_chartGoods; }
+    void takeChartGoods();
     void search();
 
 protected:
     void FormActivate() override;
     bool functionKey(int key) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void build();
@@ -57,7 +62,10 @@ private:
     QLineEdit *m_key, *m_serialKey;
     QLabel* m_docLabel;
     QDateEdit *m_serialFrom, *m_serialTo;
-    ListModel *m_docLines, *m_sumRows, *m_daily, *m_serials;
+    ListModel *m_docLines, *m_sumRows, *m_daily, *m_serials, *m_goods;
+    QLineEdit* m_goodsKey;
+    QTableView* m_goodsGrid;
+    QString m_chartGoods;
     QTableView *m_docGrid, *m_docLinesGrid, *m_sumGrid, *m_sumRowsGrid, *m_detailGrid, *m_serialGrid;
     QChartView* m_chart;
     QWidget *m_btnCollect, *m_btnExpress, *m_btnUnapprove, *m_btnWhole, *m_btnPrint;

@@ -2,10 +2,13 @@
 #include "clock.h"
 #include "core/spxs.h"
 #include "defaults.h"
+#include "docdate.h"
 #include "docreport.h"
 #include "formkit.h"
 #include "khgl.h"
+#include "listreport.h"
 #include "menuregistry.h"
+#include "modidate.h"
 #include "picklists.h"
 #include "rights.h"
 #include "salescombos.h"
@@ -20,6 +23,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTabWidget>
 
 using namespace sales;
@@ -223,6 +227,8 @@ void TF_Xsth::build() {
     m_btnShAll = button(pending, "btnShAll", QStringLiteral("审核全部"));
     m_btnShCheck = button(pending, "btnShCheck", QStringLiteral("审核单据"));
     QPushButton* exportBtn = button(pending, "btnShExport", QStringLiteral("导出"));
+    m_btnShModiDate = button(pending, "btnShModiDate", QStringLiteral("更改日期"));
+    m_btnShPrint = button(pending, "btnShPrint", QStringLiteral("打印"));
     m_btnShAdd = button(pending, "btnShAdd", QStringLiteral("新增商品"));
     m_btnShModi = button(pending, "btnShModi", QStringLiteral("修改商品"));
     m_btnShDele = button(pending, "btnShDele", QStringLiteral("删除商品"));
@@ -239,7 +245,12 @@ void TF_Xsth::build() {
     onClick(whole, &TF_Xsth::btnWholeClick);
     onClick(m_btnModi, &TF_Xsth::btnModiClick);
     onClick(m_btnDele, &TF_Xsth::btnDeleClick);
-    onClick(m_btnPrint, &TF_Xsth::btnPreviewClick);
+    auto* printMenu = new QMenu(this);
+    onTriggered(printMenu->addAction(QStringLiteral("打印单据(&W)")), &TF_Xsth::btnPrintClick);
+    onTriggered(printMenu->addAction(QStringLiteral("预览单据(&X)")), &TF_Xsth::btnPreviewClick);
+    m_btnPrint->setMenu(printMenu);
+    onClick(m_btnShModiDate, &TF_Xsth::btnShModiDateClick);
+    onClick(m_btnShPrint, &TF_Xsth::btnShPrintClick);
     onClick(m_btnSave, &TF_Xsth::btnSaveClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(shExit, &QPushButton::clicked, this, &QDialog::close);
@@ -304,6 +315,10 @@ void TF_Xsth::fillLists() {
 
 void TF_Xsth::FormActivate() {
     m_btnSave->setEnabled(true);
+    if (m_skipActivation) {
+        m_skipActivation = false;
+        return;
+    }
     Session& s = session();
     if (!(m_whole && !s.ReturnSourceDocNo.isEmpty())) {
         m_whole = false;
@@ -336,6 +351,8 @@ void TF_Xsth::FormActivate() {
     findChild<QPushButton*>("btnKhModi")->setVisible(HasRight("qtcz", 3));
     m_btnShAll->setEnabled(HasRight("xsgl", 8));
     m_btnShCheck->setEnabled(HasRight("xsgl", 8));
+    m_btnShModiDate->setEnabled(SysParams().CanChangeDocDate);
+    m_btnShPrint->setEnabled(canSeeSalesPrice());
     m_due->setVisible(canSeeSalesPrice());
     m_refund->setVisible(canSeeSalesPrice());
     setLineColumns(lines().columns());
@@ -514,21 +531,78 @@ void TF_Xsth::btnSaveClick() {
     activateAgain();
 }
 
-void TF_Xsth::btnPreviewClick() {
-    if (!hasLines()) return;
+void TF_Xsth::entryReport(Report& rep) {
     ReturnHeader h;
     h.customerSn = session().CurCustomerSn;
     h.customerText = m_customer->text();
     h.date = dateText();
     h.note = m_note->text();
     h.refund = Decimal::fromString(m_refund->text());
-    Report rep;
     rep.loadTemplate(SysParams().SalesReturnTemplate);
     for (const auto& v : ReturnPrintVariables(h, m_warehouse->currentText(), m_user->currentText(),
                                               Decimal::fromString(m_due->text())))
         rep.setVariable(v.first, v.second);
     rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "XT"));
+}
+
+void TF_Xsth::btnPreviewClick() {
+    if (!hasLines()) return;
+    Report rep;
+    entryReport(rep);
     rep.preview(this);
+}
+
+void TF_Xsth::btnPrintClick() {
+    if (!hasLines()) return;
+    Report rep;
+    entryReport(rep);
+    m_skipActivation = true;
+    PrintOptions o;
+    o.showDialog = true;
+    rep.print(o, this);
+}
+
+void TF_Xsth::btnShModiDateClick() {
+    const int r = currentRow(m_pendingGrid, *m_pending);
+    if (r < 0 || !SysParams().CanChangeDocDate) return;
+    Session& s = session();
+    s.DateSavedFlag.clear();
+    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
+    dlg.setDocument(m_pending->text(r, "gl_djh"),
+                    QDate::fromString(m_pending->text(r, "th_xsrq").left(10), QStringLiteral("yyyy-MM-dd")));
+    Modal().run(dlg);
+    if (s.DateSavedFlag == QLatin1String("1"))
+        MoveDocToDate(m_pending->text(r, "gl_djh"), dlg.newNumber(), dlg.newDate());
+    s.DateSavedFlag.clear();
+    searchPending();
+}
+
+void TF_Xsth::btnShPrintClick() {
+    if (m_pending->rowCount() == 0) return;
+    ListReportSpec spec;
+    spec.title = QStringLiteral("销售退货待审核单据清单");
+    spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
+    const QList<QPair<QString, QString>> cols = {
+        {"gl_djh", QStringLiteral("单据号")},    {"th_xsrq", QStringLiteral("开单日期")},
+        {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库名称")},
+        {"th_yfje", QStringLiteral("应付金额")}, {"th_sfje", QStringLiteral("实付金额")},
+        {"wfje", QStringLiteral("欠款金额")},    {"u_name", QStringLiteral("经办人")},
+        {"a_name", QStringLiteral("操作员")},    {"th_note", QStringLiteral("备注")}};
+    QList<int> columns, widths;
+    for (const auto& c : cols) {
+        const int i = m_pending->columnOf(c.first);
+        columns << i;
+        widths << m_pendingGrid->columnWidth(i);
+        ListReportColumn col;
+        col.caption = c.second;
+        if (c.first == QLatin1String("th_yfje") || c.first == QLatin1String("th_sfje")) {
+            col.align = HAlign::Right;
+            col.footer = FormatNumber(m_pending->sum(c.first), kMoney);
+        }
+        spec.columns << col;
+    }
+    spec.columns[0].footer = QStringLiteral("合计");
+    ListReportFromModel(*m_pending, columns, widths, spec).preview(this);
 }
 
 bool TF_Xsth::FormCloseQuery() {

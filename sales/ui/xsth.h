@@ -51,6 +51,10 @@ private:
     void btnDeleClick();
     void btnSaveClick();
     void btnPreviewClick();
+    void btnPrintClick();
+    void entryReport(class Report& rep);
+    void btnShModiDateClick();
+    void btnShPrintClick();
     void customerEdited();
     void btnKhOKClick();
     void reloadCustomers();
@@ -82,4 +86,7 @@ private:
     ListModel* m_pending;
     ListModel* m_pendingLines;
     bool m_whole = false; // the header was filled by a whole-document return
+    // Set before printing from the entry page: the activation that follows the print only clears it.
+    bool m_skipActivation = false;
+    QPushButton *m_btnShModiDate, *m_btnShPrint;
 };

@@ -164,6 +164,14 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         q.setView(3);
         EXPECT_EQ(q.daily().rowCount(), 1);
         EXPECT_EQ(q.chart()->chart()->series().size(), 1);
+        // One goods item by sale day: the cases, three sold.
+        auto* goodsKey = Drive::get<QLineEdit>(&d, "tChartGoods");
+        goodsKey->setText(QStringLiteral("SJK"));
+        emit goodsKey->textEdited(goodsKey->text());
+        selectRow(&d, "gridChartGoods", 0, "10010002");
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_EQ(q.chartGoodsSn(), "10010002");
+        EXPECT_EQ(q.daily().text(0, "xssl"), "3");
         Drive::click(&d, "btnExit");
         return int(QDialog::Rejected);
     });
