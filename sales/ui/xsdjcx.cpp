@@ -11,6 +11,7 @@
 #include "uikit.h"
 #include "unapprove.h"
 #include "xsth.h"
+#include "xsth_search.h"
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -307,6 +308,7 @@ void TF_Xsdjcx::build() {
 
     auto* buttons = new QHBoxLayout;
     QPushButton* viewBtn = button(main, "btnView", QStringLiteral("查看单据"));
+    QPushButton* advanced = button(main, "btnAdvanced", QStringLiteral("高级查询"));
     auto* print = button(main, "btnPrint", QStringLiteral("打印"));
     auto* whole = button(main, "btnWhole", QStringLiteral("整单退货"));
     QPushButton* exportBtn = button(main, "btnExport", QStringLiteral("导出"));
@@ -315,7 +317,8 @@ void TF_Xsdjcx::build() {
     auto* collect = button(main, "btnCollect", QStringLiteral("销售收款"));
     auto* express = button(main, "btnExpress", QStringLiteral("打快递单"));
     QPushButton* exit = button(main, "btnExit", QStringLiteral("退出"));
-    for (QPushButton* b : {viewBtn, print, whole, exportBtn, filterBtn, unapprove, collect, express, exit})
+    for (QPushButton* b :
+         {viewBtn, advanced, print, whole, exportBtn, filterBtn, unapprove, collect, express, exit})
         buttons->addWidget(b);
     mv->addLayout(buttons);
     m_btnPrint = print;
@@ -394,6 +397,7 @@ void TF_Xsdjcx::build() {
     onClick(query, &TF_Xsdjcx::search);
     onClick(serialQuery, &TF_Xsdjcx::searchSerials);
     onClick(viewBtn, &TF_Xsdjcx::btnViewClick);
+    onClick(advanced, &TF_Xsdjcx::btnAdvancedClick);
     onClick(print, &TF_Xsdjcx::btnPrintClick);
     onClick(whole, &TF_Xsdjcx::btnWholeClick);
     onClick(exportBtn, &TF_Xsdjcx::btnExportClick);
@@ -436,6 +440,9 @@ void TF_Xsdjcx::FormActivate() {
     m_serialTo->setDate(today);
     m_content->setCurrentIndex(0);
     m_chartType->setCurrentIndex(0);
+    m_advWarehouse.clear();
+    m_advOperator.clear();
+    m_advClass.clear();
     m_btnPrint->setEnabled(cost() && price());
     m_btnWhole->setEnabled(HasRight("xsgl", 8));
     m_btnUnapprove->setEnabled(HasRight("xsgl", 7) || HasRight("xsgl", 8));
@@ -467,6 +474,9 @@ SalesQueryFilter TF_Xsdjcx::filter() const {
     f.to = toText();
     f.key = m_key->text();
     f.kind = kindFilter();
+    f.warehouseSn = m_advWarehouse;
+    f.operatorName = m_advOperator;
+    f.classPrefix = m_advClass;
     return f;
 }
 
@@ -686,6 +696,20 @@ void TF_Xsdjcx::btnContractClick() {
     session().HandOverValue = page(0).text(r, "ht_sn");
     OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
     session().HandOverValue.clear();
+}
+
+void TF_Xsdjcx::btnAdvancedClick() {
+    if (view() == 3) return;
+    TF_Xsth_Search& dlg = WindowRegistry::get<TF_Xsth_Search>();
+    if (Modal().run(dlg) != QDialog::Accepted) return;
+    const SalesSearchChoice& c = dlg.choice();
+    findChild<QDateEdit*>("date1")->setDate(c.from);
+    findChild<QDateEdit*>("date2")->setDate(c.to);
+    m_key->setText(c.customer);
+    m_advWarehouse = c.warehouseSn;
+    m_advOperator = c.operatorName;
+    m_advClass = c.classSn;
+    search();
 }
 
 void TF_Xsdjcx::searchSerials() {

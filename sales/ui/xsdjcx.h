@@ -55,6 +55,7 @@ private:
     void btnExpressClick();
     void btnContractClick();
     void searchSerials();
+    void btnAdvancedClick();
 
     QTabWidget* m_tabs;
     QStackedWidget* m_stack;
@@ -66,6 +67,8 @@ private:
     QLineEdit* m_goodsKey;
     QTableView* m_goodsGrid;
     QString m_chartGoods;
+    // The advanced search's filters, cleared each time the window is shown.
+    QString m_advWarehouse, m_advOperator, m_advClass;
     QTableView *m_docGrid, *m_docLinesGrid, *m_sumGrid, *m_sumRowsGrid, *m_detailGrid, *m_serialGrid;
     QChartView* m_chart;
     QWidget *m_btnCollect, *m_btnExpress, *m_btnUnapprove, *m_btnWhole, *m_btnPrint;

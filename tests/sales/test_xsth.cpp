@@ -172,6 +172,22 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         Drive::key(&d, Qt::Key_F5);
         EXPECT_EQ(q.chartGoodsSn(), "10010002");
         EXPECT_EQ(q.daily().text(0, "xssl"), "3");
+
+        // The advanced search: an operator who entered nothing finds nothing; every operator finds all.
+        q.setView(0);
+        for (const auto& [op, count] :
+             QList<QPair<QString, int>>{{"nobody", 0}, {QStringLiteral("所有操作员"), 2}}) {
+            modal.expect("TF_Xsth_Search", [&, op = op](QDialog& a) {
+                auto* ops = Drive::get<QComboBox>(&a, "comOper");
+                if (ops->findText(op) < 0) ops->addItem(op, op);
+                ops->setCurrentIndex(ops->findText(op));
+                EXPECT_EQ(Drive::get<QComboBox>(&a, "comCk")->currentText(), QStringLiteral("所有仓库"));
+                Drive::click(&a, "btnQuery");
+                return int(QDialog::Accepted);
+            });
+            Drive::click(&d, "btnAdvanced");
+            EXPECT_EQ(q.page(0).rowCount(), count) << op.toStdString();
+        }
         Drive::click(&d, "btnExit");
         return int(QDialog::Rejected);
     });
