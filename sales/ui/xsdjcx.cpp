@@ -18,6 +18,7 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineSeries>
 #include <QMenu>
@@ -353,12 +354,25 @@ void TF_Xsdjcx::build() {
     InstallSearchKeyFilter(m_serialKey);
     QPushButton* serialQuery = button(serialPage, "btnQuery2", QStringLiteral("查询(F2)"));
     QPushButton* serialExport = button(serialPage, "btnExport2", QStringLiteral("导出"));
+    QPushButton* serialPrint = button(serialPage, "btnPrint2", QStringLiteral("打印"));
+    connect(serialPrint, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            if (m_serials->rowCount() == 0) return;
+            ListReportSpec spec;
+            spec.title = QStringLiteral("商品串号表");
+            spec.headerLines = {
+                QStringLiteral("查询日期：") + m_serialFrom->date().toString(QStringLiteral("yyyy-MM-dd")) +
+                QStringLiteral(" 至 ") + m_serialTo->date().toString(QStringLiteral("yyyy-MM-dd"))};
+            ListReportFromView(*m_serialGrid, spec).preview(this);
+        });
+    });
     st->addWidget(m_serialFrom);
     st->addWidget(m_serialTo);
     st->addWidget(label(serialPage, QStringLiteral("按客户/单据号/商品/串号查询：")));
     st->addWidget(m_serialKey);
     st->addWidget(serialQuery);
     st->addWidget(serialExport);
+    st->addWidget(serialPrint);
     pv->addLayout(st);
     m_serialGrid =
         grid(serialPage, "gridSerial", m_serials,
@@ -612,9 +626,10 @@ void TF_Xsdjcx::btnViewClick() {
 }
 
 void TF_Xsdjcx::btnPrintClick() {
-    if (view() > 1) return;
+    if (view() > 2) return;
+    static const char* titles[] = {"商品销售单据表", "商品销售总表", "商品销售明细表"};
     ListReportSpec spec;
-    spec.title = view() == 0 ? QStringLiteral("商品销售单据表") : QStringLiteral("商品销售总表");
+    spec.title = QString::fromUtf8(titles[view()]);
     spec.headerLines = {QStringLiteral("查询日期：") + fromText().left(10) + QStringLiteral(" 至 ") +
                             toText().left(10),
                         QStringLiteral("打印日期：") + NowText()};
@@ -645,7 +660,22 @@ void TF_Xsdjcx::btnWholeClick() {
 
 void TF_Xsdjcx::btnExportClick() {
     if (view() == 3) return;
-    exportPage(view());
+    if (view() == 2) {
+        exportPage(2);
+        return;
+    }
+    // The list itself, or the lines under it.
+    QMenu menu(this);
+    QAction* list = menu.addAction(view() == 0 ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
+    QAction* lower =
+        menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("单据明细表(&Z)"));
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == list)
+        exportPage(view());
+    else if (chosen == lower) {
+        ListModel& m = view() == 0 ? *m_docLines : *m_sumRows;
+        if (m.rowCount() > 0) ExportGrid(this, view() == 0 ? m_docLinesGrid : m_sumRowsGrid, m);
+    }
 }
 
 void TF_Xsdjcx::btnUnapproveClick() {

@@ -233,6 +233,21 @@ void TF_Xsth::build() {
     m_btnShModi = button(pending, "btnShModi", QStringLiteral("修改商品"));
     m_btnShDele = button(pending, "btnShDele", QStringLiteral("删除商品"));
     QPushButton* shExit = button(pending, "btnShExit", QStringLiteral("退出"));
+    QPushButton* serials = button(pending, "btnShSerials", QStringLiteral("查看串号"));
+    serials->setFlat(true);
+    connect(serials, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            const int r = currentRow(m_pendingLinesGrid, *m_pendingLines);
+            if (r < 0) return;
+            Session& s = session();
+            s.HandOverValue = m_pendingLines->text(r, "g_xlh");
+            s.PickedKey = m_pendingLines->text(r, "g_sn");
+            OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
+            s.HandOverValue.clear();
+            s.PickedKey.clear();
+        });
+    });
+    pv->addWidget(serials);
     for (QPushButton* b :
          {view, delDoc, m_btnShAll, m_btnShCheck, exportBtn, m_btnShAdd, m_btnShModi, m_btnShDele, shExit})
         pb->addWidget(b);

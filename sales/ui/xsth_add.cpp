@@ -1,4 +1,5 @@
 #include "xsth_add.h"
+#include "classtree.h"
 #include "core/spxs_add.h"
 #include "formkit.h"
 #include "session.h"
@@ -7,6 +8,8 @@
 #include "xsth.h"
 #include "xsth_sele.h"
 #include <QBoxLayout>
+#include <QTabBar>
+#include <QTreeWidget>
 
 using namespace sales;
 using namespace formkit;
@@ -19,8 +22,20 @@ TF_Xsth_Add::TF_Xsth_Add(QWidget* parent) : TPicker<ReturnPick>(parent), m_chose
     QLineEdit* key = edit(this, "tKey");
     key->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     v->addWidget(key);
+    m_pages = named<QTabBar>(this, "cxPage");
+    m_pages->addTab(QStringLiteral("商品清单"));
+    m_pages->addTab(QStringLiteral("商品列表"));
+    v->addWidget(m_pages);
+    auto* lists = new QHBoxLayout;
+    m_tree = named<QTreeWidget>(this, "treeClass");
+    m_classes = new GoodsClassTree(m_tree, false);
+    m_classes->setParent(this);
+    lists->addWidget(m_tree);
     auto* goods = named<QTableView>(this, "gridGoods");
-    v->addWidget(goods);
+    lists->addWidget(goods, 1);
+    v->addLayout(lists);
+    connect(m_pages, &QTabBar::currentChanged, this, [this] { Guard([this] { pageChanged(); }); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this] { Guard([this] { pageChanged(); }); });
     QLabel* count = label(this, QString(), "lblCount");
     v->addWidget(count);
     const auto price = [] { return SysParams().CanSeeSalesPrice; };
@@ -86,9 +101,23 @@ void TF_Xsth_Add::FormActivate() {
     m_filter.customerSn = c.customerSn;
     m_pendingNo = m_pending ? c.docNo : QString();
     m_result = ReturnPick{};
+    m_classes->reload();
+    m_classes->selectNth(1);
+    m_pages->setCurrentIndex(0);
+    m_tree->hide();
+    m_filter.classSn.clear();
     ClearTempLines();
     reloadList();
     reloadChosen();
+}
+
+void TF_Xsth_Add::pageChanged() {
+    // "商品列表" shows the goods of the class picked in the tree.
+    const bool byClass = m_pages->currentIndex() == 1;
+    m_tree->setVisible(byClass);
+    const GoodsClass* c = byClass ? m_classes->current() : nullptr;
+    m_filter.classSn = c ? c->sn : QString();
+    reloadList();
 }
 
 void TF_Xsth_Add::reloadChosen() {

@@ -31,6 +31,10 @@ private:
     ListModel* m_chosen;
     QTableView* m_chosenGrid;
     QLabel* m_chosenFooter;
+    void pageChanged();
+    class QTabBar* m_pages;
+    class QTreeWidget* m_tree;
+    class GoodsClassTree* m_classes;
     sales::ReturnGoodsFilter m_filter;
     QString m_pendingNo;
     bool m_pending = false;

@@ -1,6 +1,7 @@
 #include "xsth_sele.h"
 #include "formkit.h"
 #include "picklists.h"
+#include "price.h"
 #include "rights.h"
 #include "settingscache.h"
 #include "uikit.h"
@@ -27,7 +28,11 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     m_taxPrice = edit(this, "ttaxdj");
     m_retail = edit(this, "tlsj", true);
     m_color = named<QComboBox>(this, "comColor");
-    f->addRow(QStringLiteral("退货单价："), m_price);
+    auto* priceRow = new QHBoxLayout;
+    priceRow->addWidget(m_price);
+    QPushButton* choose = button(this, "btnPrice", QStringLiteral("..."));
+    priceRow->addWidget(choose);
+    f->addRow(QStringLiteral("退货单价："), priceRow);
     f->addRow(QStringLiteral("数量："), m_qty);
     f->addRow(QStringLiteral("税率："), m_tax);
     f->addRow(QStringLiteral("含税单价："), m_taxPrice);
@@ -61,6 +66,16 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     bindButtons(ok, exit);
     onClick(ok, &TF_Xsth_Sele::btnOKClick);
     onClick(take, &TF_Xsth_Sele::btnTakeClick);
+    connect(choose, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            // The price chooser of the sale, on this goods item.
+            TF_Price& p = WindowRegistry::get<TF_Price>();
+            p.setGoods(m_target.goodsSn, m_goods->text());
+            if (Modal().run(p) != QDialog::Accepted) return;
+            m_price->setText(p.chosen().toString(2));
+            recompute();
+        });
+    });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : {m_price, m_tax, m_qty})
         connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
@@ -100,7 +115,10 @@ void TF_Xsth_Sele::FormActivate() {
     m_serialKey->clear();
     const bool price = SysParams().CanSeeSalesPrice;
     m_price->setVisible(price);
-    m_price->setEnabled(StrIsTrue(SysParam("cs_xgdj")) || SysParam("cs_xgdj").isEmpty());
+    const bool changeable = StrIsTrue(SysParam("cs_xgdj")) || SysParam("cs_xgdj").isEmpty();
+    m_price->setEnabled(changeable);
+    findChild<QPushButton*>("btnPrice")->setVisible(price);
+    findChild<QPushButton*>("btnPrice")->setEnabled(changeable);
     const bool tax = CanSeePrice(SysParam("cs_hs"), "xs");
     m_tax->setVisible(tax);
     m_taxPrice->setVisible(tax);

@@ -13,7 +13,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -77,6 +80,10 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         ran = true;
         EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "XT26121610001");
         modal.expect("TF_Xsth_Add", [&](QDialog& p) {
+            // By class: the phones' class holds the phone only.
+            Drive::get<QTabBar>(&p, "cxPage")->setCurrentIndex(1);
+            EXPECT_TRUE(Drive::find(&p, "treeClass")->isVisible());
+            Drive::get<QTabBar>(&p, "cxPage")->setCurrentIndex(0);
             selectRow(&p, "gridGoods", 0, "10010001");
             modal.expect("TF_Xsth_Sele", [&](QDialog& e) {
                 EXPECT_EQ(Drive::get<QLineEdit>(&e, "tdj")->text(), "1500.00");
@@ -92,6 +99,18 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         });
         Drive::click(&d, "btnAdd");
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1500.00");
+        // The print of the return on screen; the activation after it leaves the page as it is.
+        auto& entry = static_cast<TF_Xsth&>(d);
+        entry.findChild<QPushButton*>("btnPrint")->menu()->actions().at(0)->trigger();
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("xsth.vrt"))
+                << printing.jobs[0].templateFile.toStdString();
+            EXPECT_EQ(printing.jobs[0].variables.value("uName"),
+                      Drive::get<QComboBox>(&d, "comUser")->currentText());
+        }
+        entry.activateAgain();
+        EXPECT_EQ(entry.lines().rowCount(), 1);
         EXPECT_FALSE(Drive::get<QComboBox>(&d, "comCk")->isEnabled());
         messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
         Drive::click(&d, "btnSave");
@@ -161,6 +180,9 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         Drive::click(&d, "btnUnapprove");
         EXPECT_EQ(value("select ls_status from jxc_lsxsd"), "1");
 
+        Drive::click(&d, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 2);
+        EXPECT_TRUE(!printing.jobs.isEmpty() && printing.jobs.last().preview);
         q.setView(3);
         EXPECT_EQ(q.daily().rowCount(), 1);
         EXPECT_EQ(q.chart()->chart()->series().size(), 1);
