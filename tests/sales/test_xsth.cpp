@@ -217,3 +217,43 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj where gl_djh2='XS26121610001'"), "1");
 }
+
+// "整单退货(F7)" on the return window: refused while the page has lines; otherwise the query opens for
+// the return, the chosen sale's rest lands under the shown number and the query closes itself.
+TEST_F(ReturnWindows, WholeReturnStartedFromTheReturnWindow) {
+    sale();
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Xsth", [&](QDialog& d) -> int {
+        ran = true;
+        auto& w = static_cast<TF_Xsth&>(d);
+        const QString no = w.docNo();
+        modal.expect("TF_Xsdjcx", [&](QDialog& q) -> int {
+            EXPECT_EQ(session().ModuleCode, "xsth");
+            selectRow(&q, "gridDocs", 0, "XS26121610001");
+            Drive::click(&q, "btnWhole");
+            EXPECT_FALSE(q.isVisible()); // the query closed itself
+            return q.result();
+        });
+        Drive::key(&d, Qt::Key_F7);
+        EXPECT_TRUE(session().ModuleCode.isEmpty());
+        EXPECT_EQ(w.docNo(), no);
+        EXPECT_EQ(w.lines().rowCount(), 5);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "3060.00");
+        messages.expectInfo(QStringLiteral("请先保存本次的退货单据！"));
+        Drive::key(&d, Qt::Key_F7);
+        messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(value("select ls_th || ':' || ls_fdmc from jxc_lsxsd"), "1:" + no);
+        EXPECT_EQ(value("select th_yfje || ':' || th_sfje from jxc_xsthd"), "-3060:-3060");
+        // Deleting the pending return frees the sale for another whole return.
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        messages.expectAsk(QStringLiteral("您确定要删除“待审核”单据吗！"), true);
+        Drive::click(&d, "btnShDelDoc");
+        EXPECT_EQ(value("select ls_th from jxc_lsxsd"), "0");
+        Drive::click(&d, "btnExit");
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn4");
+    EXPECT_TRUE(ran);
+}
