@@ -101,6 +101,9 @@ LineValues OpenReturnLine(const LineTarget& t);
 // OK of the line editor: quantity check, the question on serials not recorded as gone out, then the
 // write of the line or staged row.
 Outcome WriteReturnLine(const LineTarget& t, LineValues v);
+// The first ten quotations of the goods to the customer, in id order: kb_bjrq, kb_bj, g_jj, g_sj,
+// u_name, kb_note.
+QSqlQuery Quotations(const QString& goodsSn, const QString& customerSn);
 // The goods' serials of the warehouse recorded as gone out: id, t_xlh.
 QSqlQuery OutSerials(const QString& goodsSn, const QString& warehouseSn);
 

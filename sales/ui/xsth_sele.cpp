@@ -13,7 +13,8 @@ using namespace sales;
 using namespace formkit;
 
 TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
-    : TRecordDialog(parent), m_serials(new ListModel(this)), m_history(new ListModel(this)) {
+    : TRecordDialog(parent), m_serials(new ListModel(this)), m_history(new ListModel(this)),
+      m_quotes(new ListModel(this)) {
     setObjectName("TF_Xsth_Sele");
     setWindowTitle(QStringLiteral("商品信息(销售退货)"));
     auto* v = new QVBoxLayout(this);
@@ -57,6 +58,21 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
                        {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
                        {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
                        {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}}));
+    v->addWidget(label(this, QStringLiteral("报价记录")));
+    v->addWidget(grid(this, "gridQuotes", m_quotes,
+                      {{"kb_bjrq", QStringLiteral("报价日期"), 90},
+                       {"kb_bj", QStringLiteral("报价"), 80, "0.00"},
+                       {"g_jj",
+                        QStringLiteral("预设进价"),
+                        80,
+                        "0.00",
+                        FooterKind::None,
+                        {},
+                        {},
+                        [] { return SysParams().CanSeeCostPrice; }},
+                       {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
+                       {"u_name", QStringLiteral("报价人"), 70},
+                       {"kb_note", QStringLiteral("备注"), 120}}));
     auto* b = new QHBoxLayout;
     QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
     QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
@@ -112,6 +128,8 @@ void TF_Xsth_Sele::FormActivate() {
     m_serials->load(s);
     QSqlQuery h = SalesHistory(m_target.goodsSn, m_target.customerSn);
     m_history->load(h);
+    QSqlQuery quotes = Quotations(m_target.goodsSn, m_target.customerSn);
+    m_quotes->load(quotes);
     m_serialKey->clear();
     const bool price = SysParams().CanSeeSalesPrice;
     m_price->setVisible(price);

@@ -28,6 +28,7 @@ private:
     sales::LineTarget m_target;
     ListModel* m_serials;
     ListModel* m_history;
+    ListModel* m_quotes;
     QLabel *m_goods, *m_stock;
     QLineEdit *m_price, *m_qty, *m_tax, *m_taxPrice, *m_retail, *m_serialKey;
     QComboBox* m_color;

@@ -142,3 +142,18 @@ TEST_F(ReturnCore, UnapprovedReturnTakesItsPostingsBack) {
     EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='IMEI0001'"), "0");
     EXPECT_EQ(value("select count(*) from jxc_xjyh where gl_djh='XT26121610001'"), "0");
 }
+
+// The line editor's quotations are this customer's for this goods item, at most ten, oldest first.
+TEST_F(ReturnCore, QuotationsOfTheCustomerOnly) {
+    for (int i = 0; i < 12; ++i)
+        RunSql("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10010001', ?, ?, "
+               "'2026-12-01', "
+               "'100001')",
+               {1400 + i, i == 0 ? QStringLiteral("999999") : QStringLiteral("100001")});
+    QSqlQuery q = Quotations("10010001", "100001");
+    QStringList prices;
+    while (q.next())
+        prices << Decimal::fromVariant(q.value("kb_bj")).toString();
+    EXPECT_EQ(prices.size(), 10);
+    EXPECT_EQ(prices.value(0), "1401");
+}
