@@ -1,5 +1,6 @@
 #include "xsth.h"
 #include "clock.h"
+#include "core/pendingdocs.h"
 #include "core/spxs.h"
 #include "defaults.h"
 #include "docdate.h"
@@ -16,11 +17,13 @@
 #include "settingscache.h"
 #include "stockcheck.h"
 #include "uikit.h"
+#include "user.h"
 #include "xsth_add.h"
 #include "xsth_check.h"
 #include "xsth_sele.h"
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -40,7 +43,7 @@ const QStringList kCustomerSearch{"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lx
 
 TF_Xsth::TF_Xsth(QWidget* parent)
     : TDocumentWindow(parent), m_customers(new ListModel(this)), m_pending(new ListModel(this)),
-      m_pendingLines(new ListModel(this)) {
+      m_pendingLines(new ListModel(this)), m_pendingCustomers(new ListModel(this)) {
     setObjectName("TF_Xsth");
     setWindowTitle(QStringLiteral("顾客退货"));
     build();
@@ -82,6 +85,21 @@ void TF_Xsth::build() {
     head->addWidget(m_warehouse, 1, 4);
     head->addWidget(label(entry, QStringLiteral("经办人：")), 2, 0);
     head->addWidget(m_user, 2, 1);
+    QPushButton* pickUser = button(entry, "btnUser", QStringLiteral("..."));
+    head->addWidget(pickUser, 2, 2);
+    connect(pickUser, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            Session& s = session();
+            s.OpenerCode = QStringLiteral("xsth");
+            WindowRegistry::showModal<TF_User2>();
+            s.OpenerCode.clear();
+        });
+    });
+    // The salesman picker hands its refilled list back here.
+    SetHandlerHandBack(QStringLiteral("xsth"), [this](const ComboItems& items) {
+        FillCombo(m_user, items);
+        if (items.current >= 0) m_user->setCurrentIndex(items.current);
+    });
     head->addWidget(label(entry, QStringLiteral("备         注：")), 2, 3);
     head->addWidget(m_note, 2, 4);
     head->addWidget(label(entry, QStringLiteral("应收金额：")), 3, 0);
@@ -175,6 +193,41 @@ void TF_Xsth::build() {
     pf->addWidget(m_pendingKey);
     pf->addWidget(search);
     pv->addLayout(pf);
+    m_pendingPanel = named<QWidget>(pending, "pnlShKh");
+    auto* ppv = new QVBoxLayout(m_pendingPanel);
+    auto* allCustomers = named<QCheckBox>(m_pendingPanel, "chkAllKh");
+    allCustomers->setText(QStringLiteral("查询全部客户"));
+    ppv->addWidget(allCustomers);
+    m_pendingCustomerGrid = grid(m_pendingPanel, "gridShKh", m_pendingCustomers,
+                                 {{"kh_sn", QStringLiteral("编号"), 70},
+                                  {"kh_name", QStringLiteral("客户名称"), 150},
+                                  {"kh_tele", QStringLiteral("联系电话"), 90},
+                                  {"kh_address", QStringLiteral("联系地址"), 150}});
+    ppv->addWidget(m_pendingCustomerGrid);
+    auto* ppb = new QHBoxLayout;
+    QPushButton* shKhOK = button(m_pendingPanel, "btnShKhOK", QStringLiteral("确定(F5)"));
+    QPushButton* shKhExit = button(m_pendingPanel, "btnShKhExit", QStringLiteral("退出(Esc)"));
+    ppb->addWidget(shKhOK);
+    ppb->addWidget(shKhExit);
+    ppv->addLayout(ppb);
+    m_pendingPanel->hide();
+    pv->addWidget(m_pendingPanel);
+    onClick(shKhOK, &TF_Xsth::pendingCustomerOK);
+    connect(shKhExit, &QPushButton::clicked, m_pendingPanel, &QWidget::hide);
+    connect(m_pendingCustomerGrid, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { pendingCustomerOK(); }); });
+    connect(m_pendingCustomer, &QLineEdit::textEdited, this, [this, allCustomers](const QString& t) {
+        m_pendingPanel->show();
+        allCustomers->setChecked(false);
+        const QString key = PendingCustomerKey(t);
+        m_pendingCustomers->setSearch(key, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_address"});
+    });
+    connect(allCustomers, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) return;
+        m_pendingCustomer->setText(QStringLiteral("全部客户"));
+        m_pendingPanel->hide();
+        Guard([this] { searchPending(); });
+    });
     m_pendingGrid =
         grid(pending, "cxGrid2View", m_pending,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
@@ -435,6 +488,9 @@ void TF_Xsth::reloadCustomers() {
     QuerySlot& customers = OpenCustomerList();
     m_customers->load(customers.query());
     customers.close();
+    QuerySlot& again = OpenCustomerList();
+    m_pendingCustomers->load(again.query());
+    again.close();
 }
 
 void TF_Xsth::btnAddClick() {
@@ -645,6 +701,13 @@ void TF_Xsth::keyPressEvent(QKeyEvent* e) {
             break;
         }
     }
+    if (m_pendingPanel->isVisible() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) {
+        if (e->key() == Qt::Key_F5)
+            Guard([this] { pendingCustomerOK(); });
+        else
+            m_pendingPanel->hide();
+        return;
+    }
     TDocumentWindow::keyPressEvent(e);
 }
 
@@ -661,6 +724,14 @@ bool TF_Xsth::functionKey(int key) {
 }
 
 // ---- pending page ----
+
+void TF_Xsth::pendingCustomerOK() {
+    const int r = currentRow(m_pendingCustomerGrid, *m_pendingCustomers);
+    if (r < 0) return;
+    m_pendingCustomer->setText(m_pendingCustomers->text(r, "kh_name"));
+    m_pendingPanel->hide();
+    searchPending();
+}
 
 void TF_Xsth::searchPending() {
     QSqlQuery q = PendingReturns(m_pendingCustomer->text(), m_pendingKey->text());

@@ -81,6 +81,11 @@ private:
     QTableView *m_grid, *m_customerGrid, *m_pendingGrid, *m_pendingLinesGrid;
     QLabel *m_footer1, *m_footer2, *m_footer3;
     QLineEdit *m_pendingCustomer, *m_pendingKey;
+    // The pending page's customer panel.
+    QWidget* m_pendingPanel;
+    QTableView* m_pendingCustomerGrid;
+    ListModel* m_pendingCustomers;
+    void pendingCustomerOK();
     QPushButton *m_btnShAll, *m_btnShCheck, *m_btnShAdd, *m_btnShModi, *m_btnShDele;
     ListModel* m_customers;
     ListModel* m_pending;

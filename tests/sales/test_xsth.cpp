@@ -10,6 +10,7 @@
 #include "xsth.h"
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,16 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
 
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
         auto& w = static_cast<TF_Xsth&>(d);
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        // The page's customer filter: a name of nobody lists nothing, "查询全部客户" lists all again.
+        auto* who = Drive::get<QLineEdit>(&d, "tGhsName");
+        who->setText(QStringLiteral("无此客户"));
+        emit who->textEdited(who->text());
+        EXPECT_TRUE(Drive::find(&d, "pnlShKh")->isVisible());
+        Drive::click(&d, "btnSearch");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        Drive::get<QCheckBox>(&d, "chkAllKh")->setChecked(true);
+        EXPECT_EQ(who->text(), QStringLiteral("全部客户"));
         EXPECT_EQ(w.pendingList().rowCount(), 1);
         modal.expect("TF_Xsth_Check", [&](QDialog& c) {
             EXPECT_EQ(Drive::get<QLineEdit>(&c, "tssje")->text(), "1500.00");
