@@ -637,6 +637,7 @@ void TF_Xsdjcx::btnPrintClick() {
 }
 
 void TF_Xsdjcx::btnWholeClick() {
+    if (!m_btnWhole->isEnabled()) return; // the popup's entry needs the same right
     if (view() == 3) {
         ShowInfo(QStringLiteral("整单退货不能在统计图界面完成！"));
         return;

@@ -349,6 +349,42 @@ void TF_Xsth::build() {
     onClick(m_btnShAdd, &TF_Xsth::btnShAddClick);
     onClick(m_btnShModi, &TF_Xsth::btnShModiClick);
     onClick(m_btnShDele, &TF_Xsth::btnShDeleClick);
+    // Right-click menus: the pending list's (while it has rows) and the entry grid's.
+    auto* pendingMenu = new QMenu(this);
+    pendingMenu->setObjectName("popupPending");
+    QAction* check = pendingMenu->addAction(QStringLiteral("审核单据(&W)"));
+    onTriggered(check, &TF_Xsth::btnShCheckClick);
+    onTriggered(pendingMenu->addAction(QStringLiteral("查看单据(&X)")), &TF_Xsth::btnShViewClick);
+    onTriggered(pendingMenu->addAction(QStringLiteral("删除单据(&Y)")), &TF_Xsth::btnShDelDocClick);
+    QAction* redate = pendingMenu->addAction(QStringLiteral("更改日期(&Z)"));
+    onTriggered(redate, &TF_Xsth::btnShModiDateClick);
+    onTriggered(pendingMenu->addAction(QStringLiteral("导出Excel表(&E)")), &TF_Xsth::btnShExportClick);
+    connect(pendingMenu, &QMenu::aboutToShow, this, [check, redate] {
+        check->setEnabled(HasRight("xsgl", 8));
+        redate->setEnabled(SysParams().CanChangeDocDate);
+    });
+    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this, pendingMenu](const QPoint& p) {
+        if (m_pending->rowCount() > 0) pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
+    });
+    auto* entryMenu = new QMenu(this);
+    entryMenu->setObjectName("popupEntry");
+    onTriggered(entryMenu->addAction(QStringLiteral("增加商品(&W)")), &TF_Xsth::btnAddClick);
+    QAction* modi = entryMenu->addAction(QStringLiteral("修改商品(&X)"));
+    onTriggered(modi, &TF_Xsth::btnModiClick);
+    QAction* dele = entryMenu->addAction(QStringLiteral("删除商品(&Y)"));
+    onTriggered(dele, &TF_Xsth::btnDeleClick);
+    QAction* printDoc = entryMenu->addAction(QStringLiteral("打印单据(&Y)"));
+    onTriggered(printDoc, &TF_Xsth::btnPrintClick);
+    QAction* previewDoc = entryMenu->addAction(QStringLiteral("预览单据(&Z)"));
+    onTriggered(previewDoc, &TF_Xsth::btnPreviewClick);
+    connect(entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, printDoc, previewDoc] {
+        for (QAction* a : {modi, dele, printDoc, previewDoc})
+            a->setEnabled(hasLines());
+    });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this, entryMenu](const QPoint& p) { entryMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
     connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { setShspList(); }); });
     connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
