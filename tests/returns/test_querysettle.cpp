@@ -164,3 +164,36 @@ TEST_F(SalesQuery, ClearingArrearsOnlyMarksTheDocument) {
     RunSql("update jxc_xsthd set th_sfje=0");
     EXPECT_EQ(accounts::ReadSettleDoc(SettleSide::Customer, "XT26121610001").open(), Decimal(-20));
 }
+
+// The supplier twin: a payment against an approved purchase, approved at once, pays out of the account;
+// a number of no approved purchase is refused and writes nothing.
+TEST_F(SalesQuery, PaymentAgainstOnePurchase) {
+    RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, j_hkje, u_sn, j_note, "
+           "a_name, "
+           "j_status, j_kmmc) values ('CJ26121610001', '100001', '100001', '2026-12-16', 800, 300, 0, 0, "
+           "'100001', "
+           "'', 'admin', 1, ?)",
+           {QStringLiteral("现金")});
+    const accounts::SettleDoc doc = accounts::ReadSettleDoc(SettleSide::Supplier, "CJ26121610001");
+    ASSERT_TRUE(doc.found);
+    EXPECT_EQ(doc.open(), Decimal(500));
+    accounts::SettleInput in;
+    in.side = SettleSide::Supplier;
+    in.docNo = "CJ26121699999";
+    in.date = "2026-12-16";
+    in.userSn = "100001";
+    in.account = QStringLiteral("现金");
+    in.amount = Decimal(200);
+    EXPECT_FALSE(accounts::SaveDocSettlement(in).saved);
+    in.docNo = "CJ26121610001";
+    params("cs_shdj=1");
+    const accounts::SettleResult r = accounts::SaveDocSettlement(in);
+    ASSERT_TRUE(r.approved) << r.outcome.text.toStdString();
+    EXPECT_EQ(r.entryNo, "FK26121610001");
+    EXPECT_EQ(value("select xj_je from jxc_xjyh where gl_djh='FK26121610001'"), "-200");
+    EXPECT_EQ(value("select j_hkje from jxc_jhd"), "200");
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj"), "1");
+    ASSERT_TRUE(accounts::CancelDocSettlement(SettleSide::Supplier, r.entryNo).ok);
+    EXPECT_EQ(value("select j_hkje from jxc_jhd"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_xjyh where gl_djh='FK26121610001'"), "0");
+}
