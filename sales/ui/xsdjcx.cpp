@@ -202,6 +202,21 @@ void TF_Xsdjcx::build() {
          {"gl_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, [] { return cost(); }},
          {"g_xlh", QStringLiteral("串号"), 150}});
     dv->addWidget(m_docLinesGrid);
+    QPushButton* lineSerials = button(docs, "btnSerials", QStringLiteral("查看串号"));
+    lineSerials->setFlat(true);
+    dv->addWidget(lineSerials);
+    connect(lineSerials, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            const int r = currentRow(m_docLinesGrid, *m_docLines);
+            if (r < 0) return;
+            Session& s = session();
+            s.HandOverValue = m_docLines->text(r, "g_xlh");
+            s.PickedKey = m_docLines->text(r, "g_sn");
+            OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
+            s.HandOverValue.clear();
+            s.PickedKey.clear();
+        });
+    });
     m_stack->addWidget(docs);
     // summary
     auto* sum = new QWidget;
