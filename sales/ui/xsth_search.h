@@ -18,6 +18,24 @@ struct SalesSearchChoice {
     QString classSn;      // empty for every class
 };
 
+// The search's customer picker: a customer list filtered as typed; "确定(F5)" takes its name.
+class TF_Xsth_Search_KhSele : public TRecordDialog {
+    Q_OBJECT
+public:
+    explicit TF_Xsth_Search_KhSele(QWidget* parent = nullptr);
+    QString chosenName() const { return m_chosen; }
+
+protected:
+    void FormActivate() override;
+
+private:
+    void btnOKClick();
+    class ListModel* m_customers;
+    class QTableView* m_grid;
+    QLineEdit* m_key;
+    QString m_chosen;
+};
+
 class TF_Xsth_Search : public TRecordDialog {
     Q_OBJECT
 public:

@@ -221,6 +221,24 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
             Drive::click(&d, "btnAdvanced");
             EXPECT_EQ(q.page(0).rowCount(), count) << op.toStdString();
         }
+        // The customer picked in the search's own picker becomes the key.
+        QString picked;
+        modal.expect("TF_Xsth_Search", [&](QDialog& a) {
+            modal.expect("TF_Xsth_Search_KhSele", [&](QDialog& k) {
+                auto* g = Drive::get<QTableView>(&k, "gridKh");
+                g->setCurrentIndex(g->model()->index(0, 1));
+                picked = g->model()->index(0, 1).data().toString();
+                Drive::click(&k, "btnOK");
+                return k.result();
+            });
+            Drive::click(&a, "btnKh");
+            EXPECT_EQ(Drive::get<QLineEdit>(&a, "tKh")->text(), picked);
+            Drive::click(&a, "btnQuery");
+            return a.result();
+        });
+        Drive::click(&d, "btnAdvanced");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tKey")->text(), picked);
+        EXPECT_EQ(q.page(0).rowCount(), 2);
         Drive::click(&d, "btnExit");
         return int(QDialog::Rejected);
     });
