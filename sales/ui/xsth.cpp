@@ -110,8 +110,19 @@ void TF_Xsth::build() {
     head->addWidget(m_invoiceNo, 4, 1);
     head->addWidget(label(entry, QStringLiteral("发票金额："), "lblFpje"), 4, 3);
     head->addWidget(m_invoiceAmount, 4, 4);
-    head->addWidget(label(entry, QStringLiteral("同时选择付款账户："), "lblYhzh"), 5, 0);
-    head->addWidget(m_account, 5, 1);
+    m_accountPanel = named<QWidget>(entry, "pnlYhzh");
+    auto* ap = new QHBoxLayout(m_accountPanel);
+    ap->setContentsMargins(0, 0, 0, 0);
+    ap->addWidget(label(m_accountPanel, QStringLiteral("同时选择付款账户："), "lblYhzh"));
+    m_account->setParent(m_accountPanel);
+    ap->addWidget(m_account);
+    QPushButton* closeAccounts = button(m_accountPanel, "btnYhzhClose", QStringLiteral("X"));
+    ap->addWidget(closeAccounts);
+    connect(closeAccounts, &QPushButton::clicked, m_accountPanel, &QWidget::hide);
+    head->addWidget(m_accountPanel, 5, 0, 1, 3);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_due, m_refund, m_customer, m_warehouse, m_user, m_note})
+        w->installEventFilter(this);
 
     m_customerPanel = named<QWidget>(entry, "pnlKh");
     auto* kv = new QVBoxLayout(m_customerPanel);
@@ -138,6 +149,7 @@ void TF_Xsth::build() {
     const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "xs"); };
     const auto retail = [] { return StrIsTrue(SysParam("cs_lsj")); };
     m_grid = named<QTableView>(entry, "cxGrid1View");
+    m_grid->installEventFilter(this);
     ev->addWidget(m_grid);
     m_footer1 = label(entry, QString(), "lblFooter1");
     ev->addWidget(m_footer1);
@@ -445,9 +457,7 @@ void TF_Xsth::FormActivate() {
     s.SubModuleCode = QStringLiteral("xsth");
     m_pages->setCurrentIndex(0);
     reloadCustomers();
-    const bool cash = OnUnlessOff(SysParam("cs_xjyh"));
-    m_account->setVisible(cash);
-    findChild<QLabel*>("lblYhzh")->setVisible(cash);
+    m_accountPanel->hide();
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"), findChild<QLabel*>("lblFpje")})
@@ -710,6 +720,17 @@ void TF_Xsth::btnShPrintClick() {
     }
     spec.columns[0].footer = QStringLiteral("合计");
     ListReportFromModel(*m_pending, columns, widths, spec).preview(this);
+}
+
+bool TF_Xsth::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const bool amount = watched == m_due || watched == m_refund;
+        if (amount && OnUnlessOff(SysParam("cs_xjyh")))
+            m_accountPanel->show();
+        else if (!amount)
+            m_accountPanel->hide();
+    }
+    return TDocumentWindow::eventFilter(watched, event);
 }
 
 bool TF_Xsth::FormCloseQuery() {

@@ -41,6 +41,8 @@ protected:
     bool functionKey(int key) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool FormCloseQuery() override;
+    // Entering the amounts shows the account panel; entering the other header fields hides it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -78,6 +80,7 @@ private:
     QComboBox *m_warehouse, *m_user, *m_account;
     QPushButton *m_btnKh, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnSave;
     QWidget* m_customerPanel;
+    QWidget* m_accountPanel;
     QTableView *m_grid, *m_customerGrid, *m_pendingGrid, *m_pendingLinesGrid;
     QLabel *m_footer1, *m_footer2, *m_footer3;
     QLineEdit *m_pendingCustomer, *m_pendingKey;

@@ -12,6 +12,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,6 +115,12 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         entry.activateAgain();
         EXPECT_EQ(entry.lines().rowCount(), 1);
         EXPECT_FALSE(Drive::get<QComboBox>(&d, "comCk")->isEnabled());
+        // Entering the refund offers the accounts; entering the note puts them away.
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(Drive::find(&d, "tssje"), &in);
+        EXPECT_TRUE(Drive::find(&d, "pnlYhzh")->isVisible());
+        QCoreApplication::sendEvent(Drive::find(&d, "tnote"), &in);
+        EXPECT_FALSE(Drive::find(&d, "pnlYhzh")->isVisible());
         messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
         Drive::click(&d, "btnSave");
         EXPECT_EQ(value("select count(*) from jxc_xsthsp where gl_djh='XT26121610001'"), "1");
