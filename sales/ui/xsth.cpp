@@ -49,6 +49,10 @@ TF_Xsth::TF_Xsth(QWidget* parent)
     build();
 }
 
+TF_Xsth::~TF_Xsth() {
+    SetHandlerHandBack(QStringLiteral("xsth"), nullptr);
+}
+
 void TF_Xsth::build() {
     auto* root = new QVBoxLayout(this);
     m_pages = named<QTabWidget>(this, "cxPage");

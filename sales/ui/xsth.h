@@ -21,6 +21,7 @@ class TF_Xsth : public TDocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Xsth(QWidget* parent = nullptr);
+    ~TF_Xsth() override;
 
     ReturnContext context();
     QString ownNumber() { return ownDocNo(); }
