@@ -1,4 +1,5 @@
 #include "core/spxs.h"
+#include "core/xsth.h"
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
@@ -293,4 +294,40 @@ TEST_F(ReturnWindows, WholeReturnStartedFromTheReturnWindow) {
     });
     Drive::click(&form, "btn_Menu2_Btn4");
     EXPECT_TRUE(ran);
+}
+
+// 取消审核 in the query: only on the document list; a return goes back to pending and leaves the list.
+TEST_F(ReturnWindows, UnapprovingAReturnFromTheQuery) {
+    sale();
+    RunSql("insert into jxc_xsthsp (gl_djh, g_sn, th_sl, th_dj, th_zje, th_je, a_name, g_xlh) values "
+           "('XT26121610001', '10010001', 1, 1500, 1500, 1500, 'admin', 'IMEI0001')");
+    ReturnHeader h;
+    h.docNo = "XT26121610001";
+    h.customerSn = h.warehouseSn = h.userSn = "100001";
+    h.customerText = "x";
+    h.date = "2026-12-16";
+    h.refund = Decimal(1500);
+    h.account = QStringLiteral("现金");
+    params("cs_shdj=1");
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核"), true, true);
+    ASSERT_TRUE(SaveReturn(h).approved);
+    TF_MainForm form;
+    modal.expect("TF_Xsdjcx", [&](QDialog& d) -> int {
+        auto& q = static_cast<TF_Xsdjcx&>(d);
+        EXPECT_EQ(q.page(0).rowCount(), 2);
+        q.setView(1);
+        messages.expectInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+        Drive::click(&d, "btnUnapprove");
+        q.setView(0);
+        selectRow(&d, "gridDocs", 0, "XT26121610001");
+        messages.expectAsk(QStringLiteral("您的操作将取消当前选中的已审核单据：XT26121610001，确认吗？"),
+                           true);
+        Drive::click(&d, "btnUnapprove");
+        EXPECT_EQ(q.page(0).rowCount(), 1);
+        Drive::click(&d, "btnExit");
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn6");
+    EXPECT_EQ(value("select th_status from jxc_xsthd"), "0");
+    EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='IMEI0001'"), "0");
 }
