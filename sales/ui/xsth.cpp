@@ -462,6 +462,7 @@ void TF_Xsth::FormActivate() {
     m_pages->setCurrentIndex(0);
     reloadCustomers();
     m_accountPanel->hide();
+    findChild<QPushButton*>("btnUser")->hide();
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"), findChild<QLabel*>("lblFpje")})
@@ -733,6 +734,8 @@ bool TF_Xsth::eventFilter(QObject* watched, QEvent* event) {
             m_accountPanel->show();
         else if (!amount)
             m_accountPanel->hide();
+        // The salesman picker is offered while the salesman list has the focus.
+        findChild<QPushButton*>("btnUser")->setVisible(watched == m_user);
     }
     return TDocumentWindow::eventFilter(watched, event);
 }

@@ -122,6 +122,9 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         EXPECT_TRUE(Drive::find(&d, "pnlYhzh")->isVisible());
         QCoreApplication::sendEvent(Drive::find(&d, "tnote"), &in);
         EXPECT_FALSE(Drive::find(&d, "pnlYhzh")->isVisible());
+        EXPECT_FALSE(Drive::find(&d, "btnUser")->isVisible());
+        QCoreApplication::sendEvent(Drive::find(&d, "comUser"), &in);
+        EXPECT_TRUE(Drive::find(&d, "btnUser")->isVisible());
         messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
         Drive::click(&d, "btnSave");
         EXPECT_EQ(value("select count(*) from jxc_xsthsp where gl_djh='XT26121610001'"), "1");
