@@ -238,6 +238,8 @@ void TF_Xsdjcx::build() {
                 return GoodsSummary(q);
             });
     sv->addWidget(m_sumGrid);
+    m_sumLabel = label(sum, QString(), "lblSumRows");
+    sv->addWidget(m_sumLabel);
     m_sumRowsGrid =
         grid(sum, "gridSumRows", m_sumRows,
              {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -534,9 +536,11 @@ void TF_Xsdjcx::showDocLines() {
 void TF_Xsdjcx::showSummaryRows() {
     const int r = currentRow(m_sumGrid, page(1));
     if (r < 0) {
+        m_sumLabel->clear();
         m_sumRows->clearRows();
         return;
     }
+    m_sumLabel->setText(page(1).text(r, "g_name"));
     SalesQueryFilter f = filter();
     QSqlQuery q = GoodsSummaryRows(f, page(1).text(r, "g_sn"));
     m_sumRows->load(q);

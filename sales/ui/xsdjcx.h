@@ -61,7 +61,7 @@ private:
     QStackedWidget* m_stack;
     QComboBox *m_view, *m_content, *m_chartType;
     QLineEdit *m_key, *m_serialKey;
-    QLabel* m_docLabel;
+    QLabel *m_docLabel, *m_sumLabel;
     QDateEdit *m_serialFrom, *m_serialTo;
     ListModel *m_docLines, *m_sumRows, *m_daily, *m_serials, *m_goods;
     QLineEdit* m_goodsKey;
