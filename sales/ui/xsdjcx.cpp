@@ -234,7 +234,7 @@ void TF_Xsdjcx::build() {
             [this](const QString& f, const QString& t) {
                 SalesQueryFilter q = filter();
                 q.from = f;
-                q.to = t;
+                q.to = view() == 1 ? t : QString(); // read only while shown: the ledger can be long
                 return GoodsSummary(q);
             });
     sv->addWidget(m_sumGrid);
@@ -284,7 +284,7 @@ void TF_Xsdjcx::build() {
         [this](const QString& f, const QString& t) {
             SalesQueryFilter q = filter();
             q.from = f;
-            q.to = t;
+            q.to = view() == 2 ? t : QString();
             return SalesDetail(q);
         });
     m_stack->addWidget(m_detailGrid);
@@ -413,7 +413,11 @@ void TF_Xsdjcx::build() {
             [this] { Guard([this] { showDocLines(); }); });
     connect(m_sumGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { showSummaryRows(); }); });
-    connect(m_view, &QComboBox::currentIndexChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_view, &QComboBox::currentIndexChanged, this, [this](int v) {
+        m_stack->setCurrentIndex(v);
+        // The summary and the detail are read when they are shown.
+        if (v == 1 || v == 2) Guard([this] { runQuery(); });
+    });
     connect(m_content, &QComboBox::currentIndexChanged, this, [this] { rebuildChart(); });
     connect(m_chartType, &QComboBox::currentIndexChanged, this, [this] { rebuildChart(); });
     for (QTableView* g : {m_docGrid, m_sumRowsGrid, m_detailGrid})

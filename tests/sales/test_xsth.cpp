@@ -318,7 +318,9 @@ TEST_F(ReturnWindows, UnapprovingAReturnFromTheQuery) {
     modal.expect("TF_Xsdjcx", [&](QDialog& d) -> int {
         auto& q = static_cast<TF_Xsdjcx&>(d);
         EXPECT_EQ(q.page(0).rowCount(), 2);
+        EXPECT_EQ(q.page(1).rowCount(), 0); // the summary is read when it is shown
         q.setView(1);
+        EXPECT_EQ(q.page(1).rowCount(), 2);
         messages.expectInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
         Drive::click(&d, "btnUnapprove");
         q.setView(0);
