@@ -146,17 +146,19 @@ QString settlementBlock(const TradeKind& k, const QString& docNo) {
                                 {docNo, customer ? QStringLiteral("SK") : QStringLiteral("FK")})
                         .isEmpty();
     if (!settled && k.trade == Trade::Sale)
-        settled = Decimal::fromString(GetSqlValue("select ls_hkje from jxc_lsxsd where gl_djh=? and ls_status=1 "
-                                                  "order by id limit 1",
-                                                  {docNo})) != Decimal();
+        settled =
+            Decimal::fromString(GetSqlValue("select ls_hkje from jxc_lsxsd where gl_djh=? and ls_status=1 "
+                                            "order by id limit 1",
+                                            {docNo})) != Decimal();
     if (!settled && k.trade == Trade::Purchase)
         settled = Decimal::fromString(GetSqlValue("select j_hkje from jxc_jhd where j_sn=? and j_status=1 "
                                                   "order by id limit 1",
                                                   {docNo})) != Decimal();
     if (!settled) return QString();
     const QString what = customer ? QStringLiteral("收款") : QStringLiteral("付款");
-    return QStringLiteral("该单据") + docNo + QStringLiteral("已有") + what + QStringLiteral("记录，不能取消审核！") +
-           kCrLf2 + QStringLiteral("请先删除该单据的") + what + QStringLiteral("记录，然后再取消审核！");
+    return QStringLiteral("该单据") + docNo + QStringLiteral("已有") + what +
+           QStringLiteral("记录，不能取消审核！") + kCrLf2 + QStringLiteral("请先删除该单据的") + what +
+           QStringLiteral("记录，然后再取消审核！");
 }
 
 // The follow-up document that holds goods of this one: while it exists the approval stays.
