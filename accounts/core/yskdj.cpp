@@ -4,6 +4,7 @@
 #include "dataaccess.h"
 #include "numbering.h"
 #include "oplog.h"
+#include "receivablecancel.h"
 #include "receivablepost.h"
 #include "session.h"
 #include "settingscache.h"
@@ -104,19 +105,6 @@ Outcome checkInput(const EntryKindDef& k, const EntryInput& in) {
     // Money always moves through a named account: the cash balances are kept per account name.
     if (k.money && in.account.trimmed().isEmpty()) return Outcome::refuse(k.noAccount);
     return Outcome::success();
-}
-
-// The document a collection or payment was made against, and where its collected (paid) amount is.
-struct SettledDoc {
-    QString table, numberCol, amountCol;
-};
-SettledDoc settledDoc(const EntryKindDef& k, const QString& docNo) {
-    const QString prefix = docNo.left(2);
-    if (k.side == PartySide::Customer)
-        return prefix == QLatin1String("XT") ? SettledDoc{"jxc_xsthd", "gl_djh", "th_hkje"}
-                                             : SettledDoc{"jxc_lsxsd", "gl_djh", "ls_hkje"};
-    return prefix == QLatin1String("CT") ? SettledDoc{"jxc_thd", "gl_djh", "th_hkje"}
-                                         : SettledDoc{"jxc_jhd", "j_sn", "j_hkje"};
 }
 
 struct EntryRow {
@@ -273,16 +261,11 @@ Outcome DeleteEntry(qint64 id) {
     if (r.state == 1) return Outcome::refuse(kApprovedNoDelete);
     const EntryKindDef* k = kindOfCode(r.code);
     Transaction t;
-    if (RunSqlCount("delete from jxc_ysyfk_dj where id=? and coalesce(k_check,0)=0", {id}) != 1)
-        return Outcome::refuse(kApprovedNoDelete);
     // The single-document dialog counted the amount as collected (paid) when it made the entry; with
     // the entry gone the document owes it again.
-    if (k && k->money && !r.number2.isEmpty()) {
-        const SettledDoc d = settledDoc(*k, r.number2);
-        RunSql("update " + d.table + " set " + d.amountCol + "=coalesce(" + d.amountCol + ",0)-? where " +
-                   d.numberCol + "=?",
-               {r.paid.toVariant(), r.number2});
-    }
+    if (k && k->money && !r.number2.isEmpty()) ReleaseDocSettlement(r.number, r.code);
+    if (RunSqlCount("delete from jxc_ysyfk_dj where id=? and coalesce(k_check,0)=0", {id}) != 1)
+        return Outcome::refuse(kApprovedNoDelete);
     t.commit();
     return Outcome::success();
 }
