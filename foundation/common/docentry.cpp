@@ -1,6 +1,9 @@
 #include "docentry.h"
 #include "dataaccess.h"
+#include "defaults.h"
 #include "numbering.h"
+#include "settingscache.h"
+#include "textutil.h"
 #include "session.h"
 #include "sqlident.h"
 #include "transaction.h"
@@ -66,4 +69,85 @@ void DeleteOperatorLines(const DocEntryTables& t, const QString& docNo) {
         return;
     RunSql("delete from " + t.lineTable + " where " + t.numberCol + "=? and a_name=?",
            {docNo, session().CurOperName});
+}
+
+bool OnUnlessOff(const QString& value) {
+    const QString v = value.trimmed();
+    return v != QLatin1String("0") && v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+}
+
+Decimal RoundDocAmount(Decimal d) {
+    return StrIsTrue(SysParam("cs_zjews")) ? d.rounded(2) : d;
+}
+
+QString FreightPayerText(Decimal freight, Decimal packing, bool shopPays) {
+    if (freight <= Decimal() && packing <= Decimal()) return QString();
+    return shopPays ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+}
+
+QString HeaderDocNo(const DocEntryTables& t, qint64 headerId) {
+    check(t);
+    return GetSqlValue("select " + t.numberCol + " from " + t.headerTable + " where id=?", {headerId});
+}
+
+QString PendingOwnLines(const DocEntryTables& t, qint64 headerId, QVariantList& params) {
+    check(t);
+    const QString no = HeaderDocNo(t, headerId);
+    const QString owner = GetSqlValue("select a_name from " + t.headerTable + " where id=?", {headerId});
+    const bool shared =
+        GetSqlValue("select count(*) from " + t.headerTable + " where " + t.numberCol + "=?", {no}).toInt() > 1;
+    params << no;
+    if (!shared) return t.numberCol + "=?";
+    params << owner;
+    return t.numberCol + "=? and a_name=?";
+}
+
+QStringList MemoSerials(const QString& memo) {
+    QStringList out;
+    for (const QString& line : memo.split('\n')) {
+        const QString s = ReplaceSpecialChars2(line.trimmed());
+        if (!s.isEmpty() && !out.contains(s)) out << s;
+    }
+    return out;
+}
+
+void ClearScratchRows() {
+    RunSql("delete from jxc_tempspxf where a_name=?", {session().CurOperName});
+}
+
+void DeleteScratchRow(qint64 id) {
+    RunSql("delete from jxc_tempspxf where id=? and a_name=?", {id, session().CurOperName});
+}
+
+int CountScratchRows() {
+    return GetSqlValue("select count(*) from jxc_tempspxf where a_name=? and ts_dzl>0", {session().CurOperName})
+        .toInt();
+}
+
+Decimal TaxInclusivePrice(Decimal price, Decimal taxPercent) {
+    return price * (Decimal(1) + taxPercent / Decimal(100));
+}
+
+Decimal LineTotal(Decimal discount, Decimal taxPrice, Decimal qty) {
+    return RoundDocAmount(discount * taxPrice * qty);
+}
+
+GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn) {
+    GoodsFacts g;
+    QSqlQuery q = SelectSql("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_jj, g_scjj from "
+                            "jxc_goods where g_sn=? order by id limit 1",
+                            {goodsSn});
+    if (q.next()) {
+        g.sn = ValueText(q.value(0));
+        g.name = ValueText(q.value(1));
+        g.model = ValueText(q.value(2));
+        g.unit = ValueText(q.value(3));
+        g.maker = ValueText(q.value(4));
+        g.color = ValueText(q.value(5));
+        g.note = ValueText(q.value(6));
+        g.purchase = Decimal::fromVariant(q.value(7));
+        g.lastPurchase = Decimal::fromVariant(q.value(8));
+    }
+    g.stock = Decimal::fromString(GetStockQty(warehouseSn, goodsSn));
+    return g;
 }

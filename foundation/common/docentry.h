@@ -4,7 +4,10 @@
 // These routines keep that number the operator's own: drawn for the document date, drawn again when
 // another operator (or the counter) holds it, and the operator's lines moved along whenever the
 // number changes. Table and column names come from the calling code.
+#include "decimal.h"
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 struct DocEntryTables {
     QString prefix;      // "XS"
@@ -28,3 +31,45 @@ void MoveOperatorLines(const DocEntryTables& t, const QString& from, const QStri
 int CountOperatorLines(const DocEntryTables& t, const QString& docNo);
 // Abandons the entry: deletes the current operator's lines of the number that no saved header owns.
 void DeleteOperatorLines(const DocEntryTables& t, const QString& docNo);
+
+// ---- what the trading documents (purchases, sales) share beyond the number ----
+
+// Settings read "on unless 0 or False" (an empty value counts as on).
+bool OnUnlessOff(const QString& value);
+// With cs_zjews on, line amounts and the amount paid or received are kept to the cent.
+Decimal RoundDocAmount(Decimal d);
+// Who pays the freight (the header's *_yffs): empty without freight and packing, else "对方付运费",
+// or "我方付运费" when the shop pays.
+QString FreightPayerText(Decimal freight, Decimal packing, bool shopPays);
+// The condition (with its parameters appended to params) that picks the lines belonging to a pending
+// header: all lines of its number, unless other headers share the number (another operator's copy,
+// or an approved document), when only its own operator's lines are. Columns are unqualified.
+QString PendingOwnLines(const DocEntryTables& t, qint64 headerId, QVariantList& params);
+// The number of a header row; "" when it is gone.
+QString HeaderDocNo(const DocEntryTables& t, qint64 headerId);
+
+// The serials of a line editor's memo: one per line, blanks and special characters dropped, each
+// serial once.
+QStringList MemoSerials(const QString& memo);
+
+// The operator's scratch rows (jxc_tempspxf), where pickers stage lines: cleared when a picker opens,
+// one row deleted by id (never another operator's).
+void ClearScratchRows();
+void DeleteScratchRow(qint64 id);
+// The operator's staged rows (discount above 0).
+int CountScratchRows();
+
+// A line editor's figures: the tax-inclusive unit price of a price and a tax rate in per cent, and the
+// line total of discount × tax-inclusive price × quantity (to the cent with cs_zjews).
+Decimal TaxInclusivePrice(Decimal price, Decimal taxPercent);
+Decimal LineTotal(Decimal discount, Decimal taxPrice, Decimal qty);
+
+// What a line editor shows of the goods: the catalogue row and the stock in the document's
+// warehouse.
+struct GoodsFacts {
+    QString sn, name, model, unit, maker, color, note;
+    Decimal stock;        // in the document's warehouse
+    Decimal purchase;     // preset purchase price g_jj
+    Decimal lastPurchase; // last purchase price g_scjj
+};
+GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn);

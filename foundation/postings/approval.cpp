@@ -190,3 +190,9 @@ qint64 FindPendingHeaderId(const QString& kind, const QString& docNo) {
     }
     return n == 1 ? only : 0;
 }
+
+ApprovalOutcome ApprovePendingDoc(const QString& kind, const QString& docNo) {
+    const qint64 id = FindPendingHeaderId(kind, docNo);
+    if (id == 0) return refuse(kDocumentGoneText, docNo);
+    return ApproveDoc(kind, id);
+}

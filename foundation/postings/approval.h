@@ -36,3 +36,6 @@ ApprovalOutcome ApproveSalesDoc(qint64 headerId);
 // The header id a window approves when it holds only the number: the current operator's pending
 // copy (lowest id), else the only pending copy; 0 when neither exists.
 qint64 FindPendingHeaderId(const QString& kind, const QString& docNo);
+// The approval of the pending copy FindPendingHeaderId finds (a window's "审核全部" and approval on
+// save); refused as gone when there is none.
+ApprovalOutcome ApprovePendingDoc(const QString& kind, const QString& docNo);

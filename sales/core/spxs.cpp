@@ -48,15 +48,6 @@ Decimal LevelPrice(const QString& customerSn, const QString& goodsSn) {
     return D(GetSqlValue("select " + col + " from jxc_goods where g_sn=? order by id limit 1", {goodsSn}));
 }
 
-bool OnUnlessOff(const QString& value) {
-    const QString v = value.trimmed();
-    return v != QLatin1String("0") && v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
-}
-
-Decimal RoundAmount(Decimal d) {
-    return StrIsTrue(SysParam("cs_zjews")) ? d.rounded(2) : d;
-}
-
 // ---- entry page ----
 
 namespace {
@@ -160,11 +151,6 @@ void DeleteEntryLine(qint64 lineId) {
 }
 
 namespace {
-QString yffs(Decimal freight, Decimal packing, bool shopPays) {
-    if (freight <= Decimal() && packing <= Decimal()) return QString();
-    return shopPays ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
-}
-
 // Every line the system writes carries its cost; the pseudo goods costs nothing.
 void pseudoLineCost(const QString& docNo) {
     RunSql("update jxc_lsxssp set ls_cbj=0, ls_zcb=0 where gl_djh=? and g_sn=? and ls_cbj is null",
@@ -230,7 +216,7 @@ SaveResult SaveSale(const SaleHeader& h) {
             {h.docNo, h.customerSn, h.warehouseSn, h.date, V(due), V(received), h.userSn,
              ReplaceSpecialChars2(h.note.trimmed()).left(100), op(), h.number2.trimmed().left(16),
              h.invoiceNo.trimmed(), V(h.invoiceAmount), V(h.freight), V(h.packing),
-             yffs(h.freight, h.packing, h.shopPays), h.settle, h.account, h.directOut ? 1 : 0, h.contractSn});
+             FreightPayerText(h.freight, h.packing, h.shopPays), h.settle, h.account, h.directOut ? 1 : 0, h.contractSn});
         if (h.directOut)
             RunSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=? and a_name=?", {h.docNo, op()});
         if (!h.contractSn.isEmpty()) LinkContract(h.contractSn, h.customerSn, h.docNo);
@@ -261,14 +247,7 @@ Outcome ShortageVerdict(const QString& shortage) {
 }
 
 ApprovalOutcome CheckDj(const QString& docNo) {
-    const qint64 id = FindPendingHeaderId("XS", docNo);
-    if (id == 0) {
-        ApprovalOutcome r;
-        r.text = kDocumentGoneText;
-        r.docNo = docNo;
-        return r;
-    }
-    return ApproveDoc(QStringLiteral("XS"), id);
+    return ApprovePendingDoc(QStringLiteral("XS"), docNo);
 }
 
 // ---- pending page ----
@@ -312,14 +291,12 @@ QSqlQuery PendingSales(const QString& customer, const QString& key) {
 }
 
 QString PendingDocNo(qint64 headerId) {
-    return GetSqlValue("select gl_djh from jxc_lsxsd where id=?", {headerId});
+    return HeaderDocNo(SalesTables(), headerId);
 }
 
 namespace {
-// The lines that belong to a pending header: all lines of its number, unless other headers share
-// the number (another operator's copy, or an approved sale), when only its operator's lines are.
 QString ownLinesCondition(qint64 headerId, QVariantList& p) {
-    return OwnLinesCondition(SalesTables(), headerId, p);
+    return PendingOwnLines(SalesTables(), headerId, p);
 }
 } // namespace
 
@@ -469,7 +446,7 @@ Outcome SaveHeaderEdit(HeaderEdit& e) {
         "update jxc_lsxsd set gl_djh=?, kh_sn=?, ck_sn=?, u_sn=?, ls_xsrq=?, ls_fpno=?, ls_fpje=?, ls_yf=?, "
         "ls_bzf=?, ls_yffs=? where id=? and ls_status=0",
         {e.newNo, e.customerSn, e.warehouseSn, e.userSn, e.date, e.invoiceNo.trimmed(), V(e.invoiceAmount),
-         V(e.freight), V(e.packing), yffs(e.freight, e.packing, e.shopPays), e.headerId});
+         V(e.freight), V(e.packing), FreightPayerText(e.freight, e.packing, e.shopPays), e.headerId});
     QVariantList pm{e.newNo};
     pm += p;
     RunSql("update jxc_lsxssp set gl_djh=? where " + cond, pm);

@@ -27,10 +27,10 @@ const DocEntryTables& SalesTables();
 QString LevelPriceColumn(const QString& customerTypeSn);
 // The goods' price of the customer's level.
 Decimal LevelPrice(const QString& customerSn, const QString& goodsSn);
-// Settings read "on unless 0 or False" (an empty value counts as on).
-bool OnUnlessOff(const QString& value);
-// With cs_zjews on, amounts are kept to the cent.
-Decimal RoundAmount(Decimal d);
+using ::OnUnlessOff;
+inline Decimal RoundAmount(Decimal d) {
+    return RoundDocAmount(d);
+}
 
 // ---- entry page ----
 

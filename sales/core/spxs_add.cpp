@@ -1,5 +1,6 @@
 #include "spxs_add.h"
 #include "dataaccess.h"
+#include "docentry.h"
 #include "salesutil.h"
 #include "session.h"
 #include "settingscache.h"
@@ -75,7 +76,7 @@ int GoodsListCount(const GoodsListFilter& f) {
 }
 
 void ClearTempLines() {
-    RunSql("delete from jxc_tempspxf where a_name=?", {op()});
+    ClearScratchRows();
 }
 
 QSqlQuery StagedLines() {
@@ -87,7 +88,7 @@ QSqlQuery StagedLines() {
 }
 
 int StagedCount() {
-    return GetSqlValue("select count(*) from jxc_tempspxf where a_name=? and ts_dzl>0", {op()}).toInt();
+    return CountScratchRows();
 }
 
 bool AlreadyPicked(const QString& goodsSn, const QString& docNo) {
@@ -98,7 +99,7 @@ bool AlreadyPicked(const QString& goodsSn, const QString& docNo) {
 }
 
 void DeleteStagedLine(qint64 id) {
-    RunSql("delete from jxc_tempspxf where id=? and a_name=?", {id, op()});
+    DeleteScratchRow(id);
 }
 
 int CopyStagedLines(const QString& docNo) {

@@ -21,38 +21,9 @@ LineMode LineModeFromCode(const QString& code) {
     return LineMode::StageNew;
 }
 
-GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn) {
-    GoodsFacts g;
-    QSqlQuery q =
-        SelectSql("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_jj from jxc_goods "
-                  "where g_sn=? order by id limit 1",
-                  {goodsSn});
-    if (q.next()) {
-        g.sn = ValueText(q.value(0));
-        g.name = ValueText(q.value(1));
-        g.model = ValueText(q.value(2));
-        g.unit = ValueText(q.value(3));
-        g.maker = ValueText(q.value(4));
-        g.color = ValueText(q.value(5));
-        g.note = ValueText(q.value(6));
-        g.purchase = Dv(q.value(7));
-    }
-    g.stock = Decimal::fromString(GetStockQty(warehouseSn, goodsSn));
-    return g;
-}
-
 void Recompute(LineValues& v) {
-    v.taxPrice = v.price * (Decimal(1) + v.tax / Decimal(100));
-    v.total = RoundAmount(v.discount * v.taxPrice * v.qty);
-}
-
-QStringList MemoSerials(const QString& memo) {
-    QStringList out;
-    for (const QString& line : memo.split('\n')) {
-        const QString s = ReplaceSpecialChars2(line.trimmed());
-        if (!s.isEmpty() && !out.contains(s)) out << s;
-    }
-    return out;
+    v.taxPrice = TaxInclusivePrice(v.price, v.tax);
+    v.total = LineTotal(v.discount, v.taxPrice, v.qty);
 }
 
 LineValues OpenLine(const LineTarget& t) {

@@ -3,6 +3,7 @@
 // last price, or the row being changed), how its amounts follow each other, and the checks and the
 // write of OK, for the four places a sales line lives in.
 #include "decimal.h"
+#include "docentry.h"
 #include "messages.h"
 #include <QList>
 #include <QSqlQuery>
@@ -38,19 +39,15 @@ struct LineValues {
     QString serials; // one per line
 };
 
-struct GoodsFacts {
-    QString sn, name, model, unit, maker, color, note;
-    Decimal stock;    // in the document's warehouse
-    Decimal purchase; // g_jj
-};
-GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn);
+using ::GoodsFacts;
+using ::ReadGoodsFacts;
 
 // The values the editor opens with.
 LineValues OpenLine(const LineTarget& t);
 // The tax-inclusive price and the total from price, discount, tax and quantity.
 void Recompute(LineValues& v);
 // The memo's serials, blank lines dropped and each serial once.
-QStringList MemoSerials(const QString& memo);
+using ::MemoSerials;
 
 // OK: the checks in order (refusals as Outcomes, questions through the message seam), then the write.
 // A refusal or a No leaves everything as it was.

@@ -11,6 +11,7 @@
 #include "khgl.h"
 #include "listreport.h"
 #include "menuregistry.h"
+#include "pendinglist.h"
 #include "modidatexs.h"
 #include "onlinepay.h"
 #include "rights.h"
@@ -830,30 +831,18 @@ void TF_Spxs::btnShExportClick() {
 
 void TF_Spxs::btnShPrintClick() {
     if (m_pending->rowCount() == 0) return;
-    ListReportSpec spec;
-    spec.title = QStringLiteral("销售审核单据清单");
-    spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
-    const QList<QPair<QString, QString>> cols = {
-        {"gl_djh", QStringLiteral("单据号")},    {"ls_xsrq", QStringLiteral("开单日期")},
-        {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库")},
-        {"ls_yfje", QStringLiteral("应收金额")}, {"ls_sfje", QStringLiteral("实收金额")},
-        {"u_name", QStringLiteral("经办人")},    {"a_name", QStringLiteral("操作员")},
-        {"gl_djh2", QStringLiteral("原始单号")}};
-    QList<int> columns, widths;
-    for (const auto& c : cols) {
-        const int i = m_pending->columnOf(c.first);
-        columns << i;
-        widths << ui->cxGrid2View->columnWidth(i);
-        ListReportColumn col;
-        col.caption = c.second;
-        if (c.first == QLatin1String("ls_yfje") || c.first == QLatin1String("ls_sfje")) {
-            col.align = HAlign::Right;
-            col.footer = FormatNumber(m_pending->sum(c.first), kMoney);
-        }
-        spec.columns << col;
-    }
-    spec.columns[0].footer = QStringLiteral("合计");
-    ListReportFromModel(*m_pending, columns, widths, spec).preview(this);
+    PendingListReport(*m_pending, *ui->cxGrid2View, QStringLiteral("销售审核单据清单"),
+                      {{"gl_djh", QStringLiteral("单据号")},
+                       {"ls_xsrq", QStringLiteral("开单日期")},
+                       {"kh_name", QStringLiteral("客户名称")},
+                       {"ck_name", QStringLiteral("仓库")},
+                       {"ls_yfje", QStringLiteral("应收金额")},
+                       {"ls_sfje", QStringLiteral("实收金额")},
+                       {"u_name", QStringLiteral("经办人")},
+                       {"a_name", QStringLiteral("操作员")},
+                       {"gl_djh2", QStringLiteral("原始单号")}},
+                      {"ls_yfje", "ls_sfje"}, kMoney)
+        .preview(this);
 }
 
 void TF_Spxs::btnShSerialClick() {
