@@ -1,0 +1,484 @@
+#include "cgjh_add.h"
+#include "cgjh.h"
+#include "docentry.h"
+#include "docfields.h"
+#include "picklists.h"
+#include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "spxxgl_add.h"
+#include "uikit.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace purchasing;
+
+namespace {
+bool cost() {
+    return SysParams().CanSeeCostPrice;
+}
+const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
+} // namespace
+
+// ---- picker ----
+
+TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_chosen(new ListModel(this)) {
+    setObjectName("TF_Cgjh_Add");
+    setWindowTitle(QStringLiteral("增加商品(采购进货)"));
+    resize(900, 600);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    v->addLayout(top);
+    m_prompt = NamedWidget<QLabel>(this, "lblPrompt");
+    top->addWidget(m_prompt);
+    m_key = NamedWidget<QLineEdit>(this, "tKey");
+    top->addWidget(m_key);
+    m_byWarehouse = NamedWidget<QCheckBox>(this, "chkCk");
+    m_byWarehouse->setText(QStringLiteral("只显示所选仓库的商品信息"));
+    top->addWidget(m_byWarehouse);
+    m_bySupplier = NamedWidget<QCheckBox>(this, "chkGhs");
+    m_bySupplier->setText(QStringLiteral("只显示当前供货商的商品信息"));
+    top->addWidget(m_bySupplier);
+    m_goods = NamedWidget<QTableView>(this, "gridGoods");
+    v->addWidget(m_goods);
+    auto* count = NamedWidget<QLabel>(this, "lblCount");
+    v->addWidget(count);
+    auto* mid = new QHBoxLayout;
+    v->addLayout(mid);
+    m_pick = NamedButton(this, "btnPick", QStringLiteral("加入所选商品"));
+    m_new = NamedButton(this, "btnNew", QStringLiteral("添加新商品"));
+    mid->addWidget(m_pick);
+    mid->addWidget(m_new);
+    mid->addStretch();
+    v->addWidget(new QLabel(QStringLiteral("所选商品"), this));
+    m_chosenGrid = NamedWidget<QTableView>(this, "gridChosen");
+    v->addWidget(m_chosenGrid);
+    m_chosenFooter = NamedWidget<QLabel>(this, "lblChosenFooter");
+    v->addWidget(m_chosenFooter);
+    auto* bottom = new QHBoxLayout;
+    v->addLayout(bottom);
+    m_modi = NamedButton(this, "btnModi", QStringLiteral("修改(F9)"));
+    m_dele = NamedButton(this, "btnDele", QStringLiteral("删除(Del)"));
+    m_ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    m_cancel = NamedButton(this, "btnCancel", QStringLiteral("取消(Esc)"));
+    for (QPushButton* b : {m_modi, m_dele})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    bottom->addWidget(m_ok);
+    bottom->addWidget(m_cancel);
+
+    bindList(m_goods, m_key, count,
+             {{"g_sn", QStringLiteral("商品编号"), 90},
+              {"g_name", QStringLiteral("商品名称"), 160},
+              {"dw_name", QStringLiteral("单位"), 50},
+              {"gg_name", QStringLiteral("规格型号"), 90},
+              {"color_name", QStringLiteral("颜色"), 60},
+              {"g_jj", QStringLiteral("参考进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+              {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}},
+             {"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"});
+    setSource([this](int off, int n, const QString& order,
+                     bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
+              [this] { return GoodsListCount(m_filter); });
+    const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "cj"); };
+    const auto discount = [] { return StrIsTrue(SysParam("cs_jhzk")); };
+    BindGrid(m_chosenGrid, m_chosen,
+             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+              {"g_name", QStringLiteral("商品名称"), 150},
+              {"dw_name", QStringLiteral("单位"), 50},
+              {"ts_dj", QStringLiteral("进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+              {"ts_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discount},
+              {"zhj", QStringLiteral("折后价"), 80, kMoney, FooterKind::None, {}, {}, discount},
+              {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
+              {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
+              {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+              {"ts_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost}});
+    bindKeys(m_ok, m_cancel);
+    onClick(m_pick, &TF_Cgjh_Add::btnPickClick);
+    onClick(m_new, &TF_Cgjh_Add::btnNewClick);
+    onClick(m_modi, &TF_Cgjh_Add::btnModiClick);
+    onClick(m_dele, &TF_Cgjh_Add::btnDeleClick);
+    onClick(m_ok, &TF_Cgjh_Add::btnOKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_chosenGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    for (QCheckBox* c : {m_byWarehouse, m_bySupplier})
+        connect(c, &QCheckBox::toggled, this, [this] { Guard([this] { filterChanged(); }); });
+}
+
+void TF_Cgjh_Add::FormActivate() {
+    m_byWarehouse->blockSignals(true);
+    m_bySupplier->blockSignals(true);
+    m_byWarehouse->setChecked(false);
+    m_bySupplier->setChecked(false);
+    m_byWarehouse->blockSignals(false);
+    m_bySupplier->blockSignals(false);
+    m_key->clear();
+    m_key->setFocus();
+    m_prompt->setText(StrIsTrue(SysParam("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
+                                                    : QStringLiteral("输入商品编号或名称查询商品："));
+    Session& s = session();
+    const PurchaseContext c = WindowRegistry::get<TF_Cgjh>().context();
+    m_pending = s.SubModuleCode == QLatin1String("cgjhsh");
+    m_filter = GoodsListFilter{};
+    m_filter.warehouseSn = c.warehouseSn;
+    m_filter.supplierSn = c.supplierSn;
+    m_pendingNo = m_pending ? c.docNo : QString();
+    s.HandOverValue = GoodsListMode(m_filter);
+    m_result = PurchasePick{};
+    reloadList();
+    ClearScratchRows();
+    reloadChosen();
+    m_new->setVisible(HasRight("qtcz", 1));
+    ApplyColumnVisibility(m_chosenGrid, *m_chosen);
+}
+
+void TF_Cgjh_Add::filterChanged() {
+    m_filter.warehouseOnly = m_byWarehouse->isChecked();
+    m_filter.supplierOnly = m_bySupplier->isChecked();
+    session().HandOverValue = GoodsListMode(m_filter);
+    reloadList();
+}
+
+void TF_Cgjh_Add::reloadChosen() {
+    QSqlQuery q = StagedLines();
+    m_chosen->load(q);
+    m_chosenFooter->setText(GridFooterText(*m_chosen) + QStringLiteral("    记录数：") +
+                            QString::number(m_chosen->rowCount()));
+}
+
+void TF_Cgjh_Add::edit(LineMode mode, const QString& goods, qint64 rowId) {
+    Session& s = session();
+    s.ModuleCode = mode == LineMode::StageNew ? QStringLiteral("cgjh_add") : QStringLiteral("cgjh_modi");
+    s.PickedKey = goods;
+    TF_Cgjh_Sele& editor = WindowRegistry::get<TF_Cgjh_Sele>();
+    LineTarget t;
+    t.mode = mode;
+    t.goodsSn = goods;
+    t.warehouseSn = m_filter.warehouseSn;
+    t.supplierSn = m_filter.supplierSn;
+    t.rowId = rowId;
+    editor.setTarget(t);
+    Modal().run(editor);
+    s.ModuleCode.clear();
+    s.PickedKey.clear();
+    reloadChosen();
+}
+
+void TF_Cgjh_Add::btnPickClick() {
+    if (currentRow() < 0) return;
+    const QString goods = currentValue("g_sn").toString();
+    const QString docNo = m_pending ? m_pendingNo : WindowRegistry::get<TF_Cgjh>().docNo();
+    if (AlreadyPicked(goods, docNo) && !AskYesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    edit(LineMode::StageNew, goods, 0);
+}
+
+void TF_Cgjh_Add::btnModiClick() {
+    if (m_chosen->rowCount() == 0) return;
+    const int r = std::max(0, m_chosenGrid->currentIndex().row());
+    edit(LineMode::StageChange, m_chosen->text(r, "g_sn"), m_chosen->value(r, "id").toLongLong());
+}
+
+void TF_Cgjh_Add::btnDeleClick() {
+    if (m_chosen->rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    const int r = std::max(0, m_chosenGrid->currentIndex().row());
+    DeleteScratchRow(m_chosen->value(r, "id").toLongLong());
+    reloadChosen();
+}
+
+void TF_Cgjh_Add::btnNewClick() {
+    if (!HasRight("qtcz", 1)) return;
+    Session& s = session();
+    s.PickedKey.clear();
+    WindowRegistry::showModal<TF_Spxxgl_Add>();
+    const QString goods = s.PickedKey;
+    if (!goods.isEmpty()) edit(LineMode::StageNew, goods, 0);
+    s.PickedKey.clear();
+    reloadList();
+}
+
+void TF_Cgjh_Add::copy() {
+    TF_Cgjh& w = WindowRegistry::get<TF_Cgjh>();
+    const QString docNo = m_pending ? m_pendingNo : w.ownNumber();
+    m_result.docNo = docNo;
+    m_result.copied = CopyStagedLines(docNo);
+    if (!m_pending) w.openGridViewData();
+    reloadChosen();
+}
+
+void TF_Cgjh_Add::btnOKClick() {
+    copy();
+    session().HandOverValue.clear();
+    accept();
+}
+
+bool TF_Cgjh_Add::FormCloseQuery() {
+    if (CountScratchRows() > 0) {
+        switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+        case MessageSeam::Answer::Yes:
+            copy();
+            break;
+        case MessageSeam::Answer::No:
+            ClearScratchRows();
+            break;
+        case MessageSeam::Answer::Cancel:
+            return false;
+        }
+    }
+    session().HandOverValue.clear();
+    return true;
+}
+
+bool TF_Cgjh_Add::functionKey(int key) {
+    switch (key) {
+    case Qt::Key_F9:
+        btnModiClick();
+        return true;
+    case Qt::Key_F8:
+        btnPickClick();
+        return true;
+    case Qt::Key_Delete:
+        btnDeleClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- line editor ----
+
+TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
+    : TRecordDialog(parent), m_history(new ListModel(this)), m_quotes(new ListModel(this)) {
+    setObjectName("TF_Cgjh_Sele");
+    setWindowTitle(QStringLiteral("商品信息(采购进货)"));
+    auto* v = new QVBoxLayout(this);
+    auto* facts = new QFormLayout;
+    v->addLayout(facts);
+    m_sn = NamedWidget<QLabel>(this, "lblGoodsSn");
+    facts->addRow(QStringLiteral("商品编号"), m_sn);
+    m_name = NamedWidget<QLabel>(this, "lblGoodsName");
+    facts->addRow(QStringLiteral("商品名称"), m_name);
+    m_model = NamedWidget<QLabel>(this, "lblModel");
+    facts->addRow(QStringLiteral("规格型号"), m_model);
+    m_unit = NamedWidget<QLabel>(this, "lblUnit");
+    facts->addRow(QStringLiteral("单位"), m_unit);
+    m_maker = NamedWidget<QLabel>(this, "lblMaker");
+    facts->addRow(QStringLiteral("生产厂商"), m_maker);
+    m_colorLabel = NamedWidget<QLabel>(this, "lblColor");
+    facts->addRow(QStringLiteral("颜色"), m_colorLabel);
+    m_note = NamedWidget<QLabel>(this, "lblNote");
+    facts->addRow(QStringLiteral("备注"), m_note);
+    m_stock = NamedWidget<QLabel>(this, "lblStock");
+    facts->addRow(QStringLiteral("当前库存"), m_stock);
+    m_last = NamedWidget<QLabel>(this, "lblLast");
+    facts->addRow(QStringLiteral("上次进价"), m_last);
+
+    auto* in = new QGridLayout;
+    v->addLayout(in);
+    auto field = [&](int row, int col, const QString& caption, const QString& name, int max) {
+        in->addWidget(new QLabel(caption, this), row, col);
+        auto* e = NamedWidget<QLineEdit>(this, name);
+        e->setMaxLength(max);
+        in->addWidget(e, row, col + 1);
+        return e;
+    };
+    m_price = field(0, 0, QStringLiteral("参考进价"), "tdj", 9);
+    m_qty = field(0, 2, QStringLiteral("数量"), "tsl", 9);
+    m_tax = field(1, 0, QStringLiteral("税率："), "ttax", 9);
+    m_taxPrice = field(1, 2, QStringLiteral("含税单价："), "ttaxdj", 9);
+    m_discount = field(2, 0, QStringLiteral("打折率："), "tdzl", 6);
+    in->addWidget(new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this), 2, 2);
+    m_total = field(3, 0, QStringLiteral("总计："), "tzje", 9);
+    in->addWidget(new QLabel(QStringLiteral("颜色："), this), 3, 2);
+    m_color = NamedWidget<QComboBox>(this, "comColor");
+    in->addWidget(m_color, 3, 3);
+
+    m_tabs = NamedWidget<QTabWidget>(this, "cxPage");
+    v->addWidget(m_tabs);
+    auto* serialTab = new QWidget(m_tabs);
+    auto* sv = new QVBoxLayout(serialTab);
+    sv->addWidget(new QLabel(QStringLiteral("一行一个手机串号,每输完一个串号请回车。"), serialTab));
+    sv->addWidget(new QLabel(QStringLiteral("同一个手机串号必须连续，不能断开。"), serialTab));
+    m_serials = NamedWidget<QPlainTextEdit>(serialTab, "mSerials");
+    sv->addWidget(m_serials);
+    m_tabs->addTab(serialTab, QStringLiteral("串号信息"));
+    m_historyGrid = NamedWidget<QTableView>(m_tabs, "gridHistory");
+    m_tabs->addTab(m_historyGrid, QStringLiteral("该商品进货记录"));
+    m_quoteGrid = NamedWidget<QTableView>(m_tabs, "gridQuotes");
+    m_tabs->addTab(m_quoteGrid, QStringLiteral("报价记录"));
+    BindGrid(m_historyGrid, m_history,
+             {{"j_jhrq", QStringLiteral("供货日期"), 90},
+              {"j_sn", QStringLiteral("单据号"), 120},
+              {"jh_dj", QStringLiteral("采购单价"), 80, "0.00"},
+              {"jh_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
+              {"jh_zje", QStringLiteral("总金额"), 80, "0.00"}});
+    BindGrid(m_quoteGrid, m_quotes,
+             {{"gb_bjrq", QStringLiteral("报价日期"), 90},
+              {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
+              {"g_jj", QStringLiteral("预设进价"), 80, "0.00"},
+              {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
+              {"u_name", QStringLiteral("报价人"), 70},
+              {"gb_note", QStringLiteral("备注"), 120}});
+
+    auto* b = new QHBoxLayout;
+    v->addLayout(b);
+    b->addStretch();
+    m_ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    m_exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    b->addWidget(m_ok);
+    b->addWidget(m_exit);
+    bindButtons(m_ok, m_exit);
+    onClick(m_ok, &TF_Cgjh_Sele::btnOKClick);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_price, &QLineEdit::textEdited, this, [this] {
+        // The price a typed total has just set is not recomputed back into the total.
+        if (m_skipPriceOnce)
+            m_skipPriceOnce = false;
+        else
+            taxRule();
+    });
+    connect(m_tax, &QLineEdit::textEdited, this, [this] { taxRule(); });
+    connect(m_discount, &QLineEdit::textEdited, this, [this] { quantityChanged(); });
+    connect(m_qty, &QLineEdit::textEdited, this, [this] { quantityChanged(); });
+    connect(m_taxPrice, &QLineEdit::textEdited, this, [this] { taxPriceTyped(); });
+    connect(m_total, &QLineEdit::textEdited, this, [this] { totalTyped(); });
+    connect(m_serials, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_opening) serialsChanged();
+    });
+    connect(m_historyGrid, &QTableView::doubleClicked, this, [this] { historyChosen(); });
+    connect(m_quoteGrid, &QTableView::doubleClicked, this, [this] { quoteChosen(); });
+    m_qty->setValidator(nullptr);
+}
+
+void TF_Cgjh_Sele::FormActivate() {
+    m_opening = true;
+    m_skipPriceOnce = false;
+    m_written = 0;
+    const GoodsFacts g = ReadGoodsFacts(m_target.goodsSn, m_target.warehouseSn);
+    m_sn->setText(g.sn);
+    m_name->setText(g.name);
+    m_model->setText(g.model);
+    m_unit->setText(g.unit);
+    m_maker->setText(g.maker);
+    m_colorLabel->setText(g.color);
+    m_note->setText(g.note);
+    m_stock->setText(g.stock.toString());
+    m_last->setText(QStringLiteral("￥") + g.lastPurchase.toString(2) + QStringLiteral("元"));
+    ComboItems colors;
+    FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
+    m_color->clear();
+    m_color->addItems(colors.texts());
+    show(OpenLine(m_target, m_last_values));
+    m_tabs->setCurrentIndex(0);
+    QSqlQuery h = PurchaseHistory(m_target.goodsSn, m_target.supplierSn);
+    m_history->load(h);
+    QSqlQuery q = SupplierQuotes(m_target.goodsSn, m_target.supplierSn);
+    m_quotes->load(q);
+    const bool price = SysParams().CanSeeCostPrice;
+    m_price->setVisible(price);
+    m_last->setVisible(price);
+    m_tabs->setTabVisible(1, price);
+    m_tabs->setTabVisible(2, price);
+    const bool tax = CanSeePrice(SysParam("cs_hs"), "cj");
+    m_tax->setVisible(tax);
+    m_taxPrice->setVisible(tax);
+    m_discount->setVisible(StrIsTrue(SysParam("cs_jhzk")));
+    m_qty->setFocus();
+    m_opening = false;
+}
+
+void TF_Cgjh_Sele::show(const LineValues& v) {
+    m_price->setText(v.price.toString(2));
+    m_discount->setText(v.discount.toString(4));
+    m_qty->setText(v.qty.toString(2));
+    m_tax->setText(v.tax.toString(4));
+    m_taxPrice->setText(v.taxPrice.toString(2));
+    m_total->setText(v.total.toString(2));
+    const int c = m_color->findText(v.color);
+    m_color->setCurrentIndex(c >= 0 ? c : m_color->count() - 1);
+    const bool was = m_opening;
+    m_opening = true;
+    m_serials->setPlainText(QString(v.serials).replace("\r\n", "\n"));
+    m_opening = was;
+}
+
+LineValues TF_Cgjh_Sele::values() const {
+    LineValues v;
+    v.price = Decimal::fromString(m_price->text());
+    v.discount = Decimal::fromString(m_discount->text());
+    v.qty = Decimal::fromString(m_qty->text());
+    v.tax = Decimal::fromString(m_tax->text());
+    v.taxPrice = Decimal::fromString(m_taxPrice->text());
+    v.total = Decimal::fromString(m_total->text());
+    v.color = m_color->currentText();
+    v.serials = m_serials->toPlainText();
+    return v;
+}
+
+void TF_Cgjh_Sele::taxRule() {
+    LineValues v = values();
+    ApplyTax(v);
+    m_taxPrice->setText(v.taxPrice.toString(2));
+    m_total->setText(v.total.toString(2));
+}
+
+void TF_Cgjh_Sele::quantityChanged() {
+    LineValues v = values();
+    m_total->setText(LineTotal(v.discount, v.taxPrice, v.qty).toString(2));
+}
+
+void TF_Cgjh_Sele::taxPriceTyped() {
+    LineValues v = values();
+    ApplyTypedTaxPrice(v);
+    m_price->setText(v.price.toString(3));
+    m_total->setText(v.total.toString(2));
+}
+
+void TF_Cgjh_Sele::totalTyped() {
+    LineValues v = values();
+    ApplyTypedTotal(v);
+    m_discount->setText(v.discount.toString(4));
+    m_price->setText(v.price.toString(2));
+    m_tax->setText(v.tax.toString(4));
+    m_taxPrice->setText(v.taxPrice.toString(2));
+    m_skipPriceOnce = true;
+}
+
+void TF_Cgjh_Sele::serialsChanged() {
+    const QStringList s = MemoSerials(m_serials->toPlainText());
+    m_qty->setText(QString::number(s.isEmpty() ? 1 : s.size()));
+    quantityChanged();
+}
+
+void TF_Cgjh_Sele::historyChosen() {
+    const int r = m_historyGrid->currentIndex().row();
+    if (r < 0) return;
+    m_price->setText(Decimal::fromVariant(m_history->value(r, "jh_dj")).toString(2));
+    m_qty->setText(Decimal::fromVariant(m_history->value(r, "jh_sl")).toString(2));
+    m_tax->setText("0");
+    taxRule();
+}
+
+void TF_Cgjh_Sele::quoteChosen() {
+    const int r = m_quoteGrid->currentIndex().row();
+    if (r < 0) return;
+    m_price->setText(Decimal::fromVariant(m_quotes->value(r, "gb_bj")).toString(2));
+    m_tax->setText("0");
+    taxRule();
+}
+
+void TF_Cgjh_Sele::btnOKClick() {
+    const LineValues v = values();
+    if (!refuse(WriteLine(m_target, v, &m_written))) return;
+    m_last_values = v;
+    if (!MemoSerials(v.serials).isEmpty()) m_last_values.qty = Decimal(1);
+    accept();
+}

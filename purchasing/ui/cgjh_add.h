@@ -1,0 +1,93 @@
+#pragma once
+// The purchase goods picker "增加商品(采购进货)" and the purchase line editor "商品信息(采购进货)".
+#include "core/cgjh_add.h"
+#include "core/cgjh_sele.h"
+#include "listwindow.h"
+#include "picker.h"
+#include "recorddialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+struct PurchasePick {
+    QString docNo; // the number the lines went under
+    int copied = 0;
+};
+
+class TF_Cgjh_Add : public TPicker<PurchasePick> {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh_Add(QWidget* parent = nullptr);
+    ListModel& chosen() { return *m_chosen; }
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    bool functionKey(int key) override;
+    void rowActivated() override { btnPickClick(); }
+
+private:
+    void btnPickClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnNewClick();
+    void btnOKClick();
+    void filterChanged();
+    void reloadChosen();
+    void edit(purchasing::LineMode mode, const QString& goods, qint64 rowId);
+    void copy();
+    QCheckBox *m_byWarehouse, *m_bySupplier;
+    QLabel *m_prompt, *m_chosenFooter;
+    QLineEdit* m_key;
+    QTableView *m_goods, *m_chosenGrid;
+    QPushButton *m_pick, *m_modi, *m_dele, *m_new, *m_ok, *m_cancel;
+    ListModel* m_chosen;
+    purchasing::GoodsListFilter m_filter;
+    QString m_pendingNo;
+    bool m_pending = false;
+};
+
+class TF_Cgjh_Sele : public TRecordDialog {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh_Sele(QWidget* parent = nullptr);
+    // What the next opening edits (set by the opener with ModuleCode and PickedKey).
+    void setTarget(const purchasing::LineTarget& t) { m_target = t; }
+    // The row a new line or staged row went into; 0 when nothing was written.
+    qint64 writtenRow() const { return m_written; }
+
+protected:
+    void FormActivate() override;
+
+private:
+    purchasing::LineValues values() const;
+    void show(const purchasing::LineValues& v);
+    void taxRule();
+    void quantityChanged();
+    void totalTyped();
+    void taxPriceTyped();
+    void serialsChanged();
+    void historyChosen();
+    void quoteChosen();
+    void btnOKClick();
+    QLabel *m_sn, *m_name, *m_model, *m_unit, *m_maker, *m_colorLabel, *m_note, *m_stock, *m_last;
+    QLineEdit *m_price, *m_qty, *m_tax, *m_taxPrice, *m_discount, *m_total;
+    QComboBox* m_color;
+    QPlainTextEdit* m_serials;
+    QTabWidget* m_tabs;
+    QTableView *m_historyGrid, *m_quoteGrid;
+    QPushButton *m_ok, *m_exit;
+    ListModel* m_history;
+    ListModel* m_quotes;
+    purchasing::LineTarget m_target;
+    purchasing::LineValues m_last_values;
+    qint64 m_written = 0;
+    bool m_opening = false;
+    bool m_skipPriceOnce = false;
+};

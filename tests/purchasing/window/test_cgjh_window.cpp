@@ -1,0 +1,275 @@
+#include "cgjh.h"
+#include "dataaccess.h"
+#include "docreport.h"
+#include "ledger.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "purchasefixture.h"
+#include "report.h"
+#include "session.h"
+#include "settingscache.h"
+#include "textutil.h"
+#include "windowcatalog.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+void scan(QWidget* w, const QString& text) {
+    Drive::get<QLineEdit>(w, "tBarcode")->clear();
+    Drive::type(w, "tBarcode", text);
+    Drive::key(Drive::find(w, "tBarcode"), Qt::Key_Return);
+}
+void setText(QWidget* w, const QString& name, const QString& text) {
+    auto* e = Drive::get<QLineEdit>(w, name);
+    e->setText(text);
+    emit e->textEdited(text);
+}
+const QString kPendingSave = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？");
+const QString kApproveSave = QStringLiteral("单据保存后将直接审核，是否确认保存？");
+} // namespace
+
+class PurchaseWindow : public PurchaseTest {
+protected:
+    void SetUp() override {
+        PurchaseTest::SetUp();
+        ClearMenuWindows();
+        RegisterBackOfficeWindows();
+        SetReportPrinting(&printing);
+    }
+    void TearDown() override {
+        SetReportPrinting(nullptr);
+        ClearMenuWindows();
+        PurchaseTest::TearDown();
+    }
+    // Opens the purchase window through its main-window button and runs the script in it.
+    void throughMenu(const std::function<void(QDialog&, TF_Cgjh&)>& script) {
+        TF_MainForm form;
+        bool ran = false;
+        modal.expect("TF_Cgjh", [&](QDialog& d) {
+            ran = true;
+            script(d, static_cast<TF_Cgjh&>(d));
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&form, "btn_Menu1_Btn1");
+        ASSERT_TRUE(ran);
+    }
+    RecordingReportPrinting printing;
+};
+
+// A buyer's receipt from the main window's button: scans, a refused scan, the print of the receipt
+// on screen, a pending save, approval of it from the pending page, and the close question; then
+// stock, serial-free ledger rows, the supplier's balance and the cash journal.
+TEST_F(PurchaseWindow, ReceiptFromTheMainWindowToTheBooks) {
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        EXPECT_EQ(session().SubModuleCode, "cgjh");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "CJ26121610001");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tghs")->text(), QStringLiteral("普通供货商"));
+        scan(&d, "6900002");
+        scan(&d, "10010002");
+        messages.expectInfo(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+        scan(&d, "NOSUCH");
+        EXPECT_EQ(lines("CJ26121610001"),
+                  (QList<QStringList>{{"10010002", "1", "5", "1", ""}, {"10010002", "1", "5", "1", ""}}));
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "10.00");
+        // cs_cgje 0: the amount paid follows the payable.
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tsfje")->text(), "10.00");
+
+        Drive::click(&d, "btnPrint");
+        ASSERT_EQ(printing.jobs.size(), 1);
+        EXPECT_EQ(printing.jobs[0].variables.value("xxyf"), "10");
+        EXPECT_EQ(printing.jobs[0].variables.value("ghsName"), QStringLiteral("普通供货商"));
+        EXPECT_EQ(printing.jobs[0].variables.value("yf"), MoneyToChinese("10.00"));
+        w.activateAgain(); // the activation after printing only resets the flag
+        EXPECT_EQ(lines("CJ26121610001").size(), 2);
+
+        // Settled "余款记入应付帐" with 4 paid: 6 stays owed.
+        Drive::get<QComboBox>(&d, "comJsfs")->setCurrentIndex(1);
+        Drive::get<QLineEdit>(&d, "tsfje")->setText("4");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "CJ26121610002");
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(value("select j_status || ':' || j_yfje || ':' || j_sfje || ':' || j_jsfs from jxc_jhd"),
+                  "0:10:4:1");
+
+        messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);
+        Drive::click(&d, "btnShAll");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+
+        // Closing with an unsaved line: Cancel stays, No drops the line.
+        scan(&d, "6900002");
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::Cancel);
+        Drive::click(&d, "btnExit");
+        EXPECT_TRUE(d.isVisible());
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+        Drive::click(&d, "btnExit");
+        EXPECT_EQ(value("select count(*) from jxc_jhsp where j_sn='CJ26121610002'"), "0");
+    });
+    EXPECT_EQ(value("select j_status || ':' || j_checker from jxc_jhd"), "1:admin");
+    EXPECT_EQ(rows("select g_sn, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn<>'00000000'"),
+              (QList<QStringList>{{"10010002", "2", "2", "5"}}));
+    EXPECT_EQ(value("select g_kc from jxc_goods where g_sn='10010002'"), "2");
+    EXPECT_EQ(rows("select gl_flag, gl_djh, g_sn, gl_sl, gl_zje from jxc_goodslist order by id"),
+              (QList<QStringList>{{"cj", "CJ26121610001", "10010002", "1", "5"},
+                                  {"cj", "CJ26121610001", "10010002", "1", "5"}}));
+    EXPECT_EQ(rows("select gl_djh, k_yfje, k_sfje, k_ljje from jxc_ysyfk where k_type='ghs'"),
+              (QList<QStringList>{{"CJ26121610001", "10", "4", "6"}}));
+    EXPECT_EQ(value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), "6");
+    EXPECT_EQ(rows("select gl_djh, xj_je from jxc_xjyh"), (QList<QStringList>{{"CJ26121610001", "-4"}}));
+}
+
+// Editing the supplier field without picking leaves no supplier; the save needs a picked one.
+TEST_F(PurchaseWindow, TypedSupplierIsNotAPickedOne) {
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        scan(&d, "6900002");
+        Drive::type(&d, "tghs", QStringLiteral("别家"));
+        EXPECT_EQ(session().CurSupplierSn, "");
+        messages.expectInfo(QStringLiteral("请选择供货商！"));
+        Drive::click(&d, "btnSave");
+        setText(&d, "tghs", "");
+        Drive::click(&d, "btnGhsOK");
+        EXPECT_EQ(session().CurSupplierSn, "100001");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+    });
+    EXPECT_EQ(value("select ghs_sn from jxc_jhd"), "100001");
+}
+
+// A receipt dated before a sale already booked re-costs the sale: approved on save through the window
+// with a date picked back, the later sale row stands on the new moving average.
+TEST_F(PurchaseWindow, BackDatedReceiptRecostsALaterSale) {
+    params("cs_shdj=1");
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        Drive::get<QDateEdit>(&d, "dateCg")->setDate(QDate(2026, 12, 1));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "CJ26120110001");
+        for (int i = 0; i < 2; ++i)
+            scan(&d, "6900002");
+        RunSql("update jxc_jhsp set jh_sl=5, jh_dj=100, jh_taxdj=100, jh_je=500, jh_zje=500, jh_rksl=5");
+        w.updateBottomJe();
+        messages.expectAsk(kApproveSave, true, true);
+        Drive::click(&d, "btnSave");
+    });
+    // A sale of 4 on the 20th, booked at the average of then (100).
+    RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_sqsl, gl_sqje, gl_kc, "
+           "gl_pjjj, gl_kczje) values ('xs', 'XS26122010001', '2026-12-20', '10010002', '100001', 4, 0, 0, 0, 0, 0, 0)");
+    const QString sale = value("select max(id) from jxc_goodslist");
+    RecalcMovingCost(sale, "0");
+    EXPECT_EQ(value("select gl_pjjj from jxc_goodslist where id=?", {sale}), "100");
+
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        Drive::get<QDateEdit>(&d, "dateCg")->setDate(QDate(2026, 12, 10));
+        scan(&d, "6900002");
+        RunSql("update jxc_jhsp set jh_sl=10, jh_dj=200, jh_taxdj=200, jh_je=2000, jh_zje=2000, jh_rksl=10 where "
+               "j_sn='CJ26121010001'");
+        w.updateBottomJe();
+        messages.expectAsk(kApproveSave, true, true);
+        Drive::click(&d, "btnSave");
+    });
+    EXPECT_EQ(value("select j_status from jxc_jhd where j_sn='CJ26121010001'"), "1");
+    EXPECT_EQ(rows("select gl_sqsl, gl_pjjj from jxc_goodslist where id=?", {sale}),
+              (QList<QStringList>{{"20", "150"}}));
+}
+
+namespace {
+void pickGoods(QDialog& picker, const QString& goods) {
+    auto* grid = Drive::get<QTableView>(&picker, "gridGoods");
+    const int row = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, goods).value(0).row();
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+}
+} // namespace
+
+// The line editor on a scanned phone (serials deduplicated, the quantity follows them), the picker
+// with the editor's tax rule and the repeat question, a pending save, a header edit to a new date,
+// and approval through the dialog with the amount paid below the payable: the difference is the
+// discount, and stock, serials, ledger, supplier and cash follow.
+TEST_F(PurchaseWindow, PendingReceiptEditedAndApprovedThroughTheDialogs) {
+    params("cs_hs=1");
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        scan(&d, "10010001");
+        modal.expect("TF_Cgjh_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Drive::get<QLabel>(&e, "lblGoodsName")->text(), QStringLiteral("手机"));
+            Drive::get<QPlainTextEdit>(&e, "mSerials")->setPlainText("IMEI-1\nIMEI-2\nIMEI-1");
+            EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "2");
+            setText(&e, "tdj", "1000");
+            EXPECT_EQ(Drive::get<QLineEdit>(&e, "tzje")->text(), "2000.00");
+            Drive::click(&e, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnModi");
+        EXPECT_EQ(lines("CJ26121610001"), (QList<QStringList>{{"10010001", "2", "2000", "2", "IMEI-1\r\nIMEI-2"}}));
+
+        modal.expect("TF_Cgjh_Add", [&](QDialog& p) {
+            pickGoods(p, "10010002");
+            modal.expect("TF_Cgjh_Sele", [&](QDialog& e) {
+                setText(&e, "tdj", "100");
+                setText(&e, "ttax", "13");
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "ttaxdj")->text(), "113.00");
+                setText(&e, "tsl", "2");
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tzje")->text(), "226.00");
+                setText(&e, "tsl", "0");
+                messages.expectInfo(QStringLiteral("数量不能为0！"));
+                Drive::click(&e, "btnOK");
+                setText(&e, "tsl", "2");
+                Drive::click(&e, "btnOK");
+                return int(QDialog::Accepted);
+            });
+            Drive::click(&p, "btnPick");
+            EXPECT_EQ(Drive::get<QTableView>(&p, "gridChosen")->model()->rowCount(), 1);
+            messages.expectAsk(QStringLiteral("该商品已添加，需要重复添加吗？"), false);
+            Drive::click(&p, "btnPick");
+            Drive::click(&p, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnAdd");
+        EXPECT_EQ(rows("select g_sn, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_je, jh_taxje, jh_zje, jh_rksl from jxc_jhsp "
+                       "where g_sn='10010002'"),
+                  (QList<QStringList>{{"10010002", "100", "2", "13", "113", "200", "26", "226", "2"}}));
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "2226.00");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        ASSERT_EQ(w.pendingList().rowCount(), 1);
+
+        // The header editor moves the receipt to the 18th.
+        modal.expect("TF_ModiDateJh", [&](QDialog& h) {
+            Drive::get<QDateEdit>(&h, "dateCg")->setDate(QDate(2026, 12, 18));
+            EXPECT_EQ(Drive::get<QLabel>(&h, "gldjh")->text(), "CJ26121810001");
+            Drive::click(&h, "btnSave");
+            return int(h.result());
+        });
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        Drive::click(&d, "btnShModiDate");
+        EXPECT_EQ(w.pendingList().text(0, "j_sn"), "CJ26121810001");
+        EXPECT_EQ(value("select count(*) from jxc_jhsp where j_sn='CJ26121810001'"), "2");
+
+        // Approved with 2000 paid of 2226 by the amount paid: a pseudo line of -226.
+        modal.expect("TF_Cgjh_Check", [&](QDialog& c) {
+            EXPECT_EQ(Drive::get<QLabel>(&c, "lblDjh")->text(), "CJ26121810001");
+            Drive::get<QLineEdit>(&c, "tsfje")->setText("2000");
+            Drive::get<QComboBox>(&c, "comJsfs")->setCurrentIndex(0);
+            Drive::click(&c, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnShCheck");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+    });
+    const QString no = QStringLiteral("CJ26121810001");
+    EXPECT_EQ(rows("select j_status, j_jhrq, j_yfje, j_sfje, j_yhje from jxc_jhd"),
+              (QList<QStringList>{{"1", "2026-12-18", "2226", "2000", "226"}}));
+    EXPECT_EQ(value("select jh_zje from jxc_jhsp where g_sn='00000000'"), "-226");
+    EXPECT_EQ(rows("select t_xlh, t_sl from jxc_tkc order by t_xlh"),
+              (QList<QStringList>{{"IMEI-1", "1"}, {"IMEI-2", "1"}}));
+    EXPECT_EQ(rows("select g_sn, kc_sl from jxc_kcsp where g_sn<>'00000000' order by g_sn"),
+              (QList<QStringList>{{"10010001", "2"}, {"10010002", "2"}}));
+    EXPECT_EQ(rows("select gl_djh, g_sn, gl_sl from jxc_goodslist where g_sn<>'00000000' order by id"),
+              (QList<QStringList>{{no, "10010001", "2"}, {no, "10010002", "2"}}));
+    EXPECT_EQ(value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), "0");
+    EXPECT_EQ(rows("select gl_djh, xj_je from jxc_xjyh"), (QList<QStringList>{{no, "-2000"}}));
+}
