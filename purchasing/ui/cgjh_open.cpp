@@ -3,6 +3,7 @@
 #include "cgjh.h"
 #include "cgjh_add.h"
 #include "cgjh_check.h"
+#include "cgjh_import.h"
 #include "rights.h"
 #include "stockcheck.h"
 #include "uikit.h"
@@ -77,4 +78,7 @@ void TF_Cgjh::btnShModiDateClick() {
     dlg.setReceipt(pendingList(), std::max(0, findChild<QTableView*>("cxGrid2View")->currentIndex().row()));
     if (Modal().run(dlg) == QDialog::Accepted) searchPending();
 }
-void TF_Cgjh::btnImportClick() {}
+void TF_Cgjh::btnImportClick() {
+    WindowRegistry::showModal<TF_Cgjh_Import>();
+    reloadLines();
+}

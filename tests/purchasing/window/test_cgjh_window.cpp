@@ -179,6 +179,19 @@ TEST_F(PurchaseWindow, BackDatedReceiptRecostsALaterSale) {
 }
 
 namespace {
+// An open dialog that answers with a fixed path.
+class OpeningFiles : public FileChooser {
+public:
+    QString openFile(QWidget*, const QString&, const QString& filter) override {
+        seenFilter = filter;
+        return path;
+    }
+    QString path, seenFilter;
+};
+void RestoreFileChooserForTest() {
+    static FileChooser plain;
+    SetUiSeams({nullptr, nullptr, &plain});
+}
 void pickGoods(QDialog& picker, const QString& goods) {
     auto* grid = Drive::get<QTableView>(&picker, "gridGoods");
     const int row = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, goods).value(0).row();
@@ -272,4 +285,36 @@ TEST_F(PurchaseWindow, PendingReceiptEditedAndApprovedThroughTheDialogs) {
               (QList<QStringList>{{no, "10010001", "2"}, {no, "10010002", "2"}}));
     EXPECT_EQ(value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), "0");
     EXPECT_EQ(rows("select gl_djh, xj_je from jxc_xjyh"), (QList<QStringList>{{no, "-2000"}}));
+}
+
+// Lines imported from a workbook made by another program, through the window's import menu: the
+// review shows every row with its status; the importable ones become lines of the receipt.
+TEST_F(PurchaseWindow, LinesImportedFromAWorkbook) {
+    OpeningFiles files;
+    files.path = QStringLiteral(VD_PURCHASE_FIXTURES "/purchase_lines.xlsx");
+    SetUiSeams({nullptr, nullptr, &files});
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        modal.expect("TF_Cgjh_Import", [&](QDialog& i) {
+            EXPECT_FALSE(Drive::get<QPushButton>(&i, "btnNext")->isEnabled());
+            Drive::click(&i, "btnOpen");
+            Drive::click(&i, "btnNext");
+            EXPECT_EQ(Drive::get<QTableView>(&i, "gridReview")->model()->rowCount(), 8);
+            messages.expectInfo(QStringLiteral("导入完毕\r\n\r\n共8条记录\r\n\r\n成功导入3条\r\n\r\n失败5条"));
+            Drive::click(&i, "btnImport");
+            return int(i.result());
+        });
+        QAction* import = w.importMenu()->actions().value(0);
+        ASSERT_NE(import, nullptr);
+        EXPECT_EQ(import->text(), QStringLiteral("从Excel导入采购进货单(&E)"));
+        import->trigger();
+        EXPECT_EQ(w.lines().rowCount(), 3);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1941.00");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+    });
+    RestoreFileChooserForTest();
+    EXPECT_TRUE(files.seenFilter.contains("xlsx"));
+    EXPECT_EQ(rows("select g_sn, jh_sl, jh_zje from jxc_jhsp order by id"),
+              (QList<QStringList>{{"10010001", "2", "1901"}, {"10010002", "10", "40"}, {"10010002", "3", "0"}}));
+    EXPECT_EQ(value("select j_yfje from jxc_jhd"), "1941");
 }
