@@ -1,6 +1,8 @@
 #include "docentry.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "goodscodes.h"
 #include "numbering.h"
 #include "settingscache.h"
 #include "textutil.h"
@@ -150,4 +152,60 @@ GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn) {
     }
     g.stock = Decimal::fromString(GetStockQty(warehouseSn, goodsSn));
     return g;
+}
+
+namespace {
+void checkCols(const PendingDocCols& c) {
+    for (const QString* col : {&c.state, &c.due, &c.paid, &c.settle, &c.lineTotal})
+        RequireIdentifier(*col);
+}
+} // namespace
+
+void UpdatePendingDocAmounts(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId) {
+    checkCols(c);
+    QVariantList p;
+    const QString own = PendingOwnLines(t, headerId, p);
+    QVariantList pn = p;
+    pn << kPseudoGoodsSn;
+    const QString sum = "select sum(" + c.lineTotal + ") from " + t.lineTable + " where " + own;
+    const QVariant due = Decimal::fromString(GetSqlValue(sum + " and g_sn<>?", pn)).toVariant();
+    const QVariant all = Decimal::fromString(GetSqlValue(sum, p)).toVariant();
+    const QString settle = GetSqlValue("select " + c.settle + " from " + t.headerTable + " where id=?", {headerId});
+    const QString where = " where id=? and " + c.state + "=0";
+    if (settle == QLatin1String("1") && StrIsTrue(SysParam(c.keepPaid)))
+        RunSql("update " + t.headerTable + " set " + c.due + "=?" + where, {due, headerId});
+    else
+        RunSql("update " + t.headerTable + " set " + c.due + "=?, " + c.paid + "=?" + where, {due, all, headerId});
+}
+
+bool DeletePendingDocLine(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId, qint64 lineId) {
+    checkCols(c);
+    Transaction tr;
+    QVariantList p;
+    const QString own = PendingOwnLines(t, headerId, p);
+    QVariantList pd = p;
+    pd.prepend(lineId);
+    RunSql("delete from " + t.lineTable + " where id=? and " + own, pd);
+    const bool empty = GetSqlValue("select count(*) from " + t.lineTable + " where " + own, p).toInt() == 0;
+    if (empty)
+        RunSql("delete from " + t.headerTable + " where id=? and " + c.state + "=0", {headerId});
+    else
+        UpdatePendingDocAmounts(t, c, headerId);
+    tr.commit();
+    return empty;
+}
+
+bool DeletePendingDoc(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId) {
+    checkCols(c);
+    if (GetSqlValue("select " + c.state + " from " + t.headerTable + " where id=?", {headerId}) != QLatin1String("0"))
+        return false;
+    Transaction tr;
+    QVariantList p;
+    const QString own = PendingOwnLines(t, headerId, p);
+    const QString contract = GetSqlValue("select ht_sn from " + t.headerTable + " where id=?", {headerId});
+    RunSql("delete from " + t.lineTable + " where " + own, p);
+    RunSql("delete from " + t.headerTable + " where id=? and " + c.state + "=0", {headerId});
+    if (!contract.isEmpty()) DeleteContract(contract);
+    tr.commit();
+    return true;
 }

@@ -48,6 +48,25 @@ QString PendingOwnLines(const DocEntryTables& t, qint64 headerId, QVariantList& 
 // The number of a header row; "" when it is gone.
 QString HeaderDocNo(const DocEntryTables& t, qint64 headerId);
 
+// The columns a pending page changes besides the number.
+struct PendingDocCols {
+    QString state;     // header: 0 pending ("ls_status")
+    QString due;       // header: amount due ("ls_yfje")
+    QString paid;      // header: amount paid or received ("ls_sfje")
+    QString settle;    // header: settlement position ("ls_jsfs")
+    QString lineTotal; // lines: line total ("ls_zje")
+    QString keepPaid;  // switch that keeps the typed paid amount under settlement 1 ("cs_xsje")
+};
+// After a line change: due := the document's own lines without the pseudo goods, paid := all of its
+// own lines; only the due amount under settlement 1 with the keepPaid switch on.
+void UpdatePendingDocAmounts(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId);
+// Deletes one of the pending document's own lines; the last one takes the header with it, otherwise
+// the amounts follow. True when the document went. One unit of work.
+bool DeletePendingDocLine(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId, qint64 lineId);
+// Deletes a pending document: its header, its own lines (never an approved copy's of the number) and
+// its contract. False when it is no longer pending.
+bool DeletePendingDoc(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId);
+
 // The serials of a line editor's memo: one per line, blanks and special characters dropped, each
 // serial once.
 QStringList MemoSerials(const QString& memo);

@@ -253,50 +253,24 @@ QSqlQuery PendingLines(qint64 headerId) {
                      p);
 }
 
+namespace {
+const PendingDocCols& pendingCols() {
+    static const PendingDocCols c{"j_status", "j_yfje", "j_sfje", "j_jsfs", "jh_zje", "cs_cgje"};
+    return c;
+}
+} // namespace
+
 void UpdatePendingAmounts(qint64 headerId) {
-    QVariantList p;
-    const QString c = ownLines(headerId, p);
-    QVariantList pn = p;
-    pn << kPseudoGoods;
-    const Decimal due = D(GetSqlValue("select sum(jh_zje) from jxc_jhsp where " + c + " and g_sn<>?", pn));
-    const Decimal all = D(GetSqlValue("select sum(jh_zje) from jxc_jhsp where " + c, p));
-    const QString settle = GetSqlValue("select j_jsfs from jxc_jhd where id=?", {headerId});
-    // With the rest on the supplier's account and the paid amount typed by the operator (cs_cgje),
-    // the paid amount stays as saved.
-    if (settle == QLatin1String("1") && StrIsTrue(SysParam("cs_cgje")))
-        RunSql("update jxc_jhd set j_yfje=? where id=? and j_status=0", {V(due), headerId});
-    else
-        RunSql("update jxc_jhd set j_yfje=?, j_sfje=? where id=? and j_status=0", {V(due), V(all), headerId});
+    UpdatePendingDocAmounts(PurchaseTables(), pendingCols(), headerId);
 }
 
 bool DeletePendingLine(qint64 headerId, qint64 lineId) {
-    Transaction t;
-    QVariantList p;
-    const QString c = ownLines(headerId, p);
-    QVariantList pd = p;
-    pd.prepend(lineId);
-    RunSql("delete from jxc_jhsp where id=? and " + c, pd);
-    const bool empty = GetSqlValue("select count(*) from jxc_jhsp where " + c, p).toInt() == 0;
-    if (empty)
-        RunSql("delete from jxc_jhd where id=? and j_status=0", {headerId});
-    else
-        UpdatePendingAmounts(headerId);
-    t.commit();
-    return empty;
+    return DeletePendingDocLine(PurchaseTables(), pendingCols(), headerId, lineId);
 }
 
 Outcome DeletePendingPurchase(qint64 headerId) {
-    if (GetSqlValue("select j_status from jxc_jhd where id=?", {headerId}) != QLatin1String("0"))
-        return Outcome::refuse(kDocumentGoneText);
-    Transaction t;
-    QVariantList p;
-    const QString c = ownLines(headerId, p);
-    const QString contract = GetSqlValue("select ht_sn from jxc_jhd where id=?", {headerId});
-    RunSql("delete from jxc_jhsp where " + c, p);
-    RunSql("delete from jxc_jhd where id=? and j_status=0", {headerId});
-    if (!contract.isEmpty()) DeleteContract(contract);
-    t.commit();
-    return Outcome::success();
+    return DeletePendingDoc(PurchaseTables(), pendingCols(), headerId) ? Outcome::success()
+                                                                         : Outcome::refuse(kDocumentGoneText);
 }
 
 ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {

@@ -315,51 +315,24 @@ QSqlQuery PendingLines(qint64 headerId) {
         p);
 }
 
+namespace {
+const PendingDocCols& pendingCols() {
+    static const PendingDocCols c{"ls_status", "ls_yfje", "ls_sfje", "ls_jsfs", "ls_zje", "cs_xsje"};
+    return c;
+}
+} // namespace
+
 void UpdatePendingAmounts(qint64 headerId) {
-    QVariantList p;
-    const QString cond = ownLinesCondition(headerId, p);
-    QVariantList p2 = p;
-    p2.insert(1, kPseudoGoods);
-    QString condNoPseudo = cond;
-    condNoPseudo.replace("gl_djh=?", "gl_djh=? and g_sn<>?");
-    const Decimal due = D(GetSqlValue("select sum(ls_zje) from jxc_lsxssp where " + condNoPseudo, p2));
-    const Decimal all = D(GetSqlValue("select sum(ls_zje) from jxc_lsxssp where " + cond, p));
-    const QString settle = GetSqlValue("select ls_jsfs from jxc_lsxsd where id=?", {headerId});
-    if (settle == QLatin1String("1") && StrIsTrue(SysParam("cs_xsje")))
-        RunSql("update jxc_lsxsd set ls_yfje=? where id=? and ls_status=0", {V(due), headerId});
-    else
-        RunSql("update jxc_lsxsd set ls_yfje=?, ls_sfje=? where id=? and ls_status=0",
-               {V(due), V(all), headerId});
+    UpdatePendingDocAmounts(SalesTables(), pendingCols(), headerId);
 }
 
 bool DeletePendingLine(qint64 headerId, qint64 lineId) {
-    Transaction t;
-    QVariantList p;
-    const QString cond = ownLinesCondition(headerId, p);
-    QVariantList pd = p;
-    pd.prepend(lineId);
-    RunSql("delete from jxc_lsxssp where id=? and " + cond, pd);
-    const bool empty = GetSqlValue("select count(*) from jxc_lsxssp where " + cond, p).toInt() == 0;
-    if (empty)
-        RunSql("delete from jxc_lsxsd where id=? and ls_status=0", {headerId});
-    else
-        UpdatePendingAmounts(headerId);
-    t.commit();
-    return empty;
+    return DeletePendingDocLine(SalesTables(), pendingCols(), headerId, lineId);
 }
 
 Outcome DeletePendingSale(qint64 headerId) {
-    if (GetSqlValue("select ls_status from jxc_lsxsd where id=?", {headerId}) != QLatin1String("0"))
-        return Outcome::refuse(kDocumentGoneText);
-    Transaction t;
-    QVariantList p;
-    const QString cond = ownLinesCondition(headerId, p);
-    const QString contract = GetSqlValue("select ht_sn from jxc_lsxsd where id=?", {headerId});
-    RunSql("delete from jxc_lsxssp where " + cond, p);
-    RunSql("delete from jxc_lsxsd where id=? and ls_status=0", {headerId});
-    if (!contract.isEmpty()) DeleteContract(contract);
-    t.commit();
-    return Outcome::success();
+    return DeletePendingDoc(SalesTables(), pendingCols(), headerId) ? Outcome::success()
+                                                                     : Outcome::refuse(kDocumentGoneText);
 }
 
 ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {
