@@ -1,5 +1,6 @@
 #include "cgjh_add.h"
 #include "cgjh.h"
+#include "classtree.h"
 #include "docentry.h"
 #include "docfields.h"
 #include "picklists.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace purchasing;
@@ -49,6 +51,15 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     m_bySupplier = NamedWidget<QCheckBox>(this, "chkGhs");
     m_bySupplier->setText(QStringLiteral("只显示当前供货商的商品信息"));
     top->addWidget(m_bySupplier);
+    // "商品清单" lists all goods of the mode; "商品列表" those of the class chosen in the tree. One
+    // grid serves both: the tab only narrows the list.
+    m_lists = NamedWidget<QTabWidget>(this, "cxPage");
+    m_lists->addTab(new QWidget(m_lists), QStringLiteral("商品清单"));
+    m_tree = NamedWidget<QTreeWidget>(m_lists, "treeClass");
+    m_lists->addTab(m_tree, QStringLiteral("商品列表"));
+    m_lists->setMaximumHeight(160);
+    v->addWidget(m_lists);
+    m_classes = new GoodsClassTree(m_tree, false);
     m_goods = NamedWidget<QTableView>(this, "gridGoods");
     v->addWidget(m_goods);
     auto* count = NamedWidget<QLabel>(this, "lblCount");
@@ -110,6 +121,10 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     onClick(m_ok, &TF_Cgjh_Add::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_chosenGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    connect(m_lists, &QTabWidget::currentChanged, this, [this] { Guard([this] { filterChanged(); }); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (m_lists->currentIndex() == 1) Guard([this] { filterChanged(); });
+    });
     for (QCheckBox* c : {m_byWarehouse, m_bySupplier})
         connect(c, &QCheckBox::toggled, this, [this] { Guard([this] { filterChanged(); }); });
 }
@@ -134,6 +149,13 @@ void TF_Cgjh_Add::FormActivate() {
     m_pendingNo = m_pending ? c.docNo : QString();
     s.HandOverValue = GoodsListMode(m_filter);
     m_result = PurchasePick{};
+    m_lists->blockSignals(true);
+    m_tree->blockSignals(true);
+    m_classes->reload();
+    selectFirstLeaf();
+    m_lists->setCurrentIndex(0);
+    m_lists->blockSignals(false);
+    m_tree->blockSignals(false);
     reloadList();
     ClearScratchRows();
     reloadChosen();
@@ -141,7 +163,20 @@ void TF_Cgjh_Add::FormActivate() {
     ApplyColumnVisibility(m_chosenGrid, *m_chosen);
 }
 
+void TF_Cgjh_Add::selectFirstLeaf() {
+    for (const GoodsClass& c : m_classes->classes()) {
+        const bool leaf = std::none_of(m_classes->classes().begin(), m_classes->classes().end(),
+                                       [&c](const GoodsClass& o) { return o.pid == c.cid; });
+        if (!c.isRoot() && leaf) {
+            m_classes->select(c.cid);
+            return;
+        }
+    }
+}
+
 void TF_Cgjh_Add::filterChanged() {
+    const GoodsClass* c = m_lists->currentIndex() == 1 ? m_classes->current() : nullptr;
+    m_filter.classSn = c && !c->isRoot() ? c->sn : QString();
     m_filter.warehouseOnly = m_byWarehouse->isChecked();
     m_filter.supplierOnly = m_bySupplier->isChecked();
     session().HandOverValue = GoodsListMode(m_filter);

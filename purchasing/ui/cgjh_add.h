@@ -7,8 +7,10 @@
 #include "recorddialog.h"
 
 class QCheckBox;
+class GoodsClassTree;
 class QComboBox;
 class QLabel;
+class QTreeWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,6 +41,7 @@ private:
     void btnNewClick();
     void btnOKClick();
     void filterChanged();
+    void selectFirstLeaf();
     void reloadChosen();
     void edit(purchasing::LineMode mode, const QString& goods, qint64 rowId);
     void copy();
@@ -46,6 +49,9 @@ private:
     QLabel *m_prompt, *m_chosenFooter;
     QLineEdit* m_key;
     QTableView *m_goods, *m_chosenGrid;
+    QTabWidget* m_lists;
+    QTreeWidget* m_tree;
+    GoodsClassTree* m_classes;
     QPushButton *m_pick, *m_modi, *m_dele, *m_new, *m_ok, *m_cancel;
     ListModel* m_chosen;
     purchasing::GoodsListFilter m_filter;

@@ -1,4 +1,6 @@
 #include "core/cgjh.h"
+#include "core/cgjh_add.h"
+#include "core/cgjh_sele.h"
 #include "dataaccess.h"
 #include "purchasefixture.h"
 #include "session.h"
@@ -281,7 +283,7 @@ TEST_F(PurchaseCore, ApprovalDialogSettlesAndBooks) {
         in.paid = Decimal(150);
         in.settle = 0;
         EXPECT_EQ(ApproveWithSettlement(in).text, QStringLiteral("按实付款结算时，实付金额不能大于应付金额！"));
-        EXPECT_EQ(value("select j_status || ':' || j_sfje from jxc_jhd"), "0:100");
+        EXPECT_EQ(rows("select j_status, j_sfje from jxc_jhd"), (QList<QStringList>{{"0", "100"}}));
         in.paid = Decimal::fromString(QString::number(c.paid));
         in.settle = c.settle;
         in.note = QStringLiteral("审核备注");
@@ -289,7 +291,7 @@ TEST_F(PurchaseCore, ApprovalDialogSettlesAndBooks) {
         const ApprovalOutcome a = ApproveWithSettlement(in);
         ASSERT_TRUE(a.ok) << a.text.toStdString();
         EXPECT_EQ(rows("select j_yfje, j_sfje, j_yhje from jxc_jhd"), c.header) << c.spread << c.settle;
-        EXPECT_EQ(value("select coalesce(max(jh_zje),'') from jxc_jhsp where g_sn='00000000'"), c.pseudo);
+        EXPECT_EQ(value("select max(jh_zje) from jxc_jhsp where g_sn='00000000'"), c.pseudo);
         EXPECT_EQ(value("select j_note || ':' || j_jsfs from jxc_jhd"), QStringLiteral("审核备注:%1").arg(c.settle));
     }
 }
@@ -320,4 +322,123 @@ TEST_F(PurchaseCore, HeaderEditRenumbersTheReceiptAndItsLines) {
     EXPECT_EQ(e.newNo, "CJ26121810002");
     EXPECT_EQ(value("select j_sn from jxc_jhsp"), "CJ26121810002");
     session().CurOperName = "admin";
+}
+
+// The picker's list modes: all goods with their total stock, goods of the warehouse with its stock,
+// goods bought from the supplier (into the warehouse, with both ticks); discontinued goods and the
+// pseudo goods never show. The copy of staged rows receives them at once unless warehousing is
+// separate.
+TEST_F(PurchaseCore, PickerModesAndTheCopyOfStagedRows) {
+    RunSql("insert into jxc_goods (g_sn, g_name, g_jy, g_kc, g_cgpl) values ('10010003', '停用', 1, 0, 9)");
+    RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values ('10010002', '100001', 7, 7, 5, 0)");
+    RunSql("update jxc_goods set g_kc=9 where g_sn='10010002'");
+    setLine(scan("10010001"), 1, 100);
+    ASSERT_TRUE(save(header(100)).saved);
+    ASSERT_TRUE(CheckDj(kNo).ok);
+
+    auto list = [](const GoodsListFilter& f) {
+        QList<QStringList> out;
+        QSqlQuery q = GoodsListPage(f, 0, 100);
+        while (q.next())
+            out << QStringList{ValueText(q.value(0)), ValueText(q.value(6))};
+        return out;
+    };
+    GoodsListFilter f;
+    f.warehouseSn = "100001";
+    f.supplierSn = "100001";
+    EXPECT_EQ(GoodsListMode(f), "1");
+    EXPECT_EQ(list(f), (QList<QStringList>{{"10010001", "1"}, {"10010002", "9"}}));
+    EXPECT_EQ(GoodsListCount(f), 2);
+    f.warehouseOnly = true;
+    EXPECT_EQ(GoodsListMode(f), "2");
+    EXPECT_EQ(list(f), (QList<QStringList>{{"10010001", "1"}, {"10010002", "7"}}));
+    f.supplierOnly = true;
+    EXPECT_EQ(list(f), (QList<QStringList>{{"10010001", "1"}}));
+    f.warehouseOnly = false;
+    EXPECT_EQ(GoodsListMode(f), "3");
+    EXPECT_EQ(list(f), (QList<QStringList>{{"10010001", "1"}}));
+    f.supplierSn = "999999"; // never bought from
+    EXPECT_EQ(list(f), QList<QStringList>{});
+
+    // Staged rows copied in staging order; with separate warehousing nothing is received yet.
+    params("cs_sprk=1");
+    for (const char* g : {"10010002", "10010001"})
+        RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_dzl, ts_je, ts_tax, ts_taxdj, ts_taxje) "
+               "values (?, 'admin', 2, 3, 6, 1, 6, 0, 2, 0)",
+               {QString::fromLatin1(g)});
+    RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_dzl) values ('10010002', 'clerk', 1, 1, 1, 1)");
+    EXPECT_TRUE(AlreadyPicked("10010002", "CJ26121610002"));
+    EXPECT_EQ(CopyStagedLines("CJ26121610002"), 2);
+    EXPECT_EQ(lines("CJ26121610002"),
+              (QList<QStringList>{{"10010002", "3", "6", "0", ""}, {"10010001", "3", "6", "0", ""}}));
+    EXPECT_EQ(rows("select a_name from jxc_tempspxf"), (QList<QStringList>{{"clerk"}}));
+}
+
+// The line editor's rules: serials deduplicated and counting the quantity, a serial the goods
+// already has or one on another line of the receipt refused, quantity 0 refused, a total typed
+// with no price giving the price, the tax rule, a typed total giving the discount.
+TEST_F(PurchaseCore, LineEditorRules) {
+    const qint64 id = scan("10010001");
+    LineTarget t;
+    t.mode = LineModeFromCode("cgjh");
+    t.goodsSn = "10010001";
+    t.warehouseSn = "100001";
+    t.rowId = id;
+    LineValues v = OpenLine(t);
+    EXPECT_EQ(v.price.toString(), "950");
+    v.price = Decimal(100);
+    v.serials = "A1\nA2\n\nA1";
+    ApplyTax(v);
+    ASSERT_TRUE(WriteLine(t, v).ok);
+    EXPECT_EQ(lines(kNo), (QList<QStringList>{{"10010001", "2", "100", "2", "A1\r\nA2"}}));
+
+    // Unit price 100 at 13 %: 113 tax-inclusive; 2 of them 226, amount 200, tax 26.
+    v = LineValues{};
+    v.price = Decimal(100);
+    v.tax = Decimal(13);
+    v.qty = Decimal(2);
+    ApplyTax(v);
+    EXPECT_EQ(v.taxPrice.toString(), "113");
+    EXPECT_EQ(v.total.toString(), "226");
+    // Discounts on: a typed total of 180 for 2 at 100 gives 0.9.
+    v.tax = Decimal();
+    ApplyTax(v);
+    v.total = Decimal(180);
+    ApplyTypedTotal(v);
+    EXPECT_EQ(v.discount.toString(), "0.9");
+    // Discounts off: a typed total of 300 for 3 gives the price 100, no tax.
+    params("cs_jhzk=0");
+    v = LineValues{};
+    v.qty = Decimal(3);
+    v.tax = Decimal(13);
+    v.total = Decimal(300);
+    ApplyTypedTotal(v);
+    EXPECT_EQ(v.price.toString() + ":" + v.tax.toString() + ":" + v.taxPrice.toString(), "100:0:100");
+
+    // A second line: a serial of the first line, then a known serial, then quantity 0.
+    const qint64 second = scan("10010001");
+    t.rowId = second;
+    v = OpenLine(t);
+    v.serials = "A2";
+    EXPECT_EQ(WriteLine(t, v).text, QStringLiteral("串号：A2\r\n\r\n已在本单其他商品中，不能重复添加！"));
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010001', '100002', 'OLD1', 0, "
+           "'2026-01-01', 0)");
+    v.serials = "OLD1";
+    EXPECT_TRUE(WriteLine(t, v).text.endsWith(QStringLiteral("已存在，请重新输入！")));
+    // The same serial recorded for another goods item is no obstacle.
+    v.serials = "OLD9";
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010002', '100001', 'OLD9', 1, "
+           "'2026-01-01', 0)");
+    v.qty = Decimal();
+    EXPECT_TRUE(WriteLine(t, v).ok);
+    v.serials.clear();
+    v.qty = Decimal();
+    EXPECT_EQ(WriteLine(t, v).text, QStringLiteral("数量不能为0！"));
+    // A total of 50 with no price for 5: the price becomes 10.
+    v.qty = Decimal(5);
+    v.price = Decimal();
+    v.total = Decimal(50);
+    ASSERT_TRUE(WriteLine(t, v).ok);
+    EXPECT_EQ(rows("select jh_dj, jh_taxdj, jh_zje from jxc_jhsp where id=?", {second}),
+              (QList<QStringList>{{"10", "10", "50"}}));
 }
