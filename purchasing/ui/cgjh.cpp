@@ -16,6 +16,7 @@
 #include "spxxgl_add.h"
 #include "stockcheck.h"
 #include "uikit.h"
+#include "user.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -122,6 +123,12 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     onClick(btn("btnPreview"), &TF_Cgjh::btnPreviewClick);
     onClick(btn("btnContract"), &TF_Cgjh::btnContractClick);
     onClick(btn("btnDjbz"), &TF_Cgjh::btnDjbzClick);
+    onClick(btn("btnUser"), &TF_Cgjh::btnUserClick);
+    // The handler picker refills the handler combo and selects the employee chosen there.
+    SetHandlerHandBack(QStringLiteral("jh"), [this](const ComboItems& items) {
+        FillCombo(m_user, items);
+        m_user->setCurrentIndex(items.current);
+    });
     connect(btn("btnExit"), &QPushButton::clicked, this, &QWidget::close);
     onClick(btn("btnGhs"), &TF_Cgjh::supplierEdited);
     onClick(btn("btnGhsOK"), &TF_Cgjh::btnGhsOKClick);
@@ -255,7 +262,10 @@ void TF_Cgjh::buildPages() {
     foot->addWidget(m_account, 0, 6);
     foot->addWidget(label(entry, QStringLiteral("经办人：")), 1, 0);
     m_user = named<QComboBox>(n, entry, "comUser");
-    foot->addWidget(m_user, 1, 1);
+    auto* userBox = new QHBoxLayout;
+    userBox->addWidget(m_user);
+    userBox->addWidget(button(entry, "btnUser", "..."));
+    foot->addLayout(userBox, 1, 1);
     foot->addWidget(named<QLabel>(n, entry, "lblSn2"), 1, 2);
     static_cast<QLabel*>(n.value("lblSn2"))->setText(QStringLiteral("原始单号："));
     m_number2 = named<QLineEdit>(n, entry, "tsn2");
@@ -523,6 +533,12 @@ void TF_Cgjh::btnDjbzClick() {
     session().OpenerCode = QStringLiteral("jh");
     TF_Djbz& remarks = WindowRegistry::get<TF_Djbz>();
     if (Modal().run(remarks) == QDialog::Accepted && !remarks.chosen().isEmpty()) m_note->setText(remarks.chosen());
+    session().OpenerCode.clear();
+}
+
+void TF_Cgjh::btnUserClick() {
+    session().OpenerCode = QStringLiteral("jh");
+    WindowRegistry::showModal<TF_User2>();
     session().OpenerCode.clear();
 }
 

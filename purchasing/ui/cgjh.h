@@ -76,6 +76,7 @@ private:
     void btnImportClick();
     void btnExportClick();
     void btnDjbzClick();
+    void btnUserClick();
     void supplierEdited();
     void btnGhsOKClick();
     void btnGhsAddClick();

@@ -318,3 +318,60 @@ TEST_F(PurchaseWindow, LinesImportedFromAWorkbook) {
               (QList<QStringList>{{"10010001", "2", "1901"}, {"10010002", "10", "40"}, {"10010002", "3", "0"}}));
     EXPECT_EQ(value("select j_yfje from jxc_jhd"), "1941");
 }
+
+// The pending page: a line changed through the editor recomputes the receipt, the last line deleted
+// takes the receipt off the list, and "审核全部" approves the others while one with a serial the goods
+// already has is reported and stays pending.
+TEST_F(PurchaseWindow, PendingPageLinesAndApproveAll) {
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010001', '100001', 'KNOWN', 0, "
+           "'2026-01-01', 0)");
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        // Three pending receipts: the plain goods twice, then the phone with a serial saved by hand.
+        for (int i = 0; i < 3; ++i) {
+            scan(&d, i == 2 ? "10010001" : "6900002");
+            if (i == 2) {
+                RunSql("update jxc_jhsp set g_xlh='KNOWN' where g_sn='10010001'");
+                w.openGridViewData();
+            }
+            messages.expectAsk(kPendingSave, true, true);
+            Drive::click(&d, "btnSave");
+        }
+        ASSERT_EQ(w.pendingList().rowCount(), 3);
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        auto* list = Drive::get<QTableView>(&d, "cxGrid2View");
+        const auto select = [&](const QString& no) {
+            list->setCurrentIndex(w.pendingList().index(w.pendingList().find("j_sn", no), 1));
+        };
+
+        // The first receipt's line: 4 at 6 through the editor.
+        select("CJ26121610001");
+        modal.expect("TF_Cgjh_Sele", [&](QDialog& e) {
+            EXPECT_EQ(session().ModuleCode, "cgjh_modish");
+            setText(&e, "tdj", "6");
+            setText(&e, "tsl", "4");
+            Drive::click(&e, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnShModi");
+        EXPECT_EQ(rows("select j_yfje, j_sfje from jxc_jhd where j_sn='CJ26121610001'"),
+                  (QList<QStringList>{{"24", "24"}}));
+        EXPECT_EQ(session().SubModuleCode, "cgjh");
+
+        // The second receipt loses its only line and leaves the list.
+        select("CJ26121610002");
+        messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+        Drive::click(&d, "btnShDele");
+        EXPECT_EQ(w.pendingList().rowCount(), 2);
+        EXPECT_EQ(value("select count(*) from jxc_jhd where j_sn='CJ26121610002'"), "0");
+
+        messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);
+        messages.expectInfo(QStringLiteral("串号"), true);
+        Drive::click(&d, "btnShAll");
+        ASSERT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(w.pendingList().text(0, "j_sn"), "CJ26121610003");
+    });
+    EXPECT_EQ(rows("select j_sn, j_status from jxc_jhd order by j_sn"),
+              (QList<QStringList>{{"CJ26121610001", "1"}, {"CJ26121610003", "0"}}));
+    EXPECT_EQ(rows("select g_sn, kc_sl from jxc_kcsp where g_sn<>'00000000'"),
+              (QList<QStringList>{{"10010002", "4"}}));
+}
