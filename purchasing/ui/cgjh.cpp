@@ -72,7 +72,7 @@ template <class W> W* named(QHash<QString, QWidget*>& all, QWidget* parent, cons
 
 TF_Cgjh::TF_Cgjh(QWidget* parent)
     : TDocumentWindow(parent), m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)),
-      m_suppliers(new ListModel(this)) {
+      m_suppliers(new ListModel(this)), m_pendingSuppliers(new ListModel(this)) {
     setObjectName("TF_Cgjh");
     setWindowTitle(QStringLiteral("采购进货"));
     resize(1000, 680);
@@ -107,6 +107,11 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
               {"j_sn2", QStringLiteral("原始单号"), 90, "", FooterKind::None, {}, {}, [] { return StrIsTrue(SysParam("cs_ysdh")); }},
               {"j_note", QStringLiteral("备注"), 120}});
     BindGrid(m_pendingLinesGrid, m_pendingLines, lineColumns());
+    BindGrid(m_pendingSupplierGrid, m_pendingSuppliers,
+             {{"ghs_sn", QStringLiteral("编号"), 70},
+              {"ghs_name", QStringLiteral("供货商名称"), 150},
+              {"ghs_lxr", QStringLiteral("联系人"), 70},
+              {"ghs_tele", QStringLiteral("联系电话"), 90}});
     connect(m_pending, &ListModel::viewChanged, this, &TF_Cgjh::refreshPendingFooters);
     connect(m_pendingLines, &ListModel::viewChanged, this, &TF_Cgjh::refreshPendingFooters);
     for (QLineEdit* e : {m_supplier, m_supplierKey, m_note, m_number2, m_pendingSupplier, m_pendingKey})
@@ -149,6 +154,12 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     onClick(btn("btnShContract"), &TF_Cgjh::btnShContractClick);
     onClick(btn("btnShSerials"), &TF_Cgjh::btnShSerialsClick);
     connect(btn("btnGhsExit"), &QPushButton::clicked, m_supplierPanel, &QWidget::hide);
+    connect(btn("btnShGhsExit"), &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::hide);
+    onClick(btn("btnShGhsOK"), &TF_Cgjh::btnShGhsOKClick);
+    onClick(btn("btnShGhs"), &TF_Cgjh::pendingSupplierEdited);
+    connect(m_pendingSupplier, &QLineEdit::textEdited, this, [this] { Guard([this] { pendingSupplierEdited(); }); });
+    connect(m_allSuppliers, &QCheckBox::toggled, this, [this](bool on) { Guard([&] { allSuppliersToggled(on); }); });
+    connect(m_pendingSupplierGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShGhsOKClick(); }); });
     // A typed name is not a supplier: the receipt needs one picked from the panel.
     connect(m_supplier, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
     connect(m_supplierKey, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -318,7 +329,21 @@ void TF_Cgjh::buildPages() {
     search->addWidget(label(pending, QStringLiteral("请输入单据相关信息进行查询：")));
     m_pendingKey = named<QLineEdit>(n, pending, "tchkKey");
     search->addWidget(m_pendingKey);
+    search->addWidget(button(pending, "btnShGhs", "..."));
+    m_allSuppliers = named<QCheckBox>(n, pending, "chkAllGhs");
+    m_allSuppliers->setText(QStringLiteral("查询全部供货商"));
+    search->addWidget(m_allSuppliers);
     search->addWidget(button(pending, "btnSearch", QStringLiteral("查询(F2)")));
+    m_pendingSupplierPanel = named<QWidget>(n, pending, "pnlShGhs");
+    auto* psp = new QVBoxLayout(m_pendingSupplierPanel);
+    m_pendingSupplierGrid = named<QTableView>(n, m_pendingSupplierPanel, "gridShGhs");
+    psp->addWidget(m_pendingSupplierGrid);
+    auto* pspButtons = new QHBoxLayout;
+    psp->addLayout(pspButtons);
+    pspButtons->addStretch();
+    pspButtons->addWidget(button(m_pendingSupplierPanel, "btnShGhsOK", QStringLiteral("确定(F5)")));
+    pspButtons->addWidget(button(m_pendingSupplierPanel, "btnShGhsExit", QStringLiteral("退出(Esc)")));
+    pv->addWidget(m_pendingSupplierPanel);
     m_pendingGrid = named<QTableView>(n, pending, "cxGrid2View");
     pv->addWidget(m_pendingGrid);
     m_pendingFooter = named<QLabel>(n, pending, "lblFooter2");
@@ -368,6 +393,7 @@ void TF_Cgjh::FormActivate() {
     m_paid->setText("0");
     m_page->setCurrentIndex(0);
     m_supplierPanel->hide();
+    m_pendingSupplierPanel->hide();
     m_supplier->setText(GetDefaultSupplierName());
     s.CurSupplierSn = GetDefaultSupplierSn();
     m_payable->setText("0");
@@ -511,6 +537,36 @@ void TF_Cgjh::reloadSuppliers() {
     QuerySlot& suppliers = OpenSupplierList();
     m_suppliers->load(suppliers.query());
     suppliers.close();
+    QuerySlot& again = OpenSupplierList();
+    m_pendingSuppliers->load(again.query());
+    again.close();
+}
+
+// ---- pending page's supplier filter ----
+
+void TF_Cgjh::pendingSupplierEdited() {
+    m_allSuppliers->blockSignals(true);
+    m_allSuppliers->setChecked(false);
+    m_allSuppliers->blockSignals(false);
+    m_pendingSupplierPanel->show();
+    QString key = m_pendingSupplier->text().trimmed();
+    if (key == QStringLiteral("全部供货商") || key == QStringLiteral("当前供货商")) key.clear();
+    m_pendingSuppliers->setSearch(key, {"ghs_name", "ghs_jm", "ghs_sn", "ghs_tele", "ghs_address"});
+}
+
+void TF_Cgjh::btnShGhsOKClick() {
+    if (m_pendingSuppliers->rowCount() == 0) return;
+    const int r = std::max(0, m_pendingSupplierGrid->currentIndex().row());
+    m_pendingSupplier->setText(m_pendingSuppliers->text(r, "ghs_name"));
+    m_pendingSupplierPanel->hide();
+    searchPending();
+}
+
+void TF_Cgjh::allSuppliersToggled(bool on) {
+    if (!on) return;
+    m_pendingSupplier->setText(QStringLiteral("全部供货商"));
+    m_pendingSupplierPanel->hide();
+    searchPending();
 }
 
 void TF_Cgjh::btnGhsAddClick() {
@@ -666,6 +722,16 @@ void TF_Cgjh::FormClose() {
 }
 
 void TF_Cgjh::keyPressEvent(QKeyEvent* e) {
+    if (m_pendingSupplierPanel->isVisible() && m_page->currentIndex() == 1) {
+        if (e->key() == Qt::Key_F5) {
+            Guard([this] { btnShGhsOKClick(); });
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            m_pendingSupplierPanel->hide();
+            return;
+        }
+    }
     if (m_supplierPanel->isVisible()) {
         switch (e->key()) {
         case Qt::Key_F5:

@@ -82,6 +82,9 @@ private:
     void btnGhsAddClick();
     void btnGhsModiClick();
     void reloadSuppliers();
+    void pendingSupplierEdited();
+    void btnShGhsOKClick();
+    void allSuppliersToggled(bool on);
     void btnShAddClick();
     void btnShModiClick();
     void btnShDeleClick();
@@ -106,6 +109,10 @@ private:
     QComboBox *m_warehouse, *m_user, *m_settle, *m_account;
     QCheckBox *m_noRepeat, *m_openEditor, *m_shopPays, *m_directIn;
     QWidget* m_supplierPanel;
+    QWidget* m_pendingSupplierPanel;
+    QTableView* m_pendingSupplierGrid;
+    QCheckBox* m_allSuppliers;
+    ListModel* m_pendingSuppliers;
     QWidget* m_barcodePanel;
     QTableView *m_grid, *m_supplierGrid, *m_pendingGrid, *m_pendingLinesGrid;
     QLabel *m_footer, *m_pendingFooter, *m_pendingLinesFooter, *m_contractLabel, *m_pendingParty;

@@ -375,3 +375,28 @@ TEST_F(PurchaseWindow, PendingPageLinesAndApproveAll) {
     EXPECT_EQ(rows("select g_sn, kc_sl from jxc_kcsp where g_sn<>'00000000'"),
               (QList<QStringList>{{"10010002", "4"}}));
 }
+
+// The pending page's supplier filter: typing opens the panel over the suppliers, choosing one lists
+// only its receipts, "查询全部供货商" lists them all again.
+TEST_F(PurchaseWindow, PendingListFilteredBySupplier) {
+    RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid, ghs_lwje) values ('100002', '华南电子', "
+           "'HNDZ', 0, 0)");
+    for (const char* g : {"100001", "100002"})
+        RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs) "
+               "values (?, ?, '100001', '2026-12-15', 1, 1, '100001', 'admin', 0, 1)",
+               {QStringLiteral("CJ2612151000") + QString::fromLatin1(g).right(1), QString::fromLatin1(g)});
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        EXPECT_EQ(w.pendingList().rowCount(), 2);
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        setText(&d, "tGhsName", "HNDZ");
+        EXPECT_TRUE(Drive::find(&d, "pnlShGhs")->isVisible());
+        EXPECT_EQ(Drive::get<QTableView>(&d, "gridShGhs")->model()->rowCount(), 1);
+        Drive::click(&d, "btnShGhsOK");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tGhsName")->text(), QStringLiteral("华南电子"));
+        ASSERT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(w.pendingList().text(0, "j_sn"), "CJ26121510002");
+        Drive::get<QCheckBox>(&d, "chkAllGhs")->setChecked(true);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tGhsName")->text(), QStringLiteral("全部供货商"));
+        EXPECT_EQ(w.pendingList().rowCount(), 2);
+    });
+}
