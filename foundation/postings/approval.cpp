@@ -4,6 +4,7 @@
 #include "docclash.h"
 #include "docregistry.h"
 #include "goodscodes.h"
+#include "oplog.h"
 #include "serials.h"
 #include "session.h"
 #include "settingscache.h"
@@ -195,4 +196,16 @@ ApprovalOutcome ApprovePendingDoc(const QString& kind, const QString& docNo) {
     const qint64 id = FindPendingHeaderId(kind, docNo);
     if (id == 0) return refuse(kDocumentGoneText, docNo);
     return ApproveDoc(kind, id);
+}
+
+void FinishDocSave(DocSaveResult& r, const QString& kind, bool approveOnSave, const QString& pendingLogLine) {
+    r.saved = true;
+    if (!approveOnSave) {
+        WriteLog(pendingLogLine);
+        return;
+    }
+    const ApprovalOutcome a = ApprovePendingDoc(kind, r.docNo);
+    r.approved = a.ok;
+    if (!a.ok) r.outcome = Outcome::refuse(a.text, a.caption);
+    if (!a.docNo.isEmpty()) r.docNo = a.docNo;
 }

@@ -39,3 +39,15 @@ qint64 FindPendingHeaderId(const QString& kind, const QString& docNo);
 // The approval of the pending copy FindPendingHeaderId finds (a window's "审核全部" and approval on
 // save); refused as gone when there is none.
 ApprovalOutcome ApprovePendingDoc(const QString& kind, const QString& docNo);
+
+// What a document window's save did: saved (pending), approved at once, the refusal to show, and the
+// number the document carries now.
+struct DocSaveResult {
+    Outcome outcome;
+    bool saved = false;
+    bool approved = false;
+    QString docNo;
+};
+// The end of a save that wrote the header: with approval on save the saved copy is approved (its
+// refusal becomes the outcome, the document stays pending); otherwise the log gets pendingLogLine.
+void FinishDocSave(DocSaveResult& r, const QString& kind, bool approveOnSave, const QString& pendingLogLine);

@@ -176,17 +176,9 @@ SaveResult SavePurchase(const PurchaseHeader& h) {
         if (h.settle == 0 && paid != payable) BalancePurchaseLines(h.docNo, paid, payable);
         t.commit();
     }
-    r.saved = true;
-
-    if (approveOnSave) {
-        const ApprovalOutcome a = CheckDj(h.docNo);
-        r.approved = a.ok;
-        if (!a.ok) r.outcome = Outcome::refuse(a.text, a.caption);
-        if (!a.docNo.isEmpty()) r.docNo = a.docNo;
-        return r;
-    }
-    WriteLog(QStringLiteral("增加未审核进货单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
+    FinishDocSave(r, QStringLiteral("CJ"), approveOnSave,
+                  QStringLiteral("增加未审核进货单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
+                      QStringLiteral("种商品"));
     return r;
 }
 

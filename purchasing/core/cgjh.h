@@ -65,12 +65,7 @@ struct PurchaseHeader {
     bool directIn = false; // "本单商品直接入库" shown (cs_sprk) and ticked
     QString contractSn;
 };
-struct SaveResult {
-    Outcome outcome;
-    bool saved = false;
-    bool approved = false;
-    QString docNo;
-};
+using SaveResult = DocSaveResult;
 // The save: the checks and the confirmation question first; then in one unit the header (pending),
 // direct receipt, the contract and the balancing of settlement 0; with cs_shdj the approval, else the
 // log line.

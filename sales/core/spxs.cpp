@@ -226,17 +226,9 @@ SaveResult SaveSale(const SaleHeader& h) {
         }
         t.commit();
     }
-    r.saved = true;
-
-    if (approveOnSave) {
-        const ApprovalOutcome a = CheckDj(h.docNo);
-        r.approved = a.ok;
-        if (!a.ok) r.outcome = Outcome::refuse(a.text, a.caption);
-        if (!a.docNo.isEmpty()) r.docNo = a.docNo;
-        return r;
-    }
-    WriteLog(QStringLiteral("增加未审核销售单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
+    FinishDocSave(r, QStringLiteral("XS"), approveOnSave,
+                  QStringLiteral("增加未审核销售单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
+                      QStringLiteral("种商品"));
     return r;
 }
 

@@ -77,12 +77,7 @@ struct SaleHeader {
     bool directOut = false; // "本单商品直接出库" ticked (shown with cs_spck)
     QString contractSn;
 };
-struct SaveResult {
-    Outcome outcome;
-    bool saved = false;
-    bool approved = false;
-    QString docNo;
-};
+using SaveResult = DocSaveResult;
 // The save: the checks and the confirmation question first; then the header (pending), the
 // balancing of settlement 0, the contract; with cs_shdj the approval, else the log line.
 SaveResult SaveSale(const SaleHeader& h);
