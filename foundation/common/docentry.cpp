@@ -4,10 +4,10 @@
 #include "defaults.h"
 #include "goodscodes.h"
 #include "numbering.h"
-#include "settingscache.h"
-#include "textutil.h"
 #include "session.h"
+#include "settingscache.h"
 #include "sqlident.h"
+#include "textutil.h"
 #include "transaction.h"
 
 namespace {
@@ -97,7 +97,8 @@ QString PendingOwnLines(const DocEntryTables& t, qint64 headerId, QVariantList& 
     const QString no = HeaderDocNo(t, headerId);
     const QString owner = GetSqlValue("select a_name from " + t.headerTable + " where id=?", {headerId});
     const bool shared =
-        GetSqlValue("select count(*) from " + t.headerTable + " where " + t.numberCol + "=?", {no}).toInt() > 1;
+        GetSqlValue("select count(*) from " + t.headerTable + " where " + t.numberCol + "=?", {no}).toInt() >
+        1;
     params << no;
     if (!shared) return t.numberCol + "=?";
     params << owner;
@@ -122,7 +123,8 @@ void DeleteScratchRow(qint64 id) {
 }
 
 int CountScratchRows() {
-    return GetSqlValue("select count(*) from jxc_tempspxf where a_name=? and ts_dzl>0", {session().CurOperName})
+    return GetSqlValue("select count(*) from jxc_tempspxf where a_name=? and ts_dzl>0",
+                       {session().CurOperName})
         .toInt();
 }
 
@@ -136,9 +138,10 @@ Decimal LineTotal(Decimal discount, Decimal taxPrice, Decimal qty) {
 
 GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn) {
     GoodsFacts g;
-    QSqlQuery q = SelectSql("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_jj, g_scjj from "
-                            "jxc_goods where g_sn=? order by id limit 1",
-                            {goodsSn});
+    QSqlQuery q =
+        SelectSql("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_jj, g_scjj from "
+                  "jxc_goods where g_sn=? order by id limit 1",
+                  {goodsSn});
     if (q.next()) {
         g.sn = ValueText(q.value(0));
         g.name = ValueText(q.value(1));
@@ -170,12 +173,14 @@ void UpdatePendingDocAmounts(const DocEntryTables& t, const PendingDocCols& c, q
     const QString sum = "select sum(" + c.lineTotal + ") from " + t.lineTable + " where " + own;
     const QVariant due = Decimal::fromString(GetSqlValue(sum + " and g_sn<>?", pn)).toVariant();
     const QVariant all = Decimal::fromString(GetSqlValue(sum, p)).toVariant();
-    const QString settle = GetSqlValue("select " + c.settle + " from " + t.headerTable + " where id=?", {headerId});
+    const QString settle =
+        GetSqlValue("select " + c.settle + " from " + t.headerTable + " where id=?", {headerId});
     const QString where = " where id=? and " + c.state + "=0";
     if (settle == QLatin1String("1") && StrIsTrue(SysParam(c.keepPaid)))
         RunSql("update " + t.headerTable + " set " + c.due + "=?" + where, {due, headerId});
     else
-        RunSql("update " + t.headerTable + " set " + c.due + "=?, " + c.paid + "=?" + where, {due, all, headerId});
+        RunSql("update " + t.headerTable + " set " + c.due + "=?, " + c.paid + "=?" + where,
+               {due, all, headerId});
 }
 
 bool DeletePendingDocLine(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId, qint64 lineId) {
@@ -197,7 +202,8 @@ bool DeletePendingDocLine(const DocEntryTables& t, const PendingDocCols& c, qint
 
 bool DeletePendingDoc(const DocEntryTables& t, const PendingDocCols& c, qint64 headerId) {
     checkCols(c);
-    if (GetSqlValue("select " + c.state + " from " + t.headerTable + " where id=?", {headerId}) != QLatin1String("0"))
+    if (GetSqlValue("select " + c.state + " from " + t.headerTable + " where id=?", {headerId}) !=
+        QLatin1String("0"))
         return false;
     Transaction tr;
     QVariantList p;

@@ -30,8 +30,8 @@ QString GridFooterText(const ListModel& model) {
         if (c.footer == FooterKind::Count)
             parts << c.footerText + QString::number(model.rowCount());
         else if (c.footer == FooterKind::Sum)
-            parts << c.footerText +
-                         FormatNumber(model.sum(c.field), c.footerFormat.isEmpty() ? c.format : c.footerFormat);
+            parts << c.footerText + FormatNumber(model.sum(c.field),
+                                                 c.footerFormat.isEmpty() ? c.format : c.footerFormat);
     }
     return parts.join(QStringLiteral("    "));
 }

@@ -1,8 +1,8 @@
 #include "cgjh.h"
+#include "balancing.h"
 #include "clock.h"
 #include "commonroutines.h"
 #include "dataaccess.h"
-#include "balancing.h"
 #include "docregistry.h"
 #include "numbering.h"
 #include "oplog.h"
@@ -107,9 +107,10 @@ ScanResult ScanBarcode(const ScanRequest& r) {
     const Decimal amount = RoundDocAmount(price);
     Transaction t;
     res.docNo = KeepOwnDocNo(PurchaseTables(), r.docNo, r.date);
-    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_dzl, jh_tax, jh_taxdj, jh_je, jh_taxje, jh_zje, "
-           "jh_rksl, g_xlh, color_name, a_name) values (?, ?, ?, 1, 1, 0, ?, ?, 0, ?, ?, '', ?, ?)",
-           {res.docNo, goods, V(price), V(price), V(amount), V(amount), ReceivesAtOnce() ? 1 : 0, color, op()});
+    RunSql(
+        "insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_dzl, jh_tax, jh_taxdj, jh_je, jh_taxje, jh_zje, "
+        "jh_rksl, g_xlh, color_name, a_name) values (?, ?, ?, 1, 1, 0, ?, ?, 0, ?, ?, '', ?, ?)",
+        {res.docNo, goods, V(price), V(price), V(amount), V(amount), ReceivesAtOnce() ? 1 : 0, color, op()});
     res.lineId = GetSqlValue("select max(id) from jxc_jhsp where a_name=?", {op()}).toLongLong();
     t.commit();
     res.clearBox = true;
@@ -162,23 +163,27 @@ SaveResult SavePurchase(const PurchaseHeader& h) {
     const Decimal due = h.settle == 0 && spreads() ? paid : payable;
     {
         Transaction t;
-        RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, j_sn2, a_name, "
-               "j_status, j_checker, j_chkrq, j_yhje, j_fpno, j_fpje, j_yf, j_bzf, j_jsfs, j_kmmc, j_hkje, j_th, "
-               "j_qk, j_yffs, ht_sn) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '', 0, ?, ?, ?, ?, ?, ?, 0, 0, "
-               "?, ?, ?)",
-               {h.docNo, h.supplierSn, h.warehouseSn, h.date, V(due), V(paid), h.userSn,
-                ReplaceSpecialChars2(h.note.trimmed()).left(100), h.number2.trimmed().left(16), op(),
-                h.invoiceNo.trimmed().left(32), V(h.invoiceAmount), V(h.freight), V(h.packing), h.settle,
-                h.account, h.directIn ? 1 : 0, FreightPayerText(h.freight, h.packing, h.shopPays),
-                h.contractSn});
-        if (h.directIn) RunSql("update jxc_jhsp set jh_rksl=jh_sl where j_sn=? and a_name=?", {h.docNo, op()});
+        RunSql(
+            "insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, j_sn2, a_name, "
+            "j_status, j_checker, j_chkrq, j_yhje, j_fpno, j_fpje, j_yf, j_bzf, j_jsfs, j_kmmc, j_hkje, "
+            "j_th, "
+            "j_qk, j_yffs, ht_sn) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '', 0, ?, ?, ?, ?, ?, ?, 0, "
+            "0, "
+            "?, ?, ?)",
+            {h.docNo, h.supplierSn, h.warehouseSn, h.date, V(due), V(paid), h.userSn,
+             ReplaceSpecialChars2(h.note.trimmed()).left(100), h.number2.trimmed().left(16), op(),
+             h.invoiceNo.trimmed().left(32), V(h.invoiceAmount), V(h.freight), V(h.packing), h.settle,
+             h.account, h.directIn ? 1 : 0, FreightPayerText(h.freight, h.packing, h.shopPays),
+             h.contractSn});
+        if (h.directIn)
+            RunSql("update jxc_jhsp set jh_rksl=jh_sl where j_sn=? and a_name=?", {h.docNo, op()});
         if (!h.contractSn.isEmpty()) LinkContract(h.contractSn, h.supplierSn, h.docNo);
         if (h.settle == 0 && paid != payable) BalancePurchaseLines(h.docNo, paid, payable);
         t.commit();
     }
     FinishDocSave(r, QStringLiteral("CJ"), approveOnSave,
-                  QStringLiteral("增加未审核进货单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
-                      QStringLiteral("种商品"));
+                  QStringLiteral("增加未审核进货单") + h.docNo + QStringLiteral("，共") +
+                      QString::number(lines) + QStringLiteral("种商品"));
     return r;
 }
 
@@ -203,7 +208,8 @@ QString ownLines(qint64 headerId, QVariantList& p, const QString& alias = QStrin
 
 QSqlQuery PendingPurchases(const QString& supplier, const QString& key) {
     QString sql = QStringLiteral(
-        "select d.id, d.j_sn, d.j_jhrq, d.ghs_sn, g.ghs_name, d.ck_sn, c.ck_name, d.u_sn, u.u_name, d.j_yfje, "
+        "select d.id, d.j_sn, d.j_jhrq, d.ghs_sn, g.ghs_name, d.ck_sn, c.ck_name, d.u_sn, u.u_name, "
+        "d.j_yfje, "
         "d.j_sfje, d.j_yhje, coalesce(d.j_yfje,0) - coalesce(d.j_sfje,0) - coalesce(d.j_yhje,0) as wfje, "
         "d.j_kmmc, d.j_yf, d.j_bzf, d.j_yffs, d.ht_sn, d.a_name, d.j_sn2, d.j_note, d.j_jsfs, d.j_fpno, "
         "d.j_fpje, d.j_qk, '未审核' as zt from jxc_jhd d left join jxc_ghsxx g on g.ghs_sn=d.ghs_sn "
@@ -224,7 +230,8 @@ QSqlQuery PendingPurchases(const QString& supplier, const QString& key) {
                "or d.j_note like ? escape '\\') ";
         p << like << like << like << like;
     }
-    if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != QLatin1String("100001")) {
+    if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") &&
+        session().CurRoleSn != QLatin1String("100001")) {
         sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=d.ck_sn and w.ck_asn like ? escape '\\') ";
         p << LikeContains(session().CurOperSn);
     }
@@ -238,11 +245,12 @@ QString PendingDocNo(qint64 headerId) {
 QSqlQuery PendingLines(qint64 headerId) {
     QVariantList p;
     const QString c = ownLines(headerId, p, "s");
-    return SelectSql("select s.id, s.g_sn, g.g_name, g.gg_name, s.color_name, g.dw_name, s.jh_dj, s.jh_dzl, "
-                     "s.jh_dj * s.jh_dzl as zhj, s.jh_sl, s.jh_je, s.jh_tax, s.jh_taxdj, s.jh_taxje, s.jh_zje, "
-                     "s.g_xlh from jxc_jhsp s left join jxc_goods g on g.g_sn=s.g_sn where " +
-                         c + " order by s.id",
-                     p);
+    return SelectSql(
+        "select s.id, s.g_sn, g.g_name, g.gg_name, s.color_name, g.dw_name, s.jh_dj, s.jh_dzl, "
+        "s.jh_dj * s.jh_dzl as zhj, s.jh_sl, s.jh_je, s.jh_tax, s.jh_taxdj, s.jh_taxje, s.jh_zje, "
+        "s.g_xlh from jxc_jhsp s left join jxc_goods g on g.g_sn=s.g_sn where " +
+            c + " order by s.id",
+        p);
 }
 
 namespace {
@@ -262,7 +270,7 @@ bool DeletePendingLine(qint64 headerId, qint64 lineId) {
 
 Outcome DeletePendingPurchase(qint64 headerId) {
     return DeletePendingDoc(PurchaseTables(), pendingCols(), headerId) ? Outcome::success()
-                                                                         : Outcome::refuse(kDocumentGoneText);
+                                                                       : Outcome::refuse(kDocumentGoneText);
 }
 
 ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {
@@ -313,11 +321,12 @@ Outcome SaveHeaderEdit(HeaderEdit& e) {
     const QString c = ownLines(e.headerId, p);
     if (IsDocNoUsed("jxc_jhsp", "j_sn", e.newNo)) e.newNo = HeaderEditNumber(e.date);
     Transaction t;
-    RunSql("update jxc_jhd set j_sn=?, ghs_sn=?, ck_sn=?, u_sn=?, j_jhrq=?, j_fpno=?, j_fpje=?, j_yf=?, j_bzf=?, "
+    RunSql("update jxc_jhd set j_sn=?, ghs_sn=?, ck_sn=?, u_sn=?, j_jhrq=?, j_fpno=?, j_fpje=?, j_yf=?, "
+           "j_bzf=?, "
            "j_yffs=? where id=? and j_status=0",
            {e.newNo, e.supplierSn, e.warehouseSn, e.userSn, e.date, e.invoiceNo.trimmed().left(32),
-            V(e.invoiceAmount), V(e.freight), V(e.packing), FreightPayerText(e.freight, e.packing, e.shopPays),
-            e.headerId});
+            V(e.invoiceAmount), V(e.freight), V(e.packing),
+            FreightPayerText(e.freight, e.packing, e.shopPays), e.headerId});
     QVariantList pm{e.newNo};
     pm += p;
     RunSql("update jxc_jhsp set j_sn=? where " + c, pm);
@@ -334,8 +343,9 @@ QList<QPair<QString, QString>> EntryPrintVariables(const PurchaseHeader& h, cons
     v << qMakePair(QStringLiteral("comName"), sp.c_name) << qMakePair(QStringLiteral("comTele"), sp.c_tele)
       << qMakePair(QStringLiteral("comAddress"), sp.c_address)
       << qMakePair(QStringLiteral("ghsName"), h.supplierText.trimmed());
-    QSqlQuery q = SelectSql(
-        "select ghs_lxr, ghs_tele, ghs_address from jxc_ghsxx where ghs_sn=? order by id limit 1", {h.supplierSn});
+    QSqlQuery q =
+        SelectSql("select ghs_lxr, ghs_tele, ghs_address from jxc_ghsxx where ghs_sn=? order by id limit 1",
+                  {h.supplierSn});
     const bool found = q.next();
     v << qMakePair(QStringLiteral("ghsLxr"), found ? ValueText(q.value(0)) : QString())
       << qMakePair(QStringLiteral("ghsTele"), found ? ValueText(q.value(1)) : QString())
@@ -343,10 +353,12 @@ QList<QPair<QString, QString>> EntryPrintVariables(const PurchaseHeader& h, cons
     q.finish();
     v << qMakePair(QStringLiteral("ckName"), warehouseName) << qMakePair(QStringLiteral("jhDate"), h.date)
       << qMakePair(QStringLiteral("Note"), h.note) << qMakePair(QStringLiteral("gldjh2"), h.number2.trimmed())
-      << qMakePair(QStringLiteral("uName"), userName) << qMakePair(QStringLiteral("yunfei"), h.freight.toString())
+      << qMakePair(QStringLiteral("uName"), userName)
+      << qMakePair(QStringLiteral("yunfei"), h.freight.toString())
       << qMakePair(QStringLiteral("baozfei"), h.packing.toString())
       << qMakePair(QStringLiteral("checker"), QString()) << qMakePair(QStringLiteral("xxyh"), QString())
-      << qMakePair(QStringLiteral("xxyf"), payable.toString()) << qMakePair(QStringLiteral("xxsf"), h.paid.toString())
+      << qMakePair(QStringLiteral("xxyf"), payable.toString())
+      << qMakePair(QStringLiteral("xxsf"), h.paid.toString())
       << qMakePair(QStringLiteral("yf"), MoneyToChinese(payable.toString(2)))
       << qMakePair(QStringLiteral("sf"), MoneyToChinese(h.paid.toString(2)));
     return v;

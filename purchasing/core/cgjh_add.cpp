@@ -31,8 +31,9 @@ ListSql listSql(const GoodsListFilter& f) {
         s.params << f.classSn;
     }
     if (f.supplierOnly) {
-        s.from += "and exists (select 1 from jxc_jhsp l inner join jxc_jhd d on d.j_sn=l.j_sn where l.g_sn=g.g_sn "
-                  "and d.j_status=1 and d.ghs_sn=? ";
+        s.from +=
+            "and exists (select 1 from jxc_jhsp l inner join jxc_jhd d on d.j_sn=l.j_sn where l.g_sn=g.g_sn "
+            "and d.j_status=1 and d.ghs_sn=? ";
         s.params << f.supplierSn;
         if (f.warehouseOnly) {
             s.from += "and d.ck_sn=? ";
@@ -50,7 +51,8 @@ QString GoodsListMode(const GoodsListFilter& f) {
 }
 
 const QStringList& GoodsListFields() {
-    static const QStringList f{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_jj", "kc_sl", "g_jm", "g_sptm"};
+    static const QStringList f{"g_sn", "g_name", "dw_name", "gg_name", "color_name",
+                               "g_jj", "kc_sl",  "g_jm",    "g_sptm"};
     return f;
 }
 
@@ -74,10 +76,11 @@ int GoodsListCount(const GoodsListFilter& f) {
 }
 
 QSqlQuery StagedLines() {
-    return SelectSql("select t.id, t.g_sn, g.g_name, g.dw_name, g.gg_name, t.color_name, t.ts_dj, t.ts_dzl, "
-                     "t.ts_dj * t.ts_dzl as zhj, t.ts_tax, t.ts_taxdj, t.ts_sl, t.ts_zje from jxc_tempspxf t "
-                     "left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? and t.ts_dzl>0 order by t.id desc",
-                     {session().CurOperName});
+    return SelectSql(
+        "select t.id, t.g_sn, g.g_name, g.dw_name, g.gg_name, t.color_name, t.ts_dj, t.ts_dzl, "
+        "t.ts_dj * t.ts_dzl as zhj, t.ts_tax, t.ts_taxdj, t.ts_sl, t.ts_zje from jxc_tempspxf t "
+        "left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? and t.ts_dzl>0 order by t.id desc",
+        {session().CurOperName});
 }
 
 bool AlreadyPicked(const QString& goodsSn, const QString& docNo) {
@@ -91,11 +94,13 @@ int CopyStagedLines(const QString& docNo) {
     Transaction t;
     const QString op = session().CurOperName;
     const int n = GetSqlValue("select count(*) from jxc_tempspxf where a_name=?", {op}).toInt();
-    RunSql("insert into jxc_jhsp (j_sn, g_sn, a_name, g_xlh, color_name, jh_dj, jh_sl, jh_zje, jh_dzl, jh_je, "
-           "jh_tax, jh_taxdj, jh_taxje, jh_rksl) select ?, g_sn, a_name, g_xlh, color_name, ts_dj, ts_sl, ts_zje, "
-           "ts_dzl, ts_je, ts_tax, ts_taxdj, ts_taxje, " +
-               QString(ReceivesAtOnce() ? "ts_sl" : "0") + " from jxc_tempspxf where a_name=? order by id",
-           {docNo, op});
+    RunSql(
+        "insert into jxc_jhsp (j_sn, g_sn, a_name, g_xlh, color_name, jh_dj, jh_sl, jh_zje, jh_dzl, jh_je, "
+        "jh_tax, jh_taxdj, jh_taxje, jh_rksl) select ?, g_sn, a_name, g_xlh, color_name, ts_dj, ts_sl, "
+        "ts_zje, "
+        "ts_dzl, ts_je, ts_tax, ts_taxdj, ts_taxje, " +
+            QString(ReceivesAtOnce() ? "ts_sl" : "0") + " from jxc_tempspxf where a_name=? order by id",
+        {docNo, op});
     ClearScratchRows();
     t.commit();
     return n;

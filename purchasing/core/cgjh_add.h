@@ -22,8 +22,8 @@ QString GoodsListMode(const GoodsListFilter& f);
 const QStringList& GoodsListFields();
 // One page of the list: g_sn, g_name, dw_name, gg_name, color_name, g_jj, kc_sl (the stock of the
 // mode), g_jm, g_sptm. orderField empty keeps the list's own order (purchase count, highest first).
-QSqlQuery GoodsListPage(const GoodsListFilter& f, int offset, int limit, const QString& orderField = QString(),
-                        bool descending = false);
+QSqlQuery GoodsListPage(const GoodsListFilter& f, int offset, int limit,
+                        const QString& orderField = QString(), bool descending = false);
 int GoodsListCount(const GoodsListFilter& f);
 
 // Staged rows, newest first: id, g_sn, g_name, dw_name, gg_name, color_name, ts_dj, ts_dzl, zhj, ts_tax,

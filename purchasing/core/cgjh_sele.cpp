@@ -64,14 +64,16 @@ LineValues OpenLine(const LineTarget& t, const LineValues& previous) {
         break;
     case LineMode::StageNew:
         v.tax = Decimal::fromString(SysParam("cs_tax"));
-        v.color = GetSqlValue("select color_name from jxc_goods where g_sn=? order by id limit 1", {t.goodsSn});
+        v.color =
+            GetSqlValue("select color_name from jxc_goods where g_sn=? order by id limit 1", {t.goodsSn});
         break;
     default: {
         QSqlQuery q = SelectSql(
-            staged(t.mode) ? "select ts_dj, ts_dzl, ts_sl, g_xlh, ts_tax, ts_taxdj, color_name from jxc_tempspxf "
-                             "where id=? and a_name=?"
-                           : "select jh_dj, jh_dzl, jh_sl, g_xlh, jh_tax, jh_taxdj, color_name from jxc_jhsp where "
-                             "id=?",
+            staged(t.mode)
+                ? "select ts_dj, ts_dzl, ts_sl, g_xlh, ts_tax, ts_taxdj, color_name from jxc_tempspxf "
+                  "where id=? and a_name=?"
+                : "select jh_dj, jh_dzl, jh_sl, g_xlh, jh_tax, jh_taxdj, color_name from jxc_jhsp where "
+                  "id=?",
             staged(t.mode) ? QVariantList{t.rowId, op()} : QVariantList{t.rowId});
         if (q.next()) {
             v.price = Dv(q.value(0));
@@ -94,11 +96,14 @@ namespace {
 QStringList otherSerials(const LineTarget& t) {
     QSqlQuery q;
     if (staged(t.mode)) {
-        q = SelectSql("select g_xlh from jxc_tempspxf where a_name=? and g_sn=? and id<>?", {op(), t.goodsSn, t.rowId});
+        q = SelectSql("select g_xlh from jxc_tempspxf where a_name=? and g_sn=? and id<>?",
+                      {op(), t.goodsSn, t.rowId});
     } else {
-        const QString docNo =
-            t.mode == LineMode::EntryNew ? t.docNo : GetSqlValue("select j_sn from jxc_jhsp where id=?", {t.rowId});
-        q = SelectSql("select g_xlh from jxc_jhsp where j_sn=? and g_sn=? and id<>?", {docNo, t.goodsSn, t.rowId});
+        const QString docNo = t.mode == LineMode::EntryNew
+                                  ? t.docNo
+                                  : GetSqlValue("select j_sn from jxc_jhsp where id=?", {t.rowId});
+        q = SelectSql("select g_xlh from jxc_jhsp where j_sn=? and g_sn=? and id<>?",
+                      {docNo, t.goodsSn, t.rowId});
     }
     QStringList out;
     while (q.next())
@@ -113,7 +118,8 @@ Outcome WriteLine(const LineTarget& t, LineValues v, qint64* newRowId) {
         const QString list = serials.join(QStringLiteral("\r\n"));
         const QString known = FindKnownSerials(list, t.goodsSn);
         if (!known.trimmed().isEmpty())
-            return Outcome::refuse(QStringLiteral("串号：") + known + QStringLiteral("\r\n\r\n已存在，请重新输入！"));
+            return Outcome::refuse(QStringLiteral("串号：") + known +
+                                   QStringLiteral("\r\n\r\n已存在，请重新输入！"));
         // One IMEI is one item: it may stand on one line of the receipt only.
         const QStringList taken = otherSerials(t);
         for (const QString& s : serials)
@@ -143,32 +149,38 @@ Outcome WriteLine(const LineTarget& t, LineValues v, qint64* newRowId) {
     case LineMode::EntryNew: {
         // The line goes under a number of the operator's own (another operator may hold the shown one).
         const QString no = KeepOwnDocNo(PurchaseTables(), t.docNo, t.date);
-        RunSql("insert into jxc_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "
+        RunSql("insert into jxc_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, "
+               "jh_taxje, "
                "jh_dzl, g_xlh, color_name, jh_rksl) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                {no, t.goodsSn, op(), V(v.price), V(v.qty), V(v.total), V(amount), V(v.tax), V(v.taxPrice),
                 V(taxAmount), V(v.discount), v.serials, v.color, received});
-        if (newRowId) *newRowId = GetSqlValue("select max(id) from jxc_jhsp where a_name=?", {op()}).toLongLong();
+        if (newRowId)
+            *newRowId = GetSqlValue("select max(id) from jxc_jhsp where a_name=?", {op()}).toLongLong();
         break;
     }
     case LineMode::StageNew:
-        RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, ts_taxje, "
+        RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, "
+               "ts_taxje, "
                "ts_dzl, g_xlh, color_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {t.goodsSn, op(), V(v.price), V(v.qty), V(v.total), V(amount), V(v.tax), V(v.taxPrice), V(taxAmount),
-                V(v.discount), v.serials, v.color});
-        if (newRowId) *newRowId = GetSqlValue("select max(id) from jxc_tempspxf where a_name=?", {op()}).toLongLong();
+               {t.goodsSn, op(), V(v.price), V(v.qty), V(v.total), V(amount), V(v.tax), V(v.taxPrice),
+                V(taxAmount), V(v.discount), v.serials, v.color});
+        if (newRowId)
+            *newRowId = GetSqlValue("select max(id) from jxc_tempspxf where a_name=?", {op()}).toLongLong();
         break;
     case LineMode::StageChange:
-        RunSql("update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_je=?, ts_tax=?, ts_taxdj=?, ts_taxje=?, "
-               "ts_dzl=?, g_xlh=?, color_name=? where id=? and a_name=?",
-               {V(v.price), V(v.qty), V(v.total), V(amount), V(v.tax), V(v.taxPrice), V(taxAmount), V(v.discount),
-                v.serials, v.color, t.rowId, op()});
+        RunSql(
+            "update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_je=?, ts_tax=?, ts_taxdj=?, ts_taxje=?, "
+            "ts_dzl=?, g_xlh=?, color_name=? where id=? and a_name=?",
+            {V(v.price), V(v.qty), V(v.total), V(amount), V(v.tax), V(v.taxPrice), V(taxAmount),
+             V(v.discount), v.serials, v.color, t.rowId, op()});
         break;
     case LineMode::Entry:
     case LineMode::Pending:
-        RunSql("update jxc_jhsp set jh_dj=?, jh_sl=?, jh_zje=?, jh_je=?, jh_tax=?, jh_taxdj=?, jh_taxje=?, jh_dzl=?, "
+        RunSql("update jxc_jhsp set jh_dj=?, jh_sl=?, jh_zje=?, jh_je=?, jh_tax=?, jh_taxdj=?, jh_taxje=?, "
+               "jh_dzl=?, "
                "g_xlh=?, color_name=?, jh_rksl=? where id=?",
-               {V(v.price), V(v.qty), V(v.total), V(amount), V(v.tax), V(v.taxPrice), V(taxAmount), V(v.discount),
-                v.serials, v.color, received, t.rowId});
+               {V(v.price), V(v.qty), V(v.total), V(amount), V(v.tax), V(v.taxPrice), V(taxAmount),
+                V(v.discount), v.serials, v.color, received, t.rowId});
         break;
     }
     tr.commit();
@@ -177,17 +189,19 @@ Outcome WriteLine(const LineTarget& t, LineValues v, qint64* newRowId) {
 
 QSqlQuery PurchaseHistory(const QString& goodsSn, const QString& supplierSn) {
     const bool own = StrIsTrue(SysParam("cs_employ"));
-    return SelectSql(QStringLiteral("select d.j_jhrq, s.j_sn, s.jh_dj, s.jh_sl, s.jh_zje from jxc_jhsp s inner join "
-                                    "jxc_jhd d on d.j_sn=s.j_sn where s.g_sn=? and d.j_status=1 ") +
-                         (own ? "and d.ghs_sn=? " : "") + "order by s.id desc limit 10",
-                     own ? QVariantList{goodsSn, supplierSn} : QVariantList{goodsSn});
+    return SelectSql(
+        QStringLiteral("select d.j_jhrq, s.j_sn, s.jh_dj, s.jh_sl, s.jh_zje from jxc_jhsp s inner join "
+                       "jxc_jhd d on d.j_sn=s.j_sn where s.g_sn=? and d.j_status=1 ") +
+            (own ? "and d.ghs_sn=? " : "") + "order by s.id desc limit 10",
+        own ? QVariantList{goodsSn, supplierSn} : QVariantList{goodsSn});
 }
 
 QSqlQuery SupplierQuotes(const QString& goodsSn, const QString& supplierSn) {
-    return SelectSql("select b.gb_bjrq, b.gb_bj, g.g_jj, g.g_sj, u.u_name, b.gb_note from jxc_ghsbj b left join "
-                     "jxc_goods g on g.g_sn=b.g_sn left join jxc_user u on u.u_sn=b.u_sn where b.g_sn=? and "
-                     "b.ghs_sn=? order by b.id limit 10",
-                     {goodsSn, supplierSn});
+    return SelectSql(
+        "select b.gb_bjrq, b.gb_bj, g.g_jj, g.g_sj, u.u_name, b.gb_note from jxc_ghsbj b left join "
+        "jxc_goods g on g.g_sn=b.g_sn left join jxc_user u on u.u_sn=b.u_sn where b.g_sn=? and "
+        "b.ghs_sn=? order by b.id limit 10",
+        {goodsSn, supplierSn});
 }
 
 } // namespace purchasing

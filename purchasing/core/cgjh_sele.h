@@ -25,9 +25,9 @@ struct LineTarget {
     QString goodsSn;
     QString warehouseSn;
     QString supplierSn;
-    qint64 rowId = 0;  // the scratch row or line changed; 0 for a new one
-    QString docNo;     // EntryNew: the entry page's number
-    QString date;      // EntryNew: the entry page's date (a taken number is drawn again for it)
+    qint64 rowId = 0; // the scratch row or line changed; 0 for a new one
+    QString docNo;    // EntryNew: the entry page's number
+    QString date;     // EntryNew: the entry page's date (a taken number is drawn again for it)
 };
 
 struct LineValues {

@@ -45,22 +45,37 @@ bool discountCols() {
 }
 // The columns both line grids show.
 QList<ColumnSpec> lineColumns() {
-    return {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-            {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-            {"g_name", QStringLiteral("商品名称"), 150},
-            {"dw_name", QStringLiteral("单位"), 50},
-            {"gg_name", QStringLiteral("规格型号"), 80},
-            {"color_name", QStringLiteral("颜色"), 60},
-            {"jh_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-            {"jh_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discountCols},
-            {"zhj", QStringLiteral("折后价"), 80, kMoney, FooterKind::None, {}, {}, discountCols},
-            {"jh_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-            {"jh_je", QStringLiteral("金额"), 80, kMoney, FooterKind::Sum, QStringLiteral("金额："), {}, taxCols},
-            {"jh_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
-            {"jh_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
-            {"jh_taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::Sum, QStringLiteral("税额："), {}, taxCols},
-            {"jh_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
-            {"g_xlh", QStringLiteral("手机串号"), 160}};
+    return {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"g_name", QStringLiteral("商品名称"), 150},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"gg_name", QStringLiteral("规格型号"), 80},
+        {"color_name", QStringLiteral("颜色"), 60},
+        {"jh_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+        {"jh_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discountCols},
+        {"zhj", QStringLiteral("折后价"), 80, kMoney, FooterKind::None, {}, {}, discountCols},
+        {"jh_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+        {"jh_je", QStringLiteral("金额"), 80, kMoney, FooterKind::Sum, QStringLiteral("金额："), {}, taxCols},
+        {"jh_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
+        {"jh_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+        {"jh_taxje",
+         QStringLiteral("税额"),
+         80,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("税额："),
+         {},
+         taxCols},
+        {"jh_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         cost},
+        {"g_xlh", QStringLiteral("手机串号"), 160}};
 }
 template <class W> W* named(QHash<QString, QWidget*>& all, QWidget* parent, const QString& name) {
     W* w = new W(parent);
@@ -93,18 +108,60 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
               {"j_jhrq", QStringLiteral("开单日期"), 90},
               {"ghs_name", QStringLiteral("供货商"), 140},
               {"ck_name", QStringLiteral("仓库名称"), 90},
-              {"j_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("应付金额："), {}, cost},
-              {"j_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("实付金额："), {}, cost},
-              {"j_yhje", QStringLiteral("优惠金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("优惠金额："), {}, cost},
-              {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("欠款金额："), {}, cost},
+              {"j_yfje",
+               QStringLiteral("应付金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("应付金额："),
+               {},
+               cost},
+              {"j_sfje",
+               QStringLiteral("实付金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("实付金额："),
+               {},
+               cost},
+              {"j_yhje",
+               QStringLiteral("优惠金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("优惠金额："),
+               {},
+               cost},
+              {"wfje",
+               QStringLiteral("欠款金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("欠款金额："),
+               {},
+               cost},
               {"j_kmmc", QStringLiteral("付款方式"), 80},
               {"j_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, express},
               {"j_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, express},
               {"j_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, express},
-              {"ht_sn", QStringLiteral("合同编号"), 100, "", FooterKind::None, {}, {}, [] { return StrIsTrue(SysParam("cs_ht")); }},
+              {"ht_sn",
+               QStringLiteral("合同编号"),
+               100,
+               "",
+               FooterKind::None,
+               {},
+               {},
+               [] { return StrIsTrue(SysParam("cs_ht")); }},
               {"u_name", QStringLiteral("经办人"), 70},
               {"a_name", QStringLiteral("操作员"), 70},
-              {"j_sn2", QStringLiteral("原始单号"), 90, "", FooterKind::None, {}, {}, [] { return StrIsTrue(SysParam("cs_ysdh")); }},
+              {"j_sn2",
+               QStringLiteral("原始单号"),
+               90,
+               "",
+               FooterKind::None,
+               {},
+               {},
+               [] { return StrIsTrue(SysParam("cs_ysdh")); }},
               {"j_note", QStringLiteral("备注"), 120}});
     BindGrid(m_pendingLinesGrid, m_pendingLines, lineColumns());
     BindGrid(m_pendingSupplierGrid, m_pendingSuppliers,
@@ -157,9 +214,12 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     connect(btn("btnShGhsExit"), &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::hide);
     onClick(btn("btnShGhsOK"), &TF_Cgjh::btnShGhsOKClick);
     onClick(btn("btnShGhs"), &TF_Cgjh::pendingSupplierEdited);
-    connect(m_pendingSupplier, &QLineEdit::textEdited, this, [this] { Guard([this] { pendingSupplierEdited(); }); });
-    connect(m_allSuppliers, &QCheckBox::toggled, this, [this](bool on) { Guard([&] { allSuppliersToggled(on); }); });
-    connect(m_pendingSupplierGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShGhsOKClick(); }); });
+    connect(m_pendingSupplier, &QLineEdit::textEdited, this,
+            [this] { Guard([this] { pendingSupplierEdited(); }); });
+    connect(m_allSuppliers, &QCheckBox::toggled, this,
+            [this](bool on) { Guard([&] { allSuppliersToggled(on); }); });
+    connect(m_pendingSupplierGrid, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnShGhsOKClick(); }); });
     // A typed name is not a supplier: the receipt needs one picked from the panel.
     connect(m_supplier, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
     connect(m_supplierKey, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -169,7 +229,8 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { setShspList(); }); });
-    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShModiClick(); }); });
+    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnShModiClick(); }); });
     connect(m_pendingGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
 }
 
@@ -319,8 +380,8 @@ void TF_Cgjh::buildPages() {
     m_page->addTab(pending, QStringLiteral("待审核采购单"));
     auto* pv = new QVBoxLayout(pending);
     pv->addWidget(label(pending, QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，"
-                                                 "才能使库存量、账务等信息发生变化。“已审核”状态"
-                                                 "的单据不允许再修改，“待审核”的允许修改。")));
+                                                "才能使库存量、账务等信息发生变化。“已审核”状态"
+                                                "的单据不允许再修改，“待审核”的允许修改。")));
     auto* search = new QHBoxLayout;
     pv->addLayout(search);
     search->addWidget(label(pending, QStringLiteral("供货商名称：")));
@@ -422,7 +483,8 @@ void TF_Cgjh::FormActivate() {
     m_settle->clear();
     for (const auto& it : SettleComboItems("cg"))
         m_settle->addItem(it.first, it.second);
-    m_settle->setCurrentIndex(std::max(0, std::min(SysParam("cs_activatets").toInt(), m_settle->count() - 1)));
+    m_settle->setCurrentIndex(
+        std::max(0, std::min(SysParam("cs_activatets").toInt(), m_settle->count() - 1)));
     FillOperatorWarehouses(m_warehouse);
     SelectTextOrFirst(m_warehouse, GetDefaultWarehouseName());
     ComboItems accounts;
@@ -588,7 +650,8 @@ void TF_Cgjh::btnGhsModiClick() {
 void TF_Cgjh::btnDjbzClick() {
     session().OpenerCode = QStringLiteral("jh");
     TF_Djbz& remarks = WindowRegistry::get<TF_Djbz>();
-    if (Modal().run(remarks) == QDialog::Accepted && !remarks.chosen().isEmpty()) m_note->setText(remarks.chosen());
+    if (Modal().run(remarks) == QDialog::Accepted && !remarks.chosen().isEmpty())
+        m_note->setText(remarks.chosen());
     session().OpenerCode.clear();
 }
 
@@ -625,7 +688,8 @@ void TF_Cgjh::btnNewClick() {
 
 void TF_Cgjh::btnModiClick() {
     if (!hasLines()) return;
-    editEntryLine(currentLineValue("id").toLongLong(), currentLineValue("g_sn").toString(), QStringLiteral("cgjh"));
+    editEntryLine(currentLineValue("id").toLongLong(), currentLineValue("g_sn").toString(),
+                  QStringLiteral("cgjh"));
     reloadLines();
 }
 
@@ -673,7 +737,8 @@ void TF_Cgjh::btnSaveClick() {
 }
 
 QList<QPair<QString, QString>> TF_Cgjh::entryPrintVariables() const {
-    return EntryPrintVariables(header(), m_warehouse->currentText(), m_user->currentText(), EntryPayable(docNo()));
+    return EntryPrintVariables(header(), m_warehouse->currentText(), m_user->currentText(),
+                               EntryPayable(docNo()));
 }
 
 void TF_Cgjh::btnPrintClick() {
@@ -757,7 +822,8 @@ bool TF_Cgjh::functionKey(int key) {
         return true;
     }
     if (key == Qt::Key_F2) {
-        static_cast<QPushButton*>(m_named.value(m_page->currentIndex() == 0 ? "btnAdd" : "btnSearch"))->click();
+        static_cast<QPushButton*>(m_named.value(m_page->currentIndex() == 0 ? "btnAdd" : "btnSearch"))
+            ->click();
         return true;
     }
     if (key == Qt::Key_F9 && m_page->currentIndex() == 0) {
@@ -815,9 +881,10 @@ void TF_Cgjh::buildMenus() {
         if (m_pending->rowCount() > 0) m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
     });
     m_pendingLinesMenu = new QMenu(this);
-    QList<QAction*> lineItems{item(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), &TF_Cgjh::btnShAddClick),
-                              item(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), &TF_Cgjh::btnShModiClick),
-                              item(m_pendingLinesMenu, QStringLiteral("删除商品(&Z)"), &TF_Cgjh::btnShDeleClick)};
+    QList<QAction*> lineItems{
+        item(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), &TF_Cgjh::btnShAddClick),
+        item(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), &TF_Cgjh::btnShModiClick),
+        item(m_pendingLinesMenu, QStringLiteral("删除商品(&Z)"), &TF_Cgjh::btnShDeleClick)};
     connect(m_pendingLinesMenu, &QMenu::aboutToShow, this, [this, lineItems] {
         for (QAction* a : lineItems)
             a->setEnabled(m_named.value("btnShAdd")->isEnabled());
@@ -866,7 +933,8 @@ void TF_Cgjh::setShspList() {
     } else {
         QSqlQuery q = PendingLines(id);
         m_pendingLines->load(q);
-        m_pendingParty->setText(m_pending->text(std::max(0, m_pendingGrid->currentIndex().row()), "ghs_name"));
+        m_pendingParty->setText(
+            m_pending->text(std::max(0, m_pendingGrid->currentIndex().row()), "ghs_name"));
         if (m_pendingLines->rowCount() > 0 && !m_pendingLinesGrid->currentIndex().isValid())
             m_pendingLinesGrid->setCurrentIndex(m_pendingLines->index(0, 1));
     }

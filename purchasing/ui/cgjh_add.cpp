@@ -112,7 +112,14 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
               {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
               {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
               {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-              {"ts_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost}});
+              {"ts_zje",
+               QStringLiteral("总金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("总金额："),
+               {},
+               cost}});
     bindKeys(m_ok, m_cancel);
     onClick(m_pick, &TF_Cgjh_Add::btnPickClick);
     onClick(m_new, &TF_Cgjh_Add::btnNewClick);

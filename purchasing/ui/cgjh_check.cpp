@@ -36,10 +36,10 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent) : TRecordDialog(parent) {
     v->addWidget(group);
     auto* f = new QFormLayout(group);
     const QList<QPair<QString, QString>> labels{
-        {"lblDjh", QStringLiteral("单据编号：")}, {"lblGhs", QStringLiteral("供  货  商：")},
-        {"lblRq", QStringLiteral("开单日期：")},  {"lblCk", QStringLiteral("仓库名称：")},
+        {"lblDjh", QStringLiteral("单据编号：")},    {"lblGhs", QStringLiteral("供  货  商：")},
+        {"lblRq", QStringLiteral("开单日期：")},     {"lblCk", QStringLiteral("仓库名称：")},
         {"lblUser", QStringLiteral("经  办  人：")}, {"lblOper", QStringLiteral("操  作  员：")},
-        {"lblYfje", QStringLiteral("应付金额：")}, {"lblSn2", QStringLiteral("原始单号：")}};
+        {"lblYfje", QStringLiteral("应付金额：")},   {"lblSn2", QStringLiteral("原始单号：")}};
     for (const auto& l : labels) {
         auto* value = NamedWidget<QLabel>(group, l.first);
         m_labels.insert(l.first, value);
@@ -98,7 +98,8 @@ void TF_Cgjh_Check::FormActivate() {
     m_account->setVisible(cash);
     m_accountCaption->setVisible(cash);
     const bool cost = SysParams().CanSeeCostPrice;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_labels["lblYfje"], m_payableCaption, m_paid, m_paidCaption})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_labels["lblYfje"], m_payableCaption, m_paid, m_paidCaption})
         w->setVisible(cost);
     m_outcome = ApprovalOutcome{};
 }
@@ -204,7 +205,8 @@ void TF_ModiDateJh::FormActivate() {
 }
 
 void TF_ModiDateJh::dateChanged() {
-    if (m_number->text().startsWith(QLatin1String("CJ"))) m_number->setText(HeaderEditNumber(DateText(m_date->date())));
+    if (m_number->text().startsWith(QLatin1String("CJ")))
+        m_number->setText(HeaderEditNumber(DateText(m_date->date())));
 }
 
 void TF_ModiDateJh::btnSaveClick() {

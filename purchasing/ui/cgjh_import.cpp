@@ -31,17 +31,21 @@ TF_Cgjh_Import::TF_Cgjh_Import(QWidget* parent) : TRecordDialog(parent), m_revie
     auto* line1 = new QHBoxLayout;
     s1->addLayout(line1);
     line1->addWidget(new QLabel(QStringLiteral("1、编辑处理您要导入的Excel文件。格式必须和"), m_step1));
-    auto* link = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:blue\">软件提供的Excel模板</a>"), m_step1);
+    auto* link = new QLabel(
+        QStringLiteral("<a href=\"template\" style=\"color:blue\">软件提供的Excel模板</a>"), m_step1);
     link->setObjectName("lnkTemplate");
     line1->addWidget(link);
-    line1->addWidget(new QLabel(QStringLiteral("中的数据格式一致。") + QStringLiteral("否则，会导致导入操作失败。"), m_step1));
+    line1->addWidget(new QLabel(
+        QStringLiteral("中的数据格式一致。") + QStringLiteral("否则，会导致导入操作失败。"), m_step1));
     line1->addStretch();
     connect(link, &QLabel::linkActivated, this, [this] { lnkTemplateClick(); });
     for (const QString& t :
          {QStringLiteral("2、点击“打开文件”按钮，浏览打开整理好的Excel数据文件，点击“下一步”按钮，进入下个") +
               QStringLiteral("操作步骤的面板。"),
-          QStringLiteral("3、在该面板上，每行数据第一列的符号，将标示出哪些数据记录可以导入，哪些是有问题的。") +
-              QStringLiteral("此时，用户可以点击“上一步”按钮，返回本面板重新编辑数据文件，或者点击“导入”按钮") +
+          QStringLiteral(
+              "3、在该面板上，每行数据第一列的符号，将标示出哪些数据记录可以导入，哪些是有问题的。") +
+              QStringLiteral(
+                  "此时，用户可以点击“上一步”按钮，返回本面板重新编辑数据文件，或者点击“导入”按钮") +
               QStringLiteral("导入正确的数据记录。"),
           QStringLiteral("4、导入操作完成。点击“完成”按钮，结束当前导入操作。")}) {
         auto* l = new QLabel(t, m_step1);
@@ -65,9 +69,10 @@ TF_Cgjh_Import::TF_Cgjh_Import(QWidget* parent) : TRecordDialog(parent), m_revie
     auto* s2 = new QVBoxLayout(m_step2);
     s2->addWidget(new QLabel(QStringLiteral("选择要导入的 商品"), m_step2));
     // Rows marked 1 or 2 are not imported.
-    s2->addWidget(new QLabel(QStringLiteral("符号：0 表示数据正确，1 表示数据存在问题，不能导入，2 表示不可导入，"
-                                            "“提示信息”列有详细说明"),
-                             m_step2));
+    s2->addWidget(
+        new QLabel(QStringLiteral("符号：0 表示数据正确，1 表示数据存在问题，不能导入，2 表示不可导入，"
+                                  "“提示信息”列有详细说明"),
+                   m_step2));
     m_grid = new QTableView(m_step2);
     m_grid->setObjectName("gridReview");
     s2->addWidget(m_grid);
@@ -121,8 +126,8 @@ bool TF_Cgjh_Import::functionKey(int key) {
 }
 
 void TF_Cgjh_Import::btnOpenClick() {
-    const QString path =
-        Files().openFile(this, QStringLiteral("打开文件"), ChooserFilter(QStringLiteral("(*.xls)|*.xls|(*.xlsx)|*.xlsx")));
+    const QString path = Files().openFile(this, QStringLiteral("打开文件"),
+                                          ChooserFilter(QStringLiteral("(*.xls)|*.xls|(*.xlsx)|*.xlsx")));
     if (path.isEmpty()) return;
     if (!ReadPurchaseWorkbook(path, &m_run)) {
         ShowInfo(kImportUnreadableText);

@@ -4,12 +4,12 @@
 #include "cgjh_add.h"
 #include "cgjh_check.h"
 #include "cgjh_import.h"
+#include "menuregistry.h"
 #include "rights.h"
+#include "session.h"
 #include "stockcheck.h"
 #include "uikit.h"
 #include <QTableView>
-#include "menuregistry.h"
-#include "session.h"
 
 using namespace purchasing;
 
@@ -58,7 +58,8 @@ void TF_Cgjh::btnShCheckClick() {
     const qint64 id = currentPendingId();
     if (id == 0 || !HasRight("cggl", 6)) return;
     const int r = std::max(0, findChild<QTableView*>("cxGrid2View")->currentIndex().row());
-    const QString guard = CheckStocktakeBeforeApprove(pendingList().text(r, "j_sn"), pendingList().text(r, "j_jhrq"));
+    const QString guard =
+        CheckStocktakeBeforeApprove(pendingList().text(r, "j_sn"), pendingList().text(r, "j_jhrq"));
     if (guard != QLatin1String("ok")) {
         ShowInfo(guard);
         return;

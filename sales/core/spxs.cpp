@@ -216,7 +216,8 @@ SaveResult SaveSale(const SaleHeader& h) {
             {h.docNo, h.customerSn, h.warehouseSn, h.date, V(due), V(received), h.userSn,
              ReplaceSpecialChars2(h.note.trimmed()).left(100), op(), h.number2.trimmed().left(16),
              h.invoiceNo.trimmed(), V(h.invoiceAmount), V(h.freight), V(h.packing),
-             FreightPayerText(h.freight, h.packing, h.shopPays), h.settle, h.account, h.directOut ? 1 : 0, h.contractSn});
+             FreightPayerText(h.freight, h.packing, h.shopPays), h.settle, h.account, h.directOut ? 1 : 0,
+             h.contractSn});
         if (h.directOut)
             RunSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=? and a_name=?", {h.docNo, op()});
         if (!h.contractSn.isEmpty()) LinkContract(h.contractSn, h.customerSn, h.docNo);
@@ -227,8 +228,8 @@ SaveResult SaveSale(const SaleHeader& h) {
         t.commit();
     }
     FinishDocSave(r, QStringLiteral("XS"), approveOnSave,
-                  QStringLiteral("增加未审核销售单") + h.docNo + QStringLiteral("，共") + QString::number(lines) +
-                      QStringLiteral("种商品"));
+                  QStringLiteral("增加未审核销售单") + h.docNo + QStringLiteral("，共") +
+                      QString::number(lines) + QStringLiteral("种商品"));
     return r;
 }
 
@@ -324,7 +325,7 @@ bool DeletePendingLine(qint64 headerId, qint64 lineId) {
 
 Outcome DeletePendingSale(qint64 headerId) {
     return DeletePendingDoc(SalesTables(), pendingCols(), headerId) ? Outcome::success()
-                                                                     : Outcome::refuse(kDocumentGoneText);
+                                                                    : Outcome::refuse(kDocumentGoneText);
 }
 
 ApprovalOutcome ApproveWithSettlement(const CheckInput& in) {

@@ -27,7 +27,8 @@ protected:
     }
     // A line of the entry page with a price and quantity, as the line editor leaves it.
     void setLine(qint64 id, double qty, double price, const QString& serials = QString()) {
-        RunSql("update jxc_jhsp set jh_sl=?, jh_dj=?, jh_taxdj=?, jh_je=?, jh_zje=?, jh_rksl=?, g_xlh=? where id=?",
+        RunSql("update jxc_jhsp set jh_sl=?, jh_dj=?, jh_taxdj=?, jh_je=?, jh_zje=?, jh_rksl=?, g_xlh=? "
+               "where id=?",
                {qty, price, price, qty * price, qty * price, qty, serials, id});
     }
     PurchaseHeader header(double paid, int settle = 0) {
@@ -61,11 +62,12 @@ TEST_F(PurchaseCore, ScansWriteOneLineAtTheChosenPrice) {
     scan("10010001");
     params("cs_cgdj=2, cs_sprk=1");
     scan("10010002");
-    EXPECT_EQ(rows("select g_sn, jh_dj, jh_sl, jh_dzl, jh_tax, jh_taxdj, jh_je, jh_taxje, jh_zje, jh_rksl, "
-                   "color_name, a_name from jxc_jhsp order by id"),
-              (QList<QStringList>{{"10010001", "950", "1", "1", "0", "950", "950", "0", "950", "1", "黑", "admin"},
-                                  {"10010001", "980", "1", "1", "0", "980", "980", "0", "980", "1", "黑", "admin"},
-                                  {"10010002", "4", "1", "1", "0", "4", "4", "0", "4", "0", "", "admin"}}));
+    EXPECT_EQ(
+        rows("select g_sn, jh_dj, jh_sl, jh_dzl, jh_tax, jh_taxdj, jh_je, jh_taxje, jh_zje, jh_rksl, "
+             "color_name, a_name from jxc_jhsp order by id"),
+        (QList<QStringList>{{"10010001", "950", "1", "1", "0", "950", "950", "0", "950", "1", "黑", "admin"},
+                            {"10010001", "980", "1", "1", "0", "980", "980", "0", "980", "1", "黑", "admin"},
+                            {"10010002", "4", "1", "1", "0", "4", "4", "0", "4", "0", "", "admin"}}));
     EXPECT_EQ(EntryPayable(kNo).toString(), "1934");
 
     ScanRequest r;
@@ -78,14 +80,16 @@ TEST_F(PurchaseCore, ScansWriteOneLineAtTheChosenPrice) {
     r.text = "6900002";
     r.noRepeat = true;
     const ScanResult again = ScanBarcode(r);
-    EXPECT_EQ(again.outcome.text, QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+    EXPECT_EQ(again.outcome.text,
+              QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
     EXPECT_TRUE(again.clearBox);
     EXPECT_EQ(value("select count(*) from jxc_jhsp"), "3");
 }
 
 // Another operator's lines under the number make the scan draw a number of its own.
 TEST_F(PurchaseCore, ScanUnderAnotherOperatorsNumberDrawsAFreshOne) {
-    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_zje, a_name) values (?, '10010002', 1, 5, 'clerk')", {kNo});
+    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_zje, a_name) values (?, '10010002', 1, 5, 'clerk')",
+           {kNo});
     ScanRequest r;
     r.text = "10010001";
     r.docNo = kNo;
@@ -104,7 +108,8 @@ TEST_F(PurchaseCore, SaveRefusalsWriteNothing) {
     };
     const QList<Case> cases{
         {"typed supplier", [](PurchaseHeader& h) { h.supplierSn.clear(); }, QStringLiteral("请选择供货商！")},
-        {"empty supplier", [](PurchaseHeader& h) { h.supplierText = "  "; }, QStringLiteral("请选择供货商！")},
+        {"empty supplier", [](PurchaseHeader& h) { h.supplierText = "  "; },
+         QStringLiteral("请选择供货商！")},
         {"handler", [](PurchaseHeader& h) { h.userSn.clear(); }, QStringLiteral("请选择经办人！")},
         {"warehouse", [](PurchaseHeader& h) { h.warehouseSn.clear(); }, QStringLiteral("请选择仓库！")},
         {"negative paid", [](PurchaseHeader& h) { h.paid = Decimal(-5), h.settle = 1; },
@@ -141,12 +146,17 @@ TEST_F(PurchaseCore, PendingSaveWritesTheHeaderAndTheLog) {
     const SaveResult r = save(h);
     ASSERT_TRUE(r.saved) << r.outcome.text.toStdString();
     EXPECT_FALSE(r.approved);
-    EXPECT_EQ(rows("select j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, j_sn2, a_name, j_status, "
-                   "j_checker, j_chkrq, j_yhje, j_fpno, j_fpje, j_yf, j_bzf, j_jsfs, j_kmmc, j_hkje, j_th, j_qk, "
-                   "j_yffs, coalesce(ht_sn,'') from jxc_jhd"),
-              (QList<QStringList>{{kNo, "100001", "100001", kDate, "100", "100", "100001", QStringLiteral("到货‘付款"),
-                                   "SUP-0001", "admin", "0", "", "", "0", "FP9", "100", "5", "0", "1",
-                                   QStringLiteral("现金"), "0", "0", "1", QStringLiteral("我方付运费"), ""}}));
+    EXPECT_EQ(
+        rows("select j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, j_sn2, a_name, j_status, "
+             "j_checker, j_chkrq, j_yhje, j_fpno, j_fpje, j_yf, j_bzf, j_jsfs, j_kmmc, j_hkje, j_th, j_qk, "
+             "j_yffs, coalesce(ht_sn,'') from jxc_jhd"),
+        (QList<QStringList>{{kNo,        "100001", "100001", kDate,
+                             "100",      "100",    "100001", QStringLiteral("到货‘付款"),
+                             "SUP-0001", "admin",  "0",      "",
+                             "",         "0",      "FP9",    "100",
+                             "5",        "0",      "1",      QStringLiteral("现金"),
+                             "0",        "0",      "1",      QStringLiteral("我方付运费"),
+                             ""}}));
     EXPECT_EQ(lines(kNo), (QList<QStringList>{{"10010002", "2", "100", "2", ""}}));
     EXPECT_EQ(value("select count(*) from jxc_log where log_note=?",
                     {QStringLiteral("增加未审核进货单") + kNo + QStringLiteral("，共1种商品")}),
@@ -170,7 +180,12 @@ TEST_F(PurchaseCore, SettlementsEndInTheBooksAsTheyShould) {
         QString balance;
     };
     const QList<Case> cases{
-        {"1", 0, 90, {{"100", "90", "10"}}, {{"10010001", "1", "100", "1", ""}, {"00000000", "0", "-10", "0", ""}}, "0"},
+        {"1",
+         0,
+         90,
+         {{"100", "90", "10"}},
+         {{"10010001", "1", "100", "1", ""}, {"00000000", "0", "-10", "0", ""}},
+         "0"},
         {"0", 0, 90, {{"90", "90", "0"}}, {{"10010001", "1", "90", "1", ""}}, "0"},
         {"1", 1, 0, {{"100", "0", "0"}}, {{"10010001", "1", "100", "1", ""}}, "100"},
     };
@@ -223,7 +238,8 @@ TEST_F(PurchaseCore, ApproveOnSaveAndItsSerialRefusals) {
         r = SavePurchase(h);
         EXPECT_TRUE(r.saved) << c.what;
         EXPECT_FALSE(r.approved) << c.what;
-        EXPECT_TRUE(r.outcome.text.contains(QStringLiteral("串号"))) << c.what << r.outcome.text.toStdString();
+        EXPECT_TRUE(r.outcome.text.contains(QStringLiteral("串号")))
+            << c.what << r.outcome.text.toStdString();
         EXPECT_EQ(value("select j_status from jxc_jhd where j_sn=?", {no2}), "0") << c.what;
     }
     EXPECT_EQ(value("select count(*) from jxc_tkc"), "2");
@@ -243,10 +259,12 @@ TEST_F(PurchaseCore, PendingDeletionsTakeOnlyTheReceiptsOwnLines) {
     ASSERT_TRUE(CheckDj(kNo).ok);
 
     // A pending copy of the same number by another operator.
-    RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs) "
-           "values (?, '100001', '100001', ?, 5, 5, '100001', 'clerk', 0, 1)",
-           {kNo, kDate});
-    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_zje, a_name) values (?, '10010002', 1, 5, 'clerk')", {kNo});
+    RunSql(
+        "insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs) "
+        "values (?, '100001', '100001', ?, 5, 5, '100001', 'clerk', 0, 1)",
+        {kNo, kDate});
+    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_zje, a_name) values (?, '10010002', 1, 5, 'clerk')",
+           {kNo});
     const qint64 copy = headerId();
     QSqlQuery q = PendingLines(copy);
     int n = 0;
@@ -282,7 +300,8 @@ TEST_F(PurchaseCore, ApprovalDialogSettlesAndBooks) {
         in.headerId = headerId();
         in.paid = Decimal(150);
         in.settle = 0;
-        EXPECT_EQ(ApproveWithSettlement(in).text, QStringLiteral("按实付款结算时，实付金额不能大于应付金额！"));
+        EXPECT_EQ(ApproveWithSettlement(in).text,
+                  QStringLiteral("按实付款结算时，实付金额不能大于应付金额！"));
         EXPECT_EQ(rows("select j_status, j_sfje from jxc_jhd"), (QList<QStringList>{{"0", "100"}}));
         in.paid = Decimal::fromString(QString::number(c.paid));
         in.settle = c.settle;
@@ -292,7 +311,8 @@ TEST_F(PurchaseCore, ApprovalDialogSettlesAndBooks) {
         ASSERT_TRUE(a.ok) << a.text.toStdString();
         EXPECT_EQ(rows("select j_yfje, j_sfje, j_yhje from jxc_jhd"), c.header) << c.spread << c.settle;
         EXPECT_EQ(value("select max(jh_zje) from jxc_jhsp where g_sn='00000000'"), c.pseudo);
-        EXPECT_EQ(value("select j_note || ':' || j_jsfs from jxc_jhd"), QStringLiteral("审核备注:%1").arg(c.settle));
+        EXPECT_EQ(value("select j_note || ':' || j_jsfs from jxc_jhd"),
+                  QStringLiteral("审核备注:%1").arg(c.settle));
     }
 }
 
@@ -330,7 +350,8 @@ TEST_F(PurchaseCore, HeaderEditRenumbersTheReceiptAndItsLines) {
 // separate.
 TEST_F(PurchaseCore, PickerModesAndTheCopyOfStagedRows) {
     RunSql("insert into jxc_goods (g_sn, g_name, g_jy, g_kc, g_cgpl) values ('10010003', '停用', 1, 0, 9)");
-    RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values ('10010002', '100001', 7, 7, 5, 0)");
+    RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values ('10010002', '100001', "
+           "7, 7, 5, 0)");
     RunSql("update jxc_goods set g_kc=9 where g_sn='10010002'");
     setLine(scan("10010001"), 1, 100);
     ASSERT_TRUE(save(header(100)).saved);
@@ -363,10 +384,12 @@ TEST_F(PurchaseCore, PickerModesAndTheCopyOfStagedRows) {
     // Staged rows copied in staging order; with separate warehousing nothing is received yet.
     params("cs_sprk=1");
     for (const char* g : {"10010002", "10010001"})
-        RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_dzl, ts_je, ts_tax, ts_taxdj, ts_taxje) "
+        RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_dzl, ts_je, ts_tax, "
+               "ts_taxdj, ts_taxje) "
                "values (?, 'admin', 2, 3, 6, 1, 6, 0, 2, 0)",
                {QString::fromLatin1(g)});
-    RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_dzl) values ('10010002', 'clerk', 1, 1, 1, 1)");
+    RunSql("insert into jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_dzl) values ('10010002', "
+           "'clerk', 1, 1, 1, 1)");
     EXPECT_TRUE(AlreadyPicked("10010002", "CJ26121610002"));
     EXPECT_EQ(CopyStagedLines("CJ26121610002"), 2);
     EXPECT_EQ(lines("CJ26121610002"),
@@ -421,13 +444,15 @@ TEST_F(PurchaseCore, LineEditorRules) {
     v = OpenLine(t);
     v.serials = "A2";
     EXPECT_EQ(WriteLine(t, v).text, QStringLiteral("串号：A2\r\n\r\n已在本单其他商品中，不能重复添加！"));
-    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010001', '100002', 'OLD1', 0, "
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010001', '100002', "
+           "'OLD1', 0, "
            "'2026-01-01', 0)");
     v.serials = "OLD1";
     EXPECT_TRUE(WriteLine(t, v).text.endsWith(QStringLiteral("已存在，请重新输入！")));
     // The same serial recorded for another goods item is no obstacle.
     v.serials = "OLD9";
-    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010002', '100001', 'OLD9', 1, "
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010002', '100001', "
+           "'OLD9', 1, "
            "'2026-01-01', 0)");
     v.qty = Decimal();
     EXPECT_TRUE(WriteLine(t, v).ok);

@@ -158,8 +158,10 @@ TEST_F(PurchaseWindow, BackDatedReceiptRecostsALaterSale) {
         Drive::click(&d, "btnSave");
     });
     // A sale of 4 on the 20th, booked at the average of then (100).
-    RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_sqsl, gl_sqje, gl_kc, "
-           "gl_pjjj, gl_kczje) values ('xs', 'XS26122010001', '2026-12-20', '10010002', '100001', 4, 0, 0, 0, 0, 0, 0)");
+    RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_sqsl, "
+           "gl_sqje, gl_kc, "
+           "gl_pjjj, gl_kczje) values ('xs', 'XS26122010001', '2026-12-20', '10010002', '100001', 4, 0, 0, "
+           "0, 0, 0, 0)");
     const QString sale = value("select max(id) from jxc_goodslist");
     RecalcMovingCost(sale, "0");
     EXPECT_EQ(value("select gl_pjjj from jxc_goodslist where id=?", {sale}), "100");
@@ -167,7 +169,8 @@ TEST_F(PurchaseWindow, BackDatedReceiptRecostsALaterSale) {
     throughMenu([&](QDialog& d, TF_Cgjh& w) {
         Drive::get<QDateEdit>(&d, "dateCg")->setDate(QDate(2026, 12, 10));
         scan(&d, "6900002");
-        RunSql("update jxc_jhsp set jh_sl=10, jh_dj=200, jh_taxdj=200, jh_je=2000, jh_zje=2000, jh_rksl=10 where "
+        RunSql("update jxc_jhsp set jh_sl=10, jh_dj=200, jh_taxdj=200, jh_je=2000, jh_zje=2000, jh_rksl=10 "
+               "where "
                "j_sn='CJ26121010001'");
         w.updateBottomJe();
         messages.expectAsk(kApproveSave, true, true);
@@ -217,7 +220,8 @@ TEST_F(PurchaseWindow, PendingReceiptEditedAndApprovedThroughTheDialogs) {
             return int(QDialog::Accepted);
         });
         Drive::click(&d, "btnModi");
-        EXPECT_EQ(lines("CJ26121610001"), (QList<QStringList>{{"10010001", "2", "2000", "2", "IMEI-1\r\nIMEI-2"}}));
+        EXPECT_EQ(lines("CJ26121610001"),
+                  (QList<QStringList>{{"10010001", "2", "2000", "2", "IMEI-1\r\nIMEI-2"}}));
 
         modal.expect("TF_Cgjh_Add", [&](QDialog& p) {
             pickGoods(p, "10010002");
@@ -242,9 +246,11 @@ TEST_F(PurchaseWindow, PendingReceiptEditedAndApprovedThroughTheDialogs) {
             return int(QDialog::Accepted);
         });
         Drive::click(&d, "btnAdd");
-        EXPECT_EQ(rows("select g_sn, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_je, jh_taxje, jh_zje, jh_rksl from jxc_jhsp "
-                       "where g_sn='10010002'"),
-                  (QList<QStringList>{{"10010002", "100", "2", "13", "113", "200", "26", "226", "2"}}));
+        EXPECT_EQ(
+            rows(
+                "select g_sn, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_je, jh_taxje, jh_zje, jh_rksl from jxc_jhsp "
+                "where g_sn='10010002'"),
+            (QList<QStringList>{{"10010002", "100", "2", "13", "113", "200", "26", "226", "2"}}));
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "2226.00");
         messages.expectAsk(kPendingSave, true, true);
         Drive::click(&d, "btnSave");
@@ -299,7 +305,8 @@ TEST_F(PurchaseWindow, LinesImportedFromAWorkbook) {
             Drive::click(&i, "btnOpen");
             Drive::click(&i, "btnNext");
             EXPECT_EQ(Drive::get<QTableView>(&i, "gridReview")->model()->rowCount(), 8);
-            messages.expectInfo(QStringLiteral("导入完毕\r\n\r\n共8条记录\r\n\r\n成功导入3条\r\n\r\n失败5条"));
+            messages.expectInfo(
+                QStringLiteral("导入完毕\r\n\r\n共8条记录\r\n\r\n成功导入3条\r\n\r\n失败5条"));
             Drive::click(&i, "btnImport");
             return int(i.result());
         });
@@ -314,8 +321,9 @@ TEST_F(PurchaseWindow, LinesImportedFromAWorkbook) {
     });
     RestoreFileChooserForTest();
     EXPECT_TRUE(files.seenFilter.contains("xlsx"));
-    EXPECT_EQ(rows("select g_sn, jh_sl, jh_zje from jxc_jhsp order by id"),
-              (QList<QStringList>{{"10010001", "2", "1901"}, {"10010002", "10", "40"}, {"10010002", "3", "0"}}));
+    EXPECT_EQ(
+        rows("select g_sn, jh_sl, jh_zje from jxc_jhsp order by id"),
+        (QList<QStringList>{{"10010001", "2", "1901"}, {"10010002", "10", "40"}, {"10010002", "3", "0"}}));
     EXPECT_EQ(value("select j_yfje from jxc_jhd"), "1941");
 }
 
@@ -323,7 +331,8 @@ TEST_F(PurchaseWindow, LinesImportedFromAWorkbook) {
 // takes the receipt off the list, and "审核全部" approves the others while one with a serial the goods
 // already has is reported and stays pending.
 TEST_F(PurchaseWindow, PendingPageLinesAndApproveAll) {
-    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010001', '100001', 'KNOWN', 0, "
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010001', '100001', "
+           "'KNOWN', 0, "
            "'2026-01-01', 0)");
     throughMenu([&](QDialog& d, TF_Cgjh& w) {
         // Three pending receipts: the plain goods twice, then the phone with a serial saved by hand.
@@ -379,10 +388,12 @@ TEST_F(PurchaseWindow, PendingPageLinesAndApproveAll) {
 // The pending page's supplier filter: typing opens the panel over the suppliers, choosing one lists
 // only its receipts, "查询全部供货商" lists them all again.
 TEST_F(PurchaseWindow, PendingListFilteredBySupplier) {
-    RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid, ghs_lwje) values ('100002', '华南电子', "
+    RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid, ghs_lwje) values ('100002', "
+           "'华南电子', "
            "'HNDZ', 0, 0)");
     for (const char* g : {"100001", "100002"})
-        RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs) "
+        RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, "
+               "j_jsfs) "
                "values (?, ?, '100001', '2026-12-15', 1, 1, '100001', 'admin', 0, 1)",
                {QStringLiteral("CJ2612151000") + QString::fromLatin1(g).right(1), QString::fromLatin1(g)});
     throughMenu([&](QDialog& d, TF_Cgjh& w) {
