@@ -1,6 +1,7 @@
 #pragma once
-// What the document windows' pages share beyond the base: grids bound to list models with the
-// columns that settings and rights show, their footers, and the code combos of header fields.
+// What the document windows' pages share beyond the base: the grid kit (gridkit.h), widgets built in
+// code, and the code combos of header fields.
+#include "gridkit.h"
 #include "listwindow.h"
 #include "picklists.h"
 
@@ -22,14 +23,6 @@ inline QPushButton* NamedButton(QWidget* parent, const QString& name, const QStr
     b->setAutoDefault(false);
     return b;
 }
-
-// The grid shows the model read-only, a row at a time, with the columns their specs let show.
-void BindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& columns);
-// Settings and rights change between openings, so activation shows or hides the columns again.
-void ApplyColumnVisibility(QTableView* grid, const ListModel& model);
-// The footer of a grid: the counts and sums its column specs ask for, leaving out the sums under
-// columns the operator may not see.
-QString GridFooterText(const ListModel& model);
 
 void FillCombo(QComboBox* box, const ComboItems& items);
 // The code of the chosen item; "" when none is chosen.

@@ -521,8 +521,8 @@ void TF_Cgjh::FormActivate() {
 
     newDocument(date);
     setLineColumns(lines().columns());
-    ApplyColumnVisibility(m_pendingGrid, *m_pending);
-    ApplyColumnVisibility(m_pendingLinesGrid, *m_pendingLines);
+    ApplyColumnRules(m_pendingGrid, *m_pending);
+    ApplyColumnRules(m_pendingLinesGrid, *m_pendingLines);
     searchPending();
     m_barcode->setFocus();
 }
@@ -1014,20 +1014,16 @@ void TF_Cgjh::btnShContractClick() {
     if (m_pending->rowCount() == 0) return;
     const QString contract = m_pending->text(std::max(0, m_pendingGrid->currentIndex().row()), "ht_sn");
     if (contract.isEmpty()) return;
-    session().HandOverValue = contract;
+    // As the sale hands a contract to its viewer.
+    session().ContextCode = contract;
     OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
-    session().HandOverValue.clear();
+    session().ContextCode = QStringLiteral("1");
 }
 
 void TF_Cgjh::btnShSerialsClick() {
     if (m_pendingLines->rowCount() == 0) return;
     const int r = std::max(0, m_pendingLinesGrid->currentIndex().row());
-    Session& s = session();
-    s.HandOverValue = m_pendingLines->text(r, "g_xlh");
-    s.PickedKey = m_pendingLines->text(r, "g_sn");
-    OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-    s.HandOverValue.clear();
-    s.PickedKey.clear();
+    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 void TF_Cgjh::btnShExportClick() {

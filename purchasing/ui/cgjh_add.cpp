@@ -137,6 +137,8 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
 }
 
 void TF_Cgjh_Add::FormActivate() {
+    // With "选择商品时，按回车键开始查询" the list is searched on Enter only.
+    setSearchOnEnter(StrIsTrue(SysParam("cs_hcj")));
     m_byWarehouse->blockSignals(true);
     m_bySupplier->blockSignals(true);
     m_byWarehouse->setChecked(false);
@@ -167,7 +169,7 @@ void TF_Cgjh_Add::FormActivate() {
     ClearScratchRows();
     reloadChosen();
     m_new->setVisible(HasRight("qtcz", 1));
-    ApplyColumnVisibility(m_chosenGrid, *m_chosen);
+    ApplyColumnRules(m_chosenGrid, *m_chosen);
 }
 
 void TF_Cgjh_Add::selectFirstLeaf() {

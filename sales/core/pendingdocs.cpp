@@ -6,22 +6,6 @@
 
 namespace sales {
 
-QString HeaderDocNo(const DocEntryTables& t, qint64 headerId) {
-    return GetSqlValue("select " + t.numberCol + " from " + t.headerTable + " where id=?", {headerId});
-}
-
-QString OwnLinesCondition(const DocEntryTables& t, qint64 headerId, QVariantList& p) {
-    const QString no = HeaderDocNo(t, headerId);
-    const QString owner = GetSqlValue("select a_name from " + t.headerTable + " where id=?", {headerId});
-    const bool shared =
-        GetSqlValue("select count(*) from " + t.headerTable + " where " + t.numberCol + "=?", {no}).toInt() >
-        1;
-    p << no;
-    if (!shared) return t.numberCol + "=?";
-    p << owner;
-    return t.numberCol + "=? and a_name=?";
-}
-
 QString PendingCustomerKey(const QString& text) {
     const QString t = ReplaceSpecialChars(text.trimmed());
     if (t == QStringLiteral("全部客户") || t == QStringLiteral("当前客户")) return QString();

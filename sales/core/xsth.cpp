@@ -174,7 +174,7 @@ QString PendingReturnNo(qint64 headerId) {
 
 QSqlQuery PendingReturnLines(qint64 headerId) {
     QVariantList p;
-    QString c = OwnLinesCondition(ReturnTables(), headerId, p);
+    QString c = PendingOwnLines(ReturnTables(), headerId, p);
     c.replace("gl_djh", "s.gl_djh").replace("a_name", "s.a_name");
     return SelectSql(
         "select s.id, s.g_sn, g.g_name, g.gg_name, s.color_name, g.dw_name, s.th_cbj, s.th_lsj, "
@@ -186,7 +186,7 @@ QSqlQuery PendingReturnLines(qint64 headerId) {
 
 void UpdatePendingReturnAmounts(qint64 headerId) {
     QVariantList p;
-    const QString cond = OwnLinesCondition(ReturnTables(), headerId, p);
+    const QString cond = PendingOwnLines(ReturnTables(), headerId, p);
     // The pending page counts every line, the pseudo goods included.
     const Decimal total = -D(GetSqlValue("select sum(th_zje) from jxc_xsthsp where " + cond, p));
     const QString settle = GetSqlValue("select th_jsfs from jxc_xsthd where id=?", {headerId});
@@ -200,7 +200,7 @@ void UpdatePendingReturnAmounts(qint64 headerId) {
 bool DeletePendingReturnLine(qint64 headerId, qint64 lineId) {
     Transaction t;
     QVariantList p;
-    const QString cond = OwnLinesCondition(ReturnTables(), headerId, p);
+    const QString cond = PendingOwnLines(ReturnTables(), headerId, p);
     QVariantList pd = p;
     pd.prepend(lineId);
     RunSql("delete from jxc_xsthsp where id=? and " + cond, pd);
@@ -218,7 +218,7 @@ Outcome DeletePendingReturn(qint64 headerId) {
         return Outcome::refuse(kDocumentGoneText);
     Transaction t;
     QVariantList p;
-    const QString cond = OwnLinesCondition(ReturnTables(), headerId, p);
+    const QString cond = PendingOwnLines(ReturnTables(), headerId, p);
     const QString no = PendingReturnNo(headerId);
     RunSql("delete from jxc_xsthsp where " + cond, p);
     RunSql("delete from jxc_xsthd where id=? and th_status=0", {headerId});
