@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         sizes.goods, listed, qPrintable(typed), found, loadBefore, loadAverage());
     std::printf("  the list's rows read through the SQL layer alone: %.1f ms (%lld values)\n", readMs,
                 (long long)cells);
-    std::printf("  what the window reads of every row (key, class, stock, search texts): %.1f ms\n", keyMs);
+    std::printf("  what the window reads of every row at opening (id, code, class, stock): %.1f ms\n", keyMs);
     std::printf("  open to first paint:     %8.1f ms   target <= 300   %s\n", openMs,
                 openMs <= 300 ? "met" : "NOT MET");
     std::printf(

@@ -7,6 +7,9 @@
 #include "textutil.h"
 #include "transaction.h"
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <atomic>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -268,6 +271,39 @@ void ExecSql(const QString& sql, const QVariantList& params, const QString& conn
     }
     QSqlQuery q = PrepareSql(sql, connection);
     ExecPrepared(q, params);
+}
+
+std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params) {
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("OwnRead%1").arg(++serial);
+    std::optional<QList<QVariantList>> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(kMainConn, name);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (q.prepare(sql)) {
+                for (int i = 0; i < params.size(); ++i)
+                    q.bindValue(i, params.at(i));
+                if (q.exec()) {
+                    QList<QVariantList> out;
+                    const int columns = q.record().count();
+                    while (q.next()) {
+                        QVariantList r;
+                        r.reserve(columns);
+                        for (int c = 0; c < columns; ++c)
+                            r << q.value(c);
+                        out << r;
+                    }
+                    if (!q.lastError().isValid()) rows = std::move(out);
+                }
+            }
+            q = QSqlQuery();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
 }
 
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params, const QString& connection) {

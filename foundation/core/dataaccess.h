@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 void SetQuerySql(QuerySlot& slot, const QString& sql, const QVariantList& params = {});
 // First column of the first row as text; "" for no row and for NULL.
@@ -32,6 +33,10 @@ void ExecPrepared(QSqlQuery& q, const QVariantList& params);
 // Runs one statement on a connection: prepared with its values, or as it stands when it has none
 // (the server prepares no create, drop or alter). Throws DbError.
 void ExecSql(const QString& sql, const QVariantList& params = {}, const QString& connection = kMainConn);
+// Runs a select on a connection of its own, a clone of the main one opened and closed here, so
+// that a worker thread can read while the main thread goes on. The rows as values; nothing when the
+// connection or the statement failed.
+std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params = {});
 // Runs a select and hands back the live query, positioned before its first row.
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params = {}, const QString& connection = kMainConn);
 

@@ -158,42 +158,49 @@ void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& 
 }
 
 void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
-                         const QStringList& searchFields) {
+                         const QStringList& searchFields, SearchTexts texts) {
     QStringList fields;
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
         fields << rec.fieldName(i);
-    // The search texts arrive joined in the last column and are folded into the search keys here:
-    // the fields themselves need not be held for every row.
-    const bool prepared = !searchFields.isEmpty() && !fields.isEmpty();
-    if (prepared) fields.removeLast();
     const int loaded = int(fields.size());
     QList<QVariantList> rows;
-    QStringList texts;
     while (query.next()) {
         QVariantList r;
         r.reserve(loaded);
         for (int i = 0; i < loaded; ++i)
             r << query.value(i);
         rows << r;
-        if (prepared) texts << query.value(loaded).toString();
     }
     resetRows(fields + pagedFields, rows, loaded, std::move(fetch));
-    if (prepared) {
+    if (!searchFields.isEmpty() && texts) {
         m_searchFields = searchFields;
-        // Folded on a worker while the window paints; the first search waits for it if need be.
+        // Read and folded on a worker while the window paints; the first search waits for it if
+        // need be.
         m_haystackJob = std::async(std::launch::async, [texts = std::move(texts)] {
-            QStringList folded;
-            folded.reserve(texts.size());
-            for (const QString& t : texts)
-                folded << SearchForm(t);
+            std::optional<QHash<QString, QString>> folded;
+            if (const auto got = texts()) {
+                folded.emplace();
+                folded->reserve(got->size());
+                for (const QVariantList& r : *got)
+                    folded->insert(ValueText(r.value(0)), SearchForm(r.value(1).toString()));
+            }
             return folded;
         });
     }
 }
 
 void ListModel::takeHaystackJob() {
-    if (m_haystackJob.valid()) m_haystack = m_haystackJob.get();
+    if (!m_haystackJob.valid()) return;
+    const std::optional<QHash<QString, QString>> folded = m_haystackJob.get();
+    if (!folded) return; // built from the rows' own fields when a search needs it
+    m_haystack.clear();
+    m_haystack.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const auto it = folded->constFind(ValueText(m_rows[r].value(0)));
+        // A row the worker did not see (added meanwhile) is folded from its own fields.
+        m_haystack << (it != folded->cend() ? *it : haystackOf(r));
+    }
 }
 
 namespace {
@@ -481,9 +488,10 @@ void TListWindow::loadRows(const QString& sql, const QVariantList& params) {
 }
 
 void TListWindow::loadLazyRows(const QString& sql, const QStringList& pagedFields, ListModel::RowFetcher fetch,
-                               const QStringList& searchFields, const QVariantList& params) {
+                               const QStringList& searchFields, ListModel::SearchTexts texts,
+                               const QVariantList& params) {
     QSqlQuery q = SelectSql(sql, params);
-    m_model->loadLazy(q, pagedFields, std::move(fetch), searchFields);
+    m_model->loadLazy(q, pagedFields, std::move(fetch), searchFields, std::move(texts));
 }
 
 void TListWindow::refreshFooter() {

@@ -4,11 +4,11 @@
 // export of the visible columns to a workbook and the keys of a list window (Esc closes, the
 // derived window takes the function keys). A window keeps only what is its own: its statement, its
 // columns, its buttons.
-#include "dataaccess.h"
 #include "gridcolumns.h"
 #include "decimal.h"
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <future>
+#include <optional>
 
 class QLineEdit;
 class QTableView;
@@ -46,11 +47,13 @@ public:
     // those filtered, summed or found) are loaded for all rows; the paged fields of a row are read
     // with those of the rows after it, through fetch, when a cell, a sort or an export first asks
     // for them. fetch gets the keys and returns rows of the key followed by the paged fields, in
-    // any order. With searchFields, the query's last column is their texts joined (SearchTextSql)
-    // and only its folded form is kept, as the search key of the row.
+    // any order. With searchFields and texts, the rows' search keys are made on a worker thread
+    // from what texts returns there (rows of the key and the texts of searchFields joined, read
+    // on a connection of its own); when it returns nothing they are made from the rows' fields.
     using RowFetcher = std::function<QList<QVariantList>(const QVariantList& keys)>;
+    using SearchTexts = std::function<std::optional<QList<QVariantList>>()>;
     void loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
-                  const QStringList& searchFields = {});
+                  const QStringList& searchFields = {}, SearchTexts texts = {});
     void clearRows();
     const QStringList& fields() const { return m_fields; }
     int loadedCount() const { return int(m_rows.size()); }
@@ -95,7 +98,7 @@ private:
     QString haystackOf(int loadedRow) const;
     // Puts the search keys folded on the worker in place, waiting for them if need be.
     void takeHaystackJob();
-    std::future<QStringList> m_haystackJob;
+    std::future<std::optional<QHash<QString, QString>>> m_haystackJob;
     void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields, RowFetcher fetch);
     int fieldIndex(const QString& field) const;
     // The value of field index f (loaded fields first, then the paged ones) of a loaded row.
@@ -160,7 +163,8 @@ protected:
     void loadRows(const QString& sql, const QVariantList& params = {});
     // Long lists: sql selects the key and the fields every row needs; see ListModel::loadLazy.
     void loadLazyRows(const QString& sql, const QStringList& pagedFields, ListModel::RowFetcher fetch,
-                      const QStringList& searchFields = {}, const QVariantList& params = {});
+                      const QStringList& searchFields = {}, ListModel::SearchTexts texts = {},
+                      const QVariantList& params = {});
     void refreshFooter();
 
     // The activation handler, run each time the window is shown.

@@ -88,11 +88,16 @@ QStringList GoodsSearchFields() {
 }
 
 QString GoodsListKeySql(bool showDisabled) {
+    return QStringLiteral("select ") + kGoodsKeyColumns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+           QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
+}
+
+std::optional<QList<QVariantList>> GoodsSearchTexts(bool showDisabled) {
     QStringList search;
     for (const QString& f : GoodsSearchFields())
         search << QStringLiteral("g.") + f;
-    return QStringLiteral("select ") + kGoodsKeyColumns.join(QStringLiteral(", ")) + QStringLiteral(", ") +
-           SearchTextSql(search) + QLatin1Char(' ') + QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
+    return SelectRowsOnOwnConnection(QStringLiteral("select g.id, ") + SearchTextSql(search) + QLatin1Char(' ') +
+                                     QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled));
 }
 
 QStringList GoodsListPagedFields() {

@@ -6,16 +6,20 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 // The list: every goods record joined to its class by class code (a record whose class code matches
 // no class is not listed), only enabled ones unless disabled goods are shown, in id order.
 QString GoodsListSql(bool showDisabled);
 // The same list as the goods window reads it, for shops with 100,000 goods: GoodsListKeySql selects,
 // in the list's order, what every row needs at once (id first, then the fields found, filtered and
-// summed, then the texts of GoodsSearchFields joined); the other fields (GoodsListPagedFields) are
-// read for a few rows at a time by GoodsListRows, each row the id followed by them.
+// summed); the other fields (GoodsListPagedFields) are read for a few rows at a time by
+// GoodsListRows, each row the id followed by them. GoodsSearchTexts reads, on a connection of its
+// own (the window calls it on a worker thread), each listed id with the texts of GoodsSearchFields
+// joined.
 QStringList GoodsSearchFields();
 QString GoodsListKeySql(bool showDisabled);
+std::optional<QList<QVariantList>> GoodsSearchTexts(bool showDisabled);
 QStringList GoodsListPagedFields();
 QList<QVariantList> GoodsListRows(const QVariantList& ids);
 

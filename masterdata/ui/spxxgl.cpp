@@ -144,7 +144,8 @@ void TF_Spxxgl::FormActivate() {
 
 void TF_Spxxgl::loadList(bool showDisabled) {
     const QString keep = currentText("g_sn");
-    loadLazyRows(GoodsListKeySql(showDisabled), GoodsListPagedFields(), GoodsListRows, GoodsSearchFields());
+    loadLazyRows(GoodsListKeySql(showDisabled), GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(),
+                 [showDisabled] { return GoodsSearchTexts(showDisabled); });
     if (!keep.isEmpty()) selectWhere("g_sn", keep);
 }
 

@@ -114,13 +114,14 @@ TEST_F(PagedGoodsListTest, ReadsTheFieldsOfTheRowsShownNotOfEveryRow) {
     ListModel m;
     m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
     QSqlQuery q = SelectSql(GoodsListKeySql(false));
-    m.loadLazy(q, GoodsListPagedFields(),
-               [&](const QVariantList& ids) {
-                   ++fetches;
-                   fetched += int(ids.size());
-                   return GoodsListRows(ids);
-               },
-               GoodsSearchFields());
+    m.loadLazy(
+        q, GoodsListPagedFields(),
+        [&](const QVariantList& ids) {
+            ++fetches;
+            fetched += int(ids.size());
+            return GoodsListRows(ids);
+        },
+        GoodsSearchFields(), [] { return GoodsSearchTexts(false); });
     EXPECT_EQ(fetches, 0);
     EXPECT_EQ(m.text(0, "g_sn"), m.text(0, "g_sn")); // held: no read
     EXPECT_EQ(fetches, 0);
