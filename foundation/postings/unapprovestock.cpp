@@ -123,8 +123,8 @@ qint64 lastStocktakeRow(const QString& docNo) {
         .toLongLong();
 }
 
-// The cancellation puts back the book stock and serials recorded when the goods were counted, so any
-// later movement of them, later on the same day included, would be overwritten.
+// The cancellation takes back what the approval moved, so any later movement of the counted goods,
+// later on the same day included, would be taken back with it.
 StepVerdict stocktakeLaterMovement(const CancelTarget& t, const DocAsker&) {
     const qint64 last = lastStocktakeRow(t.docNo);
     const QString later = GetSqlValue("select g.gl_djh from jxc_goodslist g where g.gl_djh<>? "
@@ -138,28 +138,36 @@ StepVerdict stocktakeLaterMovement(const CancelTarget& t, const DocAsker&) {
                                QStringLiteral("该盘点单 ") + t.docNo + QStringLiteral(" 不能撤销！"));
 }
 
+// Each counted line moved the warehouse by its ledger quantity and reset the serials against the
+// ones in stock at approval (the line's g_xlh2): both are taken back by exactly that much, so stock
+// that has come and gone since is not overwritten with the figures of the count.
 void reverseStocktake(const CancelTarget& t) {
     struct CountedRow {
-        QString goods, warehouse, date, serialsBefore;
-        Decimal difference, total, shelfBefore, bookBefore;
+        QString goods, warehouse, date, serialsBefore, counted;
+        Decimal difference, total, countedQty;
     };
     std::vector<CountedRow> rows;
     {
-        QSqlQuery q =
-            SelectSql("select g.g_sn, g.ck_sn, g.gl_kdrq, l.g_xlh2, g.gl_sl, g.gl_zje, l.kc_sl, l.kc_zsl "
-                      "from jxc_goodslist g join jxc_kcpdsp l on l.gl_djh=g.gl_djh and l.id2=g.id2 "
-                      "where g.gl_djh=? and g.gl_flag='pd' order by g.id",
-                      {t.docNo});
+        QSqlQuery q = SelectSql(
+            "select g.g_sn, g.ck_sn, g.gl_kdrq, l.g_xlh2, l.g_xlh, g.gl_sl, g.gl_zje, l.pd_sl "
+            "from jxc_goodslist g join jxc_kcpdsp l on l.gl_djh=g.gl_djh and l.id2=g.id2 "
+            "where g.gl_djh=? and g.gl_flag='pd' order by g.id",
+            {t.docNo});
         while (q.next())
-            rows.push_back(
-                {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Dec(q, 4), Dec(q, 5), Dec(q, 6), Dec(q, 7)});
+            rows.push_back({Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 4), Dec(q, 5), Dec(q, 6),
+                            Dec(q, 7)});
     }
     for (const CountedRow& r : rows) {
-        RunSql("update jxc_kcsp set kc_sl=?, kc_zsl=? where g_sn=? and ck_sn=?",
-               {Val(r.shelfBefore), Val(r.bookBefore), r.goods, r.warehouse});
+        MoveStock(r.goods, r.warehouse, -r.difference, -r.difference, Decimal(), false);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?", {Val(r.difference), r.goods});
         takeOffMonth(r.warehouse, r.date, r.difference, r.total);
-        ResetSerialsStock(r.goods, r.warehouse, r.serialsBefore, r.date, "1");
+        const bool countedSerials = !SplitSerialList(r.counted).isEmpty();
+        if (!countedSerials && !r.countedQty.isZero()) continue; // the approval left the serials alone
+        // Serials the count found missing come back; serials it found that were not in stock go out.
+        const QString missing = countedSerials ? RemoveListItems(r.serialsBefore, r.counted) : r.serialsBefore;
+        SetSerialsStock(r.goods, r.warehouse, missing, r.date, "1");
+        if (countedSerials)
+            SetSerialsStock(r.goods, r.warehouse, RemoveListItems(r.counted, r.serialsBefore), r.date, "0");
     }
     RecalcSet rc;
     unapprove::RemoveLedgerRows(t.docNo, "pd", rc);
@@ -230,9 +238,11 @@ QStringList DocsAfterStocktake(const StocktakeRef& stocktake) {
     QStringList out;
     if (stocktake.number.isEmpty()) return out;
     const qint64 last = lastStocktakeRow(stocktake.number);
+    // Newest posting first: a sale is taken back before the receipt whose goods it sold.
     QSqlQuery q =
-        SelectSql("select distinct gl_djh from jxc_goodslist where coalesce(gl_flag,'') not in ('pd','qc') "
-                  "and coalesce(gl_djh,'')<>'' and (gl_kdrq>? or (?>0 and id>?)) order by gl_djh",
+        SelectSql("select gl_djh, max(id) as last_id from jxc_goodslist where coalesce(gl_flag,'') not in "
+                  "('pd','qc') and coalesce(gl_djh,'')<>'' and (gl_kdrq>? or (?>0 and id>?)) "
+                  "group by gl_djh order by last_id desc",
                   {stocktake.date + QStringLiteral(" 23:59:59"), last, last});
     while (q.next())
         out << Txt(q, 0);

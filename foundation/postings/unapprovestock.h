@@ -29,7 +29,7 @@ struct StocktakeRef {
 };
 StocktakeRef LastApprovedStocktake();
 
-// The numbers of the documents that moved stock after that stocktake, in number order: every ledger
+// The numbers of the documents that moved stock after that stocktake, newest posting first: every ledger
 // row other than stocktake and opening-stock rows dated after the stocktake's day, or posted after
 // the stocktake's own rows (a movement later on the same day).
 QStringList DocsAfterStocktake(const StocktakeRef& stocktake);

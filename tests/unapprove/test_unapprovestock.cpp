@@ -499,7 +499,7 @@ TEST_F(StockCancel, BatchCancelsEverythingAfterTheLastStocktake) {
     approve("XS", addSale(s));
 
     EXPECT_EQ(DocsAfterStocktake(LastApprovedStocktake()),
-              (QStringList{"BS2612090001", "CJ2612080001", "DH2612100001", "XS2612050002"}));
+              (QStringList{"XS2612050002", "DH2612100001", "BS2612090001", "CJ2612080001"}));
     messages.expectAsk(
         QStringLiteral("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：PD2612050001，开单日期："
                        "2026-12-05，\r\n\r\n之后的所有其他业务单据，确认吗？"),
