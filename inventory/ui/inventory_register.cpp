@@ -2,6 +2,7 @@
 #include "ckxlh.h"
 #include "kccx.h"
 #include "kcdb.h"
+#include "kcpd.h"
 #include "menuregistry.h"
 #include "messages.h"
 #include "rights.h"
@@ -27,5 +28,9 @@ void RegisterInventoryWindows() {
     RegisterMenuWindow(QStringLiteral("TF_Kcdb"), [] {
         return openWithRight({{"kcgl", 1}}, QStringLiteral("库存调拨！"),
                              [] { return WindowRegistry::showModal<TF_Kcdb>(); });
+    });
+    RegisterMenuWindow(QStringLiteral("TF_Kcpd"), [] {
+        return openWithRight({{"kcgl", 2}}, QStringLiteral("库存盘点！"),
+                             [] { return WindowRegistry::showModal<TF_Kcpd>(); });
     });
 }

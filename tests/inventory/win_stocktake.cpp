@@ -1,0 +1,99 @@
+// The stocktaking window reached from its main-window button: a count through the picker and the
+// count editor, saved pending, approved from the pending page and cancelled on the query page.
+#include "dataaccess.h"
+#include "invfixture.h"
+#include "kcpd.h"
+#include "kcpd_add.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "session.h"
+#include "windowcatalog.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+class StocktakeWindow : public InventoryTest {
+protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        ClearMenuWindows();
+        RegisterBackOfficeWindows();
+    }
+    void TearDown() override {
+        ClearMenuWindows();
+        InventoryTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(StocktakeWindow, CountSavedApprovedAndCancelledFromTheMainWindow) {
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Kcpd", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kcpd&>(d);
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "PD26121610001");
+        EXPECT_EQ(Drive::get<QComboBox>(&d, "comCk")->currentText(), QStringLiteral("主仓库"));
+
+        modal.expect("TF_Kcpd_Add", [&](QDialog& p) {
+            auto& picker = static_cast<TF_Kcpd_Add&>(p);
+            const int r = picker.list().find("g_sn", "C1");
+            EXPECT_GE(r, 0);
+            Drive::get<QTableView>(&p, "gridGoods")->setCurrentIndex(picker.list().index(r, 0));
+            modal.expect("TF_Kcpd_Sele", [&](QDialog& e) {
+                EXPECT_EQ(Drive::get<QLabel>(&e, "lblStock")->text(), "10");
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "10");
+                messages.expectInfo(QStringLiteral("数量不能为负数！"));
+                Drive::get<QLineEdit>(&e, "tsl")->setText("-1");
+                Drive::click(&e, "btnOK");
+                Drive::get<QLineEdit>(&e, "tsl")->setText("12");
+                Drive::click(&e, "btnOK");
+                return e.result();
+            });
+            Drive::click(&p, "btnAddSel");
+            EXPECT_EQ(picker.staged().rowCount(), 1);
+            messages.expectInfo(QStringLiteral("该商品已加入，不能重复加入！"));
+            Drive::click(&p, "btnAddSel");
+            Drive::click(&p, "btnOK");
+            return p.result();
+        });
+        Drive::click(&d, "btnAdd");
+        EXPECT_EQ(w.lines().rowCount(), 1);
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblPdsl")->text(), "12");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblKcsl")->text(), "10");
+        EXPECT_FALSE(Drive::get<QComboBox>(&d, "comCk")->isEnabled());
+
+        messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "PD26121610002");
+        EXPECT_EQ(w.lines().rowCount(), 0);
+
+        auto* pages = Drive::get<QTabWidget>(&d, "cxPage");
+        pages->setCurrentIndex(1);
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(w.pendingLines().rowCount(), 1);
+        messages.expectAsk(QStringLiteral("您确定要审核当前选中的单据吗！"), true);
+        d.findChild<QAction*>("actCheck")->trigger();
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn='100001'"), "12");
+
+        pages->setCurrentIndex(2);
+        EXPECT_EQ(w.queryList(false).rowCount(), 1);
+        EXPECT_EQ(w.queryLines().rowCount(), 1);
+        messages.expectAsk(QStringLiteral("您的操作将取消当前的单据，确认吗？"), true);
+        Drive::click(&d, "btnCxUncheck");
+        EXPECT_EQ(w.queryList(false).rowCount(), 0);
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Btn4");
+    ASSERT_TRUE(ran);
+    messages.verify();
+    EXPECT_EQ(value("select pd_status from jxc_kcpd where gl_djh='PD26121610001'"), "0");
+    EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn='100001'"), "10");
+    EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_flag='pd'"), "0");
+}
