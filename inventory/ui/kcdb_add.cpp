@@ -1,6 +1,6 @@
 #include "kcdb_add.h"
+#include "classtree.h"
 #include "core/kcdb.h"
-#include "core/kccx.h"
 #include "gridkit.h"
 #include "picklists.h"
 #include "kcdb.h"
@@ -102,34 +102,7 @@ void TF_Kcdb_Add::FormActivate() {
 }
 
 void TF_Kcdb_Add::fillTree() {
-    ui->treeClass->clear();
-    QSqlQuery q = GoodsClasses();
-    QHash<int, QTreeWidgetItem*> nodes;
-    QList<QPair<int, QTreeWidgetItem*>> pending;
-    QTreeWidgetItem* firstLeaf = nullptr;
-    while (q.next()) {
-        // The root "所有类别" is not a class to pick from.
-        if (q.value(1).toInt() == 0) continue;
-        auto* it = new QTreeWidgetItem(QStringList{q.value(2).toString()});
-        it->setData(0, Qt::UserRole, q.value(3).toString());
-        nodes.insert(q.value(0).toInt(), it);
-        pending << qMakePair(q.value(1).toInt(), it);
-    }
-    for (const auto& p : pending) {
-        QTreeWidgetItem* parent = nodes.value(p.first);
-        if (parent && parent != p.second)
-            parent->addChild(p.second);
-        else
-            ui->treeClass->addTopLevelItem(p.second);
-    }
-    ui->treeClass->expandAll();
-    for (QTreeWidgetItemIterator it(ui->treeClass); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            firstLeaf = *it;
-            break;
-        }
-    m_classSn = firstLeaf ? firstLeaf->data(0, Qt::UserRole).toString() : QString();
-    if (firstLeaf) ui->treeClass->setCurrentItem(firstLeaf);
+    m_classSn = FillGoodsClassTree(ui->treeClass);
 }
 
 void TF_Kcdb_Add::reloadPicked() {

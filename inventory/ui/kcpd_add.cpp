@@ -1,4 +1,5 @@
 #include "kcpd_add.h"
+#include "classtree.h"
 #include "core/kcdb.h"
 #include "core/kcpd.h"
 #include "gridkit.h"
@@ -9,10 +10,14 @@
 #include "uikit.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace inventory;
@@ -44,9 +49,19 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TPickerBase(parent), m_staged(new Li
     keyRow->addWidget(m_key);
     keyRow->addWidget(m_addSel);
     ll->addLayout(keyRow);
+    auto* body = new QHBoxLayout;
+    m_pages = new QTabWidget(left);
+    m_pages->setObjectName("cxPage");
+    m_pages->addTab(new QLabel(QStringLiteral("所有库存商品"), m_pages), QStringLiteral("商品清单"));
+    m_tree = new QTreeWidget(m_pages);
+    m_tree->setObjectName("treeClass");
+    m_tree->setHeaderHidden(true);
+    m_pages->addTab(m_tree, QStringLiteral("商品列表"));
+    body->addWidget(m_pages, 1);
     m_goodsGrid = new QTableView(left);
     m_goodsGrid->setObjectName("gridGoods");
-    ll->addWidget(m_goodsGrid);
+    body->addWidget(m_goodsGrid, 3);
+    ll->addLayout(body);
     m_count = new QLabel(left);
     ll->addWidget(m_count);
     root->addWidget(left, 3);
@@ -78,9 +93,10 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TPickerBase(parent), m_staged(new Li
              {"g_name", "g_jm", "g_sn", "g_sptm", "gg_name"});
     setSource(
         [this](int off, int n, const QString& order, bool desc) {
-            return PickerGoods(m_warehouse, QString(), false, off, n, order.isEmpty() ? "g_sn" : order, desc);
+            return PickerGoods(m_warehouse, m_classSn, byClass(), off, n, order.isEmpty() ? "g_sn" : order,
+                               desc);
         },
-        [this] { return PickerGoodsCount(m_warehouse, QString(), false); });
+        [this] { return PickerGoodsCount(m_warehouse, m_classSn, byClass()); });
     BindGrid(
         m_stagedGrid, m_staged,
         {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
@@ -95,7 +111,28 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TPickerBase(parent), m_staged(new Li
     onClick(m_dele, &TF_Kcpd_Add::btnDeleClick);
     onClick(m_ok, &TF_Kcpd_Add::btnOKClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
+        Guard([this, it] {
+            m_classSn = it->data(0, Qt::UserRole).toString();
+            reloadList();
+        });
+    });
     connect(m_stagedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    auto* goodsMenu = new QMenu(this);
+    onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcpd_Add::btnAddSelClick);
+    m_goodsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_goodsGrid, &QWidget::customContextMenuRequested, this, [this, goodsMenu](const QPoint& p) {
+        goodsMenu->popup(m_goodsGrid->viewport()->mapToGlobal(p));
+    });
+    auto* stagedMenu = new QMenu(this);
+    onTriggered(stagedMenu->addAction(QStringLiteral("修改(&X)")), &TF_Kcpd_Add::btnModiClick);
+    onTriggered(stagedMenu->addAction(QStringLiteral("删除(&Y)")), &TF_Kcpd_Add::btnDeleClick);
+    onTriggered(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &TF_Kcpd_Add::btnDeleAllClick);
+    m_stagedGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_stagedGrid, &QWidget::customContextMenuRequested, this, [this, stagedMenu](const QPoint& p) {
+        stagedMenu->popup(m_stagedGrid->viewport()->mapToGlobal(p));
+    });
 }
 
 void TF_Kcpd_Add::FormActivate() {
@@ -106,9 +143,18 @@ void TF_Kcpd_Add::FormActivate() {
                                 : QStringLiteral("输入商品编号或名称查询商品："));
     setSearchOnEnter(onEnter);
     m_warehouse = m_owner ? m_owner->context().warehouse : QString();
+    m_classSn = FillGoodsClassTree(m_tree);
+    {
+        const QSignalBlocker block(m_pages);
+        m_pages->setCurrentIndex(0);
+    }
     ClearPickedLines();
     reloadList();
     reloadStaged();
+}
+
+bool TF_Kcpd_Add::byClass() const {
+    return m_pages->currentIndex() == 1;
 }
 
 void TF_Kcpd_Add::reloadStaged() {
@@ -157,6 +203,12 @@ void TF_Kcpd_Add::btnDeleClick() {
     reloadStaged();
 }
 
+void TF_Kcpd_Add::btnDeleAllClick() {
+    if (m_staged->rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
+    ClearPickedLines();
+    reloadStaged();
+}
+
 void TF_Kcpd_Add::copy() {
     if (!m_owner || m_staged->rowCount() == 0) return;
     const StocktakeContext c = m_owner->context();
@@ -197,4 +249,12 @@ bool TF_Kcpd_Add::functionKey(int key) {
         return true;
     }
     return false;
+}
+
+void TF_Kcpd_Add::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && !m_key->hasFocus()) {
+        m_dele->click();
+        return;
+    }
+    TPickerBase::keyPressEvent(e);
 }

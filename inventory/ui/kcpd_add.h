@@ -7,6 +7,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTabWidget;
+class QTreeWidget;
 class TF_Kcpd;
 
 class TF_Kcpd_Add : public TPickerBase {
@@ -21,18 +23,24 @@ protected:
     bool FormCloseQuery() override;
     bool functionKey(int key) override;
     void rowActivated() override { btnAddSelClick(); }
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void reloadStaged();
     void btnAddSelClick();
     void btnModiClick();
     void btnDeleClick();
+    void btnDeleAllClick();
     void btnOKClick();
     void copy();
 
     TF_Kcpd* m_owner = nullptr;
     ListModel* m_staged;
-    QString m_warehouse;
+    // "商品列表": the goods of the class selected in the tree.
+    bool byClass() const;
+    QString m_warehouse, m_classSn;
+    QTabWidget* m_pages;
+    QTreeWidget* m_tree;
     QTableView* m_goodsGrid;
     QTableView* m_stagedGrid;
     QLineEdit* m_key;
