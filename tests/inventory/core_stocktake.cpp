@@ -333,3 +333,55 @@ TEST_F(Stocktake, DocumentsBeforeAnApprovedStocktakeAreHeld) {
     EXPECT_FALSE(UnapproveTransferDoc("DB26121510001"));
     EXPECT_EQ(value("select db_status from jxc_kcdbd where gl_djh='DB26121510001'"), "1");
 }
+
+// The pending page changes a saved stocktake: a line edited keeps the header's totals in step, the
+// last line deleted takes the stocktake with it, a new date moves header and lines to a number of
+// that date (passing over one another operator holds); the query page finds approved ones by date
+// and number, their lines by goods.
+TEST_F(Stocktake, PendingChangesAndQueries) {
+    const QString no = entry({{"C1", 9, ""}, {"K1", 6, ""}});
+    ASSERT_TRUE(save(no).saved);
+    const qint64 k1 = value("select id from jxc_kcpdsp where g_sn='K1'").toLongLong();
+    CountEdit e;
+    e.mode = CountMode::Pending;
+    e.rowId = k1;
+    e.goodsSn = "K1";
+    e.warehouse = A;
+    e.qty = 4;
+    ASSERT_TRUE(ApplyCountEdit(e).ok);
+    UpdateStocktakeTotals(no);
+    EXPECT_EQ(rows("select pd_sl, kc_sl from jxc_kcpd"), (QList<QStringList>{{"13", "16"}}));
+    EXPECT_EQ(num("select pd_zje from jxc_kcpdsp where id=?", {k1}), "-6");
+    EXPECT_EQ(value("select count(*) from jxc_kcpdsp where gl_djh=?", {no}), "2");
+
+    RunSql("insert into jxc_kcpdsp (gl_djh, g_sn, pd_sl, a_name) values ('PD26121510001', 'C1', 1, 'other')");
+    const QString moved = RedatePendingStocktake(no, "PD26121510001", "2026-12-15");
+    EXPECT_EQ(moved, "PD26121510002");
+    EXPECT_EQ(rows("select gl_djh, pd_rq from jxc_kcpd"), (QList<QStringList>{{moved, "2026-12-15"}}));
+    EXPECT_EQ(value("select count(*) from jxc_kcpdsp where gl_djh=?", {moved}), "2");
+    QSqlQuery pending = PendingStocktakes("1510002");
+    ASSERT_TRUE(pending.next());
+    EXPECT_EQ(pending.value("cysl").toString().toDouble(), -3);
+    pending.finish();
+
+    EXPECT_FALSE(DeletePendingCount(moved, k1));
+    EXPECT_EQ(rows("select pd_sl, kc_sl from jxc_kcpd"), (QList<QStringList>{{"9", "10"}}));
+    ASSERT_TRUE(ApproveStocktake(headerId(moved)).ok);
+    QSqlQuery docs = ApprovedStocktakes("2026-12-15", "2026-12-15", "PD2612");
+    ASSERT_TRUE(docs.next());
+    EXPECT_EQ(docs.value("gl_djh").toString(), moved);
+    EXPECT_FALSE(docs.next());
+    EXPECT_FALSE(ApprovedStocktakes("2026-12-16", "2026-12-16", "").next());
+    QSqlQuery detail = ApprovedStocktakeDetail("2026-12-01", "2026-12-31", QStringLiteral("手机壳"));
+    int found = 0;
+    while (detail.next())
+        found += detail.value("g_sn").toString() == QLatin1String("C1") ? 1 : 100;
+    EXPECT_EQ(found, 1);
+
+    // A pending one whose last line goes is gone with it.
+    const QString other = entry({{"C1", 10, ""}}, "2026-12-16");
+    ASSERT_TRUE(save(other).saved);
+    EXPECT_TRUE(
+        DeletePendingCount(other, value("select id from jxc_kcpdsp where gl_djh=?", {other}).toLongLong()));
+    EXPECT_EQ(value("select count(*) from jxc_kcpd where gl_djh=?", {other}), "0");
+}
