@@ -69,8 +69,10 @@ int settingInt(const QString& key, int fallback) {
 
 GatewayReply PostToGateway(const GatewayPost& post, const QByteArray& body) {
     GatewayReply r;
-    if (!post.url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        r.error = QStringLiteral("支付网关地址必须是https地址：") + post.url;
+    const bool https = post.url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    const bool plain = post.allowPlainHttp && post.url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+    if (!https && !plain) {
+        r.error = QStringLiteral("网关地址必须是https地址：") + post.url;
         return r;
     }
     initCurl();
@@ -84,11 +86,11 @@ GatewayReply PostToGateway(const GatewayPost& post, const QByteArray& body) {
     const QByteArray url = post.url.toUtf8();
     const QByteArray caFile = post.caFile.toLocal8Bit();
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: text/xml; charset=UTF-8");
+    headers = curl_slist_append(headers, ("Content-Type: " + post.contentType).constData());
     headers = curl_slist_append(headers, "Expect:");
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -116,7 +118,7 @@ GatewayReply PostToGateway(const GatewayPost& post, const QByteArray& body) {
     // Once the body was handed to the connection the gateway may have it, whatever came back.
     r.sent = up.started;
     if (progress.timedOut) {
-        r.error = QStringLiteral("%1 毫秒内没有收到支付网关的回复").arg(post.readTimeoutMs);
+        r.error = QStringLiteral("%1 毫秒内没有收到网关的回复").arg(post.readTimeoutMs);
     } else if (rc != CURLE_OK) {
         r.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
     } else if (r.httpStatus < 200 || r.httpStatus > 299) {

@@ -1,8 +1,9 @@
 #pragma once
-// The HTTPS client of the payment gateway: one POST of an XML body, waiting for the whole reply.
+// The HTTPS client of the outside gateways (payment, SMS): one POST, waiting for the whole reply.
 // The peer's certificate and host name are always verified (against the system's trust store, or
-// the CA file the installation names); plain HTTP is refused. Bodies are never logged: they carry
-// payment codes and signatures.
+// the CA file the installation names); plain HTTP is refused unless the caller's installation
+// setting names a gateway that offers nothing else. Bodies are never logged: they carry payment
+// codes, signatures and passwords.
 #include <QByteArray>
 #include <QString>
 
@@ -12,6 +13,8 @@ struct GatewayPost {
     int connectTimeoutMs = 90000;
     // The reply must keep coming: no byte for this long ends the exchange.
     int readTimeoutMs = 90000;
+    QByteArray contentType = "text/xml; charset=UTF-8";
+    bool allowPlainHttp = false;
 };
 
 struct GatewayReply {

@@ -6,7 +6,9 @@
 #include "messages.h"
 #include "monthrows.h"
 #include "oplog.h"
+#include "posfk.h"
 #include "posxs_hy.h"
+#include "stockcheck.h"
 #include "productinfo.h"
 #include "pwdmodi.h"
 #include "session.h"
@@ -497,8 +499,34 @@ void TF_Posxs::btnHideMemberClick() {
     m_legendChosen = true;
 }
 
-// Payment, held sales and the cash drawer arrive with their dialogs; their keys are already bound.
-void TF_Posxs::posFk() {}
+void TF_Posxs::posFk() {
+    if (!m_sale.hasLines()) return;
+    const QString shortage = CheckNegativeStock(m_sale.docNo, m_sale.warehouseSn, QStringLiteral("XS"));
+    if (!shortage.isEmpty()) {
+        if (!StrIsTrue(SysParam("cs_kc"))) {
+            ShowInfo(shortage, kInfoCaption);
+            return;
+        }
+        if (!AskYesNo(shortage, kAskCaption)) return;
+    }
+    auto& dlg = WindowRegistry::get<TF_Posfk>();
+    dlg.setSale({m_sale.docNo, m_sale.total(), m_sale.member.cardNo, m_sale.warehouseSn,
+                 GetComboCode(m_salesmen, ui->comYwy->currentIndex()), m_balanceText},
+                true);
+    Modal().run(dlg);
+    dlg.setSale({}, false);
+    const PosPaidSale paid = dlg.result();
+    if (!paid.outcome) {
+        ui->edtInput->setFocus();
+        return;
+    }
+    // The sale is stored: the screen moves on to the next one before anything else is told.
+    setInitValue();
+    ui->edtInput->setFocus();
+    if (paid.smsDue && !paid.sms.sent()) ShowInfo(QStringLiteral("会员消费短信未能发送：") + paid.sms.error);
+}
+
+// Held sales and the cash drawer arrive with their dialogs; their keys are already bound.
 void TF_Posxs::posGD() {}
 void TF_Posxs::posJG() {}
 void TF_Posxs::openQx() {}
