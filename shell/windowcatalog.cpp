@@ -5,6 +5,7 @@
 #include "bqjl.h"
 #include "inventory_register.h"
 #include "masterdata_register.h"
+#include "members_register.h"
 #include "menuregistry.h"
 #include "mryt.h"
 #include "purchasing_register.h"
@@ -27,4 +28,5 @@ void RegisterBackOfficeWindows() {
     RegisterPurchasingWindows();
     RegisterInventoryWindows();
     RegisterAccountsWindows();
+    RegisterMembersWindows();
 }

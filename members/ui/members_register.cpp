@@ -1,0 +1,7 @@
+#include "members_register.h"
+#include "menuregistry.h"
+#include "smscs.h"
+
+void RegisterMembersWindows() {
+    RegisterMenuWindow<TF_Sms_Cs>();
+}
