@@ -70,7 +70,8 @@ int settingInt(const QString& key, int fallback) {
 GatewayReply PostToGateway(const GatewayPost& post, const QByteArray& body) {
     GatewayReply r;
     const bool https = post.url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    const bool plain = post.allowPlainHttp && post.url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+    const bool plain =
+        post.allowPlainHttp && post.url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
     if (!https && !plain) {
         r.error = QStringLiteral("网关地址必须是https地址：") + post.url;
         return r;

@@ -1,15 +1,15 @@
 #include "smssend.h"
+#include "clock.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "gatewayclient.h"
 #include "installsettings.h"
 #include "numbering.h"
 #include "oplog.h"
-#include "clock.h"
 #include "secrets.h"
 #include "session.h"
 #include "settingscache.h"
 #include "sqlrow.h"
-#include "commonroutines.h"
 #include "transaction.h"
 #include <QRegularExpression>
 
@@ -47,7 +47,8 @@ QByteArray encodePart(const QString& text) {
 GatewayPost smsGateway() {
     GatewayPost p;
     QString base = InstallSettings::value(QStringLiteral("sms/gateway")).trimmed();
-    while (base.endsWith('/')) base.chop(1);
+    while (base.endsWith('/'))
+        base.chop(1);
     if (!base.isEmpty()) {
         if (!base.contains(QLatin1String("://"))) base = QStringLiteral("https://") + base;
         // The gateway listens on its own port unless the address names one.
@@ -56,7 +57,8 @@ GatewayPost smsGateway() {
         p.url = base + QStringLiteral("/shortMessage?");
     }
     p.caFile = InstallSettings::value(QStringLiteral("sms/cafile")).trimmed();
-    p.allowPlainHttp = InstallSettings::value(QStringLiteral("sms/plain_http")).trimmed() == QLatin1String("1");
+    p.allowPlainHttp =
+        InstallSettings::value(QStringLiteral("sms/plain_http")).trimmed() == QLatin1String("1");
     p.connectTimeoutMs = settingInt(QStringLiteral("sms/connect_timeout_ms"), kDefaultTimeoutMs);
     p.readTimeoutMs = settingInt(QStringLiteral("sms/read_timeout_ms"), kDefaultTimeoutMs);
     p.contentType = "application/x-www-form-urlencoded";
@@ -73,7 +75,8 @@ QByteArray EncodeSmsForm(const QList<QPair<QString, QString>>& fields) {
     return out;
 }
 
-QString ComposeSms(const QString& templ, const QList<QPair<QString, QString>>& values, const QString& signature) {
+QString ComposeSms(const QString& templ, const QList<QPair<QString, QString>>& values,
+                   const QString& signature) {
     QString text = templ;
     for (const auto& v : values)
         text.replace(v.first, v.second, Qt::CaseInsensitive);
@@ -130,13 +133,15 @@ SmsOutcome SendSms(const QString& message, const QString& mobile) {
 void LogSms(const SmsOutcome& o, const QString& smsNo, const QString& memberSn, const QString& mobile,
             const QString& text) {
     if (o.sent()) {
-        RunSql("insert into jxc_smshy (gl_djh, hy_sn, hy_mobile, sms_rq, sms_note, a_name) values (?, ?, ?, ?, ?, ?)",
+        RunSql("insert into jxc_smshy (gl_djh, hy_sn, hy_mobile, sms_rq, sms_note, a_name) values (?, ?, ?, "
+               "?, ?, ?)",
                {smsNo, memberSn, mobile, NowText(), text, session().CurOperName});
         return;
     }
-    const QString what = o.state == SmsOutcome::State::Rejected ? QStringLiteral("短信被拒绝")
-                                                                 : QStringLiteral("短信未发出");
-    WriteLog((what + smsNo + QStringLiteral("，手机") + mobile + QStringLiteral("：") + o.error).left(kLogNoteLength));
+    const QString what =
+        o.state == SmsOutcome::State::Rejected ? QStringLiteral("短信被拒绝") : QStringLiteral("短信未发出");
+    WriteLog((what + smsNo + QStringLiteral("，手机") + mobile + QStringLiteral("：") + o.error)
+                 .left(kLogNoteLength));
 }
 
 SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decimal amount, bool* nothingDue) {
@@ -145,13 +150,15 @@ SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decim
     none.state = SmsOutcome::State::Sent;
     if (!StrIsTrue(SysParam("cs_sms")) || memberSn.isEmpty()) return none;
     QSqlQuery q = SelectSql(
-        "select hy_name, hy_bh, hy_sr, hy_zhje, hy_jf, hy_mobile from jxc_hyxx where hy_sn=? limit 1", {memberSn});
+        "select hy_name, hy_bh, hy_sr, hy_zhje, hy_jf, hy_mobile from jxc_hyxx where hy_sn=? limit 1",
+        {memberSn});
     if (!q.next()) return none;
     const QString mobile = Txt(q, 5).trimmed();
     if (mobile.isEmpty()) return none;
     if (nothingDue) *nothingDue = false;
     const QString points =
-        Decimal::fromString(GetSqlValue("select pos_bcjf from jxc_posxsd where gl_djh=? order by id limit 1", {saleNo}))
+        Decimal::fromString(
+            GetSqlValue("select pos_bcjf from jxc_posxsd where gl_djh=? order by id limit 1", {saleNo}))
             .toString();
     const QString text = ComposeSms(SysParams().sms_xfnote,
                                     {{"{hyname}", Txt(q, 0)},
@@ -171,7 +178,8 @@ SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decim
 
 SmsSettings LoadSmsSettings() {
     SmsSettings s;
-    QSqlQuery q = SelectSql("select sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote from jxc_smscs order by id limit 1");
+    QSqlQuery q = SelectSql(
+        "select sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote from jxc_smscs order by id limit 1");
     if (q.next()) {
         s.sign = Txt(q, 0);
         s.user = Txt(q, 1);
@@ -195,8 +203,10 @@ Outcome SaveSmsSettings(const SmsSettings& s, const QString& typedPassword) {
         return Outcome::refuse(QStringLiteral("密码必须填写！"));
     Transaction t;
     RunSql("delete from jxc_smscs");
-    RunSql("insert into jxc_smscs (sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote) values (?, ?, ?, ?, ?)",
-           {s.sign.trimmed(), s.user.trimmed(), stored, s.topUpTemplate.trimmed(), s.purchaseTemplate.trimmed()});
+    RunSql(
+        "insert into jxc_smscs (sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote) values (?, ?, ?, ?, ?)",
+        {s.sign.trimmed(), s.user.trimmed(), stored, s.topUpTemplate.trimmed(),
+         s.purchaseTemplate.trimmed()});
     t.commit();
     LoadSmsParams();
     return Outcome::success();

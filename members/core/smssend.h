@@ -20,7 +20,8 @@ QByteArray EncodeSmsForm(const QList<QPair<QString, QString>>& fields);
 
 // A template with every placeholder of the values replaced, ignoring letter case ("{hyname}" ->
 // name ...), and "【" + signature + "】" appended. Placeholders not among the values stay.
-QString ComposeSms(const QString& templ, const QList<QPair<QString, QString>>& values, const QString& signature);
+QString ComposeSms(const QString& templ, const QList<QPair<QString, QString>>& values,
+                   const QString& signature);
 
 struct SmsOutcome {
     enum class State { Sent, Rejected, Failed };
@@ -45,7 +46,8 @@ void LogSms(const SmsOutcome& o, const QString& smsNo, const QString& memberSn, 
 // (name, card, birthday, stored value, points total), the amount and the sale's points
 // (pos_bcjf of the counter header), draws an SM number, sends and logs. Returns the outcome, or
 // nullopt-like Sent with nothing done when no message was due (nothingDue set).
-SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decimal amount, bool* nothingDue = nullptr);
+SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decimal amount,
+                           bool* nothingDue = nullptr);
 
 // The SMS settings as the settings window edits them. The password is never read back: the window
 // shows whether one is kept (hasPassword) and an empty entry keeps it.

@@ -12,10 +12,11 @@
 namespace {
 constexpr int kTemplateLength = 200;
 
-const char* const kHelp[] = {"{hyname} 代表会员姓名，", "{hybh} 会员卡号，", "{hysr} 会员生日，",
-                             "{czje} 充值金额，", "{xfje} 消费金额，", "{czkje} 储值卡余额，",
-                             "{bcjf} 本次消费积分，", "{zjf} 总积分。", "内容不能超过200个字。",
-                             "不能出现“【”和“】”符号，否则发送将失败！"};
+const char* const kHelp[] = {"{hyname} 代表会员姓名，", "{hybh} 会员卡号，",
+                             "{hysr} 会员生日，",       "{czje} 充值金额，",
+                             "{xfje} 消费金额，",       "{czkje} 储值卡余额，",
+                             "{bcjf} 本次消费积分，",   "{zjf} 总积分。",
+                             "内容不能超过200个字。",   "不能出现“【”和“】”符号，否则发送将失败！"};
 
 QPlainTextEdit* templateMemo(QWidget* parent, const QString& name) {
     auto* m = new QPlainTextEdit(parent);
@@ -30,7 +31,7 @@ QPlainTextEdit* templateMemo(QWidget* parent, const QString& name) {
 }
 } // namespace
 
-TF_Sms_Cs::TF_Sms_Cs(QWidget* parent) : QDialog(parent) {
+TF_Sms_Cs::TF_Sms_Cs(QWidget* parent) : TF_Base(parent) {
     setObjectName(QStringLiteral("TF_Sms_Cs"));
     setWindowTitle(QStringLiteral("短信参数定义"));
     auto* g = new QGridLayout(this);
@@ -47,7 +48,8 @@ TF_Sms_Cs::TF_Sms_Cs(QWidget* parent) : QDialog(parent) {
     m_memoCz = templateMemo(this, "memoCz");
     m_memoXf = templateMemo(this, "memoXf");
     QStringList help;
-    for (const char* h : kHelp) help << QString::fromUtf8(h);
+    for (const char* h : kHelp)
+        help << QString::fromUtf8(h);
     auto* memoHelp = new QPlainTextEdit(help.join('\n'), this);
     memoHelp->setObjectName("memoHelp");
     memoHelp->setReadOnly(true);
@@ -68,18 +70,12 @@ TF_Sms_Cs::TF_Sms_Cs(QWidget* parent) : QDialog(parent) {
     g->addWidget(memoHelp, 0, 2, row, 1);
     g->addWidget(ok, row, 1);
     g->addWidget(cancel, row, 2);
-    connect(ok, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ok, &TF_Sms_Cs::btnOKClick);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    bindKeys(ok, cancel);
 }
 
-void TF_Sms_Cs::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    Guard([this] { FormShow(); });
-}
-
-void TF_Sms_Cs::FormShow() {
+void TF_Sms_Cs::FormActivate() {
     const SmsSettings s = LoadSmsSettings();
     m_edtSign->setText(s.sign);
     m_edtUser->setText(s.user);
@@ -106,21 +102,6 @@ void TF_Sms_Cs::btnOKClick() {
     accept();
 }
 
-bool TF_Sms_Cs::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_F5) {
-            Guard([this] { btnOKClick(); });
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QLineEdit*>(o)) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
+bool TF_Sms_Cs::enterMovesOn(QWidget* focused) const {
+    return qobject_cast<QLineEdit*>(focused) != nullptr;
 }

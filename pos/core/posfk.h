@@ -19,12 +19,12 @@ QString PosDueText(const QString& totalText);
 
 struct PosPayment {
     PosPayKind kind = PosPayKind::Cash;
-    Decimal due;      // D, as the dialog shows it
-    Decimal roundOff; // R, from the round-off dialog
-    Decimal tendered; // the single panel's amount
+    Decimal due;                                          // D, as the dialog shows it
+    Decimal roundOff;                                     // R, from the round-off dialog
+    Decimal tendered;                                     // the single panel's amount
     Decimal cash, bankCard, voucher, storedValue, online; // the combined panel's parts
-    Decimal balance;  // the member's stored value
-    QString note;     // the note of the panel in use
+    Decimal balance;                                      // the member's stored value
+    QString note;                                         // the note of the panel in use
 };
 
 // A stored-value amount above the balance is lowered to it.
@@ -44,7 +44,7 @@ struct PosSaleContext {
 };
 
 struct PosPaidSale {
-    Outcome outcome;     // refused: nothing written, the sale stays open
+    Outcome outcome; // refused: nothing written, the sale stays open
     QString memberSn;
     Decimal paid;        // what the sale came to: D − R
     bool smsDue = false; // a purchase message was due
@@ -63,3 +63,8 @@ PosPaidSale PayPosSale(const PosSaleContext& sale, const PosPayment& p);
 bool PosOnlinePayEnabled();
 // The receipt box starts ticked when the receipt settings say so (pp_zjdy).
 bool PosReceiptTickedByDefault();
+
+// The counter's decimal places of the amount due (cs_posfkws; "0" when empty) and their change from
+// "系统小数位数设置": a negative value is refused with "小数位数不能为负数！"; the cache follows.
+QString PosDecimalPlaces();
+Outcome SavePosDecimalPlaces(int places);

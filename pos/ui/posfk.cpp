@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kInsufficientBalance = QStringLiteral(
-    "该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？");
+const QString kInsufficientBalance =
+    QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？");
 
 QLineEdit* amountEdit(QWidget* parent, const QString& name, int maxLength) {
     auto* e = new QLineEdit(parent);
@@ -45,7 +45,7 @@ QRadioButton* kindButton(QWidget* parent, const QString& name, const QString& te
 }
 } // namespace
 
-TF_Posfk::TF_Posfk(QWidget* parent) : QDialog(parent) {
+TF_Posfk::TF_Posfk(QWidget* parent) : TF_Base(parent) {
     setObjectName(QStringLiteral("TF_Posfk"));
     setWindowTitle(QStringLiteral("付款"));
     auto* root = new QVBoxLayout(this);
@@ -131,18 +131,18 @@ TF_Posfk::TF_Posfk(QWidget* parent) : QDialog(parent) {
     m_btnOK->setObjectName("btnOK");
     m_btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
     m_btnCancel->setObjectName("btnCancel");
-    for (QWidget* w : std::initializer_list<QWidget*>{m_chkPrint, m_spinCopies, m_btnMl, m_btnOK, m_btnCancel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_chkPrint, m_spinCopies, m_btnMl, m_btnOK, m_btnCancel})
         bottom->addWidget(w);
     root->addLayout(bottom);
 
     for (QLineEdit* e : {m_edtSfje, m_edtXj, m_edtYhk, m_edtDjq, m_edtCzk, m_edtWxje})
         connect(e, &QLineEdit::textChanged, this, [this] { Guard([this] { recompute(); }); });
-    connect(m_btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(m_btnOK, &TF_Posfk::btnOKClick);
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_btnMl, &QPushButton::clicked, this, [this] { Guard([this] { btnMlClick(); }); });
-    connect(m_btnWxfk, &QPushButton::clicked, this, [this] { Guard([this] { btnWxfkClick(); }); });
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    onClick(m_btnMl, &TF_Posfk::btnMlClick);
+    onClick(m_btnWxfk, &TF_Posfk::btnWxfkClick);
+    bindKeys(m_btnOK, m_btnCancel);
 }
 
 void TF_Posfk::setSale(const PosFkSale& sale, bool paying) {
@@ -163,15 +163,11 @@ bool TF_Posfk::combinedShown() const {
 }
 
 Decimal TF_Posfk::balance() const {
-    return Decimal::fromString(m_sale.balanceText.trimmed().isEmpty() ? QStringLiteral("0") : m_sale.balanceText);
+    return Decimal::fromString(m_sale.balanceText.trimmed().isEmpty() ? QStringLiteral("0")
+                                                                      : m_sale.balanceText);
 }
 
-void TF_Posfk::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    Guard([this] { FormShow(); });
-}
-
-void TF_Posfk::FormShow() {
+void TF_Posfk::FormActivate() {
     m_loading = true;
     m_result = PosPaidSale();
     m_btnOK->setEnabled(true);
@@ -196,7 +192,8 @@ void TF_Posfk::FormShow() {
     m_edtCzk->setEnabled(true);
     m_edtSfje->setFocus();
 
-    const QString balanceText = m_sale.balanceText.trimmed().isEmpty() ? QStringLiteral("0") : m_sale.balanceText;
+    const QString balanceText =
+        m_sale.balanceText.trimmed().isEmpty() ? QStringLiteral("0") : m_sale.balanceText;
     const Decimal b = balance();
     m_lblYe->setText(balanceText);
     if (b >= m_due && b > Decimal()) {
@@ -228,7 +225,8 @@ void TF_Posfk::kindChosen(QRadioButton* rb) {
     m_combined->hide();
     m_single->show();
     if (rb == m_rbCzk) {
-        const QString balanceText = m_sale.balanceText.trimmed().isEmpty() ? QStringLiteral("0") : m_sale.balanceText;
+        const QString balanceText =
+            m_sale.balanceText.trimmed().isEmpty() ? QStringLiteral("0") : m_sale.balanceText;
         m_lblKind->setText(QStringLiteral("储值卡(余额：") + balanceText + ")");
         if (!m_loading && m_due > balance()) m_edtSfje->setText(balance().toString());
     } else {
@@ -244,10 +242,10 @@ void TF_Posfk::kindChosen(QRadioButton* rb) {
 
 PosPayment TF_Posfk::payment() const {
     PosPayment p;
-    p.kind = combinedShown()        ? PosPayKind::Combined
-             : m_rbCzk->isChecked() ? PosPayKind::StoredValue
-             : m_rbYhk->isChecked() ? PosPayKind::BankCard
-             : m_rbDjq->isChecked() ? PosPayKind::Voucher
+    p.kind = combinedShown()         ? PosPayKind::Combined
+             : m_rbCzk->isChecked()  ? PosPayKind::StoredValue
+             : m_rbYhk->isChecked()  ? PosPayKind::BankCard
+             : m_rbDjq->isChecked()  ? PosPayKind::Voucher
              : m_rbWxzf->isChecked() ? PosPayKind::Online
                                      : PosPayKind::Cash;
     p.due = m_due;
@@ -340,79 +338,73 @@ void TF_Posfk::btnOKClick() {
     accept();
 }
 
-bool TF_Posfk::FormKeyDown(QObject* target, int key) {
+bool TF_Posfk::functionKey(int key) {
     switch (key) {
-    case Qt::Key_Escape: reject(); return true;
     case Qt::Key_F2:
-    case Qt::Key_F6: m_rbXj->setChecked(true); return true;
-    case Qt::Key_F3: btnMlClick(); return true;
+    case Qt::Key_F6:
+        m_rbXj->setChecked(true);
+        return true;
+    case Qt::Key_F3:
+        btnMlClick();
+        return true;
     case Qt::Key_F4:
         m_chkPrint->setChecked(true);
         m_spinCopies->setFocus();
         return true;
-    case Qt::Key_F5: btnOKClick(); return true;
     case Qt::Key_F7:
         if (m_rbCzk->isEnabled()) m_rbCzk->setChecked(true);
         return true;
-    case Qt::Key_F8: m_rbYhk->setChecked(true); return true;
-    case Qt::Key_F9: m_rbDjq->setChecked(true); return true;
-    case Qt::Key_F10: m_rbLhjz->setChecked(true); return true;
+    case Qt::Key_F8:
+        m_rbYhk->setChecked(true);
+        return true;
+    case Qt::Key_F9:
+        m_rbDjq->setChecked(true);
+        return true;
+    case Qt::Key_F10:
+        m_rbLhjz->setChecked(true);
+        return true;
     case Qt::Key_F11:
         if (m_rbWxzf->isEnabled()) m_rbWxzf->setChecked(true);
         return true;
-    case Qt::Key_F12: btnWxfkClick(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (qobject_cast<QPushButton*>(target)) return false;
-        focusNextChild();
+    case Qt::Key_F12:
+        btnWxfkClick();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-bool TF_Posfk::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        bool handled = false;
-        Guard([&] { handled = FormKeyDown(o, static_cast<QKeyEvent*>(e)->key()); });
-        if (handled) return true;
-    }
-    return QDialog::eventFilter(o, e);
+bool TF_Posfk::enterMovesOn(QWidget*) const {
+    return true;
 }
 
-void TF_Posfk::keyPressEvent(QKeyEvent* e) {
-    bool handled = false;
-    Guard([&] { handled = FormKeyDown(this, e->key()); });
-    if (!handled) QDialog::keyPressEvent(e);
-}
-
-TF_Posml::TF_Posml(QWidget* parent) : QDialog(parent) {
+TF_Posml::TF_Posml(QWidget* parent) : TF_Base(parent) {
     setObjectName(QStringLiteral("TF_Posml"));
     setWindowTitle(QStringLiteral("抹零操作"));
     auto* g = new QGridLayout(this);
     m_lblXfje = valueLabel(this, "lblXfje");
     m_edtMlje = amountEdit(this, "edtMlje", 6);
     m_edtMlje->setValidator(new QDoubleValidator(-99999, 99999, 2, m_edtMlje));
-    auto* ok = new QPushButton(QStringLiteral("确定(F5)"), this);
-    ok->setObjectName("btnOK");
+    m_btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    m_btnOK->setObjectName("btnOK");
     auto* cancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
     cancel->setObjectName("btnCancel");
     g->addWidget(new QLabel(QStringLiteral("消费金额："), this), 0, 0);
     g->addWidget(m_lblXfje, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("抹零金额："), this), 1, 0);
     g->addWidget(m_edtMlje, 1, 1);
-    g->addWidget(ok, 2, 0);
+    g->addWidget(m_btnOK, 2, 0);
     g->addWidget(cancel, 2, 1);
-    connect(ok, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(m_btnOK, &TF_Posml::btnOKClick);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    m_edtMlje->installEventFilter(this);
+    bindKeys(m_btnOK, cancel);
 }
 
 void TF_Posml::setDue(Decimal due) {
     m_lblXfje->setText(due.toString());
 }
 
-void TF_Posml::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+void TF_Posml::FormActivate() {
     m_amount = Decimal();
     m_edtMlje->clear();
     m_edtMlje->setFocus();
@@ -429,17 +421,12 @@ void TF_Posml::btnOKClick() {
     accept();
 }
 
-bool TF_Posml::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_F5 || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Guard([this] { btnOKClick(); });
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
+bool EnterConfirms(QKeyEvent* e, QAbstractButton* ok) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    ok->click();
+    return true;
+}
+
+void TF_Posml::keyPressEvent(QKeyEvent* e) {
+    if (!EnterConfirms(e, m_btnOK)) TF_Base::keyPressEvent(e);
 }

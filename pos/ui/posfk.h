@@ -2,9 +2,10 @@
 // "付款": the counter's payment dialog, opened by the sale screen's pay key. One payment kind or a
 // combination of kinds, the change and the round-off; confirming pays the sale through the counter
 // rules (core/posfk.h) and closes. "抹零操作" is its round-off dialog.
+#include "basewindow.h"
 #include "core/posfk.h"
-#include <QDialog>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,7 @@ struct PosFkSale {
     QString docNo, totalText, cardNo, warehouseSn, salesmanSn, balanceText;
 };
 
-class TF_Posfk : public QDialog {
+class TF_Posfk : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Posfk(QWidget* parent = nullptr);
@@ -30,18 +31,16 @@ public:
     int copies() const;
 
 public slots:
-    void FormShow();
     void btnOKClick();
     void btnMlClick();
     void btnWxfkClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void FormActivate() override;
+    bool functionKey(int key) override;
+    bool enterMovesOn(QWidget* focused) const override;
 
 private:
-    bool FormKeyDown(QObject* target, int key);
     void kindChosen(QRadioButton* rb);
     void recompute();
     PosPayment payment() const;
@@ -64,7 +63,11 @@ private:
     QPushButton *m_btnOK, *m_btnCancel, *m_btnMl, *m_btnWxfk;
 };
 
-class TF_Posml : public QDialog {
+// The counter's small dialogs confirm with Enter as with F5: true when the key was Enter and the
+// button was clicked.
+bool EnterConfirms(QKeyEvent* e, QAbstractButton* ok);
+
+class TF_Posml : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Posml(QWidget* parent = nullptr);
@@ -76,10 +79,11 @@ public slots:
     void btnOKClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void FormActivate() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QPushButton* m_btnOK;
     QLabel* m_lblXfje;
     QLineEdit* m_edtMlje;
     Decimal m_amount;

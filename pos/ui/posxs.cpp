@@ -8,13 +8,14 @@
 #include "oplog.h"
 #include "posfk.h"
 #include "posxs_hy.h"
-#include "stockcheck.h"
+#include "posxsws.h"
 #include "productinfo.h"
 #include "pwdmodi.h"
 #include "session.h"
 #include "settingscache.h"
 #include "skin.h"
 #include "skinstore.h"
+#include "stockcheck.h"
 #include "ui_posxs.h"
 #include "uikit.h"
 #include "xtsd.h"
@@ -119,6 +120,7 @@ void TF_Posxs::buildMenu() {
         {"mnuSyymx", "打印当前收银员明细(&P)", nullptr},
         {"mnuHotKey", "快捷键设置(&Q)", nullptr},
         {"mnuPrintSet", "打印设置(&R)", nullptr},
+        {"mnuXsws", "小数位数设置(&O)", [] { WindowRegistry::showModal<TF_Posxsws>(); }},
         {"mnuPwd", "修改密码(&S)", [] { WindowRegistry::showModal<TF_PwdModi>(); }},
         {"mnuReprint", "补打小票(&T)", nullptr},
         {"mnuHeld", "挂账查询(&U)", nullptr},

@@ -76,9 +76,10 @@ void UseSmsStandIn(const QString& programFolder, int readTimeoutMs) {
     conf.setValue("sms/read_timeout_ms", readTimeoutMs);
     conf.sync();
     RunSql("delete from jxc_smscs");
-    RunSql("insert into jxc_smscs (sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote) values (?, ?, ?, ?, ?)",
-           {QStringLiteral("测试店"), QStringLiteral("shop01"), ProtectSecret(kTestSmsPassword), QString(),
-            QStringLiteral("尊敬的{HYNAME}：卡{hybh}消费{xfje}元，积分{bcjf}，总积分{zjf}，余额{czkje}")});
+    RunSql(
+        "insert into jxc_smscs (sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote) values (?, ?, ?, ?, ?)",
+        {QStringLiteral("测试店"), QStringLiteral("shop01"), ProtectSecret(kTestSmsPassword), QString(),
+         QStringLiteral("尊敬的{HYNAME}：卡{hybh}消费{xfje}元，积分{bcjf}，总积分{zjf}，余额{czkje}")});
     RunSql("update jxc_xtcs set cs_sms = 1");
     LoadSystemParams();
 }

@@ -29,7 +29,8 @@ protected:
     PosPaidSale pay(const PosPayment& p) {
         return PayPosSale({sale.docNo, sale.warehouseSn, "100001", sale.member.cardNo}, p);
     }
-    static PosPayment single(PosPayKind kind, const char* due, const char* tendered, const char* balance = "0") {
+    static PosPayment single(PosPayKind kind, const char* due, const char* tendered,
+                             const char* balance = "0") {
         PosPayment p;
         p.kind = kind;
         p.due = Decimal::fromString(due);
@@ -38,13 +39,16 @@ protected:
         return p;
     }
     QStringList header() {
-        return rows("select pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_wxje, pos_yfje, pos_sfje, pos_mlje, "
-                    "pos_yhzkje, pos_zlje, pos_note, hy_sn, u_sn, a_name, kh_sn, ck_sn from jxc_posxsd where gl_djh=?",
+        return rows("select pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_wxje, pos_yfje, pos_sfje, "
+                    "pos_mlje, "
+                    "pos_yhzkje, pos_zlje, pos_note, hy_sn, u_sn, a_name, kh_sn, ck_sn from jxc_posxsd where "
+                    "gl_djh=?",
                     {sale.docNo})
             .value(0);
     }
     QStringList salesDoc() {
-        return rows("select ls_status, ls_checker, ls_chkrq, ls_zt, ls_yfje, ls_sfje, ls_yhje, ls_jsfs, ls_kmmc, "
+        return rows("select ls_status, ls_checker, ls_chkrq, ls_zt, ls_yfje, ls_sfje, ls_yhje, ls_jsfs, "
+                    "ls_kmmc, "
                     "pos_zffs, hy_sn, ls_dhbz from jxc_lsxsd where gl_djh=?",
                     {sale.docNo})
             .value(0);
@@ -81,7 +85,8 @@ TEST_F(CounterPay, ChangeAndTheRefusalsBeforeAnythingIsWritten) {
     EXPECT_EQ(PosChange(single(PosPayKind::StoredValue, "25", "100", "30")).toString(2), "5.00");
 
     RunSql("update jxc_admin set a_zreoje = 1 where a_sn = '100001'");
-    EXPECT_EQ(CheckRoundOff(Decimal::fromString("-0.1")).text, QStringLiteral("抹零金额不能为负数，请重新输入！"));
+    EXPECT_EQ(CheckRoundOff(Decimal::fromString("-0.1")).text,
+              QStringLiteral("抹零金额不能为负数，请重新输入！"));
     EXPECT_EQ(CheckRoundOff(Decimal::fromString("1.5")).text,
               QStringLiteral("您的最大抹零金额为1.00元，不能超过这一数值！"));
     EXPECT_TRUE(CheckRoundOff(Decimal(1)));
@@ -165,9 +170,11 @@ TEST_F(CounterPay, CombinationWithRoundOffBalancesTheLinesAndTellsTheMember) {
                                                 n("2023.5"), n("2023.5"), n("0.5"), n("0.5"), "0"}));
     EXPECT_EQ(header().value(11), QStringLiteral("联合结账:2024 抹零金额0.5元"));
     // One pseudo line carries the round-off (cs_xsjgts 1); the ledger follows what was paid.
-    EXPECT_EQ(value("select ls_zje from jxc_lsxssp where gl_djh=? and g_sn='00000000'", {sale.docNo}), n("-0.5"));
+    EXPECT_EQ(value("select ls_zje from jxc_lsxssp where gl_djh=? and g_sn='00000000'", {sale.docNo}),
+              n("-0.5"));
     EXPECT_EQ(value("select sum(gl_je) from jxc_goodslist where gl_djh=?", {sale.docNo}), n("2023.5"));
-    EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc<>'99'", {sale.docNo}), "0");
+    EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc<>'99'", {sale.docNo}),
+              "0");
     EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='860000000000011'"), "0");
     EXPECT_EQ(value("select xj_je from jxc_xjyh where gl_djh=?", {sale.docNo}), n("2023.5"));
     EXPECT_EQ(rows("select hy_zhje, hy_zje, hy_cs from jxc_hyxx where hy_sn='100002'"),
@@ -178,8 +185,9 @@ TEST_F(CounterPay, CombinationWithRoundOffBalancesTheLinesAndTellsTheMember) {
     EXPECT_TRUE(r.sms.sent()) << r.sms.error.toStdString();
     const QString points = value("select pos_bcjf from jxc_posxsd where gl_djh=?", {sale.docNo});
     const QString total = value("select hy_jf from jxc_hyxx where hy_sn='100002'");
-    const QString text = QStringLiteral("尊敬的会员100002：卡HY100001消费2023.5元，积分%1，总积分%2，余额0【测试店】")
-                             .arg(Decimal::fromString(points).toString(), Decimal::fromString(total).toString());
+    const QString text =
+        QStringLiteral("尊敬的会员100002：卡HY100001消费2023.5元，积分%1，总积分%2，余额0【测试店】")
+            .arg(Decimal::fromString(points).toString(), Decimal::fromString(total).toString());
     const QList<QJsonObject> req = SmsStandIn::instance().requests();
     ASSERT_EQ(req.size(), 1);
     EXPECT_EQ(req[0]["fields"].toObject()["msg"].toString(), text);

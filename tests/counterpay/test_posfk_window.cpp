@@ -10,6 +10,7 @@
 #include "smsstandin.h"
 #include "ui/posfk.h"
 #include "ui/posxs.h"
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -70,7 +71,8 @@ protected:
         Drive::get<QLineEdit>(&d, name)->setText(v);
     }
     QStringList header(const QString& no) {
-        return rows("select pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_wxje, pos_mlje, pos_zlje, pos_note "
+        return rows("select pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_wxje, pos_mlje, pos_zlje, "
+                    "pos_note "
                     "from jxc_posxsd where gl_djh=?",
                     {no})
             .value(0);
@@ -86,7 +88,7 @@ TEST_F(PayDialog, CashByThePayKeyPaysTheSaleAndTheScreenStartsTheNext) {
         EXPECT_EQ(text(d, "lblYfje"), "25.00");
         EXPECT_EQ(text(d, "edtSfje"), "25.00");
         EXPECT_EQ(text(d, "lblKind"), QStringLiteral("现金"));
-        EXPECT_FALSE(Drive::find(&d, "rbCzk")->isEnabled()); // no member, no stored value
+        EXPECT_FALSE(Drive::find(&d, "rbCzk")->isEnabled());  // no member, no stored value
         EXPECT_FALSE(Drive::find(&d, "rbWxzf")->isEnabled()); // online payment not set up
         setAmount(d, "edtSfje", "50");
         EXPECT_EQ(text(d, "lblZlje"), "25.00");
@@ -101,7 +103,8 @@ TEST_F(PayDialog, CashByThePayKeyPaysTheSaleAndTheScreenStartsTheNext) {
         return d.result();
     });
     Drive::key(input(), Qt::Key_F5);
-    EXPECT_EQ(header(no), (QStringList{"1", "30", "0", "0", "0", "0", "0", "5", QStringLiteral("现金结账:25 ")}));
+    EXPECT_EQ(header(no),
+              (QStringList{"1", "30", "0", "0", "0", "0", "0", "5", QStringLiteral("现金结账:25 ")}));
     EXPECT_EQ(value("select count(*) from jxc_posxsd"), "1");
     EXPECT_EQ(value("select ls_status from jxc_lsxsd where gl_djh=?", {no}), "1");
     EXPECT_NE(screen->sale().docNo, no);
@@ -192,4 +195,49 @@ TEST_F(PayDialog, MemberBalanceChoosesStoredValueOrAsksBeforeCash) {
     Drive::key(input(), Qt::Key_F5);
     EXPECT_EQ(header(no).mid(0, 4), (QStringList{"3", "0", "0", "1999"}));
     EXPECT_EQ(value("select count(*) from jxc_smshy"), "1");
+}
+
+TEST_F(PayDialog, OnlineKindByF11HandsTheAmountToTheOnlinePayment) {
+    RunSql("update jxc_xtcs set cs_wxzf = 1, cs_mchid = '1000000001', cs_key = 'k'");
+    LoadSystemParams();
+    scan("SJK");
+    const QString no = screen->sale().docNo;
+    modal.expect("TF_Posfk", [this, no](QDialog& d) {
+        // The gateway did not confirm: the amount stays as it was.
+        modal.expect("TF_Wxfk", [no](QDialog&) {
+            EXPECT_EQ(session().OnlinePayDocNo, no);
+            EXPECT_EQ(session().HandOverAmount, "25.00");
+            return int(QDialog::Rejected);
+        });
+        Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F11);
+        EXPECT_EQ(text(d, "lblKind"), QStringLiteral("微信支付宝"));
+        EXPECT_EQ(text(d, "edtSfje"), "25.00");
+        Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F5);
+        return d.result();
+    });
+    Drive::key(input(), Qt::Key_F5);
+    EXPECT_EQ(header(no).mid(0, 6), (QStringList{"6", "0", "0", "0", "0", "25"}));
+}
+
+TEST_F(PayDialog, DecimalPlacesFromTheSystemMenuCutTheAmountDue) {
+    modal.expect("TF_Posxsws", [this](QDialog& d) {
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "edtWs")->text(), "2");
+        Drive::get<QLineEdit>(&d, "edtWs")->setText("-1");
+        messages.expectInfo(QStringLiteral("小数位数不能为负数！"));
+        Drive::key(Drive::find(&d, "edtWs"), Qt::Key_F5);
+        Drive::get<QLineEdit>(&d, "edtWs")->setText("0");
+        messages.expectInfo(QStringLiteral("保存成功！"));
+        Drive::key(Drive::find(&d, "edtWs"), Qt::Key_Return);
+        return d.result();
+    });
+    screen->findChild<QAction*>("mnuXsws")->trigger();
+    EXPECT_EQ(value("select cs_posfkws from jxc_xtcs"), "0");
+    RunSql("update jxc_goods set g_sj = 99.99 where g_sn = '10010002'");
+    scan("SJK");
+    modal.expect("TF_Posfk", [](QDialog& d) {
+        EXPECT_EQ(text(d, "lblYfje"), "99");
+        return int(QDialog::Rejected);
+    });
+    Drive::key(input(), Qt::Key_F5);
+    EXPECT_TRUE(screen->sale().hasLines()); // cancelled: the sale stays open
 }

@@ -16,7 +16,9 @@ TEST_F(SmsSettingsWindow, ProposesChecksAndSaves) {
     RegisterMembersWindows();
     modal.expect("TF_Sms_Cs", [this](QDialog& d) {
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "edtSign")->text(), QStringLiteral("小店"));
-        EXPECT_TRUE(Drive::get<QPlainTextEdit>(&d, "memoXf")->toPlainText().startsWith(QStringLiteral("尊敬的{hyname}")));
+        EXPECT_TRUE(Drive::get<QPlainTextEdit>(&d, "memoXf")
+                        ->toPlainText()
+                        .startsWith(QStringLiteral("尊敬的{hyname}")));
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "edtPwd")->echoMode(), QLineEdit::Password);
         messages.expectInfo(QStringLiteral("用户名必须填写！"));
         Drive::key(Drive::find(&d, "edtSign"), Qt::Key_F5);

@@ -2,8 +2,8 @@
 // answer of the gateway's stand-in becomes in the log.
 #include "dataaccess.h"
 #include "posfixture.h"
-#include "smssend.h"
 #include "settingscache.h"
+#include "smssend.h"
 #include "smsstandin.h"
 #include <QJsonArray>
 #include <QSettings>
@@ -35,13 +35,14 @@ TEST(SmsForm, NamesAndValuesArePercentEncodedFromUtf8) {
                  {"【店】", "%E3%80%90%E5%BA%97%E3%80%91"},
                  {"", ""}};
     for (const Case& c : cases)
-        EXPECT_EQ(EncodeSmsForm({{"msg", QString::fromUtf8(c.value)}}), QByteArray("msg=") + c.encoded) << c.value;
+        EXPECT_EQ(EncodeSmsForm({{"msg", QString::fromUtf8(c.value)}}), QByteArray("msg=") + c.encoded)
+            << c.value;
     EXPECT_EQ(EncodeSmsForm({{"a", "1"}, {"b", ""}}), "a=1&b=");
 }
 
 TEST(SmsCompose, PlaceholdersIgnoreCaseAndTheSignatureIsAlwaysBracketed) {
-    EXPECT_EQ(ComposeSms(QStringLiteral("{HYNAME}/{hyName}:{xfje}{czje}"), {{"{hyname}", "Li"}, {"{xfje}", "9.5"}},
-                         QStringLiteral("店")),
+    EXPECT_EQ(ComposeSms(QStringLiteral("{HYNAME}/{hyName}:{xfje}{czje}"),
+                         {{"{hyname}", "Li"}, {"{xfje}", "9.5"}}, QStringLiteral("店")),
               QStringLiteral("Li/Li:9.5{czje}【店】"));
     EXPECT_EQ(ComposeSms(QStringLiteral("x"), {}, QString()), QStringLiteral("x【】"));
 }
@@ -54,7 +55,8 @@ TEST_F(SmsSend, TheGatewayGetsTheFormInItsOrderOverHttps) {
     EXPECT_EQ(req[0]["path"].toString(), "/shortMessage?");
     EXPECT_EQ(req[0]["content_type"].toString(), "application/x-www-form-urlencoded");
     QStringList order;
-    for (const auto& v : req[0]["order"].toArray()) order << v.toString();
+    for (const auto& v : req[0]["order"].toArray())
+        order << v.toString();
     EXPECT_EQ(order, (QStringList{"username", "passwd", "phone", "msg", "needstatus", "port", "sendtime"}));
     const QJsonObject f = req[0]["fields"].toObject();
     EXPECT_EQ(f["username"].toString(), "shop01");
@@ -86,8 +88,10 @@ TEST_F(SmsSend, EachAnswerOfTheGatewayBecomesItsState) {
     // Only the delivered one is logged as sent; the others are in the operation log as such.
     EXPECT_EQ(rows("select gl_djh, hy_sn, hy_mobile, sms_note from jxc_smshy"),
               (QList<QStringList>{{"SM26121600001", "100002", "13800000001", "hi"}}));
-    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("短信被拒绝%")}), "2");
-    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("短信未发出%")}), "1");
+    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("短信被拒绝%")}),
+              "2");
+    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("短信未发出%")}),
+              "1");
 }
 
 TEST_F(SmsSend, PlainHttpOnlyWhenTheSettingAllowsIt) {
@@ -128,5 +132,6 @@ TEST_F(SmsSend, SettingsAreProposedSavedTrimmedAndThePasswordKeptProtected) {
     ASSERT_TRUE(SaveSmsSettings(LoadSmsSettings(), QString()));
     EXPECT_TRUE(LoadSmsSettings().hasPassword);
     ASSERT_TRUE(SendSms("hi", "1").sent());
-    EXPECT_EQ(SmsStandIn::instance().requests().value(0)["fields"].toObject()["passwd"].toString(), "secret9");
+    EXPECT_EQ(SmsStandIn::instance().requests().value(0)["fields"].toObject()["passwd"].toString(),
+              "secret9");
 }
