@@ -335,13 +335,19 @@ TEST_F(SaleScreen, ShutDownQuestions) {
     EXPECT_TRUE(screen->isVisible());
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(endCalls, 0);
-    // Without lines only the exit question; Yes ends the program with its log line.
+    // Yes pays the sale first; then the exit question, whose Yes ends the program with its log line.
+    RunSql("update jxc_kcsp set kc_zsl = kc_sl");
     scan("SJK");
     messages.expectAsk3(QStringLiteral("所选商品还未保存，是否保存？"), MessageSeam::Answer::Yes);
+    modal.expect("TF_Posfk", [](QDialog& d) {
+        Drive::click(&d, "btnOK");
+        return d.result();
+    });
     messages.expectAsk(QStringLiteral("是否要退出POS系统？"), true);
     screen->close();
     EXPECT_EQ(endCalls, 1);
     EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(value("select count(*) from jxc_posxsd"), "1");
     EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"), QStringLiteral("退出POS系统"));
 }
 
