@@ -241,3 +241,16 @@ TEST_F(PayDialog, DecimalPlacesFromTheSystemMenuCutTheAmountDue) {
     Drive::key(input(), Qt::Key_F5);
     EXPECT_TRUE(screen->sale().hasLines()); // cancelled: the sale stays open
 }
+
+TEST_F(PayDialog, AShortageIsRefusedOrAskedBeforeThePaymentOpens) {
+    RunSql("update jxc_kcsp set kc_zsl = 0 where g_sn = '10010002'");
+    scan("SJK");
+    const QString shortage = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“10010002”");
+    messages.expectAsk(shortage, false, true); // negative stock allowed: asked, No refuses
+    Drive::key(input(), Qt::Key_F5);
+    setParam("cs_kc", 0);
+    messages.expectInfo(shortage, true); // not allowed: refused
+    Drive::key(input(), Qt::Key_F5);
+    EXPECT_TRUE(screen->sale().hasLines());
+    EXPECT_EQ(value("select count(*) from jxc_posxsd"), "0");
+}
