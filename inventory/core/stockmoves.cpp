@@ -1,0 +1,285 @@
+#include "stockmoves.h"
+#include "dataaccess.h"
+#include "goodscodes.h"
+#include "oplog.h"
+#include "picklists.h"
+#include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "textutil.h"
+#include "transaction.h"
+
+namespace inventory {
+
+namespace {
+bool allWarehouses(const QString& sn) {
+    return sn.isEmpty() || sn == kAllCode;
+}
+bool restrictedOperator() {
+    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
+}
+// "and <column> in the operator's warehouses" when he is restricted.
+QString ownWarehouses(const QString& column, QVariantList& p) {
+    if (!restrictedOperator()) return QString();
+    p << LikeContains(session().CurOperSn);
+    return " and exists (select 1 from jxc_ckxx w where w.ck_sn=" + column +
+           " and w.ck_asn like ? escape '\\')";
+}
+
+struct Source {
+    int xh;
+    QString dnote, from, date, number, party, in, out, price, amount, warehouse, warehouseName, goods, id,
+        user, condition;
+};
+
+QString sourceSelect(const Source& s) {
+    return QStringLiteral("select %1 as id, %2 as rq, %3 as djh, %4 as dnote, %5 as ghskh, %6 as rksl, "
+                          "%7 as cksl, %8 as dj, %9 as zje, %10 as ck_sn, %11 as ck_name, %12 as u_name, "
+                          "h.a_name as a_name, %13 as g_sn, %14 as xh from %15%16")
+        .arg(s.id, s.date, s.number, s.dnote, s.party, s.in, s.out, s.price, s.amount)
+        .arg(s.warehouse, s.warehouseName, s.user, s.goods, QString::number(s.xh), s.from,
+             s.condition.isEmpty() ? QString() : " where " + s.condition);
+}
+
+QList<Source> movementSources() {
+    const QString wh = " left join jxc_ckxx c on c.ck_sn=h.ck_sn left join jxc_user u on u.u_sn=h.u_sn";
+    const QString supplier = " left join jxc_ghsxx p on p.ghs_sn=h.ghs_sn";
+    const QString customer = " left join jxc_khxx p on p.kh_sn=h.kh_sn";
+    // Each document kind: its header h, lines l, warehouse c and employee u.
+    const auto lines = [&](int xh, const QString& note, const QString& header, const QString& lineTable,
+                           const QString& key, const QString& date, const QString& partyJoin,
+                           const QString& party, const QString& in, const QString& out, const QString& p,
+                           const QString& status) {
+        return Source{xh,
+                      "'" + note + "'",
+                      header + " h join " + lineTable + " l on l." + key + "=h." + key + wh + partyJoin,
+                      "h." + date,
+                      "h." + key,
+                      party,
+                      in,
+                      out,
+                      "l." + p + "_dj",
+                      "l." + p + "_zje",
+                      "h.ck_sn",
+                      "c.ck_name",
+                      "l.g_sn",
+                      "l.id",
+                      "u.u_name",
+                      "h." + status + "=1"};
+    };
+    QList<Source> s;
+    s << lines(1, QStringLiteral("进货入库"), "jxc_jhd", "jxc_jhsp", "j_sn", "j_jhrq", supplier, "p.ghs_name",
+               "l.jh_sl", "0", "jh", "j_status");
+    s << lines(2, QStringLiteral("退货出库"), "jxc_thd", "jxc_thsp", "gl_djh", "th_thrq", supplier,
+               "p.ghs_name", "0", "l.th_sl", "th", "th_status");
+    s << lines(3, QStringLiteral("销售出库"), "jxc_lsxsd", "jxc_lsxssp", "gl_djh", "ls_xsrq", customer,
+               "p.kh_name", "0", "l.ls_sl", "ls", "ls_status");
+    s << lines(4, QStringLiteral("退货入库"), "jxc_xsthd", "jxc_xsthsp", "gl_djh", "th_xsrq", customer,
+               "p.kh_name", "l.th_sl", "0", "th", "th_status");
+    // Transfers: an outgoing row in the source warehouse and an incoming one in the target.
+    const QString transfer = QStringLiteral(
+        "jxc_kcdbd h join jxc_dbsp l on l.gl_djh=h.gl_djh left join jxc_ckxx co on co.ck_sn=h.ck_out "
+        "left join jxc_ckxx ci on ci.ck_sn=h.ck_in left join jxc_user u on u.u_sn=h.u_sn");
+    const QString transferNote =
+        QStringLiteral("'从(' || coalesce(co.ck_name,'') || ')调拨到(' || coalesce(ci.ck_name,'') || ')'");
+    s << Source{5,        transferNote, transfer,   "h.db_dbrq",    "h.gl_djh", "''",
+                "0",      "l.db_sl",    "l.db_dj",  "l.db_zje",     "h.ck_out", "co.ck_name",
+                "l.g_sn", "l.id",       "u.u_name", "h.db_status=1"};
+    s << Source{6,         transferNote, transfer,   "h.db_dbrq",    "h.gl_djh", "''",
+                "l.db_sl", "0",          "l.db_dj",  "l.db_zje",     "h.ck_in",  "ci.ck_name",
+                "l.g_sn",  "l.id",       "u.u_name", "h.db_status=1"};
+    Source loss = lines(7, QString(), "jxc_bsd", "jxc_bssp", "gl_djh", "bs_bsrq", QString(), "''", "0",
+                        "l.bs_sl", "bs", "bs_status");
+    loss.dnote = QStringLiteral("'报损:' || coalesce(h.bs_note,'')");
+    s << loss;
+    Source over = lines(8, QString(), "jxc_byd", "jxc_bysp", "gl_djh", "by_byrq", QString(), "''", "l.by_sl",
+                        "0", "by", "by_status");
+    over.dnote = QStringLiteral("'报溢:' || coalesce(h.by_note,'')");
+    s << over;
+    // Splits and bundles: the header's goods, then the parts of its lines.
+    const auto assembly = [&](int xh, const QString& note, const QString& header, const QString& p,
+                              const QString& date, bool headerIn) {
+        const QString qty = "h." + p + "_sl";
+        return Source{xh,
+                      "'" + note + "'",
+                      header + " h" + wh,
+                      "h." + date,
+                      "h.gl_djh",
+                      "''",
+                      headerIn ? qty : "0",
+                      headerIn ? "0" : qty,
+                      "h." + p + "_cbj",
+                      "h." + p + "_sl*h." + p + "_cbj",
+                      "h.ck_sn",
+                      "c.ck_name",
+                      "h.g_sn",
+                      "h.id",
+                      "u.u_name",
+                      "h." + p + "_status=1"};
+    };
+    const auto parts = [&](int xh, const QString& note, const QString& header, const QString& lineTable,
+                           const QString& p, const QString& date, bool partsIn) {
+        const QString qty = "l." + p + "_sl";
+        return Source{xh,
+                      "'" + note + "'",
+                      header + " h join " + lineTable +
+                          " l on l.gl_djh=h.gl_djh left join jxc_ckxx c on c.ck_sn=l.ck_sn "
+                          "left join jxc_user u on u.u_sn=h.u_sn",
+                      "h." + date,
+                      "h.gl_djh",
+                      "''",
+                      partsIn ? qty : "0",
+                      partsIn ? "0" : qty,
+                      "l." + p + "_dj",
+                      "l." + p + "_zje",
+                      "h.ck_sn",
+                      "c.ck_name",
+                      "l.g_sn",
+                      "l.id",
+                      "u.u_name",
+                      "h." + p + "_status=1"};
+    };
+    s << assembly(9, QStringLiteral("拆分减少"), "jxc_cfd", "cf", "cf_cfrq", false);
+    s << parts(10, QStringLiteral("拆分增加"), "jxc_cfd", "jxc_cfsp", "cf", "cf_cfrq", true);
+    s << assembly(11, QStringLiteral("捆绑增加"), "jxc_kbd", "kb", "kb_kbrq", true);
+    s << parts(12, QStringLiteral("捆绑减少"), "jxc_kbd", "jxc_kbsp", "kb", "kb_kbrq", false);
+    // Points exchanges whatever their state, without an employee.
+    s << Source{13,
+                QStringLiteral("'积分兑换'"),
+                "jxc_dhd h join jxc_dhzp l on l.gl_djh=h.gl_djh left join jxc_ckxx c on c.ck_sn=h.ck_sn "
+                "left join jxc_hyxx m on m.hy_sn=h.hy_sn",
+                "h.dh_dhrq",
+                "h.gl_djh",
+                "m.hy_name",
+                "0",
+                "l.dh_sl",
+                "0",
+                "0",
+                "h.ck_sn",
+                "c.ck_name",
+                "l.g_sn",
+                "l.id",
+                "''",
+                QString()};
+    return s;
+}
+} // namespace
+
+QSqlQuery GoodsMovements(const QString& goodsSn, const QString& from, const QString& to,
+                         const QString& warehouseSn, bool purchasesAndSalesOnly) {
+    QStringList parts;
+    for (const Source& s : movementSources())
+        if (!purchasesAndSalesOnly || s.xh <= 4) parts << sourceSelect(s);
+    QVariantList p{goodsSn, from, to};
+    QString sql =
+        "select * from (" + parts.join(" union all ") + ") m where m.g_sn=? and m.rq>=? and m.rq<=?";
+    if (!allWarehouses(warehouseSn)) {
+        sql += " and m.ck_sn=?";
+        p << warehouseSn;
+    }
+    return SelectSql(sql + " order by m.xh, m.rq, m.id", p);
+}
+
+QSqlQuery GoodsStockRows(const QString& goodsSn) {
+    QVariantList p{goodsSn};
+    const QString own = ownWarehouses("k.ck_sn", p);
+    return SelectSql(
+        "select g.g_sn, g.g_name, c.ck_name, k.kc_sl, g.dw_name, g.gg_name from jxc_kcsp k "
+        "join jxc_goods g on g.g_sn=k.g_sn left join jxc_ckxx c on c.ck_sn=k.ck_sn where k.g_sn=?" +
+            own + " order by k.ck_sn",
+        p);
+}
+
+QSqlQuery StockAlarm(const QString& warehouseSn, const QString& keyword) {
+    QVariantList p;
+    QString keyCond;
+    const QString key = ReplaceSpecialChars(keyword.trimmed());
+    const auto addKey = [&] {
+        if (key.isEmpty()) return;
+        keyCond = " and (coalesce(g.g_sn,'') like ? escape '\\' or coalesce(g.g_name,'') like ? escape '\\' "
+                  "or coalesce(g.g_jm,'') like ? escape '\\')";
+        for (int i = 0; i < 3; ++i)
+            p << LikeContains(key);
+    };
+    const QString cols = "g.g_sn, g.g_name, g.dw_name, g.gg_name, %1 as kcsl, g.g_zdkc, g.g_sccs";
+    if (!allWarehouses(warehouseSn)) {
+        p << warehouseSn;
+        addKey();
+        return SelectSql("select " + cols.arg("k.kc_sl") +
+                             " from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? "
+                             "and coalesce(k.kc_sl,0)<coalesce(g.g_zdkc,0)" +
+                             keyCond + " order by k.kc_sl, g.g_sn",
+                         p);
+    }
+    p << kPseudoGoodsSn;
+    if (restrictedOperator()) {
+        // The stock of his own warehouses only.
+        QVariantList q{kPseudoGoodsSn};
+        const QString own = ownWarehouses("k.ck_sn", q);
+        p = q;
+        addKey();
+        return SelectSql("select * from (select " + cols.arg("coalesce(sum(k.kc_sl),0)") +
+                             " from jxc_goods g join jxc_kcsp k on k.g_sn=g.g_sn where g.g_sn<>? "
+                             "and coalesce(g.g_jy,0)=0" +
+                             own + keyCond +
+                             " group by g.g_sn, g.g_name, g.dw_name, g.gg_name, g.g_zdkc, g.g_sccs) a "
+                             "where a.kcsl<coalesce(a.g_zdkc,0) order by a.kcsl, a.g_sn",
+                         p);
+    }
+    addKey();
+    return SelectSql("select " + cols.arg("g.g_kc") +
+                         " from jxc_goods g where g.g_sn<>? and coalesce(g.g_jy,0)=0 "
+                         "and coalesce(g.g_kc,0)<coalesce(g.g_zdkc,0)" +
+                         keyCond + " order by g.g_kc, g.g_sn",
+                     p);
+}
+
+QSqlQuery GoodsLimitInfo(const QString& goodsSn) {
+    return SelectSql("select g_sn, g_name, gg_name, dw_name, color_name, g_kc, g_bz, g_zdkc from jxc_goods "
+                     "where g_sn=?",
+                     {goodsSn});
+}
+
+QString SetGoodsLowerLimit(const QString& goodsSn, int limit) {
+    if (!HasRight("kcgl", 4)) return MenuNoRightText(QStringLiteral("库存报警查询！"));
+    Transaction t;
+    RunSql("update jxc_goods set g_zdkc=? where g_sn=?", {limit, goodsSn});
+    WriteLog(QStringLiteral("修改商品库存下限：%1 → %2").arg(goodsSn).arg(limit));
+    t.commit();
+    return QString();
+}
+
+QSqlQuery StockCostByMonth(const QString& fromMonth, const QString& toMonth, const QString& warehouseSn) {
+    QVariantList p;
+    const auto where = [&](const QString& column) {
+        QString w;
+        if (!allWarehouses(warehouseSn)) {
+            w = " and " + column + "=?";
+            p << warehouseSn;
+        } else {
+            w = ownWarehouses(column, p);
+        }
+        return w;
+    };
+    QString sql =
+        "select b.js_rq, b.sl, b.zje, c.cgsl, c.cgje3, c.cgtaxje3, c.cgje, s.xssl, s.xsje3, s.xstaxje3, "
+        "s.xsje, s.xslr, s.xscb from (select js_rq, sum(js_sl) as sl, round(sum(js_zje),2) as zje "
+        "from jxc_kcjs where js_rq>=? and js_rq<=?";
+    p << fromMonth << toMonth;
+    sql += where("ck_sn") +
+           " group by js_rq) b left join (select substr(gl_kdrq,1,7) as m, sum(gl_sl) as cgsl, "
+           "sum(gl_zje) as cgje, sum(gl_je) as cgje3, sum(gl_taxje) as cgtaxje3 from jxc_goodslist "
+           "where gl_flag in ('cj','ct') and substr(gl_kdrq,1,7)>=? and substr(gl_kdrq,1,7)<=?";
+    p << fromMonth << toMonth;
+    sql += where("ck_sn") +
+           " group by substr(gl_kdrq,1,7)) c on c.m=b.js_rq left join (select substr(gl_kdrq,1,7) as m, "
+           "sum(gl_sl) as xssl, sum(gl_zje) as xsje, sum(gl_lr) as xslr, sum(gl_zcb) as xscb, sum(gl_je) as "
+           "xsje3, "
+           "sum(gl_taxje) as xstaxje3 from jxc_goodslist where gl_flag in ('xs','xt') "
+           "and substr(gl_kdrq,1,7)>=? and substr(gl_kdrq,1,7)<=?";
+    p << fromMonth << toMonth;
+    sql += where("ck_sn") + " group by substr(gl_kdrq,1,7)) s on s.m=b.js_rq order by b.js_rq desc";
+    return SelectSql(sql, p);
+}
+
+} // namespace inventory
