@@ -1,5 +1,12 @@
 #include "inventory_register.h"
+#include "chwh.h"
 #include "ckxlh.h"
+#include "kcbj.h"
+#include "kccb.h"
+#include "kccx_mx.h"
+#include "stocktools.h"
+#include "session.h"
+#include "settingscache.h"
 #include "kccx.h"
 #include "kcdb.h"
 #include "kcpd.h"
@@ -32,5 +39,35 @@ void RegisterInventoryWindows() {
     RegisterMenuWindow(QStringLiteral("TF_Kcpd"), [] {
         return openWithRight({{"kcgl", 2}}, QStringLiteral("库存盘点！"),
                              [] { return WindowRegistry::showModal<TF_Kcpd>(); });
+    });
+    RegisterMenuWindow<TF_Kccx_Mx>();
+    // The repairs belong to the administrator role, the average cost to operators who see costs.
+    const auto adminOnly = [](const QString& operation, const std::function<int()>& open) {
+        if (session().CurRoleSn == kAdminRoleSn) return open();
+        ShowInfo(MenuNoRightText(operation));
+        return int(QDialog::Rejected);
+    };
+    RegisterMenuWindow(QStringLiteral("TF_kccx_Hd"), [adminOnly] {
+        return adminOnly(QStringLiteral("库存核对！"), [] { return WindowRegistry::showModal<TF_kccx_Hd>(); });
+    });
+    RegisterMenuWindow(QStringLiteral("TF_Kccx_Ch"), [adminOnly] {
+        return adminOnly(QStringLiteral("串号设置！"), [] { return WindowRegistry::showModal<TF_Kccx_Ch>(); });
+    });
+    RegisterMenuWindow(QStringLiteral("TF_Kccx_Jj"), [] {
+        if (SysParams().CanSeeCostPrice) return WindowRegistry::showModal<TF_Kccx_Jj>();
+        ShowInfo(MenuNoRightText(QStringLiteral("修改当前库存均价！")));
+        return int(QDialog::Rejected);
+    });
+    RegisterMenuWindow(QStringLiteral("TF_Chwh"), [] {
+        return openWithRight({{"kcgl", 8}}, QStringLiteral("串号更换！"),
+                             [] { return WindowRegistry::showModal<TF_Chwh>(); });
+    });
+    RegisterMenuWindow(QStringLiteral("TF_Kcbj"), [] {
+        return openWithRight({{"kcgl", 4}}, QStringLiteral("库存报警查询！"),
+                             [] { return WindowRegistry::showModal<TF_Kcbj>(); });
+    });
+    RegisterMenuWindow(QStringLiteral("TF_Kccb"), [] {
+        return openWithRight({{"kcgl", 7}, {"tjgl", 8}}, QStringLiteral("库存成本统计！"),
+                             [] { return WindowRegistry::showModal<TF_Kccb>(); });
     });
 }

@@ -1,0 +1,244 @@
+#include "kccb.h"
+#include "clock.h"
+#include "core/kccx.h"
+#include "core/stockmoves.h"
+#include "gridkit.h"
+#include "listreport.h"
+#include "report.h"
+#include "salescombos.h"
+#include "settingscache.h"
+#include "uikit.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace inventory;
+
+// One bar per month, each in its own colour, the value on the bar, the axis titled on the left.
+class TCostChart : public QWidget {
+public:
+    explicit TCostChart(QWidget* parent) : QWidget(parent) { setMinimumHeight(240); }
+    void setBars(const QList<QPair<QString, double>>& bars, const QString& title) {
+        m_bars = bars;
+        m_title = title;
+        update();
+    }
+    const QList<QPair<QString, double>>& bars() const { return m_bars; }
+    const QString& title() const { return m_title; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const QRect area = rect().adjusted(60, 20, -20, -40);
+        p.save();
+        p.translate(18, area.center().y());
+        p.rotate(-90);
+        p.drawText(QRect(-area.height() / 2, -12, area.height(), 24), Qt::AlignCenter, m_title);
+        p.restore();
+        p.drawLine(area.bottomLeft(), area.bottomRight());
+        p.drawLine(area.bottomLeft(), area.topLeft());
+        if (m_bars.isEmpty()) return;
+        double top = 0;
+        for (const auto& b : m_bars)
+            top = std::max(top, b.second);
+        if (top <= 0) top = 1;
+        const int n = int(m_bars.size());
+        const double slot = double(area.width()) / n;
+        for (int i = 0; i < n; ++i) {
+            const double h = std::max(0.0, m_bars[i].second) / top * (area.height() - 20);
+            const QRectF bar(area.left() + i * slot + slot * 0.15, area.bottom() - h, slot * 0.7, h);
+            p.fillRect(bar, QColor::fromHsv((i * 47) % 360, 160, 220));
+            p.drawText(QRectF(bar.left() - 20, bar.top() - 18, bar.width() + 40, 16), Qt::AlignCenter,
+                       QString::number(m_bars[i].second, 'f', 2));
+            p.drawText(QRectF(area.left() + i * slot, area.bottom() + 4, slot, 16), Qt::AlignCenter,
+                       m_bars[i].first);
+        }
+    }
+
+private:
+    QList<QPair<QString, double>> m_bars;
+    QString m_title;
+};
+
+namespace {
+const QString kQty = QStringLiteral("0.00;-0.00");
+const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+bool cost() {
+    return SysParams().CanSeeCostPrice;
+}
+bool taxOn() {
+    return StrIsTrue(SysParam("cs_hs"));
+}
+bool costAndTax() {
+    return cost() && taxOn();
+}
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi) {
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(lo, hi);
+    return s;
+}
+} // namespace
+
+TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent) {
+    setObjectName("TF_Kccb");
+    setWindowTitle(QStringLiteral("库存成本统计"));
+    resize(1000, 600);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_year1 = spin(this, "seYear1", 2000, 2099);
+    m_month1 = spin(this, "seMonth1", 1, 12);
+    m_year2 = spin(this, "seYear2", 2000, 2099);
+    m_month2 = spin(this, "seMonth2", 1, 12);
+    top->addWidget(new QLabel(QStringLiteral("统计月份："), this));
+    top->addWidget(m_year1);
+    top->addWidget(new QLabel(QStringLiteral("年"), this));
+    top->addWidget(m_month1);
+    top->addWidget(new QLabel(QStringLiteral("月 至"), this));
+    top->addWidget(m_year2);
+    top->addWidget(new QLabel(QStringLiteral("年"), this));
+    top->addWidget(m_month2);
+    top->addWidget(new QLabel(QStringLiteral("月"), this));
+    top->addWidget(new QLabel(QStringLiteral("仓库："), this));
+    m_ck = new QComboBox(this);
+    m_ck->setObjectName("comCk");
+    top->addWidget(m_ck);
+    QPushButton* search = button(this, "btnSearch1", QStringLiteral("查询(F2)"));
+    top->addWidget(search);
+    top->addStretch();
+    v->addLayout(top);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("cxPage");
+    auto* table = new QWidget(m_tabs);
+    auto* tv = new QVBoxLayout(table);
+    m_grid = new QTableView(table);
+    m_grid->setObjectName("gridCost");
+    m_footer = new QLabel(table);
+    m_footer->setObjectName("lblFooter");
+    tv->addWidget(m_grid);
+    tv->addWidget(m_footer);
+    m_chart = new TCostChart(m_tabs);
+    m_chart->setObjectName("chartCost");
+    m_tabs->addTab(table, QStringLiteral("表格显示"));
+    m_tabs->addTab(m_chart, QStringLiteral("图形显示"));
+    v->addWidget(m_tabs);
+    m_model = new ListModel(this);
+    BindGrid(m_grid, m_model,
+             {{"js_rq", QStringLiteral("结算月份"), 80, "", FooterKind::Text, QStringLiteral("记录数：")},
+              {"ckname", QStringLiteral("仓库名称"), 90, "", FooterKind::Count, QString()},
+              {"sl", QStringLiteral("库存数量"), 80, kQty},
+              {"zje", QStringLiteral("库存总成本"), 100, kMoney, FooterKind::None, {}, {}, cost},
+              {"cgsl", QStringLiteral("进货数量"), 80, kQty, FooterKind::Sum, {}, {}, cost},
+              {"cgje3", QStringLiteral("进货金额"), 90, kMoney, FooterKind::Sum, {}, {}, costAndTax},
+              {"cgtaxje3", QStringLiteral("进货税额"), 90, kMoney, FooterKind::Sum, {}, {}, costAndTax},
+              {"cgje", QStringLiteral("进货总金额"), 100, kMoney, FooterKind::Sum, {}, {}, cost},
+              {"xssl", QStringLiteral("销售数量"), 80, kQty, FooterKind::Sum},
+              {"xsje3", QStringLiteral("销售金额"), 90, kMoney, FooterKind::Sum, {}, {}, taxOn},
+              {"xstaxje3", QStringLiteral("销售税额"), 90, kMoney, FooterKind::Sum, {}, {}, taxOn},
+              {"xsje", QStringLiteral("销售总金额"), 100, kMoney, FooterKind::Sum},
+              {"xslr", QStringLiteral("销售利润"), 90, kMoney, FooterKind::Sum, {}, {}, cost},
+              {"xscb", "xscb", 40, "", FooterKind::None, {}, {}, {}, true}});
+    m_print = button(this, "btnPrint", QStringLiteral("打印"));
+    QPushButton* exportButton = button(this, "btnExport", QStringLiteral("导出"));
+    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(m_print);
+    row->addWidget(exportButton);
+    row->addWidget(exit);
+    v->addLayout(row);
+    onClick(search, &TF_Kccb::btnSearch1Click);
+    connect(m_print, &QAbstractButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            if (m_model->rowCount() > 0) ExportGrid(this, m_grid, *m_model);
+        });
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (!m_init) Guard([this] { btnSearch1Click(); });
+    });
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    bindKeys(nullptr, exit);
+}
+
+void TF_Kccb::FormActivate() {
+    m_init = true;
+    const int year = Clock::now().date().year();
+    m_year1->setValue(year);
+    m_year2->setValue(year);
+    m_month1->setValue(1);
+    m_month2->setValue(12);
+    FillCombo(m_ck, StockWarehouses(true));
+    if (m_ck->count() > 0) m_ck->setCurrentIndex(0);
+    m_tabs->setCurrentIndex(0);
+    m_print->setEnabled(cost());
+    m_init = false;
+    btnSearch1Click();
+}
+
+bool TF_Kccb::functionKey(int key) {
+    if (key != Qt::Key_F2) return false;
+    Guard([this] { btnSearch1Click(); });
+    return true;
+}
+
+void TF_Kccb::btnSearch1Click() {
+    const auto month = [](QSpinBox* y, QSpinBox* m) {
+        return QStringLiteral("%1-%2").arg(y->value()).arg(m->value(), 2, 10, QLatin1Char('0'));
+    };
+    QSqlQuery q = StockCostByMonth(month(m_year1, m_month1), month(m_year2, m_month2), ComboCode(m_ck));
+    QStringList fields{"js_rq", "ckname"};
+    QList<QVariantList> rows;
+    const QStringList rest = {"sl",   "zje",   "cgsl",     "cgje3", "cgtaxje3", "cgje",
+                              "xssl", "xsje3", "xstaxje3", "xsje",  "xslr",     "xscb"};
+    fields << rest;
+    while (q.next()) {
+        QVariantList r{q.value("js_rq"), m_ck->currentText()};
+        for (const QString& f : rest)
+            r << q.value(f);
+        rows << r;
+    }
+    m_model->setRows(fields, rows);
+    ApplyColumnRules(m_grid, *m_model);
+    m_footer->setText(GridFooterText(*m_model));
+    QList<QPair<QString, double>> bars;
+    for (const QVariantList& r : rows)
+        bars.append({r[0].toString(), Decimal::fromVariant(r[3]).toDouble()});
+    m_chart->setBars(bars, m_ck->currentText() + QStringLiteral("库存成本"));
+}
+
+QList<QPair<QString, double>> TF_Kccb::chartBars() const {
+    return m_chart->bars();
+}
+
+QString TF_Kccb::chartTitle() const {
+    return m_chart->title();
+}
+
+void TF_Kccb::btnPrintClick() {
+    if (!cost() || m_model->rowCount() == 0) return;
+    const auto label = [](QSpinBox* y, QSpinBox* m) {
+        return QStringLiteral("'%1年 %2月'").arg(y->value()).arg(m->value(), 2, 10, QLatin1Char('0'));
+    };
+    ListReportSpec spec;
+    spec.title = QStringLiteral("库存成本统计");
+    spec.headerLines = {QStringLiteral("统计月份：") + label(m_year1, m_month1).mid(1).chopped(1) +
+                        QStringLiteral(" 至 ") + label(m_year2, m_month2).mid(1).chopped(1)};
+    Report rep = ListReportFromView(*m_grid, spec);
+    rep.setVariable(QStringLiteral("date1"), label(m_year1, m_month1));
+    rep.setVariable(QStringLiteral("date2"), label(m_year2, m_month2));
+    rep.preview(this);
+}
