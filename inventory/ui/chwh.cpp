@@ -4,6 +4,7 @@
 #include "gridkit.h"
 #include "listreport.h"
 #include "report.h"
+#include "toolwidgets.h"
 #include "uikit.h"
 #include <QDateEdit>
 #include <QEvent>
@@ -22,12 +23,6 @@
 using namespace inventory;
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -61,7 +56,7 @@ TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent) {
     top->addWidget(new QLabel(QStringLiteral("至"), this));
     top->addWidget(d2);
     top->addWidget(presets);
-    QPushButton* search = button(this, "btnSearch", QStringLiteral("查询(F2)"));
+    QPushButton* search = NamedButton(this, "btnSearch", QStringLiteral("查询(F2)"));
     top->addWidget(search);
     v->addLayout(top);
     auto* grid = new QTableView(this);
@@ -70,17 +65,13 @@ TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent) {
     m_footer = new QLabel(this);
     m_footer->setObjectName("lblFooter");
     v->addWidget(m_footer);
-    QPushButton* add = button(this, "btnAdd", QStringLiteral("增加"));
-    QPushButton* view = button(this, "btnView", QStringLiteral("查看"));
-    QPushButton* dele = button(this, "btnDele", QStringLiteral("删除"));
-    QPushButton* print = button(this, "btnPrint", QStringLiteral("打印"));
-    QPushButton* exportButton = button(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : {add, view, dele, print, exportButton, exit})
-        row->addWidget(b);
-    v->addLayout(row);
+    QPushButton* add = NamedButton(this, "btnAdd", QStringLiteral("增加"));
+    QPushButton* view = NamedButton(this, "btnView", QStringLiteral("查看"));
+    QPushButton* dele = NamedButton(this, "btnDele", QStringLiteral("删除"));
+    QPushButton* print = NamedButton(this, "btnPrint", QStringLiteral("打印"));
+    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
+    v->addLayout(ButtonRow({add, view, dele, print, exportButton, exit}));
 
     bindDates(d1, d2, presets);
     // Two bands: the replacement, then the goods of the new serial.
@@ -215,13 +206,9 @@ TF_Chwh_Add::TF_Chwh_Add(QWidget* parent) : TF_Base(parent) {
         m_info << l;
     }
     v->addWidget(g);
-    QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(exit);
-    v->addLayout(row);
+    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    v->addLayout(ButtonRow({ok, exit}));
     m_old->installEventFilter(this);
     connect(m_old, &QLineEdit::returnPressed, this, [this] { Guard([this] { tjchExit(); }); });
     onClick(ok, &TF_Chwh_Add::btnOKClick);

@@ -7,6 +7,7 @@
 #include "report.h"
 #include "salescombos.h"
 #include "session.h"
+#include "toolwidgets.h"
 #include "uikit.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,12 +26,6 @@ using namespace inventory;
 
 namespace {
 const QString kQty = QStringLiteral("0.00;-0.00");
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent) {
@@ -48,7 +43,7 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent) {
     m_key->setObjectName("tKey");
     InstallSearchKeyFilter(m_key);
     top->addWidget(m_key);
-    QPushButton* cx = button(this, "btnCx", QStringLiteral("查询(F2)"));
+    QPushButton* cx = NamedButton(this, "btnCx", QStringLiteral("查询(F2)"));
     top->addWidget(cx);
     top->addStretch();
     v->addLayout(top);
@@ -83,7 +78,7 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent) {
     mid->addWidget(new QLabel(QStringLiteral("至"), this));
     mid->addWidget(d2);
     mid->addWidget(presets);
-    QPushButton* search1 = button(this, "btnSearch1", QStringLiteral("查询"));
+    QPushButton* search1 = NamedButton(this, "btnSearch1", QStringLiteral("查询"));
     mid->addWidget(search1);
     mid->addStretch();
     v->addLayout(mid);
@@ -93,15 +88,11 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent) {
     m_detailFooter = new QLabel(this);
     m_detailFooter->setObjectName("lblDetailFooter");
     v->addWidget(m_detailFooter);
-    QPushButton* modi = button(this, "btnModi", QStringLiteral("修改数量"));
-    QPushButton* print = button(this, "btnPrint", QStringLiteral("打印"));
-    QPushButton* exportButton = button(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : {modi, print, exportButton, exit})
-        row->addWidget(b);
-    v->addLayout(row);
+    QPushButton* modi = NamedButton(this, "btnModi", QStringLiteral("修改数量"));
+    QPushButton* print = NamedButton(this, "btnPrint", QStringLiteral("打印"));
+    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
+    v->addLayout(ButtonRow({modi, print, exportButton, exit}));
 
     bindDates(d1, d2, presets);
     addPage(detailGrid,
@@ -221,13 +212,9 @@ TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget* parent) : TF_Base(parent) {
     m_limit->setValidator(new QIntValidator(-9999, 99999, m_limit));
     lf->addRow(QStringLiteral("新库存下限："), m_limit);
     v->addLayout(lf);
-    QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(exit);
-    v->addLayout(row);
+    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    v->addLayout(ButtonRow({ok, exit}));
     onClick(ok, &TF_Kcbj_Modi::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);

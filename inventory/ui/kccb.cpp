@@ -7,6 +7,7 @@
 #include "report.h"
 #include "salescombos.h"
 #include "settingscache.h"
+#include "toolwidgets.h"
 #include "uikit.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -79,12 +80,6 @@ bool taxOn() {
 bool costAndTax() {
     return cost() && taxOn();
 }
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QString::fromLatin1(name));
@@ -116,7 +111,7 @@ TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent) {
     m_ck = new QComboBox(this);
     m_ck->setObjectName("comCk");
     top->addWidget(m_ck);
-    QPushButton* search = button(this, "btnSearch1", QStringLiteral("查询(F2)"));
+    QPushButton* search = NamedButton(this, "btnSearch1", QStringLiteral("查询(F2)"));
     top->addWidget(search);
     top->addStretch();
     v->addLayout(top);
@@ -151,15 +146,10 @@ TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent) {
               {"xsje", QStringLiteral("销售总金额"), 100, kMoney, FooterKind::Sum},
               {"xslr", QStringLiteral("销售利润"), 90, kMoney, FooterKind::Sum, {}, {}, cost},
               {"xscb", "xscb", 40, "", FooterKind::None, {}, {}, {}, true}});
-    m_print = button(this, "btnPrint", QStringLiteral("打印"));
-    QPushButton* exportButton = button(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(m_print);
-    row->addWidget(exportButton);
-    row->addWidget(exit);
-    v->addLayout(row);
+    m_print = NamedButton(this, "btnPrint", QStringLiteral("打印"));
+    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
+    v->addLayout(ButtonRow({m_print, exportButton, exit}));
     onClick(search, &TF_Kccb::btnSearch1Click);
     connect(m_print, &QAbstractButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] {

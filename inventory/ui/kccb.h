@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
@@ -34,6 +35,6 @@ private:
     ListModel* m_model;
     QLabel* m_footer;
     TCostChart* m_chart;
-    QAbstractButton* m_print;
+    QPushButton* m_print;
     bool m_init = false;
 };

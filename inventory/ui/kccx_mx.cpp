@@ -7,6 +7,7 @@
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
+#include "toolwidgets.h"
 #include "uikit.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,12 +27,6 @@ const QString kQty = QStringLiteral("0.00;-0.00");
 const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 bool pricesShown() {
     return SysParams().CanSeeCostPrice && SysParams().CanSeeSalesPrice;
-}
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 } // namespace
 
@@ -57,7 +52,7 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
     top->addWidget(new QLabel(QStringLiteral("至"), this));
     top->addWidget(d2);
     top->addWidget(presets);
-    QPushButton* search = button(this, "btnSearch1", QStringLiteral("查询"));
+    QPushButton* search = NamedButton(this, "btnSearch1", QStringLiteral("查询"));
     top->addWidget(search);
     auto* filter = new QToolButton(this);
     filter->setObjectName("btnFilter");
@@ -79,9 +74,9 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
     }
     filter->setMenu(menu);
     top->addWidget(filter);
-    m_view = button(this, "btnView", QStringLiteral("查看单据"));
-    QPushButton* exportButton = button(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出"));
+    m_view = NamedButton(this, "btnView", QStringLiteral("查看单据"));
+    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
     top->addWidget(m_view);
     top->addWidget(exportButton);
     top->addWidget(exit);

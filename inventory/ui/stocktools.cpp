@@ -5,6 +5,7 @@
 #include "menuregistry.h"
 #include "salescombos.h"
 #include "session.h"
+#include "toolwidgets.h"
 #include "uikit.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,23 +24,10 @@ using namespace inventory;
 namespace {
 const QString kQty = QStringLiteral("0.00;-0.00");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 QLabel* valueLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    return row;
 }
 } // namespace
 
@@ -66,7 +54,7 @@ TF_kccx_Hd::TF_kccx_Hd(QWidget* parent) : TF_Base(parent) {
     m_ck = new QComboBox(this);
     m_ck->setObjectName("comCk");
     filter->addWidget(m_ck);
-    QPushButton* search = button(this, "btnSearch", QStringLiteral("查询(F2)"));
+    QPushButton* search = NamedButton(this, "btnSearch", QStringLiteral("查询(F2)"));
     filter->addWidget(search);
     v->addLayout(filter);
     m_grid = new QTableView(this);
@@ -86,11 +74,11 @@ TF_kccx_Hd::TF_kccx_Hd(QWidget* parent) : TF_Base(parent) {
     v->addWidget(m_grid);
     m_footer = valueLabel(this, "lblFooter");
     v->addWidget(m_footer);
-    QPushButton* recalc = button(this, "btnRecalc", QStringLiteral("重新计算"));
-    m_sync = button(this, "btnSync", QStringLiteral("库存同步"));
-    m_export = button(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出"));
-    v->addLayout(buttonRow({recalc, m_sync, m_export, exit}));
+    QPushButton* recalc = NamedButton(this, "btnRecalc", QStringLiteral("重新计算"));
+    m_sync = NamedButton(this, "btnSync", QStringLiteral("库存同步"));
+    m_export = NamedButton(this, "btnExport", QStringLiteral("导出"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
+    v->addLayout(ButtonRow({recalc, m_sync, m_export, exit}));
     onClick(search, &TF_kccx_Hd::btnSearchClick);
     onClick(recalc, &TF_kccx_Hd::btnRecalcClick);
     onClick(m_sync, &TF_kccx_Hd::btnSyncClick);
@@ -162,9 +150,9 @@ TF_Kccx_Js::TF_Kccx_Js(QWidget* parent) : TF_Base(parent) {
           QStringLiteral("5、重新计算会修改数据，并且不可恢复。计算前请做好备份。")})
         gl->addWidget(new QLabel(t, g));
     v->addWidget(g);
-    QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    v->addLayout(buttonRow({ok, exit}));
+    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    v->addLayout(ButtonRow({ok, exit}));
     onClick(ok, &TF_Kccx_Js::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);
@@ -212,9 +200,9 @@ TF_Kccx_Tb::TF_Kccx_Tb(QWidget* parent) : TF_Base(parent) {
           QStringLiteral("3、库存同步会修改数据，并且不可恢复。同步前请做好备份。")})
         gl->addWidget(new QLabel(t, g));
     v->addWidget(g);
-    QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    v->addLayout(buttonRow({ok, exit}));
+    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    v->addLayout(ButtonRow({ok, exit}));
     onClick(ok, &TF_Kccx_Tb::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);
@@ -279,9 +267,9 @@ TF_Kccx_Jj::TF_Kccx_Jj(QWidget* parent) : TF_Base(parent) {
         QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售利润的时候会用到。所以，成本均价"),
         this));
     v->addWidget(new QLabel(QStringLiteral("不建议经常手动修改。)"), this));
-    QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    v->addLayout(buttonRow({ok, exit}));
+    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    v->addLayout(ButtonRow({ok, exit}));
     onClick(ok, &TF_Kccx_Jj::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);
@@ -349,9 +337,9 @@ TF_Kccx_Ch::TF_Kccx_Ch(QWidget* parent) : TF_Base(parent) {
     m_choice->addItems({QStringLiteral("保留串号"), QStringLiteral("取消串号"), QStringLiteral("删除串号")});
     cf->addRow(QStringLiteral("操作选择："), m_choice);
     v->addLayout(cf);
-    QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    v->addLayout(buttonRow({ok, exit}));
+    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
+    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    v->addLayout(ButtonRow({ok, exit}));
     onClick(ok, &TF_Kccx_Ch::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);
