@@ -11,6 +11,7 @@
 #include "kccx_mx.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "report.h"
 #include "session.h"
 #include "settingscache.h"
 #include "stocktools.h"
@@ -180,6 +181,18 @@ TEST_F(StockToolWindows, SerialReplacementFromItsButton) {
         Drive::click(&d, "btnAdd");
         EXPECT_EQ(w.list().rowCount(), 1);
         EXPECT_EQ(w.list().text(0, "ch_jch"), "S1");
+        // The record and the list print through their templates with their data sets.
+        RecordingReportPrinting printing;
+        SetReportPrinting(&printing);
+        Drive::click(&d, "btnView");
+        Drive::click(&d, "btnPrint");
+        SetReportPrinting(nullptr);
+        EXPECT_EQ(printing.jobs.size(), 2);
+        if (printing.jobs.size() == 2) {
+            EXPECT_EQ(printing.jobs[0].dataSets.value("frxDBDataset1").rowCount(), 1);
+            EXPECT_EQ(printing.jobs[1].dataSets.value("frxDBDataset2").rowCount(), 1);
+            EXPECT_EQ(printing.jobs[1].variables.value("date2"), "'" + Today() + "'");
+        }
         messages.expectAsk(QStringLiteral("删除单据后，该次串号更换操作仍然有效！"), true, true);
         Drive::click(&d, "btnDele");
         EXPECT_EQ(w.list().rowCount(), 0);
