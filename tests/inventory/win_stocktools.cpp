@@ -248,3 +248,23 @@ TEST_F(StockToolWindows, StockCostFromItsButton) {
     EXPECT_TRUE(ran);
     modal.verify();
 }
+
+TEST_F(StockToolWindows, StockCostWithoutCostRightShowsQuantitiesAndSalesOnly) {
+    loginWithRight("kcgl", 7);
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Kccb", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kccb&>(d);
+        auto* grid = Drive::get<QTableView>(&d, "gridCost");
+        for (const char* f : {"zje", "cgsl", "cgje", "xslr"})
+            EXPECT_TRUE(grid->isColumnHidden(w.list().columnOf(f))) << f;
+        for (const char* f : {"sl", "xssl", "xsje"})
+            EXPECT_FALSE(grid->isColumnHidden(w.list().columnOf(f))) << f;
+        EXPECT_FALSE(Drive::get<QPushButton>(&d, "btnPrint")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Right3");
+    EXPECT_TRUE(ran);
+    modal.verify();
+}
