@@ -3,6 +3,8 @@
 #include "menuregistry.h"
 #include "yskdj.h"
 #include "yskgl.h"
+#include "wlzwghs.h"
+#include "wlzwkh.h"
 
 void RegisterAccountsWindows() {
     RegisterMenuWindow<TF_Yskgl>();
@@ -13,4 +15,6 @@ void RegisterAccountsWindows() {
     RegisterMenuWindow<TF_Yfkfk>();
     RegisterMenuWindow<TF_Yskgl_Sk>();
     RegisterMenuWindow<TF_Yfkgl_Fk>();
+    RegisterMenuWindow<TF_WlzwKh>();
+    RegisterMenuWindow<TF_WlzwGhs>();
 }

@@ -1,0 +1,267 @@
+// The customer and supplier current-account windows opened from their main-window buttons: the
+// documents of the picked party, the filter that the statement prints, settling one document through
+// the single-document dialog, the consumption pages with their charts.
+#include "accounts_register.h"
+#include "accountstest.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "programfolder.h"
+#include "report.h"
+#include "uikit.h"
+#include "wlzwchart.h"
+#include "wlzwghs.h"
+#include "wlzwkh.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+class CurrentAccountWindows : public AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        ClearMenuWindows();
+        RegisterAccountsWindows();
+        SetReportPrinting(&printing);
+        QDir().mkpath(ProgramPath("report"));
+        for (const char* t : {"khdzd.vrt", "ghsdzd.vrt", "khdzmxb.vrt"}) {
+            QFile::remove(ProgramPath(QStringLiteral("report/") + t));
+            QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/") + t,
+                        ProgramPath(QStringLiteral("report/") + t));
+        }
+        form = std::make_unique<TF_MainForm>();
+        form->FormActivate();
+        addCustomer("200001", QStringLiteral("甲"));
+        addCustomer("200002", QStringLiteral("乙"));
+        RunSql("update jxc_khxx set kt_name=?, z_name=? where kh_sn='200001'",
+               {QStringLiteral("一级"), QStringLiteral("省会地区")});
+        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, g_kc, ghs_sn, g_jy) values "
+               "('10000001', ?, 'SJA', ?, 5, '100001', 0)",
+               {QStringLiteral("手机A"), QStringLiteral("台")});
+        sale("XS2612050001", "200001", "2026-12-05 10:00:00", 100, 30, 10, 0);
+        sale("XS2612060001", "200002", "2026-12-06 10:00:00", 60, 60, 0, 0);
+        RunSql("insert into jxc_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_hkje, "
+               "th_status) "
+               "values ('XT2612070001', '200001', '100001', '100001', '2026-12-07 09:00:00', 15, 15, 0, 1)");
+        ledger("kh", "200001", "2026-12-05 10:00:00", "XS2612050001", 100, 40);
+        ledger("kh", "200001", "2026-12-07 09:00:00", "XT2612070001", -15, -15);
+        ledger("kh", "200002", "2026-12-06 10:00:00", "XS2612060001", 60, 60);
+        row("xs", "XS2612050001", "2026-12-05 10:00:00", "200001", 2, 100, 30);
+        row("xt", "XT2612070001", "2026-12-07 09:00:00", "200001", -1, -15, -5);
+        row("xs", "XS2612060001", "2026-12-06 10:00:00", "200002", 1, 60, 10);
+        row("xs", "XS2611030001", "2026-11-03 10:00:00", "200002", 1, 40, 8);
+    }
+    void TearDown() override {
+        modal.verify();
+        form.reset();
+        SetReportPrinting(nullptr);
+        WindowRegistry::clear();
+        ClearMenuWindows();
+        AccountsTest::TearDown();
+    }
+    static void sale(const QString& no, const QString& kh, const QString& date, double due, double paid,
+                     double off, double later) {
+        RunSql(
+            "insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, a_name, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, "
+            "ls_hkje, ls_status) values (?, ?, '100001', '100001', 'admin', ?, ?, ?, ?, ?, 1)",
+            {no, kh, date, due, paid, off, later});
+    }
+    static void row(const QString& flag, const QString& no, const QString& date, const QString& kh, double sl,
+                    double zje, double lr) {
+        RunSql(
+            "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, gl_sl, gl_zje, gl_je, "
+            "gl_taxje, gl_lr, ck_sn, ghs_sn, ghs_name) values (?, ?, ?, '10000001', ?, 'SJA', ?, ?, ?, 0, ?, "
+            "'100001', ?, (select kh_name from jxc_khxx where kh_sn=?))",
+            {flag, no, date, QStringLiteral("手机A"), sl, zje, zje, lr, kh, kh});
+    }
+    static void setSwitch(const char* name, int on) {
+        RunSql(QStringLiteral("update jxc_xtcs set %1=?").arg(QString::fromLatin1(name)), {on});
+        LoadSystemParams();
+    }
+    static QStringList column(const ListModel& m, const QString& field) {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.text(r, field);
+        return out;
+    }
+    static QString label(QWidget* w, const char* name) { return Drive::get<QLabel>(w, name)->text(); }
+    std::unique_ptr<TF_MainForm> form;
+    RecordingReportPrinting printing;
+};
+} // namespace
+
+TEST_F(CurrentAccountWindows, CustomerDocumentsStatementAndSettlingOneDocument) {
+    setSwitch("cs_zerocost", 1);
+    QString handedKey;
+    // The single-document collection dialog as it behaves: collects the rest of the sale.
+    RegisterMenuWindow("TF_Yskgl_Sk", [&] {
+        handedKey = session().PickedKey;
+        RunSql("update jxc_lsxsd set ls_hkje=60 where gl_djh=?", {handedKey});
+        session().HandOverResult = "60";
+        return 1;
+    });
+    modal.expect("TF_WlzwKh", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwKh&>(w);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("往来账务(客户)"));
+        EXPECT_EQ(column(*win.documents().model, "djh"),
+                  (QStringList{"XT2612070001", "XS2612060001", "XS2612050001"}));
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "btnSettle")->isVisible());
+
+        // Picking 甲 narrows the list to its documents.
+        Drive::type(&w, "edtName", QStringLiteral("甲"));
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "pnlPicker")->isVisible());
+        Drive::key(&w, Qt::Key_F5);
+        EXPECT_EQ(session().CurCustomerSn, "200001");
+        EXPECT_EQ(column(*win.documents().model, "djh"), (QStringList{"XT2612070001", "XS2612050001"}));
+        EXPECT_EQ(win.documents().text("djh"), "XT2612070001");
+        EXPECT_EQ(label(&w, "lblDoc"),
+                  QStringLiteral("XT2612070001 甲  入货仓库：") + win.documents().text("ck_name"));
+        // Typing another name without picking it forgets the picked customer: all customers again.
+        Drive::type(&w, "edtName", QStringLiteral("乙"));
+        Drive::key(&w, Qt::Key_Escape);
+        EXPECT_TRUE(session().CurCustomerSn.isEmpty());
+        Drive::click(&w, "btnQuery");
+        EXPECT_EQ(win.documents().model->rowCount(), 3);
+        Drive::get<QLineEdit>(&w, "edtName")->clear();
+        Drive::type(&w, "edtName", QStringLiteral("甲"));
+        Drive::key(&w, Qt::Key_F5);
+
+        // Arrears only: the statement prints exactly these rows, titled for the picked customer.
+        win.applyFilter(DocFilter::Arrears);
+        EXPECT_EQ(column(*win.documents().model, "wfje"), (QStringList{"60"}));
+        Drive::click(&w, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            const auto& job = printing.jobs.last();
+            EXPECT_TRUE(job.templateFile.endsWith("khdzd.vrt")) << job.templateFile.toStdString();
+            EXPECT_EQ(job.dataSets.value("khdzd").rowCount(), 1);
+            EXPECT_EQ(job.variables.value("bTitle"), QStringLiteral("甲客户对账单"));
+            EXPECT_EQ(job.variables.value("sLjjeAll"), "60");
+            const QString text = job.document.plainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("甲客户对账单")));
+            EXPECT_TRUE(text.contains("XS2612050001"));
+            EXPECT_FALSE(text.contains("XT2612070001"));
+        }
+
+        // Settling the sale hands its number over and reloads the list with its filter.
+        win.documents().view->setCurrentIndex(win.documents().model->index(0, 0));
+        w.findChild<QAction*>("actSettle")->trigger();
+        EXPECT_EQ(handedKey, "XS2612050001");
+        EXPECT_EQ(win.documents().model->rowCount(), 0);
+        win.applyFilter(DocFilter::All);
+        EXPECT_EQ(win.documents().model->text(win.documents().model->find("djh", "XS2612050001"), "hkje"),
+                  "60");
+
+        // The fee summary refuses collecting.
+        setSwitch("cs_kddy", 1);
+        Drive::get<QRadioButton>(&w, "rbFees")->setChecked(true);
+        messages.expectInfo(QStringLiteral("收款只能在单据表进行！"));
+        Drive::click(&w, "btnSettle");
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu2_Btn5");
+}
+
+TEST_F(CurrentAccountWindows, ConsumptionPagesAndTheirCharts) {
+    modal.expect("TF_WlzwKh", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwKh&>(w);
+        Drive::get<QTabWidget>(&w, "cxPage")->setCurrentIndex(1);
+        Drive::get<QLineEdit>(&w, "edtName2")->setText(QStringLiteral("全部客户"));
+        Drive::get<QDateEdit>(&w, "dateFrom2")->setDate(QDate(2026, 11, 1));
+        Drive::key(&w, Qt::Key_F2);
+        EXPECT_EQ(column(*win.goods2().model, "sl"), (QStringList{"3"}));
+        EXPECT_EQ(column(*win.goodsRows2().model, "gl_djh").size(), 4);
+        // The chart of the months counts sales only: 160 in December, 40 in November.
+        Drive::get<QRadioButton>(&w, "rbChart2")->setChecked(true);
+        const QList<ChartPoint> months = ChartPoints(Drive::get<QWidget>(&w, "chartHost2"));
+        EXPECT_EQ(months.size(), 2);
+        if (months.size() == 2) {
+            EXPECT_EQ(months[0].label, "2026-12");
+            EXPECT_EQ(months[0].value, 160);
+            EXPECT_EQ(months[1].value, 40);
+        }
+        // The advanced query needs a name.
+        Drive::get<QLineEdit>(&w, "edtName2")->clear();
+        messages.expectInfo(QStringLiteral("请选择客户！"));
+        Drive::click(&w, "btnAdvanced2");
+
+        // Page 3: by type this month, 甲 in 一级 and 乙 without a type.
+        Drive::get<QTabWidget>(&w, "cxPage")->setCurrentIndex(2);
+        EXPECT_EQ(column(*win.typeGroups().model, "khtype"),
+                  (QStringList{QStringLiteral("无类型"), QStringLiteral("一级")}));
+        EXPECT_EQ(column(*win.typeGroups().model, "xsje"), (QStringList{"60", "85"}));
+        EXPECT_EQ(column(*win.typeCustomers().model, "kh_name"), (QStringList{QStringLiteral("乙")}));
+        Drive::get<QRadioButton>(&w, "rbGraph6")->setChecked(true);
+        const QList<ChartPoint> bars = ChartPoints(Drive::get<QWidget>(&w, "chartHost6"));
+        EXPECT_EQ(bars.size(), 2);
+        if (bars.size() == 2) {
+            EXPECT_EQ(bars[1].label, QStringLiteral("一级"));
+            EXPECT_EQ(bars[1].value, 85);
+        }
+        Drive::get<QComboBox>(&w, "comChart6")->setCurrentIndex(2); // profit
+        const QList<ChartPoint> profit = ChartPoints(Drive::get<QWidget>(&w, "chartHost6"));
+        EXPECT_EQ(profit.size() == 2 ? profit[1].value : 0, 25);
+        // Lost customers: nobody within 60 days; for 9 days 乙, whose last purchase is 10 days old, with
+        // all of his history.
+        Drive::get<QTabWidget>(&w, "cxPage6")->setCurrentIndex(2);
+        EXPECT_EQ(win.lost().model->rowCount(), 0);
+        Drive::get<QSpinBox>(&w, "spnDays")->setValue(9);
+        Drive::click(&w, "btnStat8");
+        EXPECT_EQ(column(*win.lost().model, "kh_name"), (QStringList{QStringLiteral("乙")}));
+        EXPECT_EQ(column(*win.lost().model, "xsje"), (QStringList{"100"}));
+        EXPECT_EQ(label(&w, "lblLostRows"), QStringLiteral("客户：乙 历史消费清单"));
+        EXPECT_EQ(column(*win.lostRows().model, "gl_djh"), (QStringList{"XS2611030001", "XS2612060001"}));
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu2_Btn5");
+}
+
+TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
+    setSwitch("cs_barunique", 1);
+    RunSql(
+        "insert into jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_jhrq, j_yfje, j_sfje, j_yhje, j_hkje, j_status) "
+        "values ('CJ2612020001', '100001', '100001', '100001', '2026-12-02', 500, 200, 50, 100, 1)");
+    QString handedKey;
+    RegisterMenuWindow("TF_Yfkgl_Fk", [&] {
+        handedKey = session().PickedKey;
+        return 0; // nothing saved
+    });
+    modal.expect("TF_WlzwGhs", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwGhs&>(w);
+        EXPECT_EQ(column(*win.documents().model, "wfje"), (QStringList{"150"}));
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "btnPrint")->isEnabled());
+        Drive::click(&w, "btnSettle");
+        EXPECT_EQ(handedKey, "CJ2612020001");
+        Drive::click(&w, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            EXPECT_EQ(printing.jobs.last().variables.value("bTitle"), QStringLiteral("所有供货商对账单"));
+            EXPECT_EQ(printing.jobs.last().dataSets.value("ghsdzd").rowCount(), 1);
+        }
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu1_Btn3");
+
+    // Without the cost-price right the amounts are hidden, and so is their print.
+    RunSql("insert into jxc_role (r_sn, r_name, cggl, qtcz) values ('100007', 'li', '1111111111111111', "
+           "'1111110111111111')");
+    loginAs("li", "100007", "100007");
+    LoadSystemParams();
+    modal.expect("TF_WlzwGhs", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwGhs&>(w);
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "btnPrint")->isEnabled());
+        EXPECT_TRUE(win.documents().view->isColumnHidden(win.documents().model->columnOf("wfje")));
+        Drive::click(&w, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu1_Btn3");
+}
