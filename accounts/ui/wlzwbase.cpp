@@ -10,6 +10,7 @@
 #include "report.h"
 #include "session.h"
 #include "settingscache.h"
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -269,6 +270,8 @@ void TCurrentAccounts::setUpPage1() {
     m_pickerGrid = w<QTableView>("gridParty");
     m_allParties = w<QCheckBox>("chkAllParty");
     m_allParties->setVisible(c);
+    // The picker serves the name boxes of every page: it lies over the pages, not in the first one.
+    if (auto* top = qobject_cast<QBoxLayout*>(layout())) top->insertWidget(0, m_picker);
     m_picker->hide();
     BindRangePresets(w<QToolButton>("btnDate"), m_from, m_to,
                      [this] { searchPage(m_pages->currentIndex()); });

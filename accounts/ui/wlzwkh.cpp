@@ -193,8 +193,11 @@ TF_WlzwKh::TF_WlzwKh(QWidget* parent) : TCurrentAccounts(PartySide::Customer, pa
     onClick(ui->btnPrint2, &TF_WlzwKh::print2);
     onClick(ui->btnExport2, &TF_WlzwKh::export2);
     InstallSearchKeyFilter(ui->edtName2);
-    connect(ui->edtName2, &QLineEdit::textEdited, this,
-            [this](const QString& t) { Guard([this, t] { openPicker(1, t, false); }); });
+    connect(ui->edtName2, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // The detailed statement's contacts belong to the customer the box names: a typed name is no pick.
+        session().CurCustomerSn.clear();
+        Guard([this, t] { openPicker(1, t, false); });
+    });
     connect(ui->btnParty2, &QAbstractButton::clicked, this,
             [this] { Guard([this] { openPicker(1, ui->edtName2->text(), true); }); });
     // Page 3.
@@ -268,6 +271,7 @@ void TF_WlzwKh::enterPage(int page) {
         ui->dateFrom2->setDate(monthStart);
         ui->dateTo2->setDate(today);
         ui->edtName2->setText(GetDefaultCustomerName());
+        session().CurCustomerSn = GetDefaultCustomerSn();
         const QSignalBlocker b(ui->rbSummary2);
         ui->rbSummary2->setChecked(true);
         search2();

@@ -58,6 +58,8 @@ protected:
         row("xt", "XT2612070001", "2026-12-07 09:00:00", "200001", -1, -15, -5);
         row("xs", "XS2612060001", "2026-12-06 10:00:00", "200002", 1, 60, 10);
         row("xs", "XS2611030001", "2026-11-03 10:00:00", "200002", 1, 40, 8);
+        RunSql("update jxc_goodslist set g_xlh='SN9' where gl_djh='XT2612070001'");
+        RunSql("update jxc_khxx set kh_lxr=?, kh_tele='139' where kh_sn='200001'", {QStringLiteral("老甲")});
     }
     void TearDown() override {
         modal.verify();
@@ -124,6 +126,16 @@ TEST_F(CurrentAccountWindows, CustomerDocumentsStatementAndSettlingOneDocument) 
         EXPECT_EQ(win.documents().text("djh"), "XT2612070001");
         EXPECT_EQ(label(&w, "lblDoc"),
                   QStringLiteral("XT2612070001 甲  入货仓库：") + win.documents().text("ck_name"));
+        // "查看串号" hands the line's goods and serials to the viewer.
+        QString serialGoods, serials;
+        RegisterMenuWindow("TF_Ckxlh", [&] {
+            serialGoods = session().PickedKey;
+            serials = session().ContextCode;
+            return 0;
+        });
+        Drive::click(&w, "lnkSerials");
+        EXPECT_EQ(serialGoods, "10000001");
+        EXPECT_EQ(serials, "SN9");
         // Typing another name without picking it forgets the picked customer: all customers again.
         Drive::type(&w, "edtName", QStringLiteral("乙"));
         Drive::key(&w, Qt::Key_Escape);
@@ -188,6 +200,47 @@ TEST_F(CurrentAccountWindows, ConsumptionPagesAndTheirCharts) {
             EXPECT_EQ(months[0].value, 160);
             EXPECT_EQ(months[1].value, 40);
         }
+        // The goods keyword of the advanced query narrows the page until the next query.
+        modal.expect("TF_WlzwKh_Cx", [&](QDialog& d) -> int {
+            EXPECT_EQ(label(&d, "lParty"), QStringLiteral("全部客户"));
+            EXPECT_EQ(label(&d, "lFrom"), "2026-11-01");
+            Drive::type(&d, "edtGoods", "zzz");
+            Drive::click(&d, "btnOK");
+            return 1;
+        });
+        Drive::click(&w, "btnAdvanced2");
+        EXPECT_EQ(win.goodsKeyword(), "zzz");
+        Drive::get<QRadioButton>(&w, "rbFlow2")->setChecked(true);
+        EXPECT_EQ(win.flow2().model->rowCount(), 0);
+        modal.expect("TF_WlzwKh_Cx", [&](QDialog& d) -> int {
+            EXPECT_TRUE(Drive::get<QLineEdit>(&d, "edtGoods")->text().isEmpty());
+            Drive::click(&d, "btnOK");
+            return 1;
+        });
+        Drive::click(&w, "btnAdvanced2");
+        EXPECT_EQ(win.flow2().model->rowCount(), 4);
+        // The detailed statement of the picked customer, with his contacts.
+        Drive::get<QLineEdit>(&w, "edtName2")->clear();
+        Drive::type(&w, "edtName2", QStringLiteral("甲"));
+        Drive::key(&w, Qt::Key_F5);
+        EXPECT_EQ(win.flow2().model->rowCount(), 2);
+        Drive::click(&w, "btnPrint2");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            const auto& job = printing.jobs.last();
+            EXPECT_TRUE(job.templateFile.endsWith("khdzmxb.vrt")) << job.templateFile.toStdString();
+            EXPECT_EQ(job.dataSets.value("khdzmxb").rowCount(), 2);
+            EXPECT_EQ(job.variables.value("khName"), QStringLiteral("甲"));
+            EXPECT_EQ(job.variables.value("khLxr"), QStringLiteral("老甲"));
+            EXPECT_EQ(job.variables.value("title"), "11");
+        }
+        // A typed name is no pick: no contacts of another customer on its statement.
+        Drive::get<QLineEdit>(&w, "edtName2")->clear();
+        Drive::type(&w, "edtName2", QStringLiteral("乙"));
+        Drive::key(&w, Qt::Key_Escape);
+        Drive::key(&w, Qt::Key_F2);
+        Drive::click(&w, "btnPrint2");
+        if (printing.jobs.size() == 2) EXPECT_EQ(printing.jobs.last().variables.value("khLxr"), "");
         // The advanced query needs a name.
         Drive::get<QLineEdit>(&w, "edtName2")->clear();
         messages.expectInfo(QStringLiteral("请选择客户！"));
@@ -222,6 +275,19 @@ TEST_F(CurrentAccountWindows, ConsumptionPagesAndTheirCharts) {
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu2_Btn5");
+}
+
+TEST_F(CurrentAccountWindows, CustomerOverviewHandsItsCustomerOver) {
+    session().CurCustomerSn = "200002";
+    session().CurContractSn = QStringLiteral("乙");
+    modal.expect("TF_WlzwKh", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwKh&>(w);
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtName")->text(), QStringLiteral("乙"));
+        EXPECT_EQ(column(*win.documents().model, "djh"), (QStringList{"XS2612060001"}));
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu2_Btn5");
+    EXPECT_TRUE(session().CurContractSn.isEmpty());
 }
 
 TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
