@@ -3,6 +3,7 @@
 // the single-document dialog, the consumption pages with their charts.
 #include "accounts_register.h"
 #include "accountstest.h"
+#include "defaults.h"
 #include "mainform.h"
 #include "menuregistry.h"
 #include "programfolder.h"
@@ -312,6 +313,22 @@ TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
             EXPECT_EQ(printing.jobs.last().variables.value("bTitle"), QStringLiteral("所有供货商对账单"));
             EXPECT_EQ(printing.jobs.last().dataSets.value("ghsdzd").rowCount(), 1);
         }
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu1_Btn3");
+
+    // Page 3: how the goods of the default supplier sold this month, returns netted out.
+    modal.expect("TF_WlzwGhs", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwGhs&>(w);
+        Drive::get<QTabWidget>(&w, "cxPage")->setCurrentIndex(2);
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtName3")->text(), GetDefaultSupplierName());
+        EXPECT_EQ(column(*win.summary(2).model, "xsje"), (QStringList{"145"}));
+        Drive::get<QRadioButton>(&w, "rbFlow3")->setChecked(true);
+        EXPECT_EQ(column(*win.flow(2).model, "gl_djh"),
+                  (QStringList{"XT2612070001", "XS2612060001", "XS2612050001"}));
+        Drive::get<QLineEdit>(&w, "edtName3")->clear();
+        messages.expectInfo(QStringLiteral("请选择供货商！"));
+        Drive::key(&w, Qt::Key_F2);
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu1_Btn3");
