@@ -291,6 +291,22 @@ TEST_F(CurrentAccountWindows, CustomerOverviewHandsItsCustomerOver) {
     EXPECT_TRUE(session().CurContractSn.isEmpty());
 }
 
+TEST_F(CurrentAccountWindows, WithoutTheSalesPriceRightAmountsAndPrintsAreHidden) {
+    RunSql("insert into jxc_role (r_sn, r_name, xsgl, qtcz) values ('100007', 'li', '1111111111111111', "
+           "'1111111101111111')");
+    loginAs("li", "100007", "100007");
+    LoadSystemParams();
+    modal.expect("TF_WlzwKh", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwKh&>(w);
+        for (const char* b : {"btnPrint", "btnPrint2", "btnPrint3"})
+            EXPECT_FALSE(Drive::get<QWidget>(&w, b)->isEnabled()) << b;
+        for (const char* f : {"yfje", "sfje", "wfje", "yhje"})
+            EXPECT_TRUE(win.documents().view->isColumnHidden(win.documents().model->columnOf(f))) << f;
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu2_Btn5");
+}
+
 TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
     setSwitch("cs_barunique", 1);
     RunSql(
