@@ -386,6 +386,13 @@ QSqlQuery LostCustomerRows(const QString& customerSn, int days, const QDate& tod
     return SelectSql(st.sql, st.params);
 }
 
+CustomerContacts ContactsOfCustomer(const QString& customerSn) {
+    QSqlQuery q = SelectSql(
+        "select kh_lxr, kh_tele, kh_address from jxc_khxx where kh_sn=? order by id limit 1", {customerSn});
+    if (!q.next()) return {};
+    return {ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2))};
+}
+
 // ---- suppliers ----
 
 QSqlQuery SupplySummary(const SupplyQuery& q) {

@@ -74,6 +74,12 @@ QSqlQuery LostCustomers(int days, const QDate& today);
 // A lost customer's rows older than `days` days, newest row first.
 QSqlQuery LostCustomerRows(const QString& customerSn, int days, const QDate& today);
 
+// The contact person, telephone and address of a customer; empty texts when there is no such customer.
+struct CustomerContacts {
+    QString person, telephone, address;
+};
+CustomerContacts ContactsOfCustomer(const QString& customerSn);
+
 // ---- suppliers ----
 
 struct SupplyQuery {

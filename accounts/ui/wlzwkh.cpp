@@ -398,12 +398,10 @@ void TF_WlzwKh::print2() {
     QSqlQuery rows = ConsumptionFlow(consumption());
     r.setDataSet(QStringLiteral("khdzmxb"), rows);
     r.setVariable("khName", ui->edtName2->text().trimmed());
-    QSqlQuery c =
-        SelectSql("select kh_lxr, kh_tele, kh_address from jxc_khxx where kh_sn=? order by id limit 1", {sn});
-    const bool found = c.next();
-    r.setVariable("khLxr", found ? ValueText(c.value(0)) : QString());
-    r.setVariable("khTele", found ? ValueText(c.value(1)) : QString());
-    r.setVariable("khAddress", found ? ValueText(c.value(2)) : QString());
+    const CustomerContacts contacts = ContactsOfCustomer(sn);
+    r.setVariable("khLxr", contacts.person);
+    r.setVariable("khTele", contacts.telephone);
+    r.setVariable("khAddress", contacts.address);
     r.setVariable("title", ui->dateFrom2->date().toString(QStringLiteral("MM")));
     r.setVariable("date1", d1);
     r.setVariable("date2", d2);
