@@ -4,8 +4,9 @@
 // export of the visible columns to a workbook and the keys of a list window (Esc closes, the
 // derived window takes the function keys). A window keeps only what is its own: its statement, its
 // columns, its buttons.
-#include "gridcolumns.h"
+#include "dataaccess.h"
 #include "decimal.h"
+#include "gridcolumns.h"
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QHash>
