@@ -107,6 +107,16 @@ void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, Recalc
     rc.cash(h.account, h.date);
 }
 
+void InsertCostDifferenceRow(const QString& docNo, const QString& date, const QString& userSn,
+                             const QString& label, Decimal amount, bool income) {
+    if (amount == Decimal()) return;
+    const QString type = income ? QStringLiteral("收入") : QStringLiteral("费用");
+    RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc, "
+           "fy_chk, fy_flag) values (?, ?, ?, ?, ?, ?, ?, ?, '100001', ?, '1', ?)",
+           {docNo, date, type, Val(amount), userSn, label + docNo + QStringLiteral("成本差额"),
+            session().CurOperName, type, QStringLiteral("现金"), income ? "2" : "1"});
+}
+
 MonthRowsRefresh::MonthRowsRefresh(const QString& kindCode, const QString& docNo, const QString& warehouseSn,
                                    const QString& date)
     : m_warehouse(warehouseSn), m_month(date.left(7)) {

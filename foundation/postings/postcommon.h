@@ -70,6 +70,10 @@ void InsertInvoiceRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& r
 // Freight and packing the shop pays ("我方付运费"): an expense row and its cash row each. notePrefix
 // is "采购单" or "销售单".
 void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, RecalcSet& rc);
+// The value a stock adjustment changed, as one expense ("费用", fy_flag 1) or income ("收入", fy_flag
+// 2) row of jxc_yyfy noted label + number + "成本差额", without a cash row; nothing when amount is 0.
+void InsertCostDifferenceRow(const QString& docNo, const QString& date, const QString& userSn,
+                             const QString& label, Decimal amount, bool income);
 // The month rows of the document's month. Made before the document moves any stock, it takes the
 // share its goods have in the warehouse's total of that month; refresh() then makes sure the month
 // has its rows and moves the total by what the document changed of that share, so a posting reads
