@@ -47,6 +47,9 @@ protected:
                    QLineEdit* scanBox, QLabel* footer = nullptr);
     void setLineColumns(const QList<ColumnSpec>& columns);
     const DocEntryTables& tables() const { return m_tables; }
+    // A window entering documents of several kinds switches the tables with the kind (no lines
+    // entered yet).
+    void setEntryTables(const DocEntryTables& tables) { m_tables = tables; }
 
     // A fresh entry page for the date: number drawn, the operator's lines under it shown again.
     void newDocument(const QDate& date);

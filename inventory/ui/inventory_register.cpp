@@ -1,4 +1,5 @@
 #include "inventory_register.h"
+#include "bsby.h"
 #include "chwh.h"
 #include "ckxlh.h"
 #include "kcbj.h"
@@ -69,5 +70,11 @@ void RegisterInventoryWindows() {
     RegisterMenuWindow(QStringLiteral("TF_Kccb"), [] {
         return openWithRight({{"kcgl", 7}, {"tjgl", 8}}, QStringLiteral("库存成本统计！"),
                              [] { return WindowRegistry::showModal<TF_Kccb>(); });
+    });
+    // The loss and overflow steps join the kind registry before anything approves or cancels them.
+    inventory::InstallAdjustSteps();
+    RegisterMenuWindow(QStringLiteral("TF_Bsby"), [] {
+        return openWithRight({{"kcgl", 3}}, QStringLiteral("报损报溢！"),
+                             [] { return WindowRegistry::showModal<TF_Bsby>(); });
     });
 }

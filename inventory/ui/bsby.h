@@ -1,0 +1,104 @@
+#pragma once
+// The loss and overflow window "商品报损/报溢": the entry page of a new loss or overflow, the pending
+// documents of both kinds and the query of approved ones of one kind.
+#include "bsby_add.h"
+#include "core/bsby.h"
+#include "docwindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+
+class TF_Bsby : public TDocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Bsby(QWidget* parent = nullptr);
+    ~TF_Bsby() override;
+
+    AdjustContext context();
+    void linesCopied(const QString& docNo);
+    inventory::Adjust kind() const;
+    ListModel& pendingList() { return *m_pending; }
+    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& queryList(int table) { return *m_query[table]; }
+    ListModel& queryLines() { return *m_queryLines; }
+    QMenu* pendingMenu() const { return m_pendingMenu; }
+    void searchQuery();
+
+protected:
+    void FormActivate() override;
+    QSqlQuery entryLines(const QString& docNo) override;
+    void linesChanged() override;
+    void saveFromClose() override { btnSaveClick(); }
+    bool functionKey(int key) override;
+
+private:
+    QWidget* buildEntryPage();
+    QWidget* buildPendingPage();
+    QWidget* buildQueryPage();
+    void kindChanged();
+    void fillHandlers(const QString& keep);
+    void btnUserClick();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnSaveClick();
+    void printEntry(bool preview);
+    void editLine(inventory::Adjust kind, inventory::LineMode mode, qint64 rowId, const QString& goods,
+                  const QString& warehouse);
+
+    void searchPending();
+    QString currentPendingNo() const;
+    void showPendingLines();
+    void reselectPending(const QString& docNo);
+    void btnShAddClick();
+    void btnShModiClick();
+    void btnShDeleClick();
+    void btnShDelDocClick();
+    void btnShModiDateClick();
+    void btnShViewClick();
+    void btnShCheckClick();
+    void btnShAllClick();
+    void btnShSerialClick();
+
+    int queryTable() const;
+    void showQueryLines();
+    QString currentQueryNo() const;
+    void btnCxViewClick();
+    void btnCxUncheckClick();
+    void btnCxPrintClick();
+    void btnCxExportClick();
+    void btnCxSerialClick();
+    inventory::AdjustFilter queryFilter() const;
+
+    QTabWidget* m_pages;
+    // entry page
+    QComboBox *m_kind, *m_warehouse, *m_user;
+    QLabel *m_title, *m_number, *m_dateLabel, *m_footer;
+    QDateEdit* m_date;
+    QLineEdit* m_note;
+    QTableView* m_grid;
+    QPushButton *m_add, *m_modi, *m_dele, *m_print, *m_save, *m_exit;
+    // pending page
+    QLineEdit* m_shKey;
+    QLabel* m_shNo;
+    QTableView *m_pendingGrid, *m_pendingLinesGrid;
+    QPushButton *m_shSearch, *m_shAll, *m_shModiDate;
+    // query page
+    QDateEdit *m_date1, *m_date2;
+    QComboBox* m_cxKind;
+    QRadioButton* m_views[3];
+    QTableView* m_queryGrids[3];
+    QTableView* m_queryLinesGrid;
+    QPushButton *m_cx, *m_cxUncheck, *m_cxPrint;
+
+    ListModel* m_pending;
+    ListModel* m_pendingLines;
+    ListModel* m_query[3];
+    ListModel* m_queryLines;
+    QMenu* m_pendingMenu = nullptr;
+};
