@@ -1,6 +1,7 @@
 #include "inventory_register.h"
 #include "bsby.h"
 #include "chwh.h"
+#include "core/cfkb.h"
 #include "ckxlh.h"
 #include "kcbj.h"
 #include "kccb.h"
@@ -73,6 +74,7 @@ void RegisterInventoryWindows() {
     });
     // The loss and overflow steps join the kind registry before anything approves or cancels them.
     inventory::InstallAdjustSteps();
+    inventory::InstallAssemblySteps();
     RegisterMenuWindow(QStringLiteral("TF_Bsby"), [] {
         return openWithRight({{"kcgl", 3}}, QStringLiteral("报损报溢！"),
                              [] { return WindowRegistry::showModal<TF_Bsby>(); });

@@ -1,0 +1,222 @@
+// Splits and bundles through the registry's approval and cancellation: stock, costs, book stock,
+// ledger, month, serial and expense rows compared, and the refusals that keep stock and serials sound.
+#include "core/cfkb.h"
+#include "dataaccess.h"
+#include "docregistry.h"
+#include "invfixture.h"
+#include "session.h"
+#include "unapprovestock.h"
+
+using namespace inventory;
+
+namespace {
+const QString kDate = QStringLiteral("2026-12-16");
+
+struct Line {
+    QString goods, warehouse;
+    int qty;
+    double price;
+    QString serials;
+};
+
+class SplitBundle : public InventoryTest {
+protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        addGoods("K1", QStringLiteral("套装"), 300, 1200);
+    }
+    // A pending document written directly: header goods, warehouse, quantity, cost and serial, lines.
+    qint64 pending(Assembly k, const QString& goods, int qty, double cost, const QString& serial,
+                   const QList<Line>& lines) {
+        const bool split = k == Assembly::Split;
+        const QString p = split ? "cf" : "kb";
+        const QString no = (split ? QStringLiteral("CF") : QStringLiteral("KB")) + "26121610001";
+        const QString header = split ? "jxc_cfd" : "jxc_kbd";
+        RunSql("delete from " + header);
+        RunSql("delete from " + QString(split ? "jxc_cfsp" : "jxc_kbsp"));
+        RunSql("insert into " + header + " (gl_djh, ck_sn, " + p + "_" + p + "rq, g_sn, " + p + "_cbj, " + p +
+                   "_sl, " + p + "_status, " + p + "_checker, " + p + "_chkrq, u_sn, a_name, " + p +
+                   "_note, t_ph) values (?, ?, ?, ?, ?, ?, 0, '', '', '100001', 'admin', '', ?)",
+               {no, A, kDate, goods, cost, qty, serial});
+        for (const Line& l : lines)
+            RunSql("insert into " + QString(split ? "jxc_cfsp" : "jxc_kbsp") + " (gl_djh, g_sn, " + p +
+                       "_dj, " + p + "_sl, " + p +
+                       "_zje, ck_sn, a_name, g_xlh) values (?, ?, ?, ?, ?, ?, 'admin', ?)",
+                   {no, l.goods, l.price, l.qty, l.price * l.qty, l.warehouse, l.serials});
+        return value("select id from " + header).toLongLong();
+    }
+    QList<QStringList> others() {
+        return rows("select g_sn, g_kc from jxc_goods where g_sn in ('P1','C1','K1') order by g_sn") +
+               rows("select gl_djh, fy_lx, fy_je, fy_note, fy_flag from jxc_yyfy order by id");
+    }
+    void expectRestored(const Snapshot& before, const QList<QStringList>& othersBefore) {
+        const Snapshot after = snapshot();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(others(), othersBefore);
+    }
+};
+} // namespace
+
+// One phone of A split into two cases for A and a set for B with its new serial: the phone and its
+// serial leave, the results come in at their typed cost averaged into their warehouses, the value
+// difference is an expense; cancelled, every table is as before. Once the set has been sold, the
+// cancellation is refused and its serial keeps its row.
+TEST_F(SplitBundle, SplitApprovedAndCancelled) {
+    const qint64 id =
+        pending(Assembly::Split, "P1", 1, 500, "S1", {{"C1", A, 2, 5, ""}, {"K1", B, 1, 300, "K-001"}});
+    const Snapshot before = snapshot();
+    const QList<QStringList> othersBefore = others();
+
+    const ApprovalOutcome a = ApproveAssembly(Assembly::Split, id);
+    ASSERT_TRUE(a.ok) << a.text.toStdString();
+    EXPECT_EQ(
+        rows("select g_sn, ck_sn, gl_sl, gl_zje, gl_sysl, gl_dj, ghs_name, g_xlh from jxc_goodslist where "
+             "gl_djh='CF26121610001' order by id"),
+        (QList<QStringList>{{"P1", A, "-1", "-500", "1", "500", QStringLiteral("被拆分出库"), "S1"},
+                            {"C1", A, "2", "10", "2", "5", QStringLiteral("拆分入库"), ""},
+                            {"K1", B, "1", "300", "1", "300", QStringLiteral("拆分入库"), "K-001"}}));
+    EXPECT_EQ(rows("select g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn<>'00000000' order by "
+                   "g_sn, ck_sn"),
+              (QList<QStringList>{{"C1", A, "12", "12", "5"},
+                                  {"K1", B, "1", "1", "300"},
+                                  {"P1", A, "2", "2", "500"},
+                                  {"P1", B, "1", "1", "600"}}));
+    EXPECT_EQ(
+        rows("select g_sn, ck_sn, t_xlh, t_sl from jxc_tkc where t_xlh in ('S1','K-001') order by t_xlh"),
+        (QList<QStringList>{{"K1", B, "K-001", "1"}, {"P1", A, "S1", "0"}}));
+    EXPECT_EQ(rows("select fy_lx, fy_je, fy_note, fy_flag from jxc_yyfy"),
+              (QList<QStringList>{
+                  {QStringLiteral("费用"), "-190", QStringLiteral("拆分单CF26121610001成本差额"), "1"}}));
+    EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"),
+              QStringLiteral("增加已审核商品拆分单CF26121610001，共3种商品"));
+
+    RunSql("update jxc_tkc set t_sl=0 where t_xlh='K-001'");
+    const QString sold = CancelApproval("CF", "CF26121610001").text;
+    EXPECT_TRUE(sold.contains(QStringLiteral("已不在库存中"))) << sold.toStdString();
+    EXPECT_EQ(value("select count(*) from jxc_tkc where t_xlh='K-001'"), "1");
+    RunSql("update jxc_tkc set t_sl=1 where t_xlh='K-001'");
+
+    messages.expectAsk(CancelConfirmText("CF26121610001"), true);
+    EXPECT_TRUE(UnapproveSplitDoc("CF26121610001"));
+    expectRestored(before, othersBefore);
+    EXPECT_EQ(value("select cf_status from jxc_cfd"), "0");
+}
+
+// A phone and a case of A bundled into a set with a new serial: the components and the phone's
+// serial leave, the set comes in at its own cost (0 without a stock row), the difference is an
+// expense; cancelled, every table is as before.
+TEST_F(SplitBundle, BundleApprovedAndCancelled) {
+    const qint64 id =
+        pending(Assembly::Bundle, "K1", 1, 0, "KB-1", {{"P1", A, 1, 500, "S2"}, {"C1", A, 1, 5, ""}});
+    const Snapshot before = snapshot();
+    const QList<QStringList> othersBefore = others();
+
+    const ApprovalOutcome a = ApproveAssembly(Assembly::Bundle, id);
+    ASSERT_TRUE(a.ok) << a.text.toStdString();
+    EXPECT_EQ(rows("select g_sn, ck_sn, gl_sl, gl_zje, ghs_name, g_xlh from jxc_goodslist where "
+                   "gl_djh='KB26121610001' "
+                   "order by id"),
+              (QList<QStringList>{{"K1", A, "1", "0", QStringLiteral("捆绑入库"), "KB-1"},
+                                  {"P1", A, "-1", "-500", QStringLiteral("被捆绑出库"), "S2"},
+                                  {"C1", A, "-1", "-5", QStringLiteral("被捆绑出库"), ""}}));
+    EXPECT_EQ(
+        rows("select g_sn, kc_sl, kc_cbj from jxc_kcsp where ck_sn=? and g_sn<>'00000000' order by g_sn",
+             {A}),
+        (QList<QStringList>{{"C1", "9", "5"}, {"K1", "1", "0"}, {"P1", "2", "500"}}));
+    EXPECT_EQ(rows("select t_xlh, t_sl from jxc_tkc where t_xlh in ('S2','KB-1') order by t_xlh"),
+              (QList<QStringList>{{"KB-1", "1"}, {"S2", "0"}}));
+    EXPECT_EQ(rows("select fy_je, fy_note from jxc_yyfy"),
+              (QList<QStringList>{{"-505", QStringLiteral("捆绑单KB26121610001成本差额")}}));
+
+    messages.expectAsk(CancelConfirmText("KB26121610001"), true);
+    EXPECT_TRUE(UnapproveBundleDoc("KB26121610001"));
+    expectRestored(before, othersBefore);
+}
+
+// Refusals of the approval, each leaving the document pending with nothing posted.
+TEST_F(SplitBundle, ApprovalRefusals) {
+    struct Case {
+        const char* what;
+        Assembly kind;
+        QString goods;
+        int qty;
+        QString serial;
+        QList<Line> lines;
+        QString text;
+    };
+    const Case cases[] = {
+        {"two serial phones split with one serial",
+         Assembly::Split,
+         "P1",
+         2,
+         "S1",
+         {{"C1", A, 1, 5, ""}},
+         QStringLiteral("串号个数必须与数量相同")},
+        {"split serial not in the warehouse",
+         Assembly::Split,
+         "P1",
+         1,
+         "S9",
+         {{"C1", A, 1, 5, ""}},
+         QStringLiteral("S9")},
+        {"split beyond the warehouse stock",
+         Assembly::Split,
+         "C1",
+         11,
+         "",
+         {{"K1", A, 1, 5, ""}},
+         QStringLiteral("不能出库")},
+        {"negative result line",
+         Assembly::Split,
+         "C1",
+         1,
+         "",
+         {{"K1", A, -1, 5, ""}},
+         QStringLiteral("数量必须大于0")},
+        {"result serial already known",
+         Assembly::Split,
+         "C1",
+         1,
+         "",
+         {{"P1", B, 1, 5, "S1"}},
+         QStringLiteral("S1")},
+        {"component beyond its own warehouse's stock",
+         Assembly::Bundle,
+         "K1",
+         1,
+         "",
+         {{"C1", B, 1, 5, ""}},
+         QStringLiteral("不能出库")},
+        {"component serial goods without serials",
+         Assembly::Bundle,
+         "K1",
+         1,
+         "",
+         {{"P1", A, 1, 500, ""}},
+         QStringLiteral("串号个数必须与数量相同")},
+        {"bundle of nothing", Assembly::Bundle, "K1", 1, "", {}, QStringLiteral("没有被捆绑的商品")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = pending(c.kind, c.goods, c.qty, 5, c.serial, c.lines);
+        const Snapshot before = snapshot();
+        const ApprovalOutcome o = ApproveAssembly(c.kind, id);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.text.contains(c.text)) << o.text.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(value("select count(*) from jxc_yyfy"), "0");
+    }
+}
+
+// With negative stock allowed the shortage is asked about; No approves nothing.
+TEST_F(SplitBundle, ShortageAskedWhenNegativeStockIsAllowed) {
+    params("cs_kc=1");
+    const qint64 id = pending(Assembly::Bundle, "K1", 1, 0, "", {{"C1", A, 12, 5, ""}});
+    messages.expectAsk(QStringLiteral("该单据中至少一种商品库存不足"), false, true);
+    EXPECT_FALSE(ApproveAssembly(Assembly::Bundle, id).ok);
+    EXPECT_EQ(value("select kb_status from jxc_kbd"), "0");
+    messages.expectAsk(QStringLiteral("该单据中至少一种商品库存不足"), true, true);
+    EXPECT_TRUE(ApproveAssembly(Assembly::Bundle, id).ok);
+    EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "-2");
+}
