@@ -264,6 +264,21 @@ SaveResult SaveAdjust(const AdjustHeader& h) {
         r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
         return r;
     }
+    if (h.kind == Adjust::Loss) {
+        // Written off beyond the warehouse's stock: refused, or asked about when negative stock is
+        // allowed; the approval checks again.
+        const QString shortage = CheckNegativeStock(h.docNo, h.warehouse, a.code, session().CurOperName);
+        if (!shortage.isEmpty()) {
+            if (!StrIsTrue(SysParam("cs_kc"))) {
+                r.outcome = Outcome::refuse(shortage);
+                return r;
+            }
+            if (!AskYesNo(shortage)) {
+                r.outcome = Outcome::refuse(QString());
+                return r;
+            }
+        }
+    }
     const bool direct = StrIsTrue(SysParam("cs_shdj"));
     const QString question = direct ? QStringLiteral("单据保存后将直接审核，是否确认保存？") + kCrLf2 +
                                           QStringLiteral("保存后如果有问题可以取消审核！")

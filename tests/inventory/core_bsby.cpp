@@ -282,3 +282,19 @@ TEST_F(LossOverflow, PendingPage) {
     EXPECT_TRUE(DeletePendingAdjustLine(bs, line));
     EXPECT_EQ(value("select count(*) from jxc_bsd"), "0");
 }
+
+// Saving a loss beyond the warehouse's stock is refused before anything is written; with negative
+// stock allowed it is asked about.
+TEST_F(LossOverflow, SavingALossBeyondStock) {
+    const QString no = entry(Adjust::Loss, {{"C1", 11, ""}});
+    const SaveResult refused = SaveAdjust({Adjust::Loss, no, A, "100001", kDate, QString()});
+    EXPECT_FALSE(refused.saved);
+    EXPECT_TRUE(refused.outcome.text.contains(QStringLiteral("不能报损")))
+        << refused.outcome.text.toStdString();
+    EXPECT_EQ(value("select count(*) from jxc_bsd"), "0");
+    params("cs_kc=1");
+    messages.expectAsk(QStringLiteral("该单据中至少一种商品库存不足"), false, true);
+    EXPECT_FALSE(SaveAdjust({Adjust::Loss, no, A, "100001", kDate, QString()}).saved);
+    messages.verify();
+    EXPECT_EQ(value("select count(*) from jxc_bsd"), "0");
+}
