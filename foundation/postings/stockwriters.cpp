@@ -72,16 +72,4 @@ Decimal GoodsAverage(const QString& goods, Decimal fallbackPrice) {
     return avg < Decimal() ? fallbackPrice : avg;
 }
 
-
-void AppendCostDifference(const QString& docNo, const QString& date, const QString& userSn,
-                          const QString& kindTitle, Decimal amount) {
-    if (amount.isZero()) return;
-    const bool expense = amount < Decimal();
-    const QString type = expense ? QStringLiteral("费用") : QStringLiteral("收入");
-    RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_sc, fy_flag, fy_je, u_sn, fy_note, a_name, de_sn, "
-           "fy_kmmc, fy_chk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, '100001', ?, '1')",
-           {docNo, date, type, type, expense ? QStringLiteral("1") : QStringLiteral("2"), Val(amount), userSn,
-            kindTitle + docNo + QStringLiteral("成本差额"), session().CurOperName, QStringLiteral("现金")});
-}
-
 } // namespace postings

@@ -52,14 +52,3 @@ void MoveStockAtCost(const QString& goods, const QString& warehouse, Decimal she
 Decimal GoodsAverage(const QString& goods, Decimal fallbackPrice);
 
 } // namespace postings
-
-namespace postings {
-
-// The value difference of a stock adjustment, when it is not 0, as one row of the expense and income
-// table with no cash row beside it: an expense ("费用", fy_flag 1) when negative, an income ("收入", 2)
-// when positive, noted with the kind's title, the number and "成本差额". The cancellation deletes
-// the rows of the number.
-void AppendCostDifference(const QString& docNo, const QString& date, const QString& userSn,
-                          const QString& kindTitle, Decimal amount);
-
-} // namespace postings

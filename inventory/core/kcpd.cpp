@@ -200,7 +200,8 @@ void PostStocktakeDoc(const QString& docNo) {
     rc.run();
     WriteLog(QStringLiteral("库存盘点单通过") + docNo + QStringLiteral("审核，共") +
              QString::number(lines.size()) + QStringLiteral("个商品"));
-    AppendCostDifference(docNo, date, head.userSn, QStringLiteral("商品盘点单"), sum);
+    // A shortage is an expense, a surplus an income.
+    InsertCostDifferenceRow(docNo, date, head.userSn, QStringLiteral("商品盘点单"), sum, sum > Decimal());
 }
 
 QString linesSql(const QString& where, const QString& order) {
