@@ -171,8 +171,9 @@ void UpdatePendingDocAmounts(const DocEntryTables& t, const PendingDocCols& c, q
     QVariantList pn = p;
     pn << kPseudoGoodsSn;
     const QString sum = "select sum(" + c.lineTotal + ") from " + t.lineTable + " where " + own;
-    const QVariant due = Decimal::fromString(GetSqlValue(sum + " and g_sn<>?", pn)).toVariant();
-    const QVariant all = Decimal::fromString(GetSqlValue(sum, p)).toVariant();
+    const Decimal sign = Decimal::fromString(c.negated ? "-1" : "1");
+    const QVariant due = (sign * Decimal::fromString(GetSqlValue(sum + " and g_sn<>?", pn))).toVariant();
+    const QVariant all = (sign * Decimal::fromString(GetSqlValue(sum, p))).toVariant();
     const QString settle =
         GetSqlValue("select " + c.settle + " from " + t.headerTable + " where id=?", {headerId});
     const QString where = " where id=? and " + c.state + "=0";
@@ -208,7 +209,8 @@ bool DeletePendingDoc(const DocEntryTables& t, const PendingDocCols& c, qint64 h
     Transaction tr;
     QVariantList p;
     const QString own = PendingOwnLines(t, headerId, p);
-    const QString contract = GetSqlValue("select ht_sn from " + t.headerTable + " where id=?", {headerId});
+    const QString contract =
+        c.hasContract ? GetSqlValue("select ht_sn from " + t.headerTable + " where id=?", {headerId}) : QString();
     RunSql("delete from " + t.lineTable + " where " + own, p);
     RunSql("delete from " + t.headerTable + " where id=? and " + c.state + "=0", {headerId});
     if (!contract.isEmpty()) DeleteContract(contract);

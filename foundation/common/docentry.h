@@ -56,6 +56,8 @@ struct PendingDocCols {
     QString settle;    // header: settlement position ("ls_jsfs")
     QString lineTotal; // lines: line total ("ls_zje")
     QString keepPaid;  // switch that keeps the typed paid amount under settlement 1 ("cs_xsje")
+    bool negated = false;    // the header stores its amounts negated (returns)
+    bool hasContract = true; // the header carries a contract (ht_sn)
 };
 // After a line change: due := the document's own lines without the pseudo goods, paid := all of its
 // own lines; only the due amount under settlement 1 with the keepPaid switch on.

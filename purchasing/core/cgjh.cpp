@@ -7,6 +7,7 @@
 #include "numbering.h"
 #include "oplog.h"
 #include "session.h"
+#include "purchasewarehouses.h"
 #include "settingscache.h"
 #include "textutil.h"
 #include "transaction.h"
@@ -230,11 +231,8 @@ QSqlQuery PendingPurchases(const QString& supplier, const QString& key) {
                "or d.j_note like ? escape '\\') ";
         p << like << like << like << like;
     }
-    if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") &&
-        session().CurRoleSn != QLatin1String("100001")) {
-        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=d.ck_sn and w.ck_asn like ? escape '\\') ";
-        p << LikeContains(session().CurOperSn);
-    }
+    const QString restricted = PurchaseWarehouseRestriction("d.ck_sn", p);
+    if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by d.id desc", p);
 }
 

@@ -1,0 +1,16 @@
+#include "purchasewarehouses.h"
+#include "dataaccess.h"
+#include "session.h"
+#include "settingscache.h"
+
+namespace purchasing {
+
+QString PurchaseWarehouseRestriction(const QString& warehouseCol, QVariantList& p) {
+    if (SysParam("cs_cgyh").trimmed() != QLatin1String("1") || session().CurRoleSn == QLatin1String("100001"))
+        return QString();
+    p << LikeContains(session().CurOperSn);
+    return "exists (select 1 from jxc_ckxx w where w.ck_sn=" + warehouseCol +
+           " and w.ck_asn like ? escape '\\')";
+}
+
+} // namespace purchasing
