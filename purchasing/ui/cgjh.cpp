@@ -9,6 +9,7 @@
 #include "docreport.h"
 #include "ghsgl.h"
 #include "menuregistry.h"
+#include "pendingapproval.h"
 #include "pendinglist.h"
 #include "rights.h"
 #include "session.h"
@@ -964,16 +965,7 @@ void TF_Cgjh::btnShDeleClick() {
 
 void TF_Cgjh::btnShAllClick() {
     if (m_pending->rowCount() == 0 || !HasRight("cggl", 6)) return;
-    if (!AskYesNo(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QStringList docs;
-    for (int r = 0; r < m_pending->rowCount(); ++r)
-        docs << m_pending->text(r, "j_sn");
-    for (const QString& no : docs) {
-        const ApprovalOutcome a = CheckDj(no);
-        if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    }
+    ApproveAllListed(*m_pending, "j_sn", QStringLiteral("CJ"));
     searchPending();
 }
 

@@ -1,7 +1,11 @@
 #include "purchasing_register.h"
 #include "cgjh.h"
+#include "cgth.h"
+#include "jthcx.h"
 #include "menuregistry.h"
 
 void RegisterPurchasingWindows() {
     RegisterMenuWindow<TF_Cgjh>();
+    RegisterMenuWindow<TF_Cgth>();
+    RegisterMenuWindow<TF_Jthcx>();
 }
