@@ -2,6 +2,7 @@
 #include "balances.h"
 #include "clock.h"
 #include "docfields.h"
+#include "pendingapproval.h"
 #include "picklists.h"
 #include "settingscache.h"
 #include <QCheckBox>
@@ -16,15 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace purchasing;
-
-namespace {
-void remember(const ListModel& list, int row, qint64& id, QHash<QString, QString>& into) {
-    id = list.value(row, "id").toLongLong();
-    into.clear();
-    for (const QString& f : list.fields())
-        into.insert(f, list.text(row, f));
-}
-} // namespace
 
 // ---- approval dialog ----
 
@@ -71,7 +63,7 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent) : TRecordDialog(parent) {
 }
 
 void TF_Cgjh_Check::setReceipt(const ListModel& list, int row) {
-    remember(list, row, m_id, m_row);
+    RememberListRow(list, row, m_id, m_row);
 }
 
 void TF_Cgjh_Check::FormActivate() {
@@ -172,7 +164,7 @@ TF_ModiDateJh::TF_ModiDateJh(QWidget* parent) : TRecordDialog(parent) {
 }
 
 void TF_ModiDateJh::setReceipt(const ListModel& list, int row) {
-    remember(list, row, m_id, m_row);
+    RememberListRow(list, row, m_id, m_row);
 }
 
 void TF_ModiDateJh::FormActivate() {

@@ -1,4 +1,5 @@
 #include "cgth.h"
+#include "cgth_check.h"
 #include "clock.h"
 #include "commonroutines.h"
 #include "dataaccess.h"
@@ -199,14 +200,16 @@ void TF_Cgth::build() {
     auto* pb = new QHBoxLayout;
     QPushButton* delDoc = NamedButton(pending, "btnShDelDoc", QStringLiteral("删除单据"));
     m_btnShAll = NamedButton(pending, "btnShAll", QStringLiteral("审核全部"));
+    m_btnShCheck = NamedButton(pending, "btnShCheck", QStringLiteral("审核单据"));
     m_btnShDele = NamedButton(pending, "btnShDele", QStringLiteral("删除商品"));
     QPushButton* shExit = NamedButton(pending, "btnShExit", QStringLiteral("退出"));
-    for (QPushButton* b : {delDoc, m_btnShAll, m_btnShDele, shExit})
+    for (QPushButton* b : {delDoc, m_btnShAll, m_btnShCheck, m_btnShDele, shExit})
         pb->addWidget(b);
     pv->addLayout(pb);
     onClick(search, &TF_Cgth::searchPending);
     onClick(delDoc, &TF_Cgth::btnShDelDocClick);
     onClick(m_btnShAll, &TF_Cgth::btnShAllClick);
+    onClick(m_btnShCheck, &TF_Cgth::btnShCheckClick);
     onClick(m_btnShDele, &TF_Cgth::btnShDeleClick);
     connect(shExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pendingGrid, &QTableView::clicked, this, [this] { Guard([this] { setShspList(); }); });
@@ -251,6 +254,7 @@ void TF_Cgth::FormActivate() {
     suppliers.close();
 
     m_btnShAll->setEnabled(HasRight("cggl", 7));
+    m_btnShCheck->setEnabled(HasRight("cggl", 7));
     m_due->setVisible(cost());
     m_received->setVisible(cost());
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
@@ -396,5 +400,17 @@ void TF_Cgth::btnShDelDocClick() {
     const qint64 id = currentPendingId();
     if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
     refuse(DeletePendingReturn(id));
+    searchPending();
+}
+
+void TF_Cgth::btnShCheckClick() {
+    const int r = FocusedRow(m_pendingGrid, *m_pending);
+    if (r < 0 || !HasRight("cggl", 7)) return;
+    {
+        // Created for each use and destroyed after it.
+        TF_Cgth_Check check(this);
+        check.setReturn(*m_pending, r);
+        Modal().run(check);
+    }
     searchPending();
 }

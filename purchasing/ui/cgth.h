@@ -43,6 +43,7 @@ private:
     qint64 currentPendingId() const;
     void btnShDeleClick();
     void btnShAllClick();
+    void btnShCheckClick();
     void btnShDelDocClick();
 
     QTabWidget* m_page;
@@ -54,7 +55,7 @@ private:
     QWidget* m_supplierPanel;
     QTableView *m_grid, *m_supplierGrid, *m_pendingGrid, *m_pendingLinesGrid;
     QLabel *m_footer, *m_pendingParty;
-    QPushButton *m_btnSave, *m_btnDele, *m_btnGhs, *m_btnShAll, *m_btnShDele;
+    QPushButton *m_btnSave, *m_btnDele, *m_btnGhs, *m_btnShAll, *m_btnShCheck, *m_btnShDele;
     ListModel* m_suppliers;
     ListModel* m_pending;
     ListModel* m_pendingLines;

@@ -17,3 +17,10 @@ void ApproveAllListed(const ListModel& list, const QString& numberField, const Q
         if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
     }
 }
+
+void RememberListRow(const ListModel& list, int row, qint64& id, QHash<QString, QString>& into) {
+    id = list.value(row, "id").toLongLong();
+    into.clear();
+    for (const QString& f : list.fields())
+        into.insert(f, list.text(row, f));
+}

@@ -135,3 +135,34 @@ TEST_F(PurchaseReturnWindow, QueryCancelsTheReturnAndPaysTheReceipt) {
     EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='IMEI-B'"), "1");
     messages.verify();
 }
+
+// The pending page's approval dialog: it shows the return's amounts as the supplier owes them and
+// approves with the amount received back and the note typed there.
+TEST_F(PurchaseReturnWindow, ApprovalDialogTakesTheAmountReceived) {
+    ApprovedReceiptForReturns(messages);
+    AddReturnLine("CT26121610001", "10010002", 2, 5);
+    RunSql("insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
+           "th_status, th_jsfs, th_hkje, th_kmmc, th_qk) values ('CT26121610001', '100001', '100001', "
+           "'2026-12-16', -10, -10, '100001', '', 'admin', 0, 1, 0, '现金', 0)");
+    throughMenu([&](QDialog& d, TF_Cgth& w) {
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        ASSERT_EQ(w.pendingList().rowCount(), 1);
+        bool shown = false;
+        modal.expect("TF_Cgth_Check", [&](QDialog& c) {
+            shown = true;
+            EXPECT_EQ(Drive::get<QLabel>(&c, "lblYfje")->text(), "10.00");
+            EXPECT_EQ(Drive::get<QLineEdit>(&c, "tsfje")->text(), "10.00");
+            Drive::get<QLineEdit>(&c, "tsfje")->setText("4");
+            Drive::get<QLineEdit>(&c, "tnote")->setText(QStringLiteral("部分退款"));
+            Drive::click(&c, "btnOK");
+            return c.result();
+        });
+        Drive::click(&d, "btnShCheck");
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+    });
+    EXPECT_EQ(rows("select th_status, th_sfje, th_note from jxc_thd"),
+              (QList<QStringList>{{"1", "-4", QStringLiteral("部分退款")}}));
+    EXPECT_EQ(value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), "-6");
+    messages.verify();
+}
