@@ -502,3 +502,33 @@ QSqlQuery ListRebateDocLines(PartySide side, const QString& number) {
                          " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
                      {number});
 }
+
+QSqlQuery ListRebateParties(PartySide side) {
+    const bool supplier = side == PartySide::Supplier;
+    const PartyTable& p = PartyOf(side);
+    const QString pre = supplier ? QStringLiteral("ghs_") : QStringLiteral("kh_");
+    return SelectSql("select " + p.snCol + " sn, " + p.nameCol + " name, " + pre + "lxr lxr, " + pre + "tele tele, " +
+                     pre + "address address, " + p.jmCol + " jm from " + p.table + " where coalesce(" + p.forbidCol +
+                     ",0)=0 order by id");
+}
+
+QList<QPair<QString, QString>> RebateHandlers(RebateKind kind) {
+    const QString col = RebateKindOf(kind).side == PartySide::Supplier ? QStringLiteral("u_cg") : QStringLiteral("u_xs");
+    QSqlQuery q = SelectSql("select u_name, u_sn from jxc_user where coalesce(" + col +
+                            ",0)<>0 and u_name is not null and u_name<>'' order by id");
+    QList<QPair<QString, QString>> out;
+    while (q.next())
+        out << qMakePair(Txt(q, 0), Txt(q, 1));
+    return out;
+}
+
+QStringList RebateGoodsData(const QString& goodsSn) {
+    QSqlQuery q = SelectSql("select g_name, gg_name, g_sccs, dw_name, color_name, g_bz, g_kc, g_jj, g_sj from jxc_goods "
+                            "where g_sn=? order by id limit 1",
+                            {goodsSn});
+    QStringList out;
+    if (!q.next()) return out;
+    for (int i = 0; i < 9; ++i)
+        out << Txt(q, i);
+    return out;
+}

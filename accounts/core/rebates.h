@@ -17,6 +17,7 @@
 #include "messages.h"
 #include "yskgl.h"
 #include <QList>
+#include <QPair>
 #include <QSqlQuery>
 #include <QString>
 
@@ -147,3 +148,14 @@ QSqlQuery ListRebateDocs(const RebateQueryFilter& f);
 // The lines of a saved document: g_sn, g_name, dw_name, gg_name, color_name, unit, quantity,
 // amount, g_xlh, g_jm, in line order.
 QSqlQuery ListRebateDocLines(PartySide side, const QString& number);
+
+// ---- what the windows list ------------------------------------------------------------------------
+
+// Parties that are not forbidden, by id: sn, name, lxr, tele, address, jm.
+QSqlQuery ListRebateParties(PartySide side);
+// Employees of the kind (buyers on the supplier side, salesmen on the customer side) with a name, in
+// id order: the names and their codes.
+QList<QPair<QString, QString>> RebateHandlers(RebateKind kind);
+// Goods data shown by the line dialogs: g_name, gg_name, g_sccs, dw_name, color_name, g_bz, g_kc,
+// g_jj, g_sj; empty when the goods does not exist.
+QStringList RebateGoodsData(const QString& goodsSn);

@@ -1,6 +1,7 @@
 #include "accounts_register.h"
 #include "docsettle.h"
 #include "menuregistry.h"
+#include "rebatewin.h"
 #include "yskdj.h"
 #include "yskgl.h"
 #include "wlzwghs.h"
@@ -17,4 +18,10 @@ void RegisterAccountsWindows() {
     RegisterMenuWindow<TF_Yfkgl_Fk>();
     RegisterMenuWindow<TF_WlzwKh>();
     RegisterMenuWindow<TF_WlzwGhs>();
+    RegisterMenuWindow<TF_Ghsjb>();
+    RegisterMenuWindow<TF_Ghsfl>();
+    RegisterMenuWindow<TF_Khjb>();
+    RegisterMenuWindow<TF_Khfl>();
+    RegisterMenuWindow<TF_Ghsjbflcx>();
+    RegisterMenuWindow<TF_Khjbflcx>();
 }

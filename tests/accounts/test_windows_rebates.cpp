@@ -1,0 +1,208 @@
+// The price-protection and rebate windows, opened from their main-window buttons: a supplier price
+// protection and a customer rebate entered through the chooser and the line dialog, saved, found in
+// their query and deleted there, with cash, current account, month figure and prices before and after.
+#include "accounts_register.h"
+#include "accountstest.h"
+#include "defaults.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "monthrows.h"
+#include "rebatewin.h"
+#include "uikit.h"
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace {
+using Rows = QList<QStringList>;
+
+class RebateWindows : public AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        ClearMenuWindows();
+        RegisterAccountsWindows();
+        RunSql("update jxc_user set u_cg=1, u_xs=1");
+        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_jj, g_sj, g_kc, g_jy, gc_sn) values "
+               "('G1', '手机一', 'sj1', '个', 'std', 100, 150, 4, 0, '1001')");
+        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('G1', '100001', 'S1', 1, "
+               "'2026-01-01', 0), ('G1', '100001', 'S2', 1, '2026-01-01', 0)");
+        InitMonthStockRows("2026-12");
+        form = std::make_unique<TF_MainForm>();
+        form->FormActivate();
+    }
+    void TearDown() override {
+        modal.verify();
+        form.reset();
+        WindowRegistry::clear();
+        ClearMenuWindows();
+        AccountsTest::TearDown();
+    }
+    static Rows postings() {
+        Rows all = rows("select gl_djh, k_type, k_yfje, k_sfje, k_ljje from jxc_ysyfk order by id");
+        all += rows("select gl_djh, xj_je, xj_ljje from jxc_xjyh order by id");
+        all += rows("select ck_sn, coalesce(js_ghsjbje,0), coalesce(js_khflje,0) from jxc_kcjs where js_rq='2026-12' "
+                    "order by ck_sn");
+        all += rows("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'");
+        all += rows("select kh_lwje from jxc_khxx where kh_sn='100001'");
+        return all;
+    }
+    // Deletes the only listed document of the query behind the button.
+    void deleteInQuery(const char* buttonName, const char* window, const QString& number) {
+        modal.expect(window, [&](QDialog& w) -> int {
+            auto& q = static_cast<TRebateQuery&>(w);
+            EXPECT_EQ(q.docs().rowCount(), 1);
+            EXPECT_EQ(q.docs().text(0, "gl_djh"), number);
+            EXPECT_EQ(q.docLines().rowCount(), 1);
+            EXPECT_EQ(Drive::get<QLabel>(&w, "lCaption")->text().left(number.size()), number);
+            messages.expectAsk(QStringLiteral("您确定要删除当前选中的单据吗！"), true);
+            Drive::click(&w, "btn_Dele");
+            EXPECT_EQ(q.docs().rowCount(), 0);
+            return int(QDialog::Rejected);
+        });
+        form->MenuButtonClick(buttonName);
+    }
+    std::unique_ptr<TF_MainForm> form;
+};
+} // namespace
+
+// The fixed clock stands at 2026-12-16.
+TEST_F(RebateWindows, SupplierPriceProtectionIsEnteredSavedAndDeletedThroughItsWindows) {
+    ledger("ghs", "100001", "2026-12-01", "CJX", 500, 0);
+    RunSql("insert into jxc_jhd (j_sn, ghs_sn, j_jhrq, j_status) values ('CJ1', '100001', '2026-12-02', 1)");
+    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) values ('CJ1', 'G1', 120, 2, 240)");
+    const Rows before = postings();
+    const QString ck = GetDefaultWarehouseSn();
+    QString number;
+
+    modal.expect("TF_Ghsjb", [&](QDialog& w) -> int {
+        auto& win = static_cast<TRebateDocWindow&>(w);
+        number = win.number();
+        EXPECT_EQ(number, "GB26121610001");
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtParty")->text(), QStringLiteral("普通供货商"));
+        EXPECT_EQ(Drive::get<QLabel>(&w, "lHjje")->text(), "0");
+        messages.expectInfo(QStringLiteral("单据中没有业务发生，不能保存！"));
+        Drive::click(&w, "btnOK");
+
+        modal.expect("TF_Ghsjb_Add", [&](QDialog& c) -> int {
+            auto& chooser = static_cast<TRebateChooser&>(c);
+            EXPECT_EQ(chooser.sources().rowCount(), 1);
+            modal.expect("TF_Ghsjb_Sele", [&](QDialog& d) -> int {
+                EXPECT_EQ(d.windowTitle(), QStringLiteral("添加价保商品"));
+                EXPECT_EQ(Drive::get<QDoubleSpinBox>(&d, "ttzjj")->value(), 100);
+                // Two serials make the quantity two.
+                Drive::get<QPlainTextEdit>(&d, "txlh")->setPlainText("S1\nS2");
+                EXPECT_EQ(Drive::get<QDoubleSpinBox>(&d, "tjbsl")->value(), 2);
+                Drive::get<QDoubleSpinBox>(&d, "tjbdj")->setValue(15);
+                Drive::get<QDoubleSpinBox>(&d, "ttzjj")->setValue(95);
+                Drive::get<QDoubleSpinBox>(&d, "ttzsj")->setValue(145);
+                Drive::click(&d, "btnOK");
+                return d.result();
+            });
+            Drive::click(&c, "btnSele");
+            EXPECT_EQ(chooser.staged().rowCount(), 1);
+            Drive::click(&c, "btnOK");
+            return c.result();
+        });
+        Drive::click(&w, "btnAddOld");
+        EXPECT_EQ(win.lines().rowCount(), 1);
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "tyfje")->text(), "30.00");
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "btnSeleGhs")->isEnabled()) << "the party is locked";
+
+        messages.expectAsk(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！"),
+                           true);
+        Drive::click(&w, "btnOK");
+        EXPECT_EQ(win.number(), "GB26121610002") << "a new document";
+        EXPECT_EQ(win.lines().rowCount(), 0);
+        EXPECT_EQ(Drive::get<QLabel>(&w, "lJbje")->text(), "30");
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu7_Btn1");
+
+    EXPECT_EQ(rows("select jb_yfje, jb_fkfs from jxc_ghsjbd where gl_djh=?", {number}), (Rows{{"30", "0"}}));
+    EXPECT_EQ(rows("select xj_je, xj_dlx from jxc_xjyh where gl_djh=?", {number}),
+              (Rows{{"30", QStringLiteral("价保支付")}}));
+    EXPECT_EQ(rows("select k_yfje, k_sfje, k_ljje from jxc_ysyfk where gl_djh=?", {number}),
+              (Rows{{"-30", "-30", "500"}}));
+    EXPECT_EQ(num("select js_ghsjbje from jxc_kcjs where js_rq='2026-12' and ck_sn=?", {ck}), "30");
+    EXPECT_EQ(rows("select g_jj, g_sj from jxc_goods where g_sn='G1'"), (Rows{{"95", "145"}}));
+    EXPECT_EQ(rows("select g_xlh, jb_sl from jxc_ghsjbsp"), (Rows{{"S1\r\nS2\r\n", "2"}}));
+
+    deleteInQuery("btn_Menu7_Btn3", "TF_Ghsjbflcx", number);
+    EXPECT_EQ(postings(), before);
+    EXPECT_EQ(rows("select g_jj, g_sj from jxc_goods where g_sn='G1'"), (Rows{{"95", "145"}})) << "prices stay";
+}
+
+TEST_F(RebateWindows, CustomerRebateIntoThePrepaymentIsSavedAndDeletedThroughItsWindows) {
+    ledger("kh", "100001", "2026-12-01", "XSX", 300, 0);
+    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ls_xsrq, ls_status) values ('XS1', '100001', '2026-12-03', 1)");
+    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje) values ('XS1', 'G1', 150, 3, 450)");
+    const Rows before = postings();
+    QString number;
+    modal.expect("TF_Khfl", [&](QDialog& w) -> int {
+        auto& win = static_cast<TRebateDocWindow&>(w);
+        number = win.number();
+        modal.expect("TF_Khfl_Add", [&](QDialog& c) -> int {
+            modal.expect("TF_Khfl_Sele", [&](QDialog& d) -> int {
+                // The quantity sold is proposed.
+                EXPECT_EQ(Drive::get<QDoubleSpinBox>(&d, "tjbsl")->value(), 3);
+                Drive::get<QDoubleSpinBox>(&d, "tjbdj")->setValue(4);
+                EXPECT_EQ(Drive::get<QLabel>(&d, "lzje")->text(), "12");
+                Drive::click(&d, "btnOK");
+                return d.result();
+            });
+            Drive::click(&c, "btnSele");
+            Drive::click(&c, "btnOK");
+            return c.result();
+        });
+        Drive::click(&w, "btnAddOld");
+        EXPECT_EQ(win.lines().rowCount(), 1);
+        Drive::get<QComboBox>(&w, "comFkfs")->setCurrentIndex(1);
+        messages.expectAsk(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！"),
+                           true);
+        Drive::click(&w, "btnOK");
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu7_Btn5");
+    EXPECT_EQ(rows("select fl_yfje, fl_fkfs from jxc_khfld where gl_djh=?", {number}), (Rows{{"12", "1"}}));
+    EXPECT_EQ(rows("select fl_xszje, fl_sl from jxc_khflsp"), (Rows{{"450", "3"}}));
+    EXPECT_EQ(rows("select xj_je, xj_dlx from jxc_xjyh where gl_djh=?", {number}),
+              (Rows{{"0", QStringLiteral("返利存帐")}}));
+    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), "288");
+
+    deleteInQuery("btn_Menu7_Btn6", "TF_Khjbflcx", number);
+    EXPECT_EQ(postings(), before);
+}
+
+TEST_F(RebateWindows, ClosingWithUnsavedLinesAsksAndNoRemovesThem) {
+    RunSql("insert into jxc_jhd (j_sn, ghs_sn, j_jhrq, j_status) values ('CJ1', '100001', '2026-12-02', 1)");
+    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) values ('CJ1', 'G1', 120, 2, 240)");
+    modal.expect("TF_Ghsfl", [&](QDialog& w) -> int {
+        modal.expect("TF_Ghsfl_Add", [&](QDialog& c) -> int {
+            modal.expect("TF_Ghsfl_Sele", [&](QDialog& d) -> int {
+                // Book stock valued at the preset purchase price.
+                EXPECT_EQ(Drive::get<QDoubleSpinBox>(&d, "tjbsl")->value(), 4);
+                Drive::get<QDoubleSpinBox>(&d, "tjbdj")->setValue(1);
+                Drive::click(&d, "btnOK");
+                return d.result();
+            });
+            Drive::click(&c, "btnSele");
+            Drive::click(&c, "btnOK");
+            return c.result();
+        });
+        Drive::click(&w, "btnAddOld");
+        EXPECT_EQ(rows("select fl_cgzje, fl_sl from jxc_ghsflsp"), (Rows{{"400", "4"}}));
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::Cancel);
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+        w.close();
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu7_Btn2");
+    EXPECT_EQ(value("select count(*) from jxc_ghsflsp"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_ghsfld"), "0");
+}
