@@ -306,3 +306,11 @@ Outcome RecalcInvoiceRegister(PartySide side, const QString& party, const QStrin
     t.commit();
     return Outcome::success(QStringLiteral("重新计算完成！"));
 }
+
+QList<QPair<QString, QString>> InvoiceHandlers() {
+    QSqlQuery q = SelectSql("select u_name, u_sn from jxc_user order by id");
+    QList<QPair<QString, QString>> out;
+    while (q.next())
+        out << qMakePair(Txt(q, 0), Txt(q, 1));
+    return out;
+}

@@ -8,6 +8,8 @@
 #include "decimal.h"
 #include "messages.h"
 #include "yskgl.h"
+#include <QList>
+#include <QPair>
 #include <QSqlQuery>
 #include <QString>
 
@@ -72,3 +74,5 @@ Outcome ExcludeInvoiceRow(PartySide side, qint64 id);
 Outcome DeleteInvoiceEntry(PartySide side, qint64 id);
 // Recomputes from the date the party's balances, or every party's when party is empty.
 Outcome RecalcInvoiceRegister(PartySide side, const QString& party, const QString& fromDate);
+// Every employee in id order: names and codes (the entry dialog's handler list).
+QList<QPair<QString, QString>> InvoiceHandlers();

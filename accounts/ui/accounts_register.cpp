@@ -1,5 +1,6 @@
 #include "accounts_register.h"
 #include "docsettle.h"
+#include "invoicewin.h"
 #include "menuregistry.h"
 #include "rebatewin.h"
 #include "yskdj.h"
@@ -24,4 +25,6 @@ void RegisterAccountsWindows() {
     RegisterMenuWindow<TF_Khfl>();
     RegisterMenuWindow<TF_Ghsjbflcx>();
     RegisterMenuWindow<TF_Khjbflcx>();
+    RegisterMenuWindow<TF_Fpcg>();
+    RegisterMenuWindow<TF_Fpxs>();
 }
