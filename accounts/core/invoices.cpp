@@ -60,7 +60,8 @@ QString partyJoin(const PartyTable& p, const QString& alias, const QString& rows
 // The party's last approved row before the date (latest date, then highest id), as a condition on o.
 QString lastBefore() {
     return "not exists (select 1 from jxc_fpdjb n where n.fp_type=o.fp_type and n.fp_ghskh=o.fp_ghskh and "
-           "coalesce(n.fp_check,0)<>0 and n.fp_rq<? and (n.fp_rq>o.fp_rq or (n.fp_rq=o.fp_rq and n.id>o.id)))";
+           "coalesce(n.fp_check,0)<>0 and n.fp_rq<? and (n.fp_rq>o.fp_rq or (n.fp_rq=o.fp_rq and "
+           "n.id>o.id)))";
 }
 
 struct Row {
@@ -69,9 +70,10 @@ struct Row {
     bool approved = false;
 };
 Row rowOf(const InvoiceSideDef& d, qint64 id) {
-    QSqlQuery q = SelectSql("select gl_djh, fp_ghskh, fp_rq, coalesce(fp_check,0) from jxc_fpdjb where id=? and "
-                            "fp_type=?",
-                            {id, d.kind});
+    QSqlQuery q =
+        SelectSql("select gl_djh, fp_ghskh, fp_rq, coalesce(fp_check,0) from jxc_fpdjb where id=? and "
+                  "fp_type=?",
+                  {id, d.kind});
     Row r;
     if (!q.next()) return r;
     r.found = true;
@@ -106,12 +108,13 @@ QSqlQuery ListPendingInvoices(const InvoiceFilter& f) {
     const Where w = filterOf(f);
     QVariantList params{d.kind};
     params += w.params;
-    return SelectSql("select r.id, r.gl_djh, r.fp_rq, r.fp_no, r.fp_yfje, r.fp_kpje, r.fp_djtxt, p." + p.nameCol +
-                         ", u.u_name, r.a_name, r.fp_note, r.fp_ghskh from jxc_fpdjb r" + partyJoin(p, "p", "r") +
-                         " join jxc_user u on u.u_sn=r.u_sn where r.fp_type=? and coalesce(r.fp_check,0)=0 and "
-                         "coalesce(p." +
-                         p.forbidCol + ",0)=0" + w.sql + " order by r.id desc",
-                     params);
+    return SelectSql(
+        "select r.id, r.gl_djh, r.fp_rq, r.fp_no, r.fp_yfje, r.fp_kpje, r.fp_djtxt, p." + p.nameCol +
+            ", u.u_name, r.a_name, r.fp_note, r.fp_ghskh from jxc_fpdjb r" + partyJoin(p, "p", "r") +
+            " join jxc_user u on u.u_sn=r.u_sn where r.fp_type=? and coalesce(r.fp_check,0)=0 and "
+            "coalesce(p." +
+            p.forbidCol + ",0)=0" + w.sql + " order by r.id desc",
+        params);
 }
 
 QSqlQuery ListPendingInvoiceSummary(const InvoiceFilter& f) {
@@ -120,11 +123,12 @@ QSqlQuery ListPendingInvoiceSummary(const InvoiceFilter& f) {
     const Where w = filterOf(f);
     QVariantList params{d.kind};
     params += w.params;
-    return SelectSql("select s.fp_ghskh, p." + p.nameCol +
-                         ", s.wkp from (select r.fp_ghskh, sum(r.fp_yfje) wkp from jxc_fpdjb r where r.fp_type=? "
-                         "and coalesce(r.fp_check,0)=0" +
-                         w.sql + " group by r.fp_ghskh) s" + partyJoin(p, "p", "s") + " order by s.fp_ghskh",
-                     params);
+    return SelectSql(
+        "select s.fp_ghskh, p." + p.nameCol +
+            ", s.wkp from (select r.fp_ghskh, sum(r.fp_yfje) wkp from jxc_fpdjb r where r.fp_type=? "
+            "and coalesce(r.fp_check,0)=0" +
+            w.sql + " group by r.fp_ghskh) s" + partyJoin(p, "p", "s") + " order by s.fp_ghskh",
+        params);
 }
 
 QSqlQuery ListInvoiceRegister(const InvoiceFilter& f) {
@@ -146,13 +150,14 @@ QSqlQuery ListInvoiceRegister(const InvoiceFilter& f) {
     const Where w = filterOf(f);
     params << d.kind;
     params += w.params;
-    const QString period = "select r.id, r.fp_ghskh, p." + p.nameCol +
-                           " pname, r.fp_rq, r.gl_djh, r.fp_no, r.fp_qcje, r.fp_yfje, r.fp_kpje, r.fp_ljje, "
-                           "r.fp_djtxt, u.u_name, r.fp_note, 0 opening from jxc_fpdjb r" +
-                           partyJoin(p, "p", "r") +
-                           " join jxc_user u on u.u_sn=r.u_sn where r.fp_type=? and coalesce(r.fp_check,0)<>0 and "
-                           "coalesce(p." +
-                           p.forbidCol + ",0)=0" + w.sql;
+    const QString period =
+        "select r.id, r.fp_ghskh, p." + p.nameCol +
+        " pname, r.fp_rq, r.gl_djh, r.fp_no, r.fp_qcje, r.fp_yfje, r.fp_kpje, r.fp_ljje, "
+        "r.fp_djtxt, u.u_name, r.fp_note, 0 opening from jxc_fpdjb r" +
+        partyJoin(p, "p", "r") +
+        " join jxc_user u on u.u_sn=r.u_sn where r.fp_type=? and coalesce(r.fp_check,0)<>0 and "
+        "coalesce(p." +
+        p.forbidCol + ",0)=0" + w.sql;
     return SelectSql("select * from (" + opening + " union all " + period +
                          ") x order by fp_ghskh, fp_rq, opening desc, id",
                      params);
@@ -164,21 +169,24 @@ QSqlQuery ListInvoiceRegisterSummary(const InvoiceFilter& f) {
     const Where w = filterOf(f);
     QVariantList params{d.kind, f.from, d.kind};
     params += w.params;
-    return SelectSql(
-        "select fp_ghskh, pname, qc, yf, kp, qc+yf-kp from (select s.fp_ghskh, p." + p.nameCol +
-            " pname, coalesce((select o.fp_ljje from jxc_fpdjb o where o.fp_type=? and o.fp_ghskh=s.fp_ghskh and "
-            "coalesce(o.fp_check,0)<>0 and o.fp_rq<? order by o.fp_rq desc, o.id desc limit 1),0) qc, s.yf, s.kp "
-            "from (select r.fp_ghskh, sum(coalesce(r.fp_yfje,0)) yf, sum(coalesce(r.fp_kpje,0)) kp from jxc_fpdjb "
-            "r where r.fp_type=? and coalesce(r.fp_check,0)<>0" +
-            w.sql + " group by r.fp_ghskh) s" + partyJoin(p, "p", "s") + " where coalesce(p." + p.forbidCol +
-            ",0)=0) x order by fp_ghskh",
-        params);
+    return SelectSql("select fp_ghskh, pname, qc, yf, kp, qc+yf-kp from (select s.fp_ghskh, p." + p.nameCol +
+                         " pname, coalesce((select o.fp_ljje from jxc_fpdjb o where o.fp_type=? and "
+                         "o.fp_ghskh=s.fp_ghskh and "
+                         "coalesce(o.fp_check,0)<>0 and o.fp_rq<? order by o.fp_rq desc, o.id desc limit "
+                         "1),0) qc, s.yf, s.kp "
+                         "from (select r.fp_ghskh, sum(coalesce(r.fp_yfje,0)) yf, sum(coalesce(r.fp_kpje,0)) "
+                         "kp from jxc_fpdjb "
+                         "r where r.fp_type=? and coalesce(r.fp_check,0)<>0" +
+                         w.sql + " group by r.fp_ghskh) s" + partyJoin(p, "p", "s") + " where coalesce(p." +
+                         p.forbidCol + ",0)=0) x order by fp_ghskh",
+                     params);
 }
 
 QString InvoiceBalance(PartySide side, const QString& party) {
-    return GetSqlValue("select fp_ljje from jxc_fpdjb where fp_type=? and fp_ghskh=? and coalesce(fp_check,0)<>0 "
-                       "order by fp_rq desc, id desc limit 1",
-                       {InvoiceSideOf(side).kind, party});
+    return GetSqlValue(
+        "select fp_ljje from jxc_fpdjb where fp_type=? and fp_ghskh=? and coalesce(fp_check,0)<>0 "
+        "order by fp_rq desc, id desc limit 1",
+        {InvoiceSideOf(side).kind, party});
 }
 
 QString NextInvoiceEntryNo(PartySide side, const QString& date) {
@@ -186,10 +194,11 @@ QString NextInvoiceEntryNo(PartySide side, const QString& date) {
 }
 
 InvoiceEntryView LoadInvoiceEntry(qint64 id) {
-    QSqlQuery q = SelectSql("select r.gl_djh, r.fp_ghskh, r.fp_rq, r.u_sn, (select u.u_name from jxc_user u where "
-                            "u.u_sn=r.u_sn order by u.id limit 1), r.fp_note, r.fp_no, r.fp_kpje, "
-                            "coalesce(r.fp_check,0), r.fp_type from jxc_fpdjb r where r.id=?",
-                            {id});
+    QSqlQuery q =
+        SelectSql("select r.gl_djh, r.fp_ghskh, r.fp_rq, r.u_sn, (select u.u_name from jxc_user u where "
+                  "u.u_sn=r.u_sn order by u.id limit 1), r.fp_note, r.fp_no, r.fp_kpje, "
+                  "coalesce(r.fp_check,0), r.fp_type from jxc_fpdjb r where r.id=?",
+                  {id});
     InvoiceEntryView v;
     if (!q.next()) return v;
     v.found = true;
@@ -202,7 +211,8 @@ InvoiceEntryView LoadInvoiceEntry(qint64 id) {
     v.invoiceNo = Txt(q, 6);
     v.amount = Dec(q, 7);
     v.approved = q.value(8).toInt() != 0;
-    v.partyName = PartyNameOf(Txt(q, 9) == QLatin1String("kh") ? PartySide::Customer : PartySide::Supplier, v.party);
+    v.partyName =
+        PartyNameOf(Txt(q, 9) == QLatin1String("kh") ? PartySide::Customer : PartySide::Supplier, v.party);
     return v;
 }
 
@@ -215,12 +225,13 @@ Outcome AddInvoiceEntry(PartySide side, const InvoiceEntryInput& in, QString* nu
     const QString no = NextInvoiceEntryNo(side, in.date);
     const bool approved = StrIsTrue(SysParam("cs_shdj"));
     const QString op = session().CurOperName;
-    RunSql("insert into jxc_fpdjb (fp_ghskh, a_name, u_sn, fp_sfje, fp_qcje, fp_ljje, fp_yfje, fp_kpje, fp_no, "
-           "fp_type, fp_djlx, fp_djtxt, fp_note, fp_flag, fp_rq, gl_djh, fp_check, fp_checker, fp_chkrq) values "
-           "(?, ?, ?, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)",
-           {in.party, op, in.handler, Val(before - in.amount), Val(in.amount), in.invoiceNo.trimmed(), d.kind,
-            d.prefix, QStringLiteral("增加发票"), in.note.trimmed(), in.date, no, approved ? 1 : 0,
-            approved ? op : QString(), approved ? in.date : QString()});
+    RunSql(
+        "insert into jxc_fpdjb (fp_ghskh, a_name, u_sn, fp_sfje, fp_qcje, fp_ljje, fp_yfje, fp_kpje, fp_no, "
+        "fp_type, fp_djlx, fp_djtxt, fp_note, fp_flag, fp_rq, gl_djh, fp_check, fp_checker, fp_chkrq) values "
+        "(?, ?, ?, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)",
+        {in.party, op, in.handler, Val(before - in.amount), Val(in.amount), in.invoiceNo.trimmed(), d.kind,
+         d.prefix, QStringLiteral("增加发票"), in.note.trimmed(), in.date, no, approved ? 1 : 0,
+         approved ? op : QString(), approved ? in.date : QString()});
     WriteLog(d.logAdd + PartyNameOf(side, in.party) + QStringLiteral("，金额：") + in.amount.toString());
     if (approved) RecalcInvoiceBalances(in.party, d.kind, in.date);
     t.commit();
@@ -240,8 +251,8 @@ Outcome EditInvoiceEntry(PartySide side, qint64 id, const InvoiceEntryInput& in)
     Transaction t;
     RunSql("update jxc_fpdjb set a_name=?, u_sn=?, fp_kpje=?, fp_no=?, fp_note=?, fp_rq=? where id=? and "
            "coalesce(fp_check,0)=0",
-           {session().CurOperName, in.handler, Val(in.amount), in.invoiceNo.trimmed(), in.note.trimmed(), in.date,
-            id});
+           {session().CurOperName, in.handler, Val(in.amount), in.invoiceNo.trimmed(), in.note.trimmed(),
+            in.date, id});
     WriteLog(d.logEdit + PartyNameOf(side, r.party) + QStringLiteral("，金额：") + in.amount.toString());
     t.commit();
     return Outcome::success();

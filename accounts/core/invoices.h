@@ -15,8 +15,8 @@
 
 struct InvoiceSideDef {
     PartySide side;
-    QString kind;   // fp_type
-    QString prefix; // number prefix of invoice entries
+    QString kind;                // fp_type
+    QString prefix;              // number prefix of invoice entries
     int openRight, approveRight; // positions in the role column wlzk
     QString logAdd, logEdit, noParty;
 };

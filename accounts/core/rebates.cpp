@@ -20,8 +20,8 @@ namespace {
 const QString kCash = QStringLiteral("现金");
 const QString kPseudoGoods = QStringLiteral("00000000");
 
-RebateKindDef make(RebateKind kind, const char* prefix, const char* header, const char* lines, bool protection,
-                   PartySide side) {
+RebateKindDef make(RebateKind kind, const char* prefix, const char* header, const char* lines,
+                   bool protection, PartySide side) {
     RebateKindDef d;
     d.kind = kind;
     d.prefix = QString::fromLatin1(prefix);
@@ -68,8 +68,8 @@ const QList<RebateKindDef>& kinds() {
         gl.moduleCode = QStringLiteral("ghsfl");
         gl.right = 2;
         l << gl;
-        RebateKindDef kb = make(RebateKind::CustomerProtection, "KB", "jxc_khjbd", "jxc_khjbsp", true,
-                                PartySide::Customer);
+        RebateKindDef kb =
+            make(RebateKind::CustomerProtection, "KB", "jxc_khjbd", "jxc_khjbsp", true, PartySide::Customer);
         kb.ledgerText = QStringLiteral("客户价保单");
         kb.monthCol = QStringLiteral("js_khjbje");
         kb.caption = QStringLiteral("客户价保单");
@@ -93,10 +93,10 @@ const QList<RebateKindDef>& kinds() {
 QString lineCols(const RebateKindDef& d, const QString& alias) {
     const QString a = alias.isEmpty() ? QString() : alias + ".";
     if (d.protection)
-        return a + "id, " + a + "g_sn, " + a + "jb_dj, " + a + "jb_sl, " + a + "jb_zje, " + a + "jb_xjj, " + a +
-               "jb_xsj, " + a + "jb_yjj, " + a + "g_xlh, null";
-    return a + "id, " + a + "g_sn, " + a + "fl_dj, " + a + "fl_sl, " + a + "fl_zje, null, null, null, null, " +
-           a + d.baseCol;
+        return a + "id, " + a + "g_sn, " + a + "jb_dj, " + a + "jb_sl, " + a + "jb_zje, " + a + "jb_xjj, " +
+               a + "jb_xsj, " + a + "jb_yjj, " + a + "g_xlh, null";
+    return a + "id, " + a + "g_sn, " + a + "fl_dj, " + a + "fl_sl, " + a +
+           "fl_zje, null, null, null, null, " + a + d.baseCol;
 }
 
 RebateLine readLine(const QSqlQuery& q) {
@@ -127,7 +127,8 @@ const RebateKindDef* FindRebateDoc(PartySide side, const QString& number) {
     for (RebateKind k : RebateKindsOf(side)) {
         const RebateKindDef& d = RebateKindOf(k);
         if (!number.startsWith(d.prefix)) continue;
-        if (!GetSqlValue("select id from " + d.header + " where gl_djh=? order by id limit 1", {number}).isEmpty())
+        if (!GetSqlValue("select id from " + d.header + " where gl_djh=? order by id limit 1", {number})
+                 .isEmpty())
             return &d;
     }
     return nullptr;
@@ -148,8 +149,9 @@ QSqlQuery ListRebateLines(RebateKind kind, const QString& number) {
     return SelectSql("select " + lineCols(d, "l") +
                          ", g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz "
                          "from " +
-                         d.lines + " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? and l.a_name=? "
-                                   "order by l.id",
+                         d.lines +
+                         " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? and l.a_name=? "
+                         "order by l.id",
                      {number, session().CurOperName});
 }
 
@@ -173,7 +175,8 @@ Outcome CheckRebateLine(RebateKind kind, RebateLine& line) {
         if (!serials.isEmpty()) {
             const QString unknown = FindUnknownSerials(serials, line.goods);
             if (!unknown.isEmpty())
-                return Outcome::refuse(QStringLiteral("串号：") + unknown.trimmed() + QStringLiteral("\r\n\r\n不存在，请重新输入！"));
+                return Outcome::refuse(QStringLiteral("串号：") + unknown.trimmed() +
+                                       QStringLiteral("\r\n\r\n不存在，请重新输入！"));
             const QStringList list = SplitSerialList(serials);
             line.serials = JoinSerialLines(list);
             line.quantity = Decimal::fromString(QString::number(list.size()));
@@ -208,9 +211,10 @@ Outcome EditRebateLine(RebateKind kind, qint64 id, RebateLine line) {
     if (!o) return o;
     const Decimal amount = line.unit * line.quantity;
     if (d.protection)
-        RunSql("update " + d.lines + " set jb_dj=?, jb_sl=?, jb_zje=?, jb_xjj=?, jb_xsj=?, g_xlh=? where id=?",
-               {Val(line.unit), Val(line.quantity), Val(amount), Val(line.newBuy), Val(line.newSell), line.serials,
-                id});
+        RunSql("update " + d.lines +
+                   " set jb_dj=?, jb_sl=?, jb_zje=?, jb_xjj=?, jb_xsj=?, g_xlh=? where id=?",
+               {Val(line.unit), Val(line.quantity), Val(amount), Val(line.newBuy), Val(line.newSell),
+                line.serials, id});
     else
         RunSql("update " + d.lines + " set fl_dj=?, fl_sl=?, fl_zje=? where id=?",
                {Val(line.unit), Val(line.quantity), Val(amount), id});
@@ -224,7 +228,8 @@ void DeleteRebateLine(RebateKind kind, qint64 id) {
 QString RenumberRebateLines(RebateKind kind, const QString& number, const QString& newDate) {
     const RebateKindDef& d = RebateKindOf(kind);
     QString fresh = GetNewDocNoByDate(d.header, "gl_djh", d.prefix, newDate);
-    if (IsDocNoUsed(d.lines, "gl_djh", fresh)) fresh = GetNewDocNoByDate(d.lines, "gl_djh", d.prefix, newDate);
+    if (IsDocNoUsed(d.lines, "gl_djh", fresh))
+        fresh = GetNewDocNoByDate(d.lines, "gl_djh", d.prefix, newDate);
     if (fresh != number)
         RunSql("update " + d.lines + " set gl_djh=? where gl_djh=? and a_name=?",
                {fresh, number, session().CurOperName});
@@ -245,12 +250,14 @@ QSqlQuery ListRebateSources(RebateKind kind, const RebateSourceFilter& f) {
     const QString qty = supplier ? QStringLiteral("l.jh_sl") : QStringLiteral("l.ls_sl");
     const QString price = supplier ? QStringLiteral("l.jh_dj") : QStringLiteral("l.ls_dj");
     const QString amount = supplier ? QStringLiteral("l.jh_zje") : QStringLiteral("l.ls_zje");
-    const QString group = d.protection ? QString("l.g_sn, %1, %2").arg(date, price) : QStringLiteral("l.g_sn");
+    const QString group =
+        d.protection ? QString("l.g_sn, %1, %2").arg(date, price) : QStringLiteral("l.g_sn");
     QString sql = "select s.g_sn, g.g_name, g.gg_name, s.sl, s.price, s.rq, s.zje from (select l.g_sn, sum(" +
                   qty + ") sl, " + (d.protection ? price : QStringLiteral("null")) + " price, " +
-                  (d.protection ? date : QStringLiteral("null")) + " rq, sum(" + amount + ") zje from " + lines +
-                  " where l.g_sn<>? and " + date + ">=? and " + date + "<=? and " + party + "=? and " + status +
-                  "=1 group by " + group + ") s join jxc_goods g on g.g_sn=s.g_sn where 1=1";
+                  (d.protection ? date : QStringLiteral("null")) + " rq, sum(" + amount + ") zje from " +
+                  lines + " where l.g_sn<>? and " + date + ">=? and " + date + "<=? and " + party +
+                  "=? and " + status + "=1 group by " + group +
+                  ") s join jxc_goods g on g.g_sn=s.g_sn where 1=1";
     QVariantList params{kPseudoGoods, f.from, f.to + " 23:59:59", f.party};
     if (kind != RebateKind::SupplierRebate) sql += " and coalesce(g.g_jy,0)=0";
     const QString text = ReplaceSpecialChars(f.text.trimmed());
@@ -278,9 +285,9 @@ int StagedLineCount() {
 }
 
 StoredRebateLine LoadStagedLine(qint64 id) {
-    QSqlQuery q = SelectSql(
-        "select id, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_d1, ts_d2, g_xlh, ts_dzl from jxc_tempspxf where id=?",
-        {id});
+    QSqlQuery q = SelectSql("select id, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_d1, ts_d2, g_xlh, ts_dzl from "
+                            "jxc_tempspxf where id=?",
+                            {id});
     StoredRebateLine s;
     if (!q.next()) return s;
     s.found = true;
@@ -296,12 +303,13 @@ Outcome StageRebateLine(RebateKind kind, RebateLine line) {
     if (d.protection)
         RunSql("insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_d1, ts_d2, a_name, g_xlh) "
                "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {line.goods, Val(line.unit), Val(line.quantity), Val(amount), Val(line.newBuy), Val(line.newSell),
-                Val(line.earlier), session().CurOperName, line.serials});
+               {line.goods, Val(line.unit), Val(line.quantity), Val(amount), Val(line.newBuy),
+                Val(line.newSell), Val(line.earlier), session().CurOperName, line.serials});
     else
-        RunSql("insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, ?, ?)",
-               {line.goods, Val(line.unit), Val(line.quantity), Val(amount), Val(line.base),
-                session().CurOperName});
+        RunSql(
+            "insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, ?, ?)",
+            {line.goods, Val(line.unit), Val(line.quantity), Val(amount), Val(line.base),
+             session().CurOperName});
     return Outcome::success();
 }
 
@@ -312,8 +320,8 @@ Outcome EditStagedLine(RebateKind kind, qint64 id, RebateLine line) {
     const Decimal amount = line.unit * line.quantity;
     if (d.protection)
         RunSql("update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, ts_d1=?, g_xlh=? where id=?",
-               {Val(line.unit), Val(line.quantity), Val(amount), Val(line.newBuy), Val(line.newSell), line.serials,
-                id});
+               {Val(line.unit), Val(line.quantity), Val(amount), Val(line.newBuy), Val(line.newSell),
+                line.serials, id});
     else
         RunSql("update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=? where id=?",
                {Val(line.unit), Val(line.quantity), Val(amount), id});
@@ -335,11 +343,12 @@ QString TakeStagedLines(RebateKind kind, const QString& number, const QString& d
     Transaction t;
     const QString op = session().CurOperName;
     if (d.protection)
-        RunSql("insert into " + d.lines +
-                   " (gl_djh, g_sn, jb_xjj, jb_xsj, jb_sl, jb_zje, jb_dj, jb_yjj, a_name, g_xlh) "
-                   "select ?, g_sn, ts_dzl, ts_d1, ts_sl, ts_zje, ts_dj, ts_d2, a_name, g_xlh from jxc_tempspxf "
-                   "where a_name=? order by id",
-               {target, op});
+        RunSql(
+            "insert into " + d.lines +
+                " (gl_djh, g_sn, jb_xjj, jb_xsj, jb_sl, jb_zje, jb_dj, jb_yjj, a_name, g_xlh) "
+                "select ?, g_sn, ts_dzl, ts_d1, ts_sl, ts_zje, ts_dj, ts_d2, a_name, g_xlh from jxc_tempspxf "
+                "where a_name=? order by id",
+            {target, op});
     else
         RunSql("insert into " + d.lines + " (gl_djh, g_sn, fl_sl, fl_zje, fl_dj, " + d.baseCol +
                    ", a_name) select ?, g_sn, ts_sl, ts_zje, ts_dj, ts_dzl, a_name from jxc_tempspxf "
@@ -370,9 +379,10 @@ Outcome SaveRebateDoc(RebateKind kind, const RebateDocInput& in) {
     const QString userName =
         GetSqlValue("select u_name from jxc_user where u_sn=? order by id limit 1", {in.handler});
 
-    RunSql("insert into " + d.header + " (gl_djh, " + d.partyCol + ", " + d.col + "_rq, " + d.col + "_yfje, " +
-               d.col + "_sfje, u_sn, " + d.col + "_note, a_name, " + d.col + "_fkfs, gl_djh2) "
-                                                                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, '')",
+    RunSql("insert into " + d.header + " (gl_djh, " + d.partyCol + ", " + d.col + "_rq, " + d.col +
+               "_yfje, " + d.col + "_sfje, u_sn, " + d.col + "_note, a_name, " + d.col +
+               "_fkfs, gl_djh2) "
+               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, '')",
            {in.number, in.party, in.date, Val(amount), Val(amount), in.handler, note, op, in.way});
 
     RecalcSet rc;
@@ -389,8 +399,8 @@ Outcome SaveRebateDoc(RebateKind kind, const RebateDocInput& in) {
     const bool cash = in.way == 0;
     h.account = kCash;
     h.note = cash ? d.noteCash : d.noteAccount;
-    InsertCashRow(h, cash ? d.moveCash : d.moveAccount, cash ? (d.cashSign > 0 ? amount : -amount) : Decimal(),
-                  rc);
+    InsertCashRow(h, cash ? d.moveCash : d.moveAccount,
+                  cash ? (d.cashSign > 0 ? amount : -amount) : Decimal(), rc);
     // Settled in cash the row pays itself off; into the prepayment it lowers the party's balance.
     h.note = note;
     h.account = cash ? kCash : QStringLiteral("支票");
@@ -401,7 +411,8 @@ Outcome SaveRebateDoc(RebateKind kind, const RebateDocInput& in) {
 
     const QString month = in.date.left(7);
     InitMonthStockRows(month);
-    RunSql("update jxc_kcjs set " + d.monthCol + "=coalesce(" + d.monthCol + ",0)+? where js_rq=? and ck_sn=?",
+    RunSql("update jxc_kcjs set " + d.monthCol + "=coalesce(" + d.monthCol +
+               ",0)+? where js_rq=? and ck_sn=?",
            {Val(amount), month, warehouseSn});
 
     if (d.protection) {
@@ -413,7 +424,8 @@ Outcome SaveRebateDoc(RebateKind kind, const RebateDocInput& in) {
             RunSql("update jxc_goods set g_jj=?, g_sj=? where g_sn=?", {q.value(1), q.value(2), q.value(0)});
     }
     rc.run();
-    WriteLog(d.logAdd + in.number + QStringLiteral("，共") + QString::number(lineCount) + QStringLiteral("种商品"));
+    WriteLog(d.logAdd + in.number + QStringLiteral("，共") + QString::number(lineCount) +
+             QStringLiteral("种商品"));
     t.commit();
     return Outcome::success();
 }
@@ -435,22 +447,23 @@ Outcome DeleteRebateDoc(PartySide side, const QString& number) {
 
     // The month figure goes back on the warehouse it was booked into: the one the cash row names
     // (the default warehouse of the day it was saved), else today's default warehouse.
-    QString warehouseSn = GetSqlValue(
-        "select c.ck_sn from jxc_xjyh x join jxc_ckxx c on c.ck_name=x.ck_name where x.gl_djh=? and x.xj_dlx in "
-        "(?, ?) order by x.id, c.id limit 1",
-        {number, d->moveCash, d->moveAccount});
+    QString warehouseSn = GetSqlValue("select c.ck_sn from jxc_xjyh x join jxc_ckxx c on c.ck_name=x.ck_name "
+                                      "where x.gl_djh=? and x.xj_dlx in "
+                                      "(?, ?) order by x.id, c.id limit 1",
+                                      {number, d->moveCash, d->moveAccount});
     if (warehouseSn.isEmpty()) warehouseSn = GetDefaultWarehouseSn();
 
     RecalcSet rc;
     {
-        QSqlQuery rows = SelectSql(
-            "select coalesce(xj_kmmc,''), min(xj_rq) from jxc_xjyh where gl_djh=? group by coalesce(xj_kmmc,'')",
-            {number});
+        QSqlQuery rows = SelectSql("select coalesce(xj_kmmc,''), min(xj_rq) from jxc_xjyh where gl_djh=? "
+                                   "group by coalesce(xj_kmmc,'')",
+                                   {number});
         while (rows.next())
             rc.cash(Txt(rows, 0), Txt(rows, 1));
     }
     RunSql("delete from jxc_xjyh where gl_djh=?", {number});
-    RunSql("update jxc_kcjs set " + d->monthCol + "=coalesce(" + d->monthCol + ",0)-? where js_rq=? and ck_sn=?",
+    RunSql("update jxc_kcjs set " + d->monthCol + "=coalesce(" + d->monthCol +
+               ",0)-? where js_rq=? and ck_sn=?",
            {Val(amount), date.left(7), warehouseSn});
     RunSql("delete from " + d->header + " where gl_djh=?", {number});
     RunSql("delete from " + d->lines + " where gl_djh=?", {number});
@@ -473,25 +486,25 @@ QSqlQuery ListRebateDocs(const RebateQueryFilter& f) {
         const RebateKindDef& d = RebateKindOf(k);
         const QString kindText = d.protection ? QStringLiteral("价保单") : QStringLiteral("返利单");
         if (!f.kind.isEmpty() && f.kind != kindText) continue;
-        QString sql = "select h.gl_djh, h." + d.col + "_rq rq, '" + kindText + "' dlx, h." + d.col +
-                      "_yfje hjje, case when coalesce(h." + d.col +
-                      "_fkfs,0)=0 then '现金' else '预付款' end fkfs, p." + p.snCol + ", p." + p.nameCol + ", p." +
-                      p.jmCol + ", u.u_name, h.a_name, h." + d.col + "_note dnote, " +
-                      (d.protection ? "2" : "1") + " dsort from " + d.header + " h join " + p.table + " p on p." +
-                      p.snCol + "=h." + d.partyCol + " join jxc_user u on u.u_sn=h.u_sn where h." + d.col +
-                      "_rq>=? and h." + d.col + "_rq<=?";
+        QString sql =
+            "select h.gl_djh, h." + d.col + "_rq rq, '" + kindText + "' dlx, h." + d.col +
+            "_yfje hjje, case when coalesce(h." + d.col +
+            "_fkfs,0)=0 then '现金' else '预付款' end fkfs, p." + p.snCol + ", p." + p.nameCol + ", p." +
+            p.jmCol + ", u.u_name, h.a_name, h." + d.col + "_note dnote, " + (d.protection ? "2" : "1") +
+            " dsort from " + d.header + " h join " + p.table + " p on p." + p.snCol + "=h." + d.partyCol +
+            " join jxc_user u on u.u_sn=h.u_sn where h." + d.col + "_rq>=? and h." + d.col + "_rq<=?";
         params << f.from << f.to;
         if (!key.isEmpty()) {
-            sql += " and (h.gl_djh like ? escape '\\' or p." + p.snCol + " like ? escape '\\' or p." + p.nameCol +
-                   " like ? escape '\\' or p." + p.jmCol + " like ? escape '\\')";
+            sql += " and (h.gl_djh like ? escape '\\' or p." + p.snCol + " like ? escape '\\' or p." +
+                   p.nameCol + " like ? escape '\\' or p." + p.jmCol + " like ? escape '\\')";
             for (int i = 0; i < 4; ++i)
                 params << LikeContains(key);
         }
         parts << sql;
     }
     if (parts.isEmpty()) return SelectSql("select 1 where 1=0");
-    return SelectSql("select * from (" + parts.join(" union all ") + ") x order by dsort, rq desc, gl_djh desc",
-                     params);
+    return SelectSql(
+        "select * from (" + parts.join(" union all ") + ") x order by dsort, rq desc, gl_djh desc", params);
 }
 
 QSqlQuery ListRebateDocLines(PartySide side, const QString& number) {
@@ -507,13 +520,14 @@ QSqlQuery ListRebateParties(PartySide side) {
     const bool supplier = side == PartySide::Supplier;
     const PartyTable& p = PartyOf(side);
     const QString pre = supplier ? QStringLiteral("ghs_") : QStringLiteral("kh_");
-    return SelectSql("select " + p.snCol + " sn, " + p.nameCol + " name, " + pre + "lxr lxr, " + pre + "tele tele, " +
-                     pre + "address address, " + p.jmCol + " jm from " + p.table + " where coalesce(" + p.forbidCol +
-                     ",0)=0 order by id");
+    return SelectSql("select " + p.snCol + " sn, " + p.nameCol + " name, " + pre + "lxr lxr, " + pre +
+                     "tele tele, " + pre + "address address, " + p.jmCol + " jm from " + p.table +
+                     " where coalesce(" + p.forbidCol + ",0)=0 order by id");
 }
 
 QList<QPair<QString, QString>> RebateHandlers(RebateKind kind) {
-    const QString col = RebateKindOf(kind).side == PartySide::Supplier ? QStringLiteral("u_cg") : QStringLiteral("u_xs");
+    const QString col =
+        RebateKindOf(kind).side == PartySide::Supplier ? QStringLiteral("u_cg") : QStringLiteral("u_xs");
     QSqlQuery q = SelectSql("select u_name, u_sn from jxc_user where coalesce(" + col +
                             ",0)<>0 and u_name is not null and u_name<>'' order by id");
     QList<QPair<QString, QString>> out;
@@ -523,12 +537,51 @@ QList<QPair<QString, QString>> RebateHandlers(RebateKind kind) {
 }
 
 QStringList RebateGoodsData(const QString& goodsSn) {
-    QSqlQuery q = SelectSql("select g_name, gg_name, g_sccs, dw_name, color_name, g_bz, g_kc, g_jj, g_sj from jxc_goods "
-                            "where g_sn=? order by id limit 1",
-                            {goodsSn});
+    QSqlQuery q = SelectSql(
+        "select g_name, gg_name, g_sccs, dw_name, color_name, g_bz, g_kc, g_jj, g_sj from jxc_goods "
+        "where g_sn=? order by id limit 1",
+        {goodsSn});
     QStringList out;
     if (!q.next()) return out;
     for (int i = 0; i < 9; ++i)
         out << Txt(q, i);
     return out;
+}
+
+QSqlQuery RebatePrintLines(RebateKind kind, const QString& number) {
+    return SelectSql("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name from " +
+                         RebateKindOf(kind).lines +
+                         " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
+                     {number});
+}
+
+RebatePartyCard RebatePartyOf(PartySide side, const QString& partySn) {
+    const PartyTable& p = PartyOf(side);
+    const QString pre = side == PartySide::Supplier ? QStringLiteral("ghs_") : QStringLiteral("kh_");
+    QSqlQuery q = SelectSql("select " + p.nameCol + ", " + pre + "lxr, " + pre + "tele, " + pre +
+                                "address from " + p.table + " where " + p.snCol + "=? order by id limit 1",
+                            {partySn});
+    RebatePartyCard c;
+    if (!q.next()) return c;
+    c = {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3)};
+    return c;
+}
+
+SavedRebateDoc LoadRebateDoc(RebateKind kind, const QString& number) {
+    const RebateKindDef& d = RebateKindOf(kind);
+    QSqlQuery q =
+        SelectSql("select h." + d.partyCol + ", h." + d.col + "_rq, h." + d.col + "_note, u.u_name, h." +
+                      d.col + "_sfje, h.a_name from " + d.header +
+                      " h left join jxc_user u on u.u_sn=h.u_sn where h.gl_djh=? order by h.id, u.id limit 1",
+                  {number});
+    SavedRebateDoc s;
+    if (!q.next()) return s;
+    s.found = true;
+    s.party = Txt(q, 0);
+    s.date = Txt(q, 1);
+    s.note = Txt(q, 2);
+    s.userName = Txt(q, 3);
+    s.paid = Txt(q, 4);
+    s.enteredBy = Txt(q, 5);
+    return s;
 }

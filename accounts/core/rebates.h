@@ -25,9 +25,9 @@ enum class RebateKind { SupplierProtection, SupplierRebate, CustomerProtection, 
 
 struct RebateKindDef {
     RebateKind kind;
-    QString prefix;                 // number prefix
-    QString header, lines;          // tables
-    QString col;                    // column prefix "jb" / "fl"
+    QString prefix;        // number prefix
+    QString header, lines; // tables
+    QString col;           // column prefix "jb" / "fl"
     PartySide side;
     QString partyKind;              // "ghs" / "kh": k_type and the balance routines' kind
     QString partyCol;               // ghs_sn / kh_sn of the header
@@ -40,7 +40,7 @@ struct RebateKindDef {
     QString monthCol;               // figure of jxc_kcjs
     QString logAdd, logDelete;
     QString caption, title, addButton, moduleCode;
-    int right;                      // position in the role column jbfl
+    int right; // position in the role column jbfl
 };
 const RebateKindDef& RebateKindOf(RebateKind kind);
 // The document kinds of one side.
@@ -159,3 +159,19 @@ QList<QPair<QString, QString>> RebateHandlers(RebateKind kind);
 // Goods data shown by the line dialogs: g_name, gg_name, g_sccs, dw_name, color_name, g_bz, g_kc,
 // g_jj, g_sj; empty when the goods does not exist.
 QStringList RebateGoodsData(const QString& goodsSn);
+
+// ---- printing ---------------------------------------------------------------------------------------
+
+// The print data of a document: its lines (every column) with the goods' g_name, g_jm, dw_name,
+// gg_name and color_name, in line order.
+QSqlQuery RebatePrintLines(RebateKind kind, const QString& number);
+struct RebatePartyCard {
+    QString name, contact, tele, address;
+};
+RebatePartyCard RebatePartyOf(PartySide side, const QString& partySn);
+// A saved document's header as its print shows it.
+struct SavedRebateDoc {
+    bool found = false;
+    QString party, date, note, userName, paid, enteredBy;
+};
+SavedRebateDoc LoadRebateDoc(RebateKind kind, const QString& number);

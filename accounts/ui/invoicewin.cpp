@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "core/rebates.h"
 #include "gridkit.h"
+#include "report.h"
 #include "rights.h"
 #include "session.h"
 #include "uikit.h"
@@ -58,10 +59,11 @@ ColumnSpec hidden(const QString& field) {
 QDate today() {
     return QDate::fromString(Today(), kDateFormat);
 }
-const QStringList kPendingFields{"id",     "gl_djh", "fp_rq",  "fp_no",   "fp_yfje",  "fp_kpje",
-                                 "fp_djtxt", "pname", "u_name", "a_name", "fp_note", "fp_ghskh"};
-const QStringList kRegisterFields{"id",      "fp_ghskh", "pname",    "fp_rq",  "gl_djh",  "fp_no",  "fp_qcje",
-                                  "fp_yfje", "fp_kpje",  "fp_ljje", "fp_djtxt", "u_name", "fp_note", "opening"};
+const QStringList kPendingFields{"id",       "gl_djh", "fp_rq",  "fp_no",  "fp_yfje", "fp_kpje",
+                                 "fp_djtxt", "pname",  "u_name", "a_name", "fp_note", "fp_ghskh"};
+const QStringList kRegisterFields{"id",       "fp_ghskh", "pname",   "fp_rq",   "gl_djh",
+                                  "fp_no",    "fp_qcje",  "fp_yfje", "fp_kpje", "fp_ljje",
+                                  "fp_djtxt", "u_name",   "fp_note", "opening"};
 } // namespace
 
 TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(parent), m_side(side) {
@@ -81,18 +83,20 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
 
     auto* page2 = new QWidget(m_tabs);
     m_tabs->addTab(page2, title + QStringLiteral("管理"));
-    m_tab2 = makeTab(page2, "2", m_pending,
-                     {hidden("id"), col("gl_djh", QStringLiteral("单据号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
-                      col("fp_rq", QStringLiteral("开单日期")), col("fp_no", QStringLiteral("发票号码")),
-                      col("fp_yfje", QStringLiteral("应开票金额"), kMoney, FooterKind::Sum),
-                      col("fp_kpje", QStringLiteral("已开票金额"), kMoney, FooterKind::Sum),
-                      col("fp_djtxt", QStringLiteral("单据类型")), col("pname", word + QStringLiteral("名称")),
-                      col("u_name", QStringLiteral("经办人")), col("a_name", QStringLiteral("操作员")),
-                      col("fp_note", QStringLiteral("备注"))},
-                     m_pendingSum,
-                     {col("fp_ghskh", word + QStringLiteral("编号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
-                      col("pname", word + QStringLiteral("名称")),
-                      col("wkp", QStringLiteral("未开票金额"), kMoney, FooterKind::Sum)});
+    m_tab2 = makeTab(
+        page2, "2", m_pending,
+        {hidden("id"),
+         col("gl_djh", QStringLiteral("单据号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
+         col("fp_rq", QStringLiteral("开单日期")), col("fp_no", QStringLiteral("发票号码")),
+         col("fp_yfje", QStringLiteral("应开票金额"), kMoney, FooterKind::Sum),
+         col("fp_kpje", QStringLiteral("已开票金额"), kMoney, FooterKind::Sum),
+         col("fp_djtxt", QStringLiteral("单据类型")), col("pname", word + QStringLiteral("名称")),
+         col("u_name", QStringLiteral("经办人")), col("a_name", QStringLiteral("操作员")),
+         col("fp_note", QStringLiteral("备注"))},
+        m_pendingSum,
+        {col("fp_ghskh", word + QStringLiteral("编号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
+         col("pname", word + QStringLiteral("名称")),
+         col("wkp", QStringLiteral("未开票金额"), kMoney, FooterKind::Sum)});
     auto* b2 = new QHBoxLayout;
     static_cast<QVBoxLayout*>(page2->layout())->addLayout(b2);
     QPushButton* add = button(page2, QStringLiteral("增加"), "btn_Add");
@@ -110,29 +114,31 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
 
     auto* page1 = new QWidget(m_tabs);
     m_tabs->addTab(page1, title + QStringLiteral("统计"));
-    m_tab1 = makeTab(page1, "1", m_register,
-                     {hidden("id"),
-                      col("fp_ghskh", word + QStringLiteral("编号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
-                      col("pname", word + QStringLiteral("名称")), col("fp_rq", QStringLiteral("开单日期")),
-                      col("gl_djh", QStringLiteral("单据号")), col("fp_no", QStringLiteral("发票号码")),
-                      col("fp_qcje", QStringLiteral("期初应开"), kMoney, FooterKind::Sum),
-                      col("fp_yfje", QStringLiteral("本期应开"), kMoney, FooterKind::Sum),
-                      col("fp_kpje", QStringLiteral("本期已开"), kMoney, FooterKind::Sum),
-                      col("fp_ljje", QStringLiteral("期末应开金额"), kMoney), col("fp_djtxt", QStringLiteral("单据类型")),
-                      col("u_name", QStringLiteral("经办人")), col("fp_note", QStringLiteral("备注"))},
-                     m_registerSum,
-                     {col("fp_ghskh", word + QStringLiteral("编号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
-                      col("pname", word + QStringLiteral("名称")),
-                      col("qc", QStringLiteral("期初应开"), kMoney, FooterKind::Sum),
-                      col("yf", QStringLiteral("本期应开"), kMoney, FooterKind::Sum),
-                      col("kp", QStringLiteral("本期已开"), kMoney, FooterKind::Sum),
-                      col("qm", QStringLiteral("期末应开票金额"), kMoney, FooterKind::Sum)});
+    m_tab1 = makeTab(
+        page1, "1", m_register,
+        {hidden("id"),
+         col("fp_ghskh", word + QStringLiteral("编号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
+         col("pname", word + QStringLiteral("名称")), col("fp_rq", QStringLiteral("开单日期")),
+         col("gl_djh", QStringLiteral("单据号")), col("fp_no", QStringLiteral("发票号码")),
+         col("fp_qcje", QStringLiteral("期初应开"), kMoney, FooterKind::Sum),
+         col("fp_yfje", QStringLiteral("本期应开"), kMoney, FooterKind::Sum),
+         col("fp_kpje", QStringLiteral("本期已开"), kMoney, FooterKind::Sum),
+         col("fp_ljje", QStringLiteral("期末应开金额"), kMoney), col("fp_djtxt", QStringLiteral("单据类型")),
+         col("u_name", QStringLiteral("经办人")), col("fp_note", QStringLiteral("备注"))},
+        m_registerSum,
+        {col("fp_ghskh", word + QStringLiteral("编号"), {}, FooterKind::Count, QStringLiteral("记录数：")),
+         col("pname", word + QStringLiteral("名称")),
+         col("qc", QStringLiteral("期初应开"), kMoney, FooterKind::Sum),
+         col("yf", QStringLiteral("本期应开"), kMoney, FooterKind::Sum),
+         col("kp", QStringLiteral("本期已开"), kMoney, FooterKind::Sum),
+         col("qm", QStringLiteral("期末应开票金额"), kMoney, FooterKind::Sum)});
     auto* b1 = new QHBoxLayout;
     static_cast<QVBoxLayout*>(page1->layout())->addLayout(b1);
     QPushButton* recalc = button(page1, QStringLiteral("重新计算"), "btn_Cxjs");
     QPushButton* exclude = button(page1, QStringLiteral("排除单据"), "btn_UnChk");
+    QPushButton* print1 = button(page1, QStringLiteral("打印"), "btn_Prin");
     QPushButton* exit1 = button(page1, QStringLiteral("退出"), "btnExit1");
-    for (QPushButton* b : {recalc, exclude, exit1})
+    for (QPushButton* b : {recalc, exclude, print1, exit1})
         b1->addWidget(b);
 
     // Party panel.
@@ -160,6 +166,7 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
     onClick(m_btnCheck, &TInvoiceRegister::btnRChkClick);
     onClick(recalc, &TInvoiceRegister::btn_CxjsClick);
     onClick(exclude, &TInvoiceRegister::btn_UnChkClick);
+    onClick(print1, &TInvoiceRegister::btn_PrinClick);
     onClick(pick, &TInvoiceRegister::partyPicked);
     connect(hide, &QPushButton::clicked, m_panel, &QWidget::hide);
     connect(exit1, &QPushButton::clicked, this, &QDialog::reject);
@@ -170,7 +177,8 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
     connect(m_panelKey, &QLineEdit::textChanged, this,
             [this, searchFields](const QString& t) { m_parties->setSearch(t, searchFields); });
     if (supplier)
-        connect(m_tab2.detailGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btn_ModiClick(); }); });
+        connect(m_tab2.detailGrid, &QTableView::doubleClicked, this,
+                [this] { Guard([this] { btn_ModiClick(); }); });
 }
 
 TInvoiceRegister::Tab TInvoiceRegister::makeTab(QWidget* page, const char* suffix, ListModel* detail,
@@ -182,7 +190,8 @@ TInvoiceRegister::Tab TInvoiceRegister::makeTab(QWidget* page, const char* suffi
     auto* bar = new QHBoxLayout;
     l->addLayout(bar);
     Tab t;
-    bar->addWidget(new QLabel(supplier ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："), page));
+    bar->addWidget(
+        new QLabel(supplier ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："), page));
     t.party = named(new QLineEdit(page), "edtParty" + s);
     bar->addWidget(t.party);
     QPushButton* pick = button(page, QStringLiteral("..."), "btnPick" + s);
@@ -338,7 +347,8 @@ void TInvoiceRegister::btn_ModiClick() {
     const int row = FocusedRow(m_tab2.detailGrid, *m_pending);
     if (row < 0 || !m_pending->text(row, "gl_djh").startsWith(InvoiceSideOf(m_side).prefix)) return;
     session().ModuleCode = "modi";
-    TInvoiceEntryDialog dlg(m_side, m_pending->text(row, "fp_ghskh"), m_pending->text(row, "id").toLongLong(), this);
+    TInvoiceEntryDialog dlg(m_side, m_pending->text(row, "fp_ghskh"), m_pending->text(row, "id").toLongLong(),
+                            this);
     Modal().run(dlg);
     session().ModuleCode.clear();
     btnSearch2Click();
@@ -376,7 +386,8 @@ void TInvoiceRegister::btn_UnChkClick() {
     const int row = FocusedRow(m_tab1.detailGrid, *m_register);
     // Opening rows stand for a party's earlier rows; they are no row of their own to exclude.
     if (row < 0 || m_register->text(row, "opening") == QLatin1String("1")) return;
-    if (!AskYesNo(QStringLiteral("该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？")))
+    if (!AskYesNo(QStringLiteral(
+            "该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？")))
         return;
     refuse(ExcludeInvoiceRow(m_side, m_register->text(row, "id").toLongLong()));
     btnSearch1Click();
@@ -432,7 +443,9 @@ TInvoiceEntryDialog::TInvoiceEntryDialog(PartySide side, const QString& partySn,
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_date, &QDateEdit::dateChanged, this, [this] {
         if (m_id == 0)
-            Guard([this] { m_number->setText(NextInvoiceEntryNo(m_side, m_date->date().toString(kDateFormat))); });
+            Guard([this] {
+                m_number->setText(NextInvoiceEntryNo(m_side, m_date->date().toString(kDateFormat)));
+            });
     });
     bindKeys(ok, exit);
 }
@@ -494,12 +507,13 @@ TInvoiceRecalcDialog::TInvoiceRecalcDialog(PartySide side, const QString& partyS
                                   this),
                        "lParty"));
     l->addWidget(new QLabel(QStringLiteral("重新计算应付款说明"), this));
-    l->addWidget(new QLabel(QStringLiteral("说明：\n\n通常情况下不需要重新计算发票金额，由于未知原因出现期末\n\n"
-                                           "发票金额与应开票金额、已开发票金额之间的计算值不一致时，\n\n"
-                                           "可以使用本功能重新计算期末应开发票金额。\n\n"
-                                           "此功能只用于期末应开发票金额与应开票金额、已开票金额之\n\n"
-                                           "间的计算值不一致的情况。"),
-                            this));
+    l->addWidget(
+        new QLabel(QStringLiteral("说明：\n\n通常情况下不需要重新计算发票金额，由于未知原因出现期末\n\n"
+                                  "发票金额与应开票金额、已开发票金额之间的计算值不一致时，\n\n"
+                                  "可以使用本功能重新计算期末应开发票金额。\n\n"
+                                  "此功能只用于期末应开发票金额与应开票金额、已开票金额之\n\n"
+                                  "间的计算值不一致的情况。"),
+                   this));
     QPushButton* ok = button(this, QStringLiteral("确定(F5)"), "btnOK");
     QPushButton* exit = button(this, QStringLiteral("退出(Esc)"), "btnExit");
     auto* b = new QHBoxLayout;
@@ -512,7 +526,8 @@ TInvoiceRecalcDialog::TInvoiceRecalcDialog(PartySide side, const QString& partyS
 }
 
 void TInvoiceRecalcDialog::btnOKClick() {
-    if (!AskYesNo(QStringLiteral("重新计算可能会修改期末应开发票金额，\r\n\r\n并且不可恢复。现在是否重新计算？"))) {
+    if (!AskYesNo(
+            QStringLiteral("重新计算可能会修改期末应开发票金额，\r\n\r\n并且不可恢复。现在是否重新计算？"))) {
         reject();
         return;
     }
@@ -520,4 +535,17 @@ void TInvoiceRecalcDialog::btnOKClick() {
     if (!refuse(o)) return;
     ShowInfo(o.text);
     accept();
+}
+
+void TInvoiceRegister::btn_PrinClick() {
+    // The statistics detail prints through the shop's template file.
+    if (!m_tab1.detail->isChecked() || m_register->rowCount() == 0) return;
+    const InvoiceFilter f = filterOf(m_tab1);
+    Report r;
+    r.loadTemplate(m_side == PartySide::Supplier ? QStringLiteral("fpcgmxb") : QStringLiteral("fpxsmxb"));
+    r.setVariable("date1", f.from);
+    r.setVariable("date2", f.to);
+    QSqlQuery q = ListInvoiceRegister(f);
+    r.setDataSet(kDocLinesSet, q);
+    r.preview(this);
 }

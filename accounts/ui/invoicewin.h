@@ -50,6 +50,7 @@ private:
     void btnRChkClick();
     void btn_UnChkClick();
     void btn_CxjsClick();
+    void btn_PrinClick();
     void showPartyPanel();
     void partyPicked();
     void queryActive();
@@ -101,8 +102,8 @@ private:
 class TInvoiceRecalcDialog : public TF_Base {
     Q_OBJECT
 public:
-    TInvoiceRecalcDialog(PartySide side, const QString& partySn, const QString& partyName, const QString& from,
-                         QWidget* parent = nullptr);
+    TInvoiceRecalcDialog(PartySide side, const QString& partySn, const QString& partyName,
+                         const QString& from, QWidget* parent = nullptr);
 
 private:
     void btnOKClick();

@@ -4,8 +4,10 @@
 #include "defaults.h"
 #include "gridkit.h"
 #include "numbering.h"
+#include "report.h"
 #include "session.h"
 #include "settingscache.h"
+#include "textutil.h"
 #include "uikit.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -107,9 +109,41 @@ bool isSupplier(RebateKind k) {
 QString partyWord(PartySide side) {
     return side == PartySide::Supplier ? QStringLiteral("供货商") : QStringLiteral("客户");
 }
-const QStringList kLineFields{"id",      "g_sn",    "dj",     "sl",     "zje",     "xjj",  "xsj",   "yjj",     "g_xlh",
-                              "base",    "g_name",  "g_jm",   "dw_name", "gg_name", "color_name", "g_sccs", "g_kc",
-                              "g_bz"};
+const QStringList kLineFields{"id",      "g_sn",    "dj",         "sl",     "zje",    "xjj",
+                              "xsj",     "yjj",     "g_xlh",      "base",   "g_name", "g_jm",
+                              "dw_name", "gg_name", "color_name", "g_sccs", "g_kc",   "g_bz"};
+// Prints (or previews) a document through its template, with the values as the window or the saved
+// header holds them.
+struct PrintValues {
+    QString number, party, date, note, userName, amount, enteredBy;
+};
+void printRebateDoc(QWidget* parent, RebateKind kind, const PrintValues& v, bool preview) {
+    const RebateKindDef& d = RebateKindOf(kind);
+    static const char* const templates[] = {"ghsjbd", "ghsfld", "khjbd", "khfld"};
+    Report r;
+    r.loadTemplate(QString::fromLatin1(templates[static_cast<int>(kind)]));
+    QSqlQuery lines = RebatePrintLines(kind, v.number);
+    r.setDataSet(kDocLinesSet, lines);
+    r.setVariable("comName", SysParams().c_name);
+    r.setVariable("comTele", SysParams().c_tele);
+    r.setVariable("comAddress", SysParams().c_address);
+    const RebatePartyCard c = RebatePartyOf(d.side, v.party);
+    const QString pv = d.side == PartySide::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    r.setVariable(pv + "Name", c.name);
+    r.setVariable(pv + "Lxr", c.contact);
+    r.setVariable(pv + "Tele", c.tele);
+    r.setVariable(pv + "Address", c.address);
+    r.setVariable("jhDate", v.date);
+    r.setVariable("Note", v.note);
+    r.setVariable("uName", v.userName);
+    r.setVariable("yf", MoneyToChinese(v.amount));
+    r.setVariable("djh", v.number);
+    r.setVariable("aName", v.enteredBy);
+    if (preview)
+        r.preview(parent);
+    else
+        r.print({}, parent);
+}
 } // namespace
 
 // ---- the document window ---------------------------------------------------------------------------
@@ -172,14 +206,15 @@ TRebateDocWindow::TRebateDocWindow(RebateKind kind, QWidget* parent) : TF_Base(p
     m_key = named(new QLineEdit(m_panel), "tkey");
     m_key->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     InstallSearchKeyFilter(m_key);
-    pl->addWidget(new QLabel(supplier ? QStringLiteral("查找供货商(F2)：") : QStringLiteral("查找客户(F2)："), m_panel));
+    pl->addWidget(new QLabel(supplier ? QStringLiteral("查找供货商(F2)：") : QStringLiteral("查找客户(F2)："),
+                             m_panel));
     pl->addWidget(m_key);
     m_parties = new ListModel(this);
     const QString word = partyWord(d.side);
     m_partyGrid = gridOf(m_panel, "gridParty", m_parties,
-                         {hidden("sn"), col("name", word + QStringLiteral("名称")), col("lxr", QStringLiteral("联系人")),
-                          col("tele", QStringLiteral("联系电话")), col("address", QStringLiteral("联系地址")),
-                          hidden("jm")});
+                         {hidden("sn"), col("name", word + QStringLiteral("名称")),
+                          col("lxr", QStringLiteral("联系人")), col("tele", QStringLiteral("联系电话")),
+                          col("address", QStringLiteral("联系地址")), hidden("jm")});
     pl->addWidget(m_partyGrid);
     auto* pb = new QHBoxLayout;
     pl->addLayout(pb);
@@ -191,12 +226,15 @@ TRebateDocWindow::TRebateDocWindow(RebateKind kind, QWidget* parent) : TF_Base(p
 
     // Lines.
     m_lines = new ListModel(this);
-    QList<ColumnSpec> cols{hidden("id"), countCol("g_name", QStringLiteral("商品名称"),
-                                                  kind == RebateKind::CustomerRebate ? QStringLiteral("记录数：")
-                                                                                     : QStringLiteral("商品数：")),
-                           col("dw_name", QStringLiteral("单位")), col("gg_name", QStringLiteral("规格型号"))};
+    QList<ColumnSpec> cols{hidden("id"),
+                           countCol("g_name", QStringLiteral("商品名称"),
+                                    kind == RebateKind::CustomerRebate ? QStringLiteral("记录数：")
+                                                                       : QStringLiteral("商品数：")),
+                           col("dw_name", QStringLiteral("单位")),
+                           col("gg_name", QStringLiteral("规格型号"))};
     if (d.protection)
-        cols << col("xjj", QStringLiteral("新进价"), kMoney, seesCost) << col("xsj", QStringLiteral("新售价"), kMoney, seesSale)
+        cols << col("xjj", QStringLiteral("新进价"), kMoney, seesCost)
+             << col("xsj", QStringLiteral("新售价"), kMoney, seesSale)
              << col("dj", QStringLiteral("价保单价"), kMoney) << sumCol("sl", QStringLiteral("价保数量"))
              << sumCol("zje", QStringLiteral("总金额"), kMoney) << col("g_xlh", QStringLiteral("串号"));
     else
@@ -219,8 +257,16 @@ TRebateDocWindow::TRebateDocWindow(RebateKind kind, QWidget* parent) : TF_Base(p
     QPushButton* exit = button(this, QStringLiteral("退出(Esc)"), "btnExit");
     for (QPushButton* b : {add, m_btnModi, m_btnDel, m_btnPrint, ok, exit})
         buttons->addWidget(b);
-    // Printing needs the document's template; it is not installed with this build.
-    m_btnPrint->setEnabled(false);
+    auto* printMenu = new QMenu(m_btnPrint);
+    for (const auto& [text, name, preview] :
+         {std::tuple{QStringLiteral("打印单据(&Y)"), "actPrint", false},
+          std::tuple{QStringLiteral("预览单据(&Z)"), "actPreview", true}}) {
+        QAction* a = printMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        const bool pv = preview;
+        connect(a, &QAction::triggered, this, [this, pv] { Guard([&] { print(pv); }); });
+    }
+    m_btnPrint->setMenu(printMenu);
 
     onClick(add, &TRebateDocWindow::btnAddOldClick);
     onClick(m_btnModi, &TRebateDocWindow::btnModiClick);
@@ -334,6 +380,14 @@ void TRebateDocWindow::lockParty() {
     m_party->setEnabled(!any);
 }
 
+void TRebateDocWindow::print(bool preview) {
+    if (m_lines->rowCount() == 0) return;
+    printRebateDoc(this, m_kind,
+                   {number(), m_partySn, date(), m_note->text(), m_user->currentText(),
+                    RebateDocAmount(m_kind, number()).toString(), session().CurOperName},
+                   preview);
+}
+
 void TRebateDocWindow::btnSeleClick() {
     m_panel->show();
     m_key->setFocus();
@@ -399,7 +453,8 @@ bool TRebateDocWindow::save() {
     // The refusals first, then the question.
     if (RebateLineCount(m_kind, in.number) == 0 || in.partyName.trimmed().isEmpty() || in.handler.isEmpty())
         return refuse(SaveRebateDoc(m_kind, in));
-    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！")))
+    if (!AskYesNo(QStringLiteral(
+            "单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！")))
         return false;
     if (!refuse(SaveRebateDoc(m_kind, in))) return false;
     activateAgain();
@@ -434,7 +489,8 @@ bool TRebateDocWindow::FormCloseQuery() {
 
 // ---- the line dialog -------------------------------------------------------------------------------
 
-TRebateLineDialog::TRebateLineDialog(RebateKind kind, Mode mode, const QString& goods, qint64 id, QWidget* parent)
+TRebateLineDialog::TRebateLineDialog(RebateKind kind, Mode mode, const QString& goods, qint64 id,
+                                     QWidget* parent)
     : TF_Base(parent), m_kind(kind), m_mode(mode), m_goods(goods), m_id(id) {
     const RebateKindDef& d = RebateKindOf(kind);
     setObjectName(QStringLiteral("TF_") + d.moduleCode.left(1).toUpper() + d.moduleCode.mid(1) + "_Sele");
@@ -453,8 +509,10 @@ TRebateLineDialog::TRebateLineDialog(RebateKind kind, Mode mode, const QString& 
     m_total = named(new QLabel(this), "lzje");
     m_serials = named(new QPlainTextEdit(this), "txlh");
     if (d.protection) {
-        l->addWidget(new QLabel(isSupplier(kind) ? QStringLiteral("原采购价格：") : QStringLiteral("原销售价格："), this), 2,
-                     0);
+        l->addWidget(
+            new QLabel(isSupplier(kind) ? QStringLiteral("原采购价格：") : QStringLiteral("原销售价格："),
+                       this),
+            2, 0);
         l->addWidget(m_earlierLabel, 2, 1);
         l->addWidget(new QLabel(QStringLiteral("价保单价："), this), 3, 0);
         l->addWidget(m_unit, 3, 1);
@@ -464,12 +522,18 @@ TRebateLineDialog::TRebateLineDialog(RebateKind kind, Mode mode, const QString& 
         l->addWidget(m_newSell, 5, 1);
         l->addWidget(new QLabel(QStringLiteral("价保数量："), this), 6, 0);
         l->addWidget(m_qty, 6, 1);
-        l->addWidget(new QLabel(QStringLiteral("说明：“调整进价”中的“进价”是指“预设进价”，“调整售价”中的“售价”是指“预设售价”。"), this),
-                     7, 0, 1, 3);
+        l->addWidget(
+            new QLabel(QStringLiteral(
+                           "说明：“调整进价”中的“进价”是指“预设进价”，“调整售价”中的“售价”是指“预设售价”。"),
+                       this),
+            7, 0, 1, 3);
         l->addWidget(new QLabel(QStringLiteral("串号信息"), this), 8, 0);
         l->addWidget(m_serials, 9, 0, 1, 3);
-        l->addWidget(new QLabel(QStringLiteral("一行一个手机串号,每输完一个串号请回车。\n同一个手机串号必须连续，不能断开。"), this),
-                     10, 0, 1, 3);
+        l->addWidget(
+            new QLabel(
+                QStringLiteral("一行一个手机串号,每输完一个串号请回车。\n同一个手机串号必须连续，不能断开。"),
+                this),
+            10, 0, 1, 3);
         // The purchase price shows with the cost right, the sale price with the sale-price right.
         const bool earlierIsCost = isSupplier(kind);
         m_earlierLabel->setVisible(earlierIsCost ? seesCost() : seesSale());
@@ -537,7 +601,8 @@ void TRebateLineDialog::FormActivate() {
         amountChanged();
         return;
     }
-    const StoredRebateLine s = m_mode == Mode::ModiStaged ? LoadStagedLine(m_id) : LoadRebateLine(m_kind, m_id);
+    const StoredRebateLine s =
+        m_mode == Mode::ModiStaged ? LoadStagedLine(m_id) : LoadRebateLine(m_kind, m_id);
     m_unit->setValue(dbl(s.line.unit));
     // The stored quantity as it is, fractions included.
     m_qty->setValue(dbl(s.line.quantity));
@@ -623,7 +688,8 @@ TRebateChooser::TRebateChooser(TRebateDocWindow* window, QWidget* parent)
                            col("gg_name", QStringLiteral("规格型号"))};
     if (d.protection)
         cols << col("sl", QStringLiteral("数量"))
-             << col("price", QStringLiteral("单价"), kMoney, supplier ? std::function<bool()>(seesCost) : std::function<bool()>(seesSale))
+             << col("price", QStringLiteral("单价"), kMoney,
+                    supplier ? std::function<bool()>(seesCost) : std::function<bool()>(seesSale))
              << col("rq", supplier ? QStringLiteral("进货日期") : QStringLiteral("销售日期"));
     else
         cols << col("sl", supplier ? QStringLiteral("采购数量") : QStringLiteral("销售数量"))
@@ -634,7 +700,8 @@ TRebateChooser::TRebateChooser(TRebateDocWindow* window, QWidget* parent)
 
     top->addWidget(new QLabel(QStringLiteral("所选商品"), this));
     m_staged = new ListModel(this);
-    QList<ColumnSpec> staged{hidden("id"), col("g_sn", QStringLiteral("商品编号")), col("g_name", QStringLiteral("商品名称"))};
+    QList<ColumnSpec> staged{hidden("id"), col("g_sn", QStringLiteral("商品编号")),
+                             col("g_name", QStringLiteral("商品名称"))};
     if (d.protection)
         staged << col("xjj", QStringLiteral("新进价"), kMoney, seesCost)
                << col("xsj", supplier ? QStringLiteral("新售价") : QStringLiteral("现售价"), kMoney, seesSale)
@@ -663,7 +730,8 @@ TRebateChooser::TRebateChooser(TRebateDocWindow* window, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_sourceGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnSeleClick(); }); });
     if (m_kind == RebateKind::SupplierProtection || m_kind == RebateKind::CustomerRebate)
-        connect(m_stagedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+        connect(m_stagedGrid, &QTableView::doubleClicked, this,
+                [this] { Guard([this] { btnModiClick(); }); });
     bindKeys(ok, cancel);
 }
 
@@ -703,7 +771,8 @@ void TRebateChooser::btnSearchClick() {
     f.from = m_from->date().toString(kDateFormat);
     f.to = m_to->date().toString(kDateFormat);
     f.text = m_key->text();
-    loadAs(*m_sources, ListRebateSources(m_kind, f), {"g_sn", "g_name", "gg_name", "sl", "price", "rq", "zje"});
+    loadAs(*m_sources, ListRebateSources(m_kind, f),
+           {"g_sn", "g_name", "gg_name", "sl", "price", "rq", "zje"});
     ApplyColumnRules(m_sourceGrid, *m_sources);
 }
 
@@ -786,7 +855,8 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
     bar->addWidget(m_from);
     bar->addWidget(new QLabel(QStringLiteral("至"), this));
     bar->addWidget(m_to);
-    bar->addWidget(new QLabel(supplier ? QStringLiteral("按供货商/单据号查询：") : QStringLiteral("按客户/单据号查询："), this));
+    bar->addWidget(new QLabel(
+        supplier ? QStringLiteral("按供货商/单据号查询：") : QStringLiteral("按客户/单据号查询："), this));
     m_key = named(new QLineEdit(this), "tkey");
     InstallSearchKeyFilter(m_key);
     bar->addWidget(m_key);
@@ -795,6 +865,7 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
 
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
+    QPushButton* view = button(this, QStringLiteral("查看单据"), "btn_ChaKan");
     QPushButton* del = button(this, QStringLiteral("删除单据"), "btn_Dele");
     QPushButton* filter = button(this, QStringLiteral("数据过滤"), "btnFilter");
     QPushButton* exit = button(this, QStringLiteral("退出"), "btnExit");
@@ -809,7 +880,7 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
         connect(a, &QAction::triggered, this, [this, k] { Guard([&] { setKindFilter(k); }); });
     }
     filter->setMenu(menu);
-    for (QPushButton* b : {del, filter, exit})
+    for (QPushButton* b : {view, del, filter, exit})
         buttons->addWidget(b);
 
     m_docs = new ListModel(this);
@@ -817,7 +888,8 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
     m_docGrid = gridOf(this, "gridDocs", m_docs,
                        {countCol("gl_djh", QStringLiteral("单据号"), QStringLiteral("单据数：")),
                         col("rq", QStringLiteral("开单日期")), col("dlx", QStringLiteral("单据类型")),
-                        col("pname", word + QStringLiteral("名称")), sumCol("hjje", QStringLiteral("合计金额"), kMoney),
+                        col("pname", word + QStringLiteral("名称")),
+                        sumCol("hjje", QStringLiteral("合计金额"), kMoney),
                         col("fkfs", QStringLiteral("返款方式")), col("u_name", QStringLiteral("经办人")),
                         col("a_name", QStringLiteral("操作员")), col("dnote", QStringLiteral("备注"))});
     top->addWidget(m_docGrid);
@@ -825,18 +897,21 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
     top->addWidget(new QLabel(QStringLiteral("单据的详细信息："), this));
     top->addWidget(m_caption);
     m_lines = new ListModel(this);
-    m_lineGrid = gridOf(this, "gridLines", m_lines,
-                        {countCol("g_sn", QStringLiteral("商品编号"), QStringLiteral("单据数：")),
-                         col("g_name", QStringLiteral("商品名称")), col("dw_name", QStringLiteral("单位")),
-                         col("gg_name", QStringLiteral("规格型号")), col("dj", QStringLiteral("单价"), kMoney),
-                         sumCol("sl", QStringLiteral("数量")), sumCol("zje", QStringLiteral("总金额"), kMoney),
-                         col("g_xlh", QStringLiteral("串号"))});
+    m_lineGrid =
+        gridOf(this, "gridLines", m_lines,
+               {countCol("g_sn", QStringLiteral("商品编号"), QStringLiteral("单据数：")),
+                col("g_name", QStringLiteral("商品名称")), col("dw_name", QStringLiteral("单位")),
+                col("gg_name", QStringLiteral("规格型号")), col("dj", QStringLiteral("单价"), kMoney),
+                sumCol("sl", QStringLiteral("数量")), sumCol("zje", QStringLiteral("总金额"), kMoney),
+                col("g_xlh", QStringLiteral("串号"))});
     top->addWidget(m_lineGrid);
     m_footer = named(new QLabel(this), "lFooter");
     top->addWidget(m_footer);
 
     onClick(search, &TRebateQuery::btnSearch1Click);
     onClick(del, &TRebateQuery::btn_DeleClick);
+    onClick(view, &TRebateQuery::btn_ChaKanClick);
+    connect(m_docGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btn_ChaKanClick(); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_docGrid, &QTableView::clicked, this, [this] { Guard([this] { setGhsJbflsp(); }); });
     bindKeys(nullptr, exit);
@@ -870,8 +945,9 @@ void TRebateQuery::btnSearch1Click() {
     f.to = m_to->date().toString(kDateFormat);
     f.key = m_key->text();
     f.kind = m_kindFilter;
-    loadAs(*m_docs, ListRebateDocs(f),
-           {"gl_djh", "rq", "dlx", "hjje", "fkfs", "psn", "pname", "pjm", "u_name", "a_name", "dnote", "dsort"});
+    loadAs(
+        *m_docs, ListRebateDocs(f),
+        {"gl_djh", "rq", "dlx", "hjje", "fkfs", "psn", "pname", "pjm", "u_name", "a_name", "dnote", "dsort"});
     FocusFirstRow(m_docGrid, *m_docs);
     setGhsJbflsp();
 }
@@ -896,4 +972,14 @@ void TRebateQuery::btn_DeleClick() {
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的单据吗！"))) return;
     if (!refuse(DeleteRebateDoc(m_side, m_docs->text(row, "gl_djh")))) return;
     btnSearch1Click();
+}
+
+void TRebateQuery::btn_ChaKanClick() {
+    const int row = FocusedRow(m_docGrid, *m_docs);
+    if (row < 0) return;
+    const QString number = m_docs->text(row, "gl_djh");
+    const RebateKindDef* d = FindRebateDoc(m_side, number);
+    if (!d) return;
+    const SavedRebateDoc s = LoadRebateDoc(d->kind, number);
+    printRebateDoc(this, d->kind, {number, s.party, s.date, s.note, s.userName, s.paid, s.enteredBy}, true);
 }

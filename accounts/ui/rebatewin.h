@@ -15,9 +15,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
-// A small party panel over the party list, filtered as the search box is typed in.
-class TRebatePartyPanel;
-
 class TRebateDocWindow : public TF_Base {
     Q_OBJECT
 public:
@@ -40,6 +37,7 @@ private:
     void btnDelClick();
     void btnOKClick();
     void btnSeleClick();
+    void print(bool preview);
     void partyPicked();
     void dateChanged();
     void updateBottomJe();
@@ -157,6 +155,7 @@ private:
     void btnSearch1Click();
     void setGhsJbflsp();
     void btn_DeleClick();
+    void btn_ChaKanClick();
 
     PartySide m_side;
     QString m_kindFilter;

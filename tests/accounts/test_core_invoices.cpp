@@ -13,8 +13,10 @@ protected:
     // A document row as the approval postings write it.
     static qint64 docRow(const QString& kind, const QString& number, const QString& date, double due,
                          double invoiced, int approved = 1, const QString& party = "100001") {
-        RunSql("insert into jxc_fpdjb (gl_djh, fp_rq, fp_no, fp_yfje, fp_sfje, fp_kpje, fp_qcje, fp_ljje, fp_flag, "
-               "fp_type, fp_djlx, fp_djtxt, fp_ghskh, fp_check, fp_checker, fp_chkrq, u_sn, a_name) values (?, ?, "
+        RunSql("insert into jxc_fpdjb (gl_djh, fp_rq, fp_no, fp_yfje, fp_sfje, fp_kpje, fp_qcje, fp_ljje, "
+               "fp_flag, "
+               "fp_type, fp_djlx, fp_djtxt, fp_ghskh, fp_check, fp_checker, fp_chkrq, u_sn, a_name) values "
+               "(?, ?, "
                "'', ?, 0, ?, 0, 0, 1, ?, ?, ?, ?, ?, '', '', '100001', 'admin')",
                {number, date, due, invoiced, kind, number.left(2), QStringLiteral("单据"), party, approved});
         RecalcInvoiceBalances(party, kind, "2000-01-01");
@@ -54,11 +56,12 @@ TEST_F(Invoices, AnEntryIsApprovedExcludedAndRecalculated) {
     QString number;
     ASSERT_TRUE(AddInvoiceEntry(PartySide::Supplier, entry(300), &number));
     EXPECT_EQ(number, "CP26120610001");
-    EXPECT_EQ(rows("select fp_ghskh, fp_rq, fp_no, fp_yfje, fp_kpje, fp_ljje, fp_type, fp_djlx, fp_djtxt, fp_note, "
-                   "fp_flag, fp_check, fp_checker, fp_chkrq, u_sn, a_name from jxc_fpdjb where gl_djh=?",
-                   {number}),
-              (Rows{{"100001", "2026-12-06", "NO1", "0", "300", "600", "ghs", "CP", QStringLiteral("增加发票"),
-                     QStringLiteral("票"), "1", "0", "", "", "100001", "admin"}}));
+    EXPECT_EQ(
+        rows("select fp_ghskh, fp_rq, fp_no, fp_yfje, fp_kpje, fp_ljje, fp_type, fp_djlx, fp_djtxt, fp_note, "
+             "fp_flag, fp_check, fp_checker, fp_chkrq, u_sn, a_name from jxc_fpdjb where gl_djh=?",
+             {number}),
+        (Rows{{"100001", "2026-12-06", "NO1", "0", "300", "600", "ghs", "CP", QStringLiteral("增加发票"),
+               QStringLiteral("票"), "1", "0", "", "", "100001", "admin"}}));
     EXPECT_EQ(lastLog(), QStringLiteral("增加开票，供货商：普通供货商，金额：300"));
     // Pending: outside the chain.
     EXPECT_EQ(InvoiceBalance(PartySide::Supplier, "100001"), "1400");
@@ -102,8 +105,9 @@ TEST_F(Invoices, EntriesAreRefusedChangedAndDeletedWhilePending) {
     InvoiceEntryInput noParty = entry(5), noHandler = entry(5);
     noParty.party.clear();
     noHandler.handler.clear();
-    for (const Case& c : {Case{noParty, QStringLiteral("请选择客户！")}, Case{entry(0), QStringLiteral("开票金额不能为0！")},
-                          Case{noHandler, QStringLiteral("经办人不能为空！")}}) {
+    for (const Case& c :
+         {Case{noParty, QStringLiteral("请选择客户！")}, Case{entry(0), QStringLiteral("开票金额不能为0！")},
+          Case{noHandler, QStringLiteral("经办人不能为空！")}}) {
         const Outcome o = AddInvoiceEntry(PartySide::Customer, c.in);
         EXPECT_FALSE(o);
         EXPECT_EQ(o.text, c.refusal);
@@ -143,10 +147,10 @@ TEST_F(Invoices, TheRegisterShowsOpeningRowsAndTheSummary) {
     f.to = "2026-12-16";
     const Rows reg = all(ListInvoiceRegister(f));
     ASSERT_EQ(reg.size(), 2);
-    EXPECT_EQ(reg[0].mid(1), (QStringList{"100001", QStringLiteral("普通供货商"), "2026-12-01", "", "", "1150", "0",
-                                          "0", "1150", QStringLiteral("期初应开"),
-                                          value("select u_name from jxc_user where u_sn='100001'"), "",
-                                          "1"}));
+    EXPECT_EQ(reg[0].mid(1),
+              (QStringList{"100001", QStringLiteral("普通供货商"), "2026-12-01", "", "", "1150", "0", "0",
+                           "1150", QStringLiteral("期初应开"),
+                           value("select u_name from jxc_user where u_sn='100001'"), "", "1"}));
     EXPECT_EQ(reg[1].mid(4, 6), (QStringList{"CJ3", "", "0", "300", "100", "1350"}));
     EXPECT_EQ(all(ListInvoiceRegisterSummary(f)),
               (Rows{{"100001", QStringLiteral("普通供货商"), "1150", "300", "100", "1350"}}));
@@ -156,12 +160,14 @@ TEST_F(Invoices, TheRegisterShowsOpeningRowsAndTheSummary) {
 
 TEST_F(Invoices, ExcludingAndRecalculatingNeedTheApprovalRight) {
     const qint64 id = docRow("ghs", "CJ1", "2026-12-01", 1000, 0);
-    RunSql("insert into jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz, jbfl) values ('100009', "
+    RunSql("insert into jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz, jbfl) values "
+           "('100009', "
            "'clerk', '', '', '', '1111111111111', '', '', '', '')");
     loginAs("clerk", "100009", "100009");
     const Rows before = chain();
-    for (const Outcome& o : {ApproveInvoiceRow(PartySide::Supplier, id), ExcludeInvoiceRow(PartySide::Supplier, id),
-                             RecalcInvoiceRegister(PartySide::Supplier, "100001", "2026-12-01")}) {
+    for (const Outcome& o :
+         {ApproveInvoiceRow(PartySide::Supplier, id), ExcludeInvoiceRow(PartySide::Supplier, id),
+          RecalcInvoiceRegister(PartySide::Supplier, "100001", "2026-12-01")}) {
         EXPECT_FALSE(o);
         EXPECT_TRUE(o.text.startsWith(QStringLiteral("您没有权限进行"))) << o.text.toStdString();
     }

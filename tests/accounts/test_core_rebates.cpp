@@ -15,12 +15,14 @@ protected:
     void SetUp() override {
         AccountsTest::SetUp();
         for (const char* sn : {"G1", "G2"})
-            RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_jj, g_sj, g_kc, g_jy, gc_sn) "
-                   "values (?, ?, ?, '个', 'std', 100, 150, 5, 0, '1001')",
-                   {sn, QStringLiteral("手机") + sn, sn});
+            RunSql(
+                "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_jj, g_sj, g_kc, g_jy, gc_sn) "
+                "values (?, ?, ?, '个', 'std', 100, 150, 5, 0, '1001')",
+                {sn, QStringLiteral("手机") + sn, sn});
         InitMonthStockRows("2026-12");
     }
-    static RebateLine line(const QString& goods, double unit, double qty, double newBuy = 90, double newSell = 140) {
+    static RebateLine line(const QString& goods, double unit, double qty, double newBuy = 90,
+                           double newSell = 140) {
         RebateLine l;
         l.goods = goods;
         l.unit = Decimal::fromString(QString::number(unit));
@@ -32,7 +34,8 @@ protected:
         return l;
     }
     // Stages the lines and takes them under a new number of the date, as the window does.
-    static QString enter(RebateKind kind, const QList<RebateLine>& lines, const QString& date = "2026-12-10") {
+    static QString enter(RebateKind kind, const QList<RebateLine>& lines,
+                         const QString& date = "2026-12-10") {
         const QString number = NewRebateDocNo(kind, date);
         for (const RebateLine& l : lines)
             EXPECT_TRUE(StageRebateLine(kind, l));
@@ -51,9 +54,11 @@ protected:
         return in;
     }
     static Rows postings() {
-        Rows all = rows("select gl_djh, k_ghskh, k_type, k_rq, k_yfje, k_sfje, k_ljje from jxc_ysyfk order by id");
+        Rows all =
+            rows("select gl_djh, k_ghskh, k_type, k_rq, k_yfje, k_sfje, k_ljje from jxc_ysyfk order by id");
         all += rows("select gl_djh, xj_rq, xj_je, xj_ljje, xj_kmmc from jxc_xjyh order by id");
-        all += rows("select ck_sn, coalesce(js_ghsjbje,0), coalesce(js_ghsflje,0), coalesce(js_khjbje,0), coalesce(js_khflje,0) from jxc_kcjs where js_rq='2026-12' "
+        all += rows("select ck_sn, coalesce(js_ghsjbje,0), coalesce(js_ghsflje,0), coalesce(js_khjbje,0), "
+                    "coalesce(js_khflje,0) from jxc_kcjs where js_rq='2026-12' "
                     "order by ck_sn");
         all += rows("select kh_lwje from jxc_khxx where kh_sn='100001'");
         all += rows("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'");
@@ -111,46 +116,55 @@ TEST_F(Rebates, SavePostsCashLedgerMonthAndPricesAndDeleteReversesAllButThePrice
         const QString figureBefore = monthFigure(d.monthCol, ck);
 
         // Two lines of one goods: the later one's prices remain; a fractional quantity stays as it is.
-        const QString number = enter(c.kind, {line("G1", 10, 2, 91, 141), line("G1", 5, 2.5, 92, 142),
-                                              line("G2", 2.5, 1)});
+        const QString number =
+            enter(c.kind, {line("G1", 10, 2, 91, 141), line("G1", 5, 2.5, 92, 142), line("G2", 2.5, 1)});
         EXPECT_EQ(number, d.prefix + "26121010001");
         EXPECT_EQ(RebateDocAmount(c.kind, number).toString(), "35");
         ASSERT_TRUE(SaveRebateDoc(c.kind, input(c.kind, number, c.way)));
 
         EXPECT_EQ(rows("select gl_djh, " + d.partyCol + ", " + d.col + "_rq, " + d.col + "_yfje, " + d.col +
-                       "_sfje, u_sn, " + d.col + "_note, a_name, " + d.col + "_fkfs, gl_djh2 from " + d.header),
-                  (Rows{{number, "100001", "2026-12-10", "35", "35", "100001", QStringLiteral("说明"), "admin",
-                         QString::number(c.way), ""}}));
-        const QString partyName = d.side == PartySide::Supplier ? QStringLiteral("普通供货商") : QStringLiteral("普通客户");
-        EXPECT_EQ(rows("select xj_rq, xj_dlx, xj_je, xj_kmmc, xj_note, ghs_sn, ghs_name, xj_chk, xj_ljje from "
-                       "jxc_xjyh where gl_djh=?",
-                       {number}),
-                  (Rows{{"2026-12-10", QString::fromUtf8(c.dlx), c.cash, QStringLiteral("现金"),
-                         c.way == 0 ? d.noteCash : d.noteAccount, "100001", partyName, "1", c.cash}}));
+                       "_sfje, u_sn, " + d.col + "_note, a_name, " + d.col + "_fkfs, gl_djh2 from " +
+                       d.header),
+                  (Rows{{number, "100001", "2026-12-10", "35", "35", "100001", QStringLiteral("说明"),
+                         "admin", QString::number(c.way), ""}}));
+        const QString partyName =
+            d.side == PartySide::Supplier ? QStringLiteral("普通供货商") : QStringLiteral("普通客户");
+        EXPECT_EQ(
+            rows("select xj_rq, xj_dlx, xj_je, xj_kmmc, xj_note, ghs_sn, ghs_name, xj_chk, xj_ljje from "
+                 "jxc_xjyh where gl_djh=?",
+                 {number}),
+            (Rows{{"2026-12-10", QString::fromUtf8(c.dlx), c.cash, QStringLiteral("现金"),
+                   c.way == 0 ? d.noteCash : d.noteAccount, "100001", partyName, "1", c.cash}}));
         EXPECT_EQ(num("select xj_ljje from jxc_xjyh where gl_djh='LATER'"),
                   (Decimal::fromString(c.cash) + Decimal::fromString("10")).toString());
-        EXPECT_EQ(rows("select k_type, k_djlx, k_djtxt, k_fkfs, k_yfje, k_sfje, k_ljje, k_flag, k_note from jxc_ysyfk "
+        EXPECT_EQ(rows("select k_type, k_djlx, k_djtxt, k_fkfs, k_yfje, k_sfje, k_ljje, k_flag, k_note from "
+                       "jxc_ysyfk "
                        "where gl_djh=?",
                        {number}),
                   (Rows{{d.partyKind, d.ledgerKind, d.ledgerText,
-                         c.way == 0 ? QStringLiteral("现金") : QStringLiteral("支票"), "-35", c.way == 0 ? "-35" : "0",
-                         c.balance, "1", QStringLiteral("说明")}}));
-        const QString lw = d.side == PartySide::Supplier ? "select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"
-                                                         : "select kh_lwje from jxc_khxx where kh_sn='100001'";
+                         c.way == 0 ? QStringLiteral("现金") : QStringLiteral("支票"), "-35",
+                         c.way == 0 ? "-35" : "0", c.balance, "1", QStringLiteral("说明")}}));
+        const QString lw = d.side == PartySide::Supplier
+                               ? "select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"
+                               : "select kh_lwje from jxc_khxx where kh_sn='100001'";
         EXPECT_EQ(num(lw), c.balance);
-        EXPECT_EQ(monthFigure(d.monthCol, ck), (Decimal::fromString(figureBefore) + Decimal::fromString("35")).toString());
-        const Rows prices = rows("select g_sn, g_jj, g_sj from jxc_goods where g_sn in ('G1','G2') order by g_sn");
+        EXPECT_EQ(monthFigure(d.monthCol, ck),
+                  (Decimal::fromString(figureBefore) + Decimal::fromString("35")).toString());
+        const Rows prices =
+            rows("select g_sn, g_jj, g_sj from jxc_goods where g_sn in ('G1','G2') order by g_sn");
         EXPECT_EQ(prices, d.protection ? (Rows{{"G1", "92", "142"}, {"G2", "90", "140"}})
                                        : (Rows{{"G1", "100", "150"}, {"G2", "100", "150"}}));
         EXPECT_EQ(lastLog(), d.logAdd + number + QStringLiteral("，共3种商品"));
         // The quantities stay as entered.
-        EXPECT_EQ(rows("select " + d.col + "_sl from " + d.lines + " order by id"), (Rows{{"2"}, {"2.5"}, {"1"}}));
+        EXPECT_EQ(rows("select " + d.col + "_sl from " + d.lines + " order by id"),
+                  (Rows{{"2"}, {"2.5"}, {"1"}}));
 
         ASSERT_TRUE(DeleteRebateDoc(d.side, number));
         EXPECT_EQ(postings(), before);
         EXPECT_EQ(value("select count(*) from " + d.header), "0");
         EXPECT_EQ(value("select count(*) from " + d.lines), "0");
-        EXPECT_EQ(rows("select g_sn, g_jj, g_sj from jxc_goods where g_sn in ('G1','G2') order by g_sn"), prices)
+        EXPECT_EQ(rows("select g_sn, g_jj, g_sj from jxc_goods where g_sn in ('G1','G2') order by g_sn"),
+                  prices)
             << "the preset prices stay";
         EXPECT_EQ(lastLog(), d.logDelete + number + QStringLiteral("。"));
     }
@@ -174,7 +188,8 @@ TEST_F(Rebates, SaveRefusesAndWritesNothing) {
     o = SaveRebateDoc(RebateKind::SupplierProtection, in);
     EXPECT_EQ(o.text, QStringLiteral("请选择经办人！"));
     RebateDocInput kh = input(RebateKind::CustomerRebate, "KL26121010001", 0);
-    RunSql("insert into jxc_khflsp (gl_djh, g_sn, fl_dj, fl_sl, fl_zje, a_name) values (?, 'G1', 1, 1, 1, 'admin')",
+    RunSql("insert into jxc_khflsp (gl_djh, g_sn, fl_dj, fl_sl, fl_zje, a_name) values (?, 'G1', 1, 1, 1, "
+           "'admin')",
            {kh.number});
     kh.partyName.clear();
     EXPECT_EQ(SaveRebateDoc(RebateKind::CustomerRebate, kh).text, QStringLiteral("请选择客户！"));
@@ -186,7 +201,8 @@ TEST_F(Rebates, SaveRefusesAndWritesNothing) {
 
 TEST_F(Rebates, AZeroDocumentIsSavedWithZeroRows) {
     const QString number = enter(RebateKind::CustomerProtection, {line("G1", 0, 1)});
-    ASSERT_TRUE(SaveRebateDoc(RebateKind::CustomerProtection, input(RebateKind::CustomerProtection, number, 0)));
+    ASSERT_TRUE(
+        SaveRebateDoc(RebateKind::CustomerProtection, input(RebateKind::CustomerProtection, number, 0)));
     EXPECT_EQ(rows("select jb_yfje from jxc_khjbd"), (Rows{{"0"}}));
     EXPECT_EQ(rows("select xj_je from jxc_xjyh"), (Rows{{"0"}}));
     EXPECT_EQ(rows("select k_yfje, k_sfje from jxc_ysyfk"), (Rows{{"0", "0"}}));
@@ -245,11 +261,13 @@ TEST_F(Rebates, StagedLinesAreEditedAndTakenUnderAFreshNumberWhenAnotherOperator
     EXPECT_EQ(back.line.quantity.toString(), "2.25");
     EXPECT_EQ(back.line.base.toString(), "600");
 
-    RunSql("insert into jxc_ghsflsp (gl_djh, g_sn, fl_dj, fl_sl, fl_zje, a_name) values ('GL26121010001', 'G2', 1, "
+    RunSql("insert into jxc_ghsflsp (gl_djh, g_sn, fl_dj, fl_sl, fl_zje, a_name) values ('GL26121010001', "
+           "'G2', 1, "
            "1, 1, 'other')");
     const QString number = TakeStagedLines(RebateKind::SupplierRebate, "GL26121010001", "2026-12-10");
     EXPECT_EQ(number, "GL26121010002");
-    EXPECT_EQ(rows("select gl_djh, g_sn, fl_dj, fl_sl, fl_zje, fl_cgzje, a_name from jxc_ghsflsp where a_name='admin'"),
+    EXPECT_EQ(rows("select gl_djh, g_sn, fl_dj, fl_sl, fl_zje, fl_cgzje, a_name from jxc_ghsflsp where "
+                   "a_name='admin'"),
               (Rows{{number, "G1", "2", "2.25", "4.5", "600", "admin"}}));
     EXPECT_EQ(StagedLineCount(), 0);
 
@@ -271,7 +289,8 @@ TEST_F(Rebates, StagedLinesAreEditedAndTakenUnderAFreshNumberWhenAnotherOperator
 
 TEST_F(Rebates, TheChoosersListOnlyApprovedPurchasesAndSalesGrouped) {
     auto purchase = [](const QString& sn, const QString& date, int status, double price, double qty) {
-        RunSql("insert into jxc_jhd (j_sn, ghs_sn, j_jhrq, j_status) values (?, '100001', ?, ?)", {sn, date, status});
+        RunSql("insert into jxc_jhd (j_sn, ghs_sn, j_jhrq, j_status) values (?, '100001', ?, ?)",
+               {sn, date, status});
         RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) values (?, 'G1', ?, ?, ?)",
                {sn, price, qty, price * qty});
     };
@@ -286,7 +305,8 @@ TEST_F(Rebates, TheChoosersListOnlyApprovedPurchasesAndSalesGrouped) {
     EXPECT_EQ(all(ListRebateSources(RebateKind::SupplierRebate, f)),
               (Rows{{"G1", QStringLiteral("手机G1"), "std", "6", "", "", "590"}}));
 
-    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ls_xsrq, ls_status) values ('XS1', '100001', '2026-12-02', 1), "
+    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ls_xsrq, ls_status) values ('XS1', '100001', '2026-12-02', "
+           "1), "
            "('XS2', '100001', '2026-12-02', 0)");
     RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje) values ('XS1', 'G2', 150, 2, 300), "
            "('XS2', 'G2', 150, 4, 600)");
@@ -299,7 +319,8 @@ TEST_F(Rebates, TheChoosersListOnlyApprovedPurchasesAndSalesGrouped) {
 TEST_F(Rebates, OnlyTheAdministratorDeletesAndTheMonthFigureGoesBackWhereItWasBooked) {
     const QString first = GetDefaultWarehouseSn();
     const QString number = enter(RebateKind::SupplierProtection, {line("G1", 10, 1)});
-    ASSERT_TRUE(SaveRebateDoc(RebateKind::SupplierProtection, input(RebateKind::SupplierProtection, number, 1)));
+    ASSERT_TRUE(
+        SaveRebateDoc(RebateKind::SupplierProtection, input(RebateKind::SupplierProtection, number, 1)));
     EXPECT_EQ(monthFigure("js_ghsjbje", first), "10");
 
     loginAs("clerk", "100002", "100002");
@@ -344,7 +365,8 @@ TEST_F(Rebates, TheQueryListsRebatesFirstEachNewestFirstAndFindsByPartyOrNumber)
     QSqlQuery q = ListRebateDocs(f);
     Rows got;
     while (q.next())
-        got << QStringList{q.value(0).toString(), q.value(2).toString(), ValueText(q.value(3)), q.value(4).toString()};
+        got << QStringList{q.value(0).toString(), q.value(2).toString(), ValueText(q.value(3)),
+                           q.value(4).toString()};
     EXPECT_EQ(got, (Rows{{c, QStringLiteral("返利单"), "3", QStringLiteral("现金")},
                          {b, QStringLiteral("价保单"), "2", QStringLiteral("预付款")},
                          {a, QStringLiteral("价保单"), "1", QStringLiteral("现金")}}));
@@ -355,8 +377,9 @@ TEST_F(Rebates, TheQueryListsRebatesFirstEachNewestFirstAndFindsByPartyOrNumber)
     EXPECT_EQ(all(ListRebateDocs(f)).size(), 3);
     f.key = b;
     EXPECT_EQ(all(ListRebateDocs(f)).size(), 1);
-    EXPECT_EQ(all(ListRebateDocLines(PartySide::Customer, b)),
-              (Rows{{"G1", QStringLiteral("手机G1"), QStringLiteral("个"), "std", "", "2", "1", "2", "", "G1"}}));
+    EXPECT_EQ(
+        all(ListRebateDocLines(PartySide::Customer, b)),
+        (Rows{{"G1", QStringLiteral("手机G1"), QStringLiteral("个"), "std", "", "2", "1", "2", "", "G1"}}));
     // A document whose employee is gone is not listed.
     RunSql("update jxc_khjbd set u_sn='999999' where gl_djh=?", {a});
     f.key.clear();

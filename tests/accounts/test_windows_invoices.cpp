@@ -38,8 +38,10 @@ protected:
 
 // The fixed clock stands at 2026-12-16.
 TEST_F(InvoiceWindows, AnInvoiceEntryIsApprovedExcludedAndRecalculated) {
-    RunSql("insert into jxc_fpdjb (gl_djh, fp_rq, fp_yfje, fp_kpje, fp_qcje, fp_ljje, fp_flag, fp_type, fp_djlx, "
-           "fp_djtxt, fp_ghskh, fp_check, u_sn, a_name) values ('CJ1', '2026-12-02', 1000, 0, 0, 0, 1, 'ghs', 'CJ', "
+    RunSql("insert into jxc_fpdjb (gl_djh, fp_rq, fp_yfje, fp_kpje, fp_qcje, fp_ljje, fp_flag, fp_type, "
+           "fp_djlx, "
+           "fp_djtxt, fp_ghskh, fp_check, u_sn, a_name) values ('CJ1', '2026-12-02', 1000, 0, 0, 0, 1, "
+           "'ghs', 'CJ', "
            "'采购进货单', '100001', 1, '100001', 'admin')");
     RecalcInvoiceBalances("100001", "ghs", "2000-01-01");
     modal.expect("TF_Fpcg", [&](QDialog& w) -> int {
@@ -79,16 +81,22 @@ TEST_F(InvoiceWindows, AnInvoiceEntryIsApprovedExcludedAndRecalculated) {
         EXPECT_EQ(win.register_().rowCount(), 2);
         auto* grid = Drive::get<QTableView>(&w, "gridDetail1");
         grid->setCurrentIndex(win.register_().index(1, 1));
-        messages.expectAsk(QStringLiteral("该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？"),
-                           true);
+        messages.expectAsk(
+            QStringLiteral(
+                "该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？"),
+            true);
         Drive::click(&w, "btn_UnChk");
         EXPECT_EQ(win.register_().rowCount(), 1);
         EXPECT_EQ(rows("select fp_check from jxc_fpdjb where gl_djh='CP26121610001'"), (Rows{{"0"}}));
 
         RunSql("update jxc_fpdjb set fp_ljje=7 where gl_djh='CJ1'");
         modal.expect("TF_Fpcg_Js", [&](QDialog& d) -> int {
-            EXPECT_EQ(Drive::get<QLabel>(&d, "lParty")->text(), QStringLiteral("供货商名称：所有供货商")) << "the statistics tab has no party";
-            messages.expectAsk(QStringLiteral("重新计算可能会修改期末应开发票金额，\r\n\r\n并且不可恢复。现在是否重新计算？"), true);
+            EXPECT_EQ(Drive::get<QLabel>(&d, "lParty")->text(), QStringLiteral("供货商名称：所有供货商"))
+                << "the statistics tab has no party";
+            messages.expectAsk(
+                QStringLiteral(
+                    "重新计算可能会修改期末应开发票金额，\r\n\r\n并且不可恢复。现在是否重新计算？"),
+                true);
             messages.expectInfo(QStringLiteral("重新计算完成！"));
             Drive::click(&d, "btnOK");
             return d.result();

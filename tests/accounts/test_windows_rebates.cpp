@@ -7,10 +7,15 @@
 #include "mainform.h"
 #include "menuregistry.h"
 #include "monthrows.h"
+#include "programfolder.h"
 #include "rebatewin.h"
+#include "report.h"
 #include "uikit.h"
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,17 +31,26 @@ protected:
         ClearMenuWindows();
         RegisterAccountsWindows();
         RunSql("update jxc_user set u_cg=1, u_xs=1");
-        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_jj, g_sj, g_kc, g_jy, gc_sn) values "
+        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_jj, g_sj, g_kc, g_jy, gc_sn) "
+               "values "
                "('G1', '手机一', 'sj1', '个', 'std', 100, 150, 4, 0, '1001')");
-        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('G1', '100001', 'S1', 1, "
-               "'2026-01-01', 0), ('G1', '100001', 'S2', 1, '2026-01-01', 0)");
+        RunSql(
+            "insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('G1', '100001', 'S1', 1, "
+            "'2026-01-01', 0), ('G1', '100001', 'S2', 1, '2026-01-01', 0)");
         InitMonthStockRows("2026-12");
+        SetReportPrinting(&printing);
+        // The templates as the program folder ships them.
+        QDir().mkpath(ProgramPath("report"));
+        for (const char* t : {"ghsjbd", "ghsfld", "khjbd", "khfld"})
+            QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/%1.vrt").arg(QLatin1String(t)),
+                        ProgramPath(QStringLiteral("report/%1.vrt").arg(QLatin1String(t))));
         form = std::make_unique<TF_MainForm>();
         form->FormActivate();
     }
     void TearDown() override {
         modal.verify();
         form.reset();
+        SetReportPrinting(nullptr);
         WindowRegistry::clear();
         ClearMenuWindows();
         AccountsTest::TearDown();
@@ -44,8 +58,9 @@ protected:
     static Rows postings() {
         Rows all = rows("select gl_djh, k_type, k_yfje, k_sfje, k_ljje from jxc_ysyfk order by id");
         all += rows("select gl_djh, xj_je, xj_ljje from jxc_xjyh order by id");
-        all += rows("select ck_sn, coalesce(js_ghsjbje,0), coalesce(js_khflje,0) from jxc_kcjs where js_rq='2026-12' "
-                    "order by ck_sn");
+        all += rows(
+            "select ck_sn, coalesce(js_ghsjbje,0), coalesce(js_khflje,0) from jxc_kcjs where js_rq='2026-12' "
+            "order by ck_sn");
         all += rows("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'");
         all += rows("select kh_lwje from jxc_khxx where kh_sn='100001'");
         return all;
@@ -58,6 +73,10 @@ protected:
             EXPECT_EQ(q.docs().text(0, "gl_djh"), number);
             EXPECT_EQ(q.docLines().rowCount(), 1);
             EXPECT_EQ(Drive::get<QLabel>(&w, "lCaption")->text().left(number.size()), number);
+            const int jobs = printing.jobs.size();
+            Drive::click(&w, "btn_ChaKan");
+            EXPECT_EQ(printing.jobs.size(), jobs + 1);
+            EXPECT_TRUE(lastPrint().contains(number)) << lastPrint().toStdString();
             messages.expectAsk(QStringLiteral("您确定要删除当前选中的单据吗！"), true);
             Drive::click(&w, "btn_Dele");
             EXPECT_EQ(q.docs().rowCount(), 0);
@@ -65,7 +84,11 @@ protected:
         });
         form->MenuButtonClick(buttonName);
     }
+    QString lastPrint() const {
+        return printing.jobs.isEmpty() ? QString() : printing.jobs.last().document.plainText();
+    }
     std::unique_ptr<TF_MainForm> form;
+    RecordingReportPrinting printing;
 };
 } // namespace
 
@@ -111,9 +134,14 @@ TEST_F(RebateWindows, SupplierPriceProtectionIsEnteredSavedAndDeletedThroughItsW
         EXPECT_EQ(win.lines().rowCount(), 1);
         EXPECT_EQ(Drive::get<QLineEdit>(&w, "tyfje")->text(), "30.00");
         EXPECT_FALSE(Drive::get<QWidget>(&w, "btnSeleGhs")->isEnabled()) << "the party is locked";
+        w.findChild<QAction*>("actPrint")->trigger();
+        EXPECT_TRUE(lastPrint().contains(QStringLiteral("供货商价保单"))) << lastPrint().toStdString();
+        EXPECT_TRUE(lastPrint().contains(QStringLiteral("叁拾元整"))) << lastPrint().toStdString();
 
-        messages.expectAsk(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！"),
-                           true);
+        messages.expectAsk(
+            QStringLiteral(
+                "单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！"),
+            true);
         Drive::click(&w, "btnOK");
         EXPECT_EQ(win.number(), "GB26121610002") << "a new document";
         EXPECT_EQ(win.lines().rowCount(), 0);
@@ -133,12 +161,14 @@ TEST_F(RebateWindows, SupplierPriceProtectionIsEnteredSavedAndDeletedThroughItsW
 
     deleteInQuery("btn_Menu7_Btn3", "TF_Ghsjbflcx", number);
     EXPECT_EQ(postings(), before);
-    EXPECT_EQ(rows("select g_jj, g_sj from jxc_goods where g_sn='G1'"), (Rows{{"95", "145"}})) << "prices stay";
+    EXPECT_EQ(rows("select g_jj, g_sj from jxc_goods where g_sn='G1'"), (Rows{{"95", "145"}}))
+        << "prices stay";
 }
 
 TEST_F(RebateWindows, CustomerRebateIntoThePrepaymentIsSavedAndDeletedThroughItsWindows) {
     ledger("kh", "100001", "2026-12-01", "XSX", 300, 0);
-    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ls_xsrq, ls_status) values ('XS1', '100001', '2026-12-03', 1)");
+    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ls_xsrq, ls_status) values ('XS1', '100001', '2026-12-03', "
+           "1)");
     RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje) values ('XS1', 'G1', 150, 3, 450)");
     const Rows before = postings();
     QString number;
@@ -161,8 +191,10 @@ TEST_F(RebateWindows, CustomerRebateIntoThePrepaymentIsSavedAndDeletedThroughIts
         Drive::click(&w, "btnAddOld");
         EXPECT_EQ(win.lines().rowCount(), 1);
         Drive::get<QComboBox>(&w, "comFkfs")->setCurrentIndex(1);
-        messages.expectAsk(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！"),
-                           true);
+        messages.expectAsk(
+            QStringLiteral(
+                "单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在价保返利查询中整单删除错误的数据！"),
+            true);
         Drive::click(&w, "btnOK");
         return int(QDialog::Rejected);
     });
