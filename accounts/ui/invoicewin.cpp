@@ -1,7 +1,9 @@
 #include "invoicewin.h"
 #include "clock.h"
 #include "core/rebates.h"
+#include "datemenu.h"
 #include "gridkit.h"
+#include "listreport.h"
 #include "report.h"
 #include "rights.h"
 #include "session.h"
@@ -18,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,8 +106,10 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
     QPushButton* modi = button(page2, QStringLiteral("修改"), "btn_Modi");
     QPushButton* del = button(page2, QStringLiteral("删除"), "btn_Dele");
     m_btnCheck = button(page2, QStringLiteral("审核"), "btnRChk");
+    QPushButton* export2 = button(page2, QStringLiteral("导出"), "btn_Export2");
+    QPushButton* print2 = button(page2, QStringLiteral("打印"), "btn_Prin2");
     QPushButton* exit2 = button(page2, QStringLiteral("退出"), "btnExit2");
-    for (QPushButton* b : {add, modi, del, m_btnCheck, exit2})
+    for (QPushButton* b : {add, modi, del, m_btnCheck, export2, print2, exit2})
         b2->addWidget(b);
     auto* note = new QLabel(QStringLiteral("注：修改、删除功能只对单据号以“%1”开头的单据起作用。")
                                 .arg(InvoiceSideOf(side).prefix),
@@ -137,8 +142,9 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
     QPushButton* recalc = button(page1, QStringLiteral("重新计算"), "btn_Cxjs");
     QPushButton* exclude = button(page1, QStringLiteral("排除单据"), "btn_UnChk");
     QPushButton* print1 = button(page1, QStringLiteral("打印"), "btn_Prin");
+    QPushButton* export1 = button(page1, QStringLiteral("导出"), "btn_Export");
     QPushButton* exit1 = button(page1, QStringLiteral("退出"), "btnExit1");
-    for (QPushButton* b : {recalc, exclude, print1, exit1})
+    for (QPushButton* b : {recalc, exclude, export1, print1, exit1})
         b1->addWidget(b);
 
     // Party panel.
@@ -167,6 +173,9 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
     onClick(recalc, &TInvoiceRegister::btn_CxjsClick);
     onClick(exclude, &TInvoiceRegister::btn_UnChkClick);
     onClick(print1, &TInvoiceRegister::btn_PrinClick);
+    onClick(print2, &TInvoiceRegister::btn_Prin2Click);
+    connect(export1, &QPushButton::clicked, this, [this] { Guard([this] { exportTab(m_tab1); }); });
+    connect(export2, &QPushButton::clicked, this, [this] { Guard([this] { exportTab(m_tab2); }); });
     onClick(pick, &TInvoiceRegister::partyPicked);
     connect(hide, &QPushButton::clicked, m_panel, &QWidget::hide);
     connect(exit1, &QPushButton::clicked, this, &QDialog::reject);
@@ -209,6 +218,11 @@ TInvoiceRegister::Tab TInvoiceRegister::makeTab(QWidget* page, const char* suffi
     bar->addWidget(t.from);
     bar->addWidget(new QLabel(QStringLiteral("至"), page));
     bar->addWidget(t.to);
+    const bool pendingTab = s == QLatin1String("2");
+    QToolButton* presets = DatePresetButton(
+        page, t.from, t.to, [this, pendingTab] { pendingTab ? btnSearch2Click() : btnSearch1Click(); });
+    presets->setObjectName("btnPresets" + s);
+    bar->addWidget(presets);
     QPushButton* search = button(page, QStringLiteral("查询(F2)"), "btnSearch" + s);
     bar->addWidget(search);
     t.summary = named(new QRadioButton(QStringLiteral("汇总表"), page), "rbSummary" + s);
@@ -537,9 +551,44 @@ void TInvoiceRecalcDialog::btnOKClick() {
     accept();
 }
 
+void TInvoiceRegister::exportTab(const Tab& t) {
+    QTableView* grid = t.detail->isChecked() ? t.detailGrid : t.summaryGrid;
+    const auto* model = static_cast<const ListModel*>(grid->model());
+    if (model->rowCount() > 0) ExportGrid(this, grid, *model);
+}
+
+// The lists kept in the window: title, the tab's period and the print time over the shown grid.
+void TInvoiceRegister::printList(const Tab& t, const QString& title, const QString& totalsCaption) {
+    QTableView* grid = t.detail->isChecked() ? t.detailGrid : t.summaryGrid;
+    const auto* model = static_cast<const ListModel*>(grid->model());
+    if (model->rowCount() == 0) return;
+    ListReportSpec spec;
+    spec.title = title;
+    spec.headerLines << QStringLiteral("统计日期：") + t.from->date().toString(kDateFormat) +
+                            QStringLiteral(" 至 ") + t.to->date().toString(kDateFormat) +
+                            QStringLiteral("    打印日期：[Date] [Time]");
+    spec.footerLines << totalsCaption + GridFooterText(*model);
+    Report r = ListReportFromView(*grid, spec);
+    r.preview(this);
+}
+
+void TInvoiceRegister::btn_Prin2Click() {
+    const bool supplier = m_side == PartySide::Supplier;
+    if (m_tab2.detail->isChecked())
+        printList(m_tab2,
+                  supplier ? QStringLiteral("待审核进货发票明细表") : QStringLiteral("待审核销售发票明细表"),
+                  QString());
+    else
+        printList(m_tab2, QStringLiteral("未开发票汇总表"), QStringLiteral("金额合计："));
+}
+
 void TInvoiceRegister::btn_PrinClick() {
+    if (!m_tab1.detail->isChecked()) {
+        printList(m_tab1, QStringLiteral("应开发票汇总表"), QStringLiteral("金额合计："));
+        return;
+    }
     // The statistics detail prints through the shop's template file.
-    if (!m_tab1.detail->isChecked() || m_register->rowCount() == 0) return;
+    if (m_register->rowCount() == 0) return;
     const InvoiceFilter f = filterOf(m_tab1);
     Report r;
     r.loadTemplate(m_side == PartySide::Supplier ? QStringLiteral("fpcgmxb") : QStringLiteral("fpxsmxb"));

@@ -51,6 +51,9 @@ private:
     void btn_UnChkClick();
     void btn_CxjsClick();
     void btn_PrinClick();
+    void btn_Prin2Click();
+    void exportTab(const Tab& t);
+    void printList(const Tab& t, const QString& title, const QString& totalsCaption);
     void showPartyPanel();
     void partyPicked();
     void queryActive();

@@ -1,8 +1,10 @@
 #include "rebatewin.h"
 #include "balances.h"
 #include "clock.h"
+#include "datemenu.h"
 #include "defaults.h"
 #include "gridkit.h"
+#include "listreport.h"
 #include "numbering.h"
 #include "report.h"
 #include "session.h"
@@ -24,6 +26,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -678,6 +681,7 @@ TRebateChooser::TRebateChooser(TRebateDocWindow* window, QWidget* parent)
     bar->addWidget(m_from);
     bar->addWidget(new QLabel(QStringLiteral("至"), this));
     bar->addWidget(m_to);
+    bar->addWidget(DatePresetButton(this, m_from, m_to, [this] { btnSearchClick(); }));
     QPushButton* search = button(this, QStringLiteral("查询(F2)"), "btnSearch1");
     QPushButton* sele = button(this, QStringLiteral("加入所选商品(F8)"), "btnSele");
     bar->addWidget(search);
@@ -855,6 +859,7 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
     bar->addWidget(m_from);
     bar->addWidget(new QLabel(QStringLiteral("至"), this));
     bar->addWidget(m_to);
+    bar->addWidget(DatePresetButton(this, m_from, m_to, [this] { btnSearch1Click(); }));
     bar->addWidget(new QLabel(
         supplier ? QStringLiteral("按供货商/单据号查询：") : QStringLiteral("按客户/单据号查询："), this));
     m_key = named(new QLineEdit(this), "tkey");
@@ -868,6 +873,8 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
     QPushButton* view = button(this, QStringLiteral("查看单据"), "btn_ChaKan");
     QPushButton* del = button(this, QStringLiteral("删除单据"), "btn_Dele");
     QPushButton* filter = button(this, QStringLiteral("数据过滤"), "btnFilter");
+    QPushButton* print = button(this, QStringLiteral("打印"), "btn_Prin");
+    QPushButton* exportList = button(this, QStringLiteral("导出"), "btn_Export");
     QPushButton* exit = button(this, QStringLiteral("退出"), "btnExit");
     auto* menu = new QMenu(filter);
     for (const auto& [text, kind, name] :
@@ -880,7 +887,7 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
         connect(a, &QAction::triggered, this, [this, k] { Guard([&] { setKindFilter(k); }); });
     }
     filter->setMenu(menu);
-    for (QPushButton* b : {view, del, filter, exit})
+    for (QPushButton* b : {view, del, print, filter, exportList, exit})
         buttons->addWidget(b);
 
     m_docs = new ListModel(this);
@@ -911,6 +918,12 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent) : TF_Base(parent), m
     onClick(search, &TRebateQuery::btnSearch1Click);
     onClick(del, &TRebateQuery::btn_DeleClick);
     onClick(view, &TRebateQuery::btn_ChaKanClick);
+    onClick(print, &TRebateQuery::btn_PrinClick);
+    connect(exportList, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            if (m_docs->rowCount() > 0) ExportGrid(this, m_docGrid, *m_docs);
+        });
+    });
     connect(m_docGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btn_ChaKanClick(); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_docGrid, &QTableView::clicked, this, [this] { Guard([this] { setGhsJbflsp(); }); });
@@ -982,4 +995,18 @@ void TRebateQuery::btn_ChaKanClick() {
     if (!d) return;
     const SavedRebateDoc s = LoadRebateDoc(d->kind, number);
     printRebateDoc(this, d->kind, {number, s.party, s.date, s.note, s.userName, s.paid, s.enteredBy}, true);
+}
+
+void TRebateQuery::btn_PrinClick() {
+    if (m_docs->rowCount() == 0) return;
+    ListReportSpec spec;
+    spec.title = m_side == PartySide::Supplier ? QStringLiteral("价保、返利单据")
+                                               : QStringLiteral("客户价保、返利单据");
+    spec.headerLines << QStringLiteral("查询日期：") + m_from->date().toString(kDateFormat) +
+                            QStringLiteral(" 至 ") + m_to->date().toString(kDateFormat)
+                     << QStringLiteral("打印日期：[Date] [Time]");
+    spec.footerLines << QStringLiteral("记录数：%1").arg(m_docs->rowCount())
+                     << QStringLiteral("合计：") + m_docs->sum("hjje").toString(2);
+    Report r = ListReportFromView(*m_docGrid, spec);
+    r.preview(this);
 }

@@ -156,6 +156,7 @@ private:
     void setGhsJbflsp();
     void btn_DeleClick();
     void btn_ChaKanClick();
+    void btn_PrinClick();
 
     PartySide m_side;
     QString m_kindFilter;

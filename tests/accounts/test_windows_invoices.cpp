@@ -5,9 +5,13 @@
 #include "invoicewin.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "programfolder.h"
+#include "report.h"
 #include "uikit.h"
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -22,17 +26,22 @@ protected:
         AccountsTest::SetUp();
         ClearMenuWindows();
         RegisterAccountsWindows();
+        SetReportPrinting(&printing);
+        QDir().mkpath(ProgramPath("report"));
+        QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/fpcgmxb.vrt"), ProgramPath("report/fpcgmxb.vrt"));
         form = std::make_unique<TF_MainForm>();
         form->FormActivate();
     }
     void TearDown() override {
         modal.verify();
         form.reset();
+        SetReportPrinting(nullptr);
         WindowRegistry::clear();
         ClearMenuWindows();
         AccountsTest::TearDown();
     }
     std::unique_ptr<TF_MainForm> form;
+    RecordingReportPrinting printing;
 };
 } // namespace
 
@@ -103,6 +112,18 @@ TEST_F(InvoiceWindows, AnInvoiceEntryIsApprovedExcludedAndRecalculated) {
         });
         Drive::click(&w, "btn_Cxjs");
         EXPECT_EQ(value("select fp_ljje from jxc_fpdjb where gl_djh='CJ1'"), "1000");
+
+        // The statistics detail prints through its template, the summary through the window's layout.
+        Drive::click(&w, "btn_Prin");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (printing.jobs.isEmpty()) return int(QDialog::Rejected);
+        EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("fpcgmxb.vrt"));
+        EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("进货发票明细表")));
+        Drive::click(&w, "rbSummary1");
+        EXPECT_EQ(win.registerSummary().rowCount(), 1);
+        Drive::click(&w, "btn_Prin");
+        EXPECT_EQ(printing.jobs.size(), 2);
+        EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("应开发票汇总表")));
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu8_Btn7");
