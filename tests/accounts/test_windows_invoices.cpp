@@ -128,3 +128,13 @@ TEST_F(InvoiceWindows, AnInvoiceEntryIsApprovedExcludedAndRecalculated) {
     });
     form->MenuButtonClick("btn_Menu8_Btn7");
 }
+
+TEST_F(InvoiceWindows, TheSalesRegisterOpensFromItsButtonAndAsksForACustomer) {
+    modal.expect("TF_Fpxs", [&](QDialog& w) -> int {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("销售发票管理"));
+        messages.expectInfo(QStringLiteral("请选择客户！"));
+        Drive::click(&w, "btn_Add");
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu8_Btn8");
+}

@@ -238,3 +238,14 @@ TEST_F(RebateWindows, ClosingWithUnsavedLinesAsksAndNoRemovesThem) {
     EXPECT_EQ(value("select count(*) from jxc_ghsflsp"), "0");
     EXPECT_EQ(value("select count(*) from jxc_ghsfld"), "0");
 }
+
+TEST_F(RebateWindows, CustomerPriceProtectionOpensFromItsButtonWithTheDefaultCustomer) {
+    modal.expect("TF_Khjb", [&](QDialog& w) -> int {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("客户价保单"));
+        EXPECT_EQ(static_cast<TRebateDocWindow&>(w).number(), "KB26121610001");
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtParty")->text(), QStringLiteral("普通客户"));
+        EXPECT_EQ(Drive::get<QComboBox>(&w, "comFkfs")->itemText(0), QStringLiteral("客户支付现款"));
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu7_Btn4");
+}
