@@ -349,6 +349,14 @@ bool TRebateDocWindow::functionKey(int key) {
     return false;
 }
 
+void TRebateDocWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5 && m_panel->isVisible()) {
+        Guard([this] { partyPicked(); });
+        return;
+    }
+    TF_Base::keyPressEvent(e);
+}
+
 void TRebateDocWindow::openGridViewData(const QString& number) {
     m_number->setText(number);
     loadAs(*m_lines, ListRebateLines(m_kind, number), kLineFields);

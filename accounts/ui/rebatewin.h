@@ -30,6 +30,8 @@ protected:
     void FormActivate() override;
     bool functionKey(int key) override;
     bool FormCloseQuery() override;
+    // With the party panel shown F5 takes the focused party instead of saving.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void btnAddOldClick();

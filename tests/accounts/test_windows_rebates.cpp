@@ -245,6 +245,17 @@ TEST_F(RebateWindows, CustomerPriceProtectionOpensFromItsButtonWithTheDefaultCus
         EXPECT_EQ(static_cast<TRebateDocWindow&>(w).number(), "KB26121610001");
         EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtParty")->text(), QStringLiteral("普通客户"));
         EXPECT_EQ(Drive::get<QComboBox>(&w, "comFkfs")->itemText(0), QStringLiteral("客户支付现款"));
+        // Typing in the party box shows the panel; F5 there takes the party, it does not save.
+        RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn, kh_forbid, ck_sn) values ('100002', "
+               "'张三', 'zs', '1000', 0, '-1')");
+        static_cast<TRebateDocWindow&>(w).activateAgain();
+        Drive::get<QLineEdit>(&w, "edtParty")->clear();
+        Drive::type(&w, "edtParty", QStringLiteral("张"));
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "RzPanelKh")->isVisible());
+        Drive::key(&w, Qt::Key_F5);
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "RzPanelKh")->isVisible());
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtParty")->text(), QStringLiteral("张三"));
+        EXPECT_EQ(session().CurCustomerSn, "100002");
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu7_Btn4");
