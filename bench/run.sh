@@ -13,12 +13,13 @@ if [ ! -f "$build/build.ninja" ]; then
     command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release $launcher >/dev/null
 fi
-cmake --build "$build" -j "${JOBS:-3}" --target postings_bench pos_bench goods_bench
+cmake --build "$build" -j "${JOBS:-3}" --target postings_bench pos_bench goods_bench windows_bench
 "$build/bench/postings_bench" --data="$build/bench-data" "$@"
 case " $* " in
 *" --breakdown "* | *" --only="*) exit 0 ;;
 esac
 "$build/bench/pos_bench" --data="$build/bench-data"
+"$build/bench/windows_bench" --data="$build/bench-data"
 regenerate=""
 case " $* " in *" --regenerate "*) regenerate="--regenerate" ;; esac
 exec "$build/bench/goods_bench" --data="$build/bench-data" $regenerate
