@@ -12,6 +12,7 @@
 #include "stockcheck.h"
 #include "transaction.h"
 #include "unapprove.h"
+#include "warehousepost.h"
 
 using namespace postings;
 
@@ -69,6 +70,7 @@ void InstallDocSteps() {
     unapprove::AttachTradeSteps();
     unapprove::AttachStockSteps();
     AttachBorrowingSteps();
+    AttachWarehousingSteps();
 }
 
 ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const DocAsker& askArg) {

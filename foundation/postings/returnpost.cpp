@@ -97,7 +97,7 @@ void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
     LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
-                  "th_taxdj, th_taxje, a_name from jxc_thsp where gl_djh=? order by id",
+                  "th_taxdj, th_taxje, a_name, coalesce(id2,0) from jxc_thsp where gl_djh=? order by id",
                   {h.number});
     while (lines.next()) {
         const QString g = Txt(lines, 0);
@@ -118,6 +118,7 @@ void insertPurchaseReturnLedger(const ReturnHeader& r, const QString& today) {
         e.retail = 0;
         e.shelfQty = Val(-qty);
         e.op = lines.value(11);
+        if (lines.value(12).toLongLong() != 0) e.link = lines.value(12);
         ledger.append(e);
     }
 }
@@ -128,7 +129,8 @@ void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
     LedgerWriter ledger;
     QSqlQuery lines =
         SelectSql("select g_sn, color_name, t_ph, g_xlh, th_dj, th_sl, th_zje, th_je, th_dzl, th_tax, "
-                  "th_taxdj, th_taxje, th_cbj, th_zcb, a_name from jxc_xsthsp where gl_djh=? order by id",
+                  "th_taxdj, th_taxje, th_cbj, th_zcb, a_name, coalesce(id2,0) from jxc_xsthsp where gl_djh=? "
+                  "order by id",
                   {h.number});
     while (lines.next()) {
         const QString g = Txt(lines, 0);
@@ -155,6 +157,7 @@ void insertSalesReturnLedger(const ReturnHeader& r, const QString& today) {
         e.retail = 0;
         e.shelfQty = Val(qty);
         e.op = lines.value(14);
+        if (lines.value(15).toLongLong() != 0) e.link = lines.value(15);
         ledger.append(e);
     }
 }
@@ -163,15 +166,17 @@ struct LedgerRow {
     QString goods;
     Decimal qty, amount, price, cost;
     QString serials;
+    // The source line of a rest that was never received or shipped: only the book stock moves.
+    qint64 link = 0;
 };
 
 std::vector<LedgerRow> postedRows(const QString& docNo, const QString& flag, qint64 after) {
     std::vector<LedgerRow> rows;
-    QSqlQuery q = SelectSql("select g_sn, gl_sl, gl_je, gl_dj, gl_cbj, g_xlh from jxc_goodslist "
+    QSqlQuery q = SelectSql("select g_sn, gl_sl, gl_je, gl_dj, gl_cbj, g_xlh, coalesce(id2,0) from jxc_goodslist "
                             "where gl_djh=? and gl_flag=? and id>? and g_sn<>? order by id",
                             {docNo, flag, after, kPseudoGoodsSn});
     while (q.next())
-        rows.push_back({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Dec(q, 4), Txt(q, 5)});
+        rows.push_back({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Dec(q, 4), Txt(q, 5), q.value(6).toLongLong()});
     return rows;
 }
 
@@ -215,8 +220,12 @@ void PostPurchaseReturnDoc(const QString& docNo) {
     insertPurchaseReturnLedger(r, today);
     const std::vector<LedgerRow> rows = postedRows(docNo, "ct", lastBefore);
     for (const LedgerRow& row : rows) {
-        returnToSupplier(h.warehouseSn, row);
         rc.stock(row.goods, h.warehouseSn, r.ledgerDate);
+        if (row.link != 0) {
+            MoveStock(row.goods, h.warehouseSn, Decimal(), row.qty, Decimal(), false);
+            continue;
+        }
+        returnToSupplier(h.warehouseSn, row);
         SetSerialsStock(row.goods, h.warehouseSn, row.serials, h.date, "0");
     }
     rc.run();
@@ -245,8 +254,12 @@ void PostSalesReturnDoc(const QString& docNo) {
     insertSalesReturnLedger(r, today);
     const std::vector<LedgerRow> rows = postedRows(docNo, "xt", lastBefore);
     for (const LedgerRow& row : rows) {
-        takeBackFromCustomer(h.warehouseSn, row);
         rc.stock(row.goods, h.warehouseSn, r.ledgerDate);
+        if (row.link != 0) {
+            MoveStock(row.goods, h.warehouseSn, Decimal(), -row.qty, row.qty, true, row.cost);
+            continue;
+        }
+        takeBackFromCustomer(h.warehouseSn, row);
         SetSerialsStock(row.goods, h.warehouseSn, row.serials, h.date, "1");
     }
     rc.run();

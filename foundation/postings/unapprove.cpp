@@ -173,6 +173,21 @@ QString followUpBlock(const TradeKind& k, const QString& docNo) {
         return QStringLiteral("该单据") + docNo + QStringLiteral("已有出库信息，不能取消审核！") + kCrLf2 +
                QStringLiteral("请在商品出库单中删除该单据的所有信息，") + kCrLf2 +
                QStringLiteral("然后再取消审核！");
+    // A rest cancelled into a generated return: that return is cancelled first.
+    if (k.trade == Trade::Purchase || k.trade == Trade::Sale) {
+        const bool buy = k.trade == Trade::Purchase;
+        const QString ret = GetSqlValue(
+            buy ? "select t.gl_djh from jxc_jhsp l join jxc_thsp t on t.id2=l.id2 where l.j_sn=? and l.id2<>0 "
+                  "order by t.id limit 1"
+                : "select t.gl_djh from jxc_lsxssp l join jxc_xsthsp t on t.id2=l.id2 where l.gl_djh=? and "
+                  "l.id2<>0 order by t.id limit 1",
+            {docNo});
+        if (!ret.isEmpty())
+            return QStringLiteral("该单据") + docNo + (buy ? QStringLiteral("已取消入库，不能取消审核！")
+                                                            : QStringLiteral("已取消出库，不能取消审核！")) +
+                   kCrLf2 + (buy ? QStringLiteral("请先取消审核采购退货单：") : QStringLiteral("请先取消审核顾客退货单：")) +
+                   ret + QStringLiteral("，然后再取消审核！");
+    }
     return settlementBlock(k, docNo);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// Goods received (RK) and shipped (CK) in instalments against the lines of approved purchases and
+// sales, when separate warehousing (cs_sprk) or separate outbound (cs_spck) is on. The two sides
+// share these rules; the windows name their side.
+//
+// A source line is open while its quantity is above what was received (shipped) plus what was
+// cancelled. Lines are staged under the document number for the current operator, saved with a
+// header as a pending document, and approved through the posting engine (ApproveDoc "RK"/"CK").
+#include "approval.h"
+#include "dockinds.h"
+#include "decimal.h"
+#include <QString>
+
+enum class InstalmentSide { Warehousing, Outbound };
+
+// The kind code of the side: "RK" or "CK".
+QString InstalmentKind(InstalmentSide side);
+
+// Stages every open line of the approved source document (purchase or sale) under docNo for the
+// current operator, discarding what the operator had staged there: quantity = the open quantity,
+// serials = the source line's serials less those any other line of this side already holds for the
+// same goods and source document. Refused when the source is not an approved document of that
+// warehouse; ok with the number of lines staged in the text.
+Outcome StageWholeSource(InstalmentSide side, const QString& docNo, const QString& sourceNo,
+                         const QString& warehouseSn);
+
+struct InstalmentHeader {
+    QString docNo, date, warehouseSn, partySn, userSn, note;
+};
+// Saves the operator's staged lines of the number with a header (pending), then approves it at once
+// when approval on save (cs_shdj) is on.
+DocSaveResult SaveInstalmentDoc(InstalmentSide side, const InstalmentHeader& h);
+
+// "取消入库" / "取消出库": closes every open line of the approved source document (the rest will
+// never be received or shipped) and books it as an approved return of the source's party, warehouse,
+// employee and account, dated today: a purchase return for a purchase, a customer return for a sale.
+// Each return line carries its source line in id2, the source line's serials that no line of this
+// side holds, and the rest's share of the source's net amount (tax = total − amount). Only the book
+// stock moves. Needs the return-approval right and passes the stocktake guard; ask confirms.
+struct CancelRestResult {
+    Outcome outcome;
+    QString returnNo; // empty when nothing was written
+};
+CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo, const DocAsker& ask);
