@@ -1,5 +1,6 @@
 #include "sales_register.h"
 #include "bjgl.h"
+#include "instalmentwindow.h"
 #include "khjhgl.h"
 #include "menuregistry.h"
 #include "spxs.h"
@@ -12,4 +13,5 @@ void RegisterSalesWindows() {
     RegisterMenuWindow<TF_Bjgl>();
     RegisterMenuWindow<TF_Xsth>();
     RegisterMenuWindow<TF_Xsdjcx>();
+    RegisterMenuWindow<TF_Spck>();
 }

@@ -63,6 +63,34 @@ protected:
         d.lines = lines;
         return d;
     }
+    // Goods received (RK) or shipped (CK) against an approved purchase or sale of the same lines,
+    // of which nothing was received or shipped yet; pending.
+    static qint64 addInstalment(const Doc& d, bool in) {
+        Doc source = d;
+        source.number = in ? "CJ2612090001" : "XS2612090001";
+        source.date = "2026-12-09";
+        for (Line& l : source.lines) {
+            l.moved = 0;
+            if (in && l.serials == "IMEI-1") l.serials = "IMEI-9";
+        }
+        approve(in ? "CJ" : "XS", in ? addPurchase(source) : addSale(source));
+        const QString header = in ? "jxc_rkd" : "jxc_ckd", p = in ? "rk" : "ck";
+        RunSql("insert into " + header + " (gl_djh, " + p + "_rq, " + p + "_zsl, ck_sn, " + (in ? "ghs_sn" : "kh_sn") +
+                   ", u_sn, " + p + "_note, a_name, " + p + "_status, " + p + "_checker, " + p +
+                   "_chkrq) values (?, ?, 0, ?, '100001', '100001', ?, ?, 0, '', '')",
+               {d.number, d.date, d.warehouse, d.note, d.op});
+        const qint64 id = GetSqlValue("select max(id) from " + header).toLongLong();
+        const QString sourceLines = in ? "jxc_jhsp" : "jxc_lsxssp";
+        for (const Line& l : source.lines) {
+            const QString link = GetSqlValue("select id from " + sourceLines + " where " + (in ? "j_sn" : "gl_djh") +
+                                                 "=? and g_sn=? order by id limit 1",
+                                             {source.number, l.goods});
+            RunSql("insert into " + QString(in ? "jxc_rksp" : "jxc_cksp") + " (gl_djh, " + p + "_sl, g_sn, a_name, " +
+                       (in ? "j_sn" : "gl_djh2") + ", id2, g_xlh) values (?, ?, ?, ?, ?, ?, ?)",
+                   {d.number, l.qty, l.goods, d.op, source.number, link, l.serials});
+        }
+        return id;
+    }
     static DocAsker yes() {
         return [](const QString&, const QString&) { return true; };
     }
@@ -76,6 +104,8 @@ protected:
             {"XT", addSalesReturn},
             {"JH", [](const Doc& d) { return addBorrowing(d); }},
             {"HH", addGoodsBack},
+            {"RK", [](const Doc& d) { return addInstalment(d, true); }},
+            {"CK", [](const Doc& d) { return addInstalment(d, false); }},
         };
         auto it = w.find(code);
         return it == w.end() ? nullptr : it->second;
@@ -127,7 +157,7 @@ TEST_F(DocRegistry, EveryApprovableKindRoundTripsThroughTheSameTwoCalls) {
         RunSql("update jxc_tkc set t_sl=1 where g_sn='P1' and t_xlh='IMEI-1'");
         ++walked;
     }
-    EXPECT_EQ(walked, 6);
+    EXPECT_EQ(walked, 8);
 }
 
 TEST_F(DocRegistry, RefusalsAndQuestionsComeBackAsOutcomesWithoutBoxes) {
