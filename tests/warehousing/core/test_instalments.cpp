@@ -281,3 +281,24 @@ TEST_F(Instalments, SaleRestCancelledIntoACustomerReturn) {
     EXPECT_TRUE(CancelApproval("CK", "CK26121610002", kYes).ok);
     EXPECT_EQ(stock(), (QStringList{"2", "0", "2"}));
 }
+
+// Cancelling a rest writes an approved return: it needs the return-approval right and is refused
+// while a stocktake dated later stands; nothing is written either way.
+TEST_F(Instalments, CancellingARestNeedsTheReturnRightAndPassesTheStocktake) {
+    params("cs_sprk=1");
+    buy(kCj, 2, 0, "");
+    const QString rights = value("select cggl from jxc_role where r_sn=?", {session().CurRoleSn});
+    QString without = rights.leftJustified(12, '1');
+    without[6] = '0';
+    RunSql("update jxc_role set cggl=? where r_sn=?", {without, session().CurRoleSn});
+    CancelRestResult r = CancelUnmovedRest(InstalmentSide::Warehousing, kCj, kYes);
+    EXPECT_EQ(r.outcome.text, QStringLiteral("您没有审核采购退货单的权限！"));
+    RunSql("update jxc_role set cggl=? where r_sn=?", {rights, session().CurRoleSn});
+
+    RunSql("insert into jxc_kcpd (gl_djh, pd_rq, pd_status) values ('PD29010110001', '2999-01-01', 1)");
+    r = CancelUnmovedRest(InstalmentSide::Warehousing, kCj, kYes);
+    EXPECT_FALSE(r.outcome.ok);
+    EXPECT_TRUE(r.outcome.text.contains(QStringLiteral("之后已做过盘点"))) << r.outcome.text.toStdString();
+    EXPECT_EQ(value("select jh_qxsl from jxc_jhsp where j_sn=?", {kCj}), "0");
+    EXPECT_EQ(value("select count(*) from jxc_thd"), "0");
+}
