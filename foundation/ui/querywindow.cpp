@@ -70,6 +70,13 @@ void TQueryWindow::runQuery() {
     }
 }
 
+void TQueryWindow::runQuery(int page) {
+    if (page < 0 || page >= m_pages.size()) return;
+    Page& p = m_pages[page];
+    QSqlQuery q = p.source(fromText(), toText());
+    p.model->load(q);
+}
+
 bool TQueryWindow::exportPage(int i) {
     if (i < 0 || i >= m_pages.size() || m_pages[i].model->rowCount() == 0) return false;
     return ExportGrid(this, m_pages[i].grid, *m_pages[i].model);

@@ -35,6 +35,8 @@ public:
     ListModel& page(int i) { return *m_pages[i].model; }
     QTableView* pageGrid(int i) const { return m_pages[i].grid; }
     void runQuery();
+    // Only one page, for windows that read a page when it is shown.
+    void runQuery(int page);
     // "导出" of a page: its visible columns through a save dialog.
     bool exportPage(int i);
 

@@ -415,8 +415,8 @@ void TF_Xsdjcx::build() {
             [this] { Guard([this] { showSummaryRows(); }); });
     connect(m_view, &QComboBox::currentIndexChanged, this, [this](int v) {
         m_stack->setCurrentIndex(v);
-        // The summary and the detail are read when they are shown.
-        if (v == 1 || v == 2) Guard([this] { runQuery(); });
+        // Each page is read when it is shown (the chart and the serial search hang on the documents).
+        Guard([this, v] { runQuery(v <= 2 ? v : 0); });
     });
     connect(m_content, &QComboBox::currentIndexChanged, this, [this] { rebuildChart(); });
     connect(m_chartType, &QComboBox::currentIndexChanged, this, [this] { rebuildChart(); });
@@ -519,7 +519,7 @@ void TF_Xsdjcx::search() {
     // A new search shows the days of every goods again.
     m_chartGoods.clear();
     m_goodsKey->clear();
-    runQuery();
+    runQuery(view() <= 2 ? view() : 0);
     QSqlQuery g = ChartGoods();
     m_goods->load(g);
 }
