@@ -66,7 +66,7 @@ struct RebateLine {
 QString NewRebateDocNo(RebateKind kind, const QString& date);
 // Removes the current operator's lines of the number (an abandoned entry).
 void ClearRebateLines(RebateKind kind, const QString& number);
-// The current operator's lines of the number with the goods' name, short code, unit, specification,
+// The current operator's lines of the number with the goods' name, short code, unit, model,
 // colour, maker, stock and note, in line order: id, g_sn, unit, quantity, amount, newBuy, newSell,
 // earlier, serials, base, g_name, g_jm, dw_name, gg_name, color_name, g_sccs, g_kc, g_bz.
 QSqlQuery ListRebateLines(RebateKind kind, const QString& number);

@@ -139,7 +139,7 @@ Decimal LineTotal(Decimal discount, Decimal taxPrice, Decimal qty) {
 GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn) {
     GoodsFacts g;
     QSqlQuery q =
-        SelectSql("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_jj, g_scjj from "
+        SelectSql("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_jj, g_scjj, g_sj from "
                   "jxc_goods where g_sn=? order by id limit 1",
                   {goodsSn});
     if (q.next()) {
@@ -152,9 +152,14 @@ GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn) {
         g.note = ValueText(q.value(6));
         g.purchase = Decimal::fromVariant(q.value(7));
         g.lastPurchase = Decimal::fromVariant(q.value(8));
+        g.sale = Decimal::fromVariant(q.value(9));
     }
     g.stock = Decimal::fromString(GetStockQty(warehouseSn, goodsSn));
     return g;
+}
+
+QString WarehouseName(const QString& warehouseSn) {
+    return GetSqlValue("select ck_name from jxc_ckxx where ck_sn=?", {warehouseSn});
 }
 
 namespace {

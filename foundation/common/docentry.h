@@ -92,5 +92,8 @@ struct GoodsFacts {
     Decimal stock;        // in the document's warehouse
     Decimal purchase;     // preset purchase price g_jj
     Decimal lastPurchase; // last purchase price g_scjj
+    Decimal sale;         // preset sales price g_sj
 };
 GoodsFacts ReadGoodsFacts(const QString& goodsSn, const QString& warehouseSn);
+// The warehouse's name; "" when there is no such warehouse.
+QString WarehouseName(const QString& warehouseSn);

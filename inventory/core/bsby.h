@@ -73,7 +73,7 @@ Outcome ApplyAdjustLine(AdjustLineEdit& e);
 // ---- picker ----
 
 // Goods with a stock row in the warehouse, not disabled, matching the key (code, name, short code,
-// specification, barcode; empty: all): g_sn, g_name, dw_name, gg_name, color_name, g_kc, kc_sl, kc_cbj.
+// model, barcode; empty: all): g_sn, g_name, dw_name, gg_name, color_name, g_kc, kc_sl, kc_cbj.
 QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& key);
 // The operator's scratch rows become lines of the number, priced at the warehouse's cost price;
 // staged goods without a stock row there are left out. The number written under comes back (the

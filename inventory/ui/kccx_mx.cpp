@@ -1,4 +1,5 @@
 #include "kccx_mx.h"
+#include "docentry.h"
 #include "clock.h"
 #include "core/kccx.h"
 #include "core/stockmoves.h"
@@ -143,8 +144,7 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
 void TF_Kccx_Mx::FormActivate() {
     m_init = true;
     m_goods = session().PickedKey;
-    setWindowTitle(QStringLiteral("商品库存明细表(") +
-                   GetSqlValue("select g_name from jxc_goods where g_sn=?", {m_goods}) + ")");
+    setWindowTitle(QStringLiteral("商品库存明细表(") + ReadGoodsFacts(m_goods, QString()).name + ")");
     FillCombo(m_ck, StockWarehouses(true));
     if (m_ck->count() > 0) m_ck->setCurrentIndex(0);
     const QDate today = Clock::now().date();

@@ -1,4 +1,5 @@
 #include "stocktools.h"
+#include "docentry.h"
 #include "clock.h"
 #include "core/kccx.h"
 #include "gridkit.h"
@@ -280,10 +281,8 @@ void TF_Kccx_Jj::FormActivate() {
     m_goods = s.PickedKey;
     m_warehouse = s.ContextCode.isEmpty() ? kAllCode : s.ContextCode;
     m_sn->setText(m_goods);
-    m_name->setText(GetSqlValue("select g_name from jxc_goods where g_sn=?", {m_goods}));
-    m_ck->setText(m_warehouse == kAllCode
-                      ? QStringLiteral("所有仓库")
-                      : GetSqlValue("select ck_name from jxc_ckxx where ck_sn=?", {m_warehouse}));
+    m_name->setText(ReadGoodsFacts(m_goods, QString()).name);
+    m_ck->setText(m_warehouse == kAllCode ? QStringLiteral("所有仓库") : WarehouseName(m_warehouse));
     const QString avg = FormatNumber(Decimal::fromString(s.HandOverValue), "0.00");
     m_avg->setText(avg);
     m_price->setText(avg);

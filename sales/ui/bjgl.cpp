@@ -1,4 +1,5 @@
 #include "bjgl.h"
+#include "docentry.h"
 #include "classtree.h"
 #include "clock.h"
 #include "commonroutines.h"
@@ -180,13 +181,12 @@ TF_Bjgl_Price::TF_Bjgl_Price(QWidget* parent) : TRecordDialog(parent) {
 }
 
 void TF_Bjgl_Price::setGoods(const QString& goodsSn, const QString& priceCaption, Decimal price) {
-    QSqlQuery q = SelectSql("select g_sn, g_name, g_jj, g_sj from jxc_goods where g_sn=? order by id limit 1",
-                            {goodsSn});
-    if (q.next()) {
-        m_sn->setText(ValueText(q.value(0)));
-        m_name->setText(ValueText(q.value(1)));
-        m_jj->setText(FormatNumber(Decimal::fromVariant(q.value(2)), kMoney));
-        m_sj->setText(FormatNumber(Decimal::fromVariant(q.value(3)), kMoney));
+    const GoodsFacts g = ReadGoodsFacts(goodsSn, QString());
+    if (!g.sn.isEmpty()) {
+        m_sn->setText(g.sn);
+        m_name->setText(g.name);
+        m_jj->setText(FormatNumber(g.purchase, kMoney));
+        m_sj->setText(FormatNumber(g.sale, kMoney));
     }
     m_caption->setText(priceCaption);
     m_price->setText(price.toString(2));
