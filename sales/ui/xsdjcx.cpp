@@ -571,6 +571,8 @@ void TF_Xsdjcx::keyPressEvent(QKeyEvent* e) {
 }
 
 void TF_Xsdjcx::rebuildChart() {
+    // Drawn when the chart is shown: a chart over weeks of days costs more than the whole page.
+    if (view() != 3) return;
     const QDate from = findChild<QDateEdit*>("date1")->date(), to = findChild<QDateEdit*>("date2")->date();
     QSqlQuery q = m_chartGoods.isEmpty()
                       ? DailySales(filter())
