@@ -16,6 +16,23 @@ bool PrepareStoredDocReport(Report& report, const QString& templateName, const Q
     return loaded;
 }
 
+void ShowEntryDocReport(QWidget* parent, const QString& templateName,
+                        const QList<QPair<QString, QString>>& variables, const QString& docNo,
+                        const QString& prefix, bool preview) {
+    Report rep;
+    rep.loadTemplate(templateName);
+    for (const auto& v : variables)
+        rep.setVariable(v.first, v.second);
+    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo, prefix));
+    if (preview) {
+        rep.preview(parent);
+        return;
+    }
+    PrintOptions o;
+    o.showDialog = true;
+    rep.print(o, parent);
+}
+
 bool PreviewStoredDoc(const QString& docNo, QWidget* parent) {
     const DocPrintChoice choice = DocPrintChoiceFor(docNo);
     if (choice.templateName.isEmpty()) return false;

@@ -24,6 +24,12 @@ void SetDocReportVars(Report& report, const QString& docNo, const QString& kind)
 // False when the template could not be loaded (the report still holds the variables and lines).
 bool PrepareStoredDocReport(Report& report, const QString& templateName, const QString& docNo,
                             const QString& kind);
+// The document of an entry page, before it is saved: the template, the window's own header variables
+// and the lines of the number (prefix as DocLinesDataSet takes it); previewed, or printed after the
+// print dialog.
+void ShowEntryDocReport(QWidget* parent, const QString& templateName,
+                        const QList<QPair<QString, QString>>& variables, const QString& docNo,
+                        const QString& prefix, bool preview);
 // Prepares the document by its kind and shows it in the preview; false for a kind without a document
 // print, and false after telling the operator when its template cannot be loaded.
 bool PreviewStoredDoc(const QString& docNo, QWidget* parent = nullptr);

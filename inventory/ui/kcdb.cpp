@@ -438,19 +438,8 @@ void TF_Kcdb::printEntry(bool preview) {
         ShowInfo(QStringLiteral("调出仓库与调入仓库不能相同！"));
         return;
     }
-    Report rep;
     const QString tpl = SysParams().TransferTemplate.isEmpty() ? TransferTemplate() : SysParams().TransferTemplate;
-    rep.loadTemplate(tpl);
-    for (const auto& v : EntryPrintVariables(header(), ui->comUser->currentText()))
-        rep.setVariable(v.first, v.second);
-    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "DB"));
-    if (preview) {
-        rep.preview(this);
-        return;
-    }
-    PrintOptions o;
-    o.showDialog = true;
-    rep.print(o, this);
+    ShowEntryDocReport(this, tpl, EntryPrintVariables(header(), ui->comUser->currentText()), docNo(), "DB", preview);
 }
 
 bool TF_Kcdb::functionKey(int key) {

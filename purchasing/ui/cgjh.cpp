@@ -745,24 +745,12 @@ QList<QPair<QString, QString>> TF_Cgjh::entryPrintVariables() const {
 void TF_Cgjh::btnPrintClick() {
     if (!hasLines()) return;
     m_skipActivation = true;
-    Report rep;
-    rep.loadTemplate(SysParams().PurchaseTemplate);
-    for (const auto& v : entryPrintVariables())
-        rep.setVariable(v.first, v.second);
-    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "CJ"));
-    PrintOptions o;
-    o.showDialog = true;
-    rep.print(o, this);
+    ShowEntryDocReport(this, SysParams().PurchaseTemplate, entryPrintVariables(), docNo(), "CJ", false);
 }
 
 void TF_Cgjh::btnPreviewClick() {
     if (!hasLines()) return;
-    Report rep;
-    rep.loadTemplate(SysParams().PurchaseTemplate);
-    for (const auto& v : entryPrintVariables())
-        rep.setVariable(v.first, v.second);
-    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "CJ"));
-    rep.preview(this);
+    ShowEntryDocReport(this, SysParams().PurchaseTemplate, entryPrintVariables(), docNo(), "CJ", true);
 }
 
 void TF_Cgjh::btnContractClick() {

@@ -546,24 +546,12 @@ QList<QPair<QString, QString>> TF_Spxs::entryPrintVariables() const {
 void TF_Spxs::btnPrintClick() {
     if (!hasLines()) return;
     m_printReturn = QStringLiteral("1");
-    Report rep;
-    rep.loadTemplate(SysParams().SalesTemplate);
-    for (const auto& v : entryPrintVariables())
-        rep.setVariable(v.first, v.second);
-    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "XS"));
-    PrintOptions o;
-    o.showDialog = true;
-    rep.print(o, this);
+    ShowEntryDocReport(this, SysParams().SalesTemplate, entryPrintVariables(), docNo(), "XS", false);
 }
 
 void TF_Spxs::btnPreviewClick() {
     if (!hasLines()) return;
-    Report rep;
-    rep.loadTemplate(SysParams().SalesTemplate);
-    for (const auto& v : entryPrintVariables())
-        rep.setVariable(v.first, v.second);
-    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "XS"));
-    rep.preview(this);
+    ShowEntryDocReport(this, SysParams().SalesTemplate, entryPrintVariables(), docNo(), "XS", true);
 }
 
 void TF_Spxs::FormClose() {

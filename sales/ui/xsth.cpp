@@ -653,35 +653,26 @@ void TF_Xsth::btnSaveClick() {
     activateAgain();
 }
 
-void TF_Xsth::entryReport(Report& rep) {
+QList<QPair<QString, QString>> TF_Xsth::entryPrintVariables() const {
     ReturnHeader h;
     h.customerSn = session().CurCustomerSn;
     h.customerText = m_customer->text();
     h.date = dateText();
     h.note = m_note->text();
     h.refund = Decimal::fromString(m_refund->text());
-    rep.loadTemplate(SysParams().SalesReturnTemplate);
-    for (const auto& v : ReturnPrintVariables(h, m_warehouse->currentText(), m_user->currentText(),
-                                              Decimal::fromString(m_due->text())))
-        rep.setVariable(v.first, v.second);
-    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), "XT"));
+    return ReturnPrintVariables(h, m_warehouse->currentText(), m_user->currentText(),
+                                Decimal::fromString(m_due->text()));
 }
 
 void TF_Xsth::btnPreviewClick() {
     if (!hasLines()) return;
-    Report rep;
-    entryReport(rep);
-    rep.preview(this);
+    ShowEntryDocReport(this, SysParams().SalesReturnTemplate, entryPrintVariables(), docNo(), "XT", true);
 }
 
 void TF_Xsth::btnPrintClick() {
     if (!hasLines()) return;
-    Report rep;
-    entryReport(rep);
     m_skipActivation = true;
-    PrintOptions o;
-    o.showDialog = true;
-    rep.print(o, this);
+    ShowEntryDocReport(this, SysParams().SalesReturnTemplate, entryPrintVariables(), docNo(), "XT", false);
 }
 
 void TF_Xsth::btnShModiDateClick() {

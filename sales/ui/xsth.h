@@ -55,7 +55,8 @@ private:
     void btnSaveClick();
     void btnPreviewClick();
     void btnPrintClick();
-    void entryReport(class Report& rep);
+    // The entry page's return as printed: the header variables of the template.
+    QList<QPair<QString, QString>> entryPrintVariables() const;
     void btnShModiDateClick();
     void btnShPrintClick();
     void customerEdited();
