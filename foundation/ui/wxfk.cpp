@@ -69,5 +69,7 @@ void TF_Wxfk::showStep(const Step& step) {
 }
 
 void TF_Wxfk::FormClose() {
+    // HandOverResult "1" tells the caller the amount handed back was received.
+    session().HandOverResult = m_payment.anyConfirmed() ? QStringLiteral("1") : QString();
     if (m_payment.anyConfirmed()) session().HandOverAmount = FenToYuan(m_payment.confirmedFen());
 }

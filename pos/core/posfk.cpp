@@ -100,6 +100,11 @@ Outcome CheckPosPayment(const PosPayment& p) {
     const Decimal tendered = p.kind == PosPayKind::Combined ? p.cash : p.tendered;
     if (tendered > p.due && tendered > kHighestTender)
         return Outcome::refuse(QStringLiteral("付款金额太高，不能保存！"));
+    // Online money is booked only as far as the gateway confirmed it was received.
+    const Decimal online = p.kind == PosPayKind::Combined ? p.online
+                           : p.kind == PosPayKind::Online ? p.tendered
+                                                          : Decimal();
+    if (online > p.onlineConfirmed) return Outcome::refuse(kOnlineNotConfirmedText);
     return Outcome::success();
 }
 

@@ -24,6 +24,7 @@ struct PosPayment {
     Decimal tendered;                                     // the single panel's amount
     Decimal cash, bankCard, voucher, storedValue, online; // the combined panel's parts
     Decimal balance;                                      // the member's stored value
+    Decimal onlineConfirmed;                              // what the online gateway confirmed
     QString note;                                         // the note of the panel in use
 };
 
@@ -31,7 +32,8 @@ struct PosPayment {
 Decimal CapStoredValue(Decimal amount, Decimal balance);
 // R + what is paid − D (stored value capped at the balance).
 Decimal PosChange(const PosPayment& p);
-// The refusals before anything is written: too little paid, a tendered amount above 99999.
+// The refusals before anything is written: too little paid, a tendered amount above 99999, an
+// online amount the gateway did not confirm.
 Outcome CheckPosPayment(const PosPayment& p);
 
 // The round-off dialog's check against the cashier's limit (a_zreoje; none set allows none).
@@ -51,6 +53,7 @@ struct PosPaidSale {
     SmsOutcome sms;      // its outcome when due
 };
 
+inline const QString kOnlineNotConfirmedText = QStringLiteral("微信支付宝收款未确认，不能结账！");
 inline const QString kAlreadyPaidText = QStringLiteral("该销售单已经结账，不能重复结账！");
 
 // Writes the paid sale in one transaction: the lines made ready for posting, the counter lines and

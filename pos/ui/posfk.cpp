@@ -176,6 +176,7 @@ void TF_Posfk::FormActivate() {
     const QString dueText = PosDueText(m_sale.totalText);
     m_due = Decimal::fromString(dueText);
     m_roundOff = Decimal();
+    m_onlineConfirmed = Decimal();
     m_lblYfje->setText(dueText);
     m_lblYfje2->setText(dueText);
     for (QLabel* l : {m_lblMlje, m_lblMlje2, m_lblZlje, m_lblZlje2})
@@ -256,6 +257,7 @@ PosPayment TF_Posfk::payment() const {
     p.voucher = amountOf(m_edtDjq);
     p.storedValue = amountOf(m_edtCzk);
     p.online = amountOf(m_edtWxje);
+    p.onlineConfirmed = m_onlineConfirmed;
     p.balance = balance();
     p.note = combinedShown() ? m_edtNote2->text() : m_edtNote->text();
     return p;
@@ -284,9 +286,12 @@ void TF_Posfk::onlinePay(QLineEdit* amount) {
     s.OnlinePayDocNo = m_sale.docNo;
     s.HandOverAmount = amount->text();
     s.HandOverFlag = QStringLiteral("pos");
+    s.HandOverResult.clear();
     WindowRegistry::showModal<TF_Wxfk>();
-    // Only an amount the gateway confirmed comes back changed.
+    // Only an amount the gateway confirmed comes back changed, and only that may be booked online.
     amount->setText(s.HandOverAmount);
+    if (s.HandOverResult == QLatin1String("1")) m_onlineConfirmed = Decimal::fromString(s.HandOverAmount);
+    s.HandOverResult.clear();
     s.OnlinePayDocNo.clear();
     s.HandOverAmount.clear();
     s.HandOverFlag.clear();

@@ -51,7 +51,7 @@ private:
     PosFkSale m_sale;
     bool m_paying = false;
     bool m_loading = false;
-    Decimal m_due, m_roundOff;
+    Decimal m_due, m_roundOff, m_onlineConfirmed;
     PosPaidSale m_result;
 
     QRadioButton *m_rbXj, *m_rbCzk, *m_rbYhk, *m_rbDjq, *m_rbLhjz, *m_rbWxzf;

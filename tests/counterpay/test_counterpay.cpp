@@ -83,6 +83,19 @@ TEST_F(CounterPay, ChangeAndTheRefusalsBeforeAnythingIsWritten) {
               QStringLiteral("付款金额太高，不能保存！"));
     // Stored value above the balance counts only up to it.
     EXPECT_EQ(PosChange(single(PosPayKind::StoredValue, "25", "100", "30")).toString(2), "5.00");
+    // Online money only as far as the gateway confirmed it, on the single and the combined panel.
+    PosPayment online = single(PosPayKind::Online, "25", "25");
+    EXPECT_EQ(CheckPosPayment(online).text, kOnlineNotConfirmedText);
+    online.onlineConfirmed = Decimal::fromString("20");
+    EXPECT_EQ(CheckPosPayment(online).text, kOnlineNotConfirmedText);
+    online.onlineConfirmed = Decimal::fromString("25");
+    EXPECT_TRUE(CheckPosPayment(online));
+    PosPayment combined = single(PosPayKind::Combined, "25", "0");
+    combined.cash = Decimal::fromString("15");
+    combined.online = Decimal::fromString("10");
+    EXPECT_EQ(CheckPosPayment(combined).text, kOnlineNotConfirmedText);
+    combined.onlineConfirmed = Decimal::fromString("10");
+    EXPECT_TRUE(CheckPosPayment(combined));
 
     RunSql("update jxc_admin set a_zreoje = 1 where a_sn = '100001'");
     EXPECT_EQ(CheckRoundOff(Decimal::fromString("-0.1")).text,

@@ -144,6 +144,7 @@ TEST_F(PayDialog, CombinedKindWithRoundOffAndTheOnlinePart) {
             EXPECT_EQ(session().HandOverAmount, "14.5");
             EXPECT_EQ(session().HandOverFlag, "pos");
             session().HandOverAmount = "14.50";
+            session().HandOverResult = "1";
             return int(QDialog::Accepted);
         });
         Drive::key(Drive::find(&d, "edtWxje"), Qt::Key_F12);
@@ -197,13 +198,13 @@ TEST_F(PayDialog, MemberBalanceChoosesStoredValueOrAsksBeforeCash) {
     EXPECT_EQ(value("select count(*) from jxc_smshy"), "1");
 }
 
-TEST_F(PayDialog, OnlineKindByF11HandsTheAmountToTheOnlinePayment) {
+TEST_F(PayDialog, OnlineKindByF11PaysOnlyWhatTheGatewayConfirmed) {
     RunSql("update jxc_xtcs set cs_wxzf = 1, cs_mchid = '1000000001', cs_key = 'k'");
     LoadSystemParams();
     scan("SJK");
     const QString no = screen->sale().docNo;
     modal.expect("TF_Posfk", [this, no](QDialog& d) {
-        // The gateway did not confirm: the amount stays as it was.
+        // The gateway did not confirm: the amount stays as it was and cannot be booked online.
         modal.expect("TF_Wxfk", [no](QDialog&) {
             EXPECT_EQ(session().OnlinePayDocNo, no);
             EXPECT_EQ(session().HandOverAmount, "25.00");
@@ -212,6 +213,16 @@ TEST_F(PayDialog, OnlineKindByF11HandsTheAmountToTheOnlinePayment) {
         Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F11);
         EXPECT_EQ(text(d, "lblKind"), QStringLiteral("微信支付宝"));
         EXPECT_EQ(text(d, "edtSfje"), "25.00");
+        messages.expectInfo(kOnlineNotConfirmedText);
+        Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F5);
+        EXPECT_TRUE(d.isVisible());
+        // Choosing the kind again runs the payment once more; this time the gateway confirms.
+        Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F2);
+        modal.expect("TF_Wxfk", [](QDialog&) {
+            session().HandOverResult = "1";
+            return int(QDialog::Accepted);
+        });
+        Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F11);
         Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F5);
         return d.result();
     });
