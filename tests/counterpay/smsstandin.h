@@ -1,29 +1,14 @@
 #pragma once
-// The SMS gateway's stand-in for the tests: sms_standin.py serving HTTPS on loopback with a
-// throw-away certificate made for the test run (trusted only through the CA file the test names).
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QProcess>
-#include <QString>
-#include <QTemporaryDir>
-#include <memory>
+// The SMS gateway's stand-in for the tests: sms_standin.py. Its script entries are
+// {"action": "accept" | "reject" | "delay" | "http500"}.
+#include "httpsstandin.h"
 
-class SmsStandIn {
+class SmsStandIn : public HttpsStandIn {
 public:
     static SmsStandIn& instance();
-    QString address() const { return QStringLiteral("https://localhost:%1").arg(m_port); }
-    QString caFile() const { return m_dir.path() + "/cert.pem"; }
-    // The answers to the next requests, in order ({"action": "accept" | "reject" | "delay" |
-    // "http500"}); forgets the requests seen so far.
-    void script(const QJsonArray& answers);
-    QList<QJsonObject> requests() const;
 
 private:
     SmsStandIn();
-    ~SmsStandIn();
-    QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
-    int m_port = 0;
 };
 
 inline const QString kTestSmsPassword = QStringLiteral("sms&pwd=1");

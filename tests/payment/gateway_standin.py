@@ -6,20 +6,16 @@ with the next entry of the script file, a JSON list the test writes:
    "delay": seconds, "raw": "body text"}
 A field value "$name" takes the value of the request's field of that name. Replies are signed with
 the merchant key as the gateway signs them."""
-import argparse
 import hashlib
-import json
 import os
 import socket
-import ssl
 import struct
 import sys
-import threading
 import time
 import xml.etree.ElementTree as ET
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-lock = threading.Lock()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from standin_server import StandInHandler, next_entry, serve  # noqa: E402
 
 
 def sign(fields, key):
@@ -27,28 +23,11 @@ def sign(fields, key):
     return hashlib.md5((text + "&key=" + key).encode("utf-8")).hexdigest().upper()
 
 
-def next_reply(path):
-    with lock:
-        try:
-            with open(path, encoding="utf-8") as f:
-                script = json.load(f)
-        except (OSError, ValueError):
-            script = []
-        entry = script.pop(0) if script else {"action": "http500"}
-        with open(path + ".tmp", "w", encoding="utf-8") as f:
-            json.dump(script, f)
-        os.replace(path + ".tmp", path)
-        return entry
-
-
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
+class Handler(StandInHandler):
+    content_type = "text/xml; charset=UTF-8"
 
     def do_POST(self):
-        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        body = self.read_body()
         fields, parsed = {}, True
         try:
             text = body.decode("utf-8")
@@ -70,10 +49,8 @@ class Handler(BaseHTTPRequestHandler):
             "order": order,
             "sign_ok": parsed and fields.get("sign") == sign(fields, opts.merchant_key),
         }
-        with lock:
-            with open(opts.log, "a", encoding="utf-8") as f:
-                f.write(json.dumps(record, ensure_ascii=False) + "\n")
-        entry = next_reply(opts.script)
+        self.record(record)
+        entry = next_entry(opts.script, {"action": "http500"})
         action = entry.get("action", "reply")
         if action == "reset":
             # The request arrived; the connection dies before any answer.
@@ -100,36 +77,6 @@ class Handler(BaseHTTPRequestHandler):
         xml = "<xml>" + "".join(f"<{k}><![CDATA[{v}]]></{k}>" for k, v in out.items()) + "</xml>"
         self.answer(200, xml.encode("utf-8"))
 
-    def answer(self, status, data):
-        try:
-            self.send_response(status)
-            self.send_header("Content-Type", "text/xml; charset=UTF-8")
-            self.send_header("Content-Length", str(len(data)))
-            self.end_headers()
-            self.wfile.write(data)
-        except OSError:
-            pass
-
-
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--cert", required=True)
-    ap.add_argument("--key", required=True)
-    ap.add_argument("--script", required=True)
-    ap.add_argument("--log", required=True)
-    ap.add_argument("--merchant-key", required=True)
-    opts = ap.parse_args()
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    ctx.load_cert_chain(opts.cert, opts.key)
-    server.socket = ctx.wrap_socket(server.socket, server_side=True)
-    server.opts = opts
-    print(f"PORT {server.server_address[1]}", flush=True)
-    # Ends with the test: its stdin closes when the test process goes away.
-    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
-    server.serve_forever()
-
 
 if __name__ == "__main__":
-    main()
+    serve(Handler, lambda ap: ap.add_argument("--merchant-key", required=True))
