@@ -1,4 +1,5 @@
 #include "kcdb.h"
+#include "approveall.h"
 #include "ckxlh.h"
 #include "menuregistry.h"
 #include "clock.h"
@@ -560,16 +561,8 @@ void TF_Kcdb::btnShCheckClick() {
 
 void TF_Kcdb::btnShAllClick() {
     if (m_pending->rowCount() == 0 || !HasRight("kcgl", 9)) return;
-    if (!AskYesNo(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QList<qint64> ids;
-    for (int r = 0; r < m_pending->rowCount(); ++r)
-        ids << m_pending->value(r, "id").toLongLong();
-    for (qint64 id : ids) {
-        // A refusal is shown and the run goes on with the next document.
-        const ApprovalOutcome a = ApproveTransfer(id);
-        if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    }
+    ApproveEveryListed(*m_pending,
+                       [this](int r) { return ApproveTransfer(m_pending->value(r, "id").toLongLong()); });
     searchPending();
 }
 

@@ -1,4 +1,5 @@
 #include "pendingapproval.h"
+#include "approveall.h"
 #include "approval.h"
 #include "listwindow.h"
 #include "messages.h"
@@ -6,16 +7,7 @@
 #include <QStringList>
 
 void ApproveAllListed(const ListModel& list, const QString& numberField, const QString& kind) {
-    if (!AskYesNo(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QStringList docs;
-    for (int r = 0; r < list.rowCount(); ++r)
-        docs << list.text(r, numberField);
-    for (const QString& no : docs) {
-        const ApprovalOutcome a = ApprovePendingDoc(kind, no);
-        if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    }
+    ApproveEveryListed(list, [&](int r) { return ApprovePendingDoc(kind, list.text(r, numberField)); });
 }
 
 void RememberListRow(const ListModel& list, int row, qint64& id, QHash<QString, QString>& into) {

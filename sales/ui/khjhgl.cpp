@@ -1,4 +1,5 @@
 #include "khjhgl.h"
+#include "approveall.h"
 #include "clock.h"
 #include "datepresets.h"
 #include "defaults.h"
@@ -391,18 +392,10 @@ void TF_Khjhgl::setShspList() {
 }
 
 void TF_Khjhgl::btnShAllClick() {
-    if (m_pending->rowCount() == 0) return;
-    if (!AskYesNo(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QList<qint64> ids;
-    for (int r = 0; r < m_pending->rowCount(); ++r)
-        ids << m_pending->value(r, "id").toLongLong();
-    for (qint64 id : ids) {
-        const ApprovalOutcome a = ApproveBorrowing(id);
-        // One approved meanwhile by someone else is simply skipped.
-        if (!a.ok && !a.text.isEmpty() && a.text != kAlreadyApprovedText) ShowInfo(a.text, a.caption);
-    }
+    // One approved meanwhile by someone else is simply skipped.
+    ApproveEveryListed(
+        *m_pending, [this](int r) { return ApproveBorrowing(m_pending->value(r, "id").toLongLong()); },
+        kAlreadyApprovedText);
     searchPending();
 }
 

@@ -1,4 +1,5 @@
 #include "xsth.h"
+#include "approveall.h"
 #include "clock.h"
 #include "core/pendingdocs.h"
 #include "core/spxs.h"
@@ -869,21 +870,12 @@ void TF_Xsth::btnShCheckClick() {
 
 void TF_Xsth::btnShAllClick() {
     if (m_pending->rowCount() == 0 || !HasRight("xsgl", 8)) return;
-    if (!AskYesNo(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QList<QPair<QString, QString>> docs;
-    for (int r = 0; r < m_pending->rowCount(); ++r)
-        docs << qMakePair(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_xsrq"));
-    for (const auto& d : docs) {
-        const QString guard = CheckStocktakeBeforeApprove(d.first, d.second);
-        if (guard != QLatin1String("ok")) {
-            ShowInfo(guard);
-            continue;
-        }
-        const ApprovalOutcome a = ApproveReturn(d.first);
-        if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    }
+    ApproveEveryListed(*m_pending, [this](int r) {
+        const QString no = m_pending->text(r, "gl_djh");
+        const QString guard = CheckStocktakeBeforeApprove(no, m_pending->text(r, "th_xsrq"));
+        if (guard != QLatin1String("ok")) return ApprovalOutcome{false, guard};
+        return ApproveReturn(no);
+    });
     searchPending();
 }
 
