@@ -42,6 +42,19 @@ QList<ColumnSpec> goodsColumns(Assembly k, bool classPage) {
              seeCost},
             {"stock", QStringLiteral("库存数"), 60, QStringLiteral("0.##;-0.##")}};
 }
+
+QList<ColumnSpec> pickedColumns(Assembly k) {
+    const QString money = QStringLiteral("￥,0.00;￥-,0.00");
+    return {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+            {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QStringLiteral("记录数：")},
+            {"dw_name", QStringLiteral("单位"), 50},
+            {"ts_dj", QStringLiteral("单价"), 70, money, FooterKind::None, {}, {}, seeCost},
+            {"ts_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##;-0.##"), FooterKind::Sum},
+            {"ts_zje", QStringLiteral("总金额"), 80, money, FooterKind::Sum, {}, {}, seeCost},
+            {"ck_name", k == Assembly::Split ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 80},
+            {"g_sn", "g_sn", 40, "", FooterKind::None, {}, {}, {}, true},
+            {"ghs_sn", "ghs_sn", 40, "", FooterKind::None, {}, {}, {}, true}};
+}
 } // namespace
 
 TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
@@ -97,18 +110,7 @@ TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
 
     BindGrid(m_goodsGrid, m_goods, goodsColumns(Assembly::Split, false));
     BindGrid(m_classGrid, m_classGoods, goodsColumns(Assembly::Split, true));
-    BindGrid(m_pickedGrid, m_picked,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"ts_dj", QStringLiteral("单价"), 70, QStringLiteral("￥,0.00;￥-,0.00"), FooterKind::None, {}, {},
-               seeCost},
-              {"ts_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##;-0.##"), FooterKind::Sum},
-              {"ts_zje", QStringLiteral("总金额"), 80, QStringLiteral("￥,0.00;￥-,0.00"), FooterKind::Sum, {}, {},
-               seeCost},
-              {"ck_name", QStringLiteral("入库仓库"), 80},
-              {"g_sn", "g_sn", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"ghs_sn", "ghs_sn", 40, "", FooterKind::None, {}, {}, {}, true}});
+    BindGrid(m_pickedGrid, m_picked, pickedColumns(Assembly::Split));
     bindKeys(m_ok, m_cancel);
     // Both pickers keep the search box to plain text (the characters the statements would trip on).
     InstallSearchKeyFilter(m_key);
@@ -136,19 +138,24 @@ TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
     connect(m_pickedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
 }
 
+void TF_Cfkb_Add::setOwner(TF_Cfkb* owner) {
+    m_owner = owner;
+    setObjectName(owner && owner->kind() == Assembly::Bundle ? QStringLiteral("TF_Cfkb_Add2")
+                                                             : QStringLiteral("TF_Cfkb_Add"));
+}
+
 void TF_Cfkb_Add::FormActivate() {
     m_ctx = m_owner ? m_owner->context() : AssemblyContext{};
     const bool split = m_ctx.kind == Assembly::Split;
-    setObjectName(split ? QStringLiteral("TF_Cfkb_Add") : QStringLiteral("TF_Cfkb_Add2"));
     setWindowTitle(split ? QStringLiteral("增加商品(拆分商品)") : QStringLiteral("增加商品(捆绑商品)"));
     m_keyLabel->setText(StrIsTrue(SysParams().cs_hcj) ? QStringLiteral("输入商品编号或名称,回车查询：")
                                                        : QStringLiteral("输入商品编号或名称查询商品："));
     m_goods->setColumns(goodsColumns(m_ctx.kind, false));
     m_classGoods->setColumns(goodsColumns(m_ctx.kind, true));
+    m_picked->setColumns(pickedColumns(m_ctx.kind));
     ApplyColumnRules(m_goodsGrid, *m_goods);
     ApplyColumnRules(m_classGrid, *m_classGoods);
     ApplyColumnRules(m_pickedGrid, *m_picked);
-    m_pickedGrid->setColumnHidden(m_picked->columnOf("ck_name"), false);
     m_whLabel->setVisible(!split);
     m_warehouse->setVisible(!split);
     m_filling = true;

@@ -17,7 +17,8 @@ class TF_Cfkb_Add : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Cfkb_Add(QWidget* parent = nullptr);
-    void setOwner(TF_Cfkb* owner) { m_owner = owner; }
+    // The window it serves; the picker takes the name of its kind (TF_Cfkb_Add, TF_Cfkb_Add2).
+    void setOwner(TF_Cfkb* owner);
     ListModel& list() { return *m_goods; }
     ListModel& classList() { return *m_classGoods; }
     ListModel& picked() { return *m_picked; }

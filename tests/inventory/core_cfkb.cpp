@@ -220,3 +220,70 @@ TEST_F(SplitBundle, ShortageAskedWhenNegativeStockIsAllowed) {
     EXPECT_TRUE(ApproveAssembly(Assembly::Bundle, id).ok);
     EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "-2");
 }
+
+// The entry page's path without the window: lines under the operator's number, the preview rows,
+// the save (pending with its log line, or approved at once with cs_shdj), then the pending page's
+// redate, line delete and list filter.
+TEST_F(SplitBundle, EntrySavePendingPageOnBothEngines) {
+    const QString no = QStringLiteral("CF26121610001");
+    RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
+           "(?, 'C1', 25, 2, 50, ?, 'admin', ''), (?, 'K1', 460, 1, 460, ?, 'admin', 'K-001')",
+           {no, A, no, B});
+    AssemblyHeader h;
+    h.kind = Assembly::Split;
+    h.docNo = no;
+    h.warehouse = A;
+    h.date = kDate;
+    h.goodsSn = "P1";
+    h.userSn = "100001";
+    h.qty = Decimal(1);
+    h.cost = Decimal(500);
+    h.stock = Decimal(3);
+    h.serials = "S1";
+
+    h.qty = Decimal(4);
+    EXPECT_EQ(AssemblyNextStep(h).text, QStringLiteral("拆分数量不允许大于库存数量！"));
+    h.qty = Decimal(1);
+    ASSERT_TRUE(AssemblyNextStep(h).ok);
+    EXPECT_EQ(rows("select g_sn, tmp_cksl, tmp_ckje, tmp_rksl, tmp_rkje, tmp_currkc, tmp_kc from jxc_cfsptmp "
+                   "where a_name='admin' order by id"),
+              (QList<QStringList>{{"P1", "1", "500", "0", "0", "3", "2"},
+                                  {"C1", "0", "0", "2", "50", "10", "12"},
+                                  {"K1", "0", "0", "1", "460", "0", "1"}}));
+
+    messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
+    SaveResult r = SaveAssembly(h);
+    ASSERT_TRUE(r.saved);
+    EXPECT_FALSE(r.approved);
+    EXPECT_EQ(value("select count(*) from jxc_cfsptmp"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("增加未审核拆分单") + no + "%"}),
+              "1");
+
+    QSqlQuery pending = PendingAssemblies(Assembly::Split, QStringLiteral("手机"));
+    ASSERT_TRUE(pending.next());
+    EXPECT_EQ(pending.value("gl_djh").toString(), no);
+    EXPECT_EQ(Decimal::fromString(pending.value("zje").toString()).toString(), "500");
+    pending.finish();
+    EXPECT_FALSE(PendingAssemblies(Assembly::Split, "C1").next()); // the header goods is the phone
+
+    const QString moved = RedatePendingAssembly(no, "CF26121510001", "2026-12-15");
+    EXPECT_EQ(moved, "CF26121510001");
+    EXPECT_EQ(value("select count(*) from jxc_cfsp where gl_djh=?", {moved}), "2");
+    EXPECT_EQ(value("select cf_cfrq from jxc_cfd"), "2026-12-15");
+    const QString firstLine = value("select min(id) from jxc_cfsp");
+    EXPECT_FALSE(DeletePendingAssemblyLine(moved, firstLine.toLongLong()));
+    EXPECT_TRUE(DeletePendingAssemblyLine(moved, value("select min(id) from jxc_cfsp").toLongLong()));
+    EXPECT_EQ(value("select count(*) from jxc_cfd"), "0");
+
+    // Approved on saving.
+    params("cs_shdj=1");
+    RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
+           "(?, 'C1', 250, 2, 500, ?, 'admin', '')",
+           {no, A});
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核"), true, true);
+    r = SaveAssembly(h);
+    EXPECT_TRUE(r.approved) << r.outcome.text.toStdString();
+    EXPECT_EQ(value("select cf_status from jxc_cfd"), "1");
+    EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='S1'"), "0");
+    messages.verify();
+}

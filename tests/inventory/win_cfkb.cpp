@@ -418,7 +418,9 @@ TEST_F(AssemblyWindow, RightsAndRefusals) {
         EXPECT_EQ(w.pendingList().rowCount(), 1);
         EXPECT_FALSE(Drive::get<QPushButton>(&d, "btnShAll")->isEnabled());
         EXPECT_FALSE(w.pendingMenu()->actions().at(0)->isEnabled());
+        // The action checks the right itself, not only its enabled state.
         messages.expectInfo(QStringLiteral("您没有审核商品拆分单的权限！"));
+        w.pendingMenu()->actions().at(0)->setEnabled(true);
         w.pendingMenu()->actions().at(0)->trigger();
         EXPECT_EQ(value("select cf_status from jxc_cfd"), "0");
         Drive::click(&d, "btnShView");
