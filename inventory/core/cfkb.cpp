@@ -517,8 +517,9 @@ SaveResult SaveAssembly(const AssemblyHeader& h) {
             r.outcome = Outcome::refuse(label + twice + kCrLf + QStringLiteral("重复，请重新输入！"));
             return r;
         }
-        const QString bad =
-            split ? CheckSerialsInStock(serials, h.goodsSn, h.warehouse) : FindKnownSerials(serials, h.goodsSn);
+        const QString bad = (split ? CheckSerialsInStock(serials, h.goodsSn, h.warehouse)
+                                   : FindKnownSerials(serials, h.goodsSn))
+                                .trimmed();
         if (!bad.isEmpty()) {
             r.outcome = Outcome::refuse(label + bad + kCrLf +
                                         (split ? QStringLiteral("在仓库中不存在。请重新输入！")
@@ -621,11 +622,11 @@ Outcome ApplyAssemblyLine(AssemblyLineEdit& e) {
         if (!twice.isEmpty())
             return Outcome::refuse(QStringLiteral("串号：") + twice + QStringLiteral("重复，请重新输入！"));
         if (split) {
-            const QString known = FindKnownSerials(e.serials, e.goodsSn);
+            const QString known = FindKnownSerials(e.serials, e.goodsSn).trimmed();
             if (!known.isEmpty())
                 return Outcome::refuse(QStringLiteral("串号：") + known + kCrLf2 + QStringLiteral("已存在，请重新输入！"));
         } else {
-            const QString missing = CheckSerialsInStock(e.serials, e.goodsSn, e.warehouse);
+            const QString missing = CheckSerialsInStock(e.serials, e.goodsSn, e.warehouse).trimmed();
             if (!missing.isEmpty())
                 return Outcome::refuse(QStringLiteral("串号：") + missing + kCrLf2 +
                                        QStringLiteral("不存在，请重新输入！"));

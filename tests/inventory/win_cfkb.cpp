@@ -30,6 +30,7 @@
 
 namespace {
 using Rows = QList<QStringList>;
+using Table = std::vector<std::string>; // one text per row, printed readably on a failure
 
 class AssemblyWindow : public InventoryTest {
 protected:
@@ -55,9 +56,9 @@ protected:
 
     // Every column of every row but the id (rows a cancellation inserts again get new ids) and the
     // serials' arrival date, sorted.
-    static Rows whole(const QString& table) {
+    static Table whole(const QString& table) {
         QSqlQuery q = SelectSql("select * from " + table);
-        Rows out;
+        Table out;
         while (q.next()) {
             QStringList row;
             const QSqlRecord r = q.record();
@@ -66,18 +67,18 @@ protected:
                 if (name == "id" || name == "t_rq") continue;
                 row << name + "=" + q.value(i).toString();
             }
-            out << row;
+            out.push_back(row.join(" | ").toStdString());
         }
         std::sort(out.begin(), out.end());
         return out;
     }
-    static QMap<QString, Rows> tables() {
-        QMap<QString, Rows> m;
+    static QMap<QString, Table> tables() {
+        QMap<QString, Table> m;
         for (const char* t : {"jxc_kcsp", "jxc_goods", "jxc_kcjs", "jxc_tkc", "jxc_goodslist", "jxc_yyfy"})
             m[QString::fromLatin1(t)] = whole(QString::fromLatin1(t));
         return m;
     }
-    static void expectSame(const QMap<QString, Rows>& a, const QMap<QString, Rows>& b) {
+    static void expectSame(const QMap<QString, Table>& a, const QMap<QString, Table>& b) {
         for (auto it = a.begin(); it != a.end(); ++it)
             EXPECT_EQ(b.value(it.key()), it.value()) << it.key().toStdString();
     }
@@ -106,12 +107,15 @@ QString cell(ListModel& m, int row, const char* field) {
 }
 } // namespace
 
-// A phone of A split into two cases for A and a set with its new serial for B.
+// A phone of A split into two cases for A and a set with its new serial for B (the set kept in A
+// too, so that its average comes from stock once the split is cancelled).
 TEST_F(AssemblyWindow, SplitEnteredApprovedAndCancelledFromTheMainWindow) {
     installTemplates();
+    setStock("K1", A, 1, 300);
+    ledgerRow("qc", "QC1", "K1", A, "2026-12-01", 1, 1, 300);
     TF_MainForm form;
     bool ran = false;
-    QMap<QString, Rows> beforeApproval;
+    QMap<QString, Table> beforeApproval;
     modal.expect("TF_Cfkb", [&](QDialog& d) {
         ran = true;
         auto& w = static_cast<TF_Cfkb&>(d);
@@ -123,7 +127,12 @@ TEST_F(AssemblyWindow, SplitEnteredApprovedAndCancelledFromTheMainWindow) {
         Drive::click(&d, "btnChoose");
         EXPECT_GE(w.chooser().find("g_sn", "P1"), 0);
         EXPECT_GE(w.chooser().find("g_sn", "C1"), 0);
-        EXPECT_LT(w.chooser().find("g_sn", "K1"), 0); // no stock row in A
+        EXPECT_LT(w.chooser().find("g_sn", "00000000"), 0);
+        RunSql("update jxc_goods set g_jy=1 where g_sn='K1'");
+        Drive::get<QLineEdit>(&d, "tFind")->setText("K"); // the chooser follows the text
+        EXPECT_EQ(w.chooser().rowCount(), 0);           // disabled goods are never offered
+        RunSql("update jxc_goods set g_jy=0 where g_sn='K1'");
+        Drive::get<QLineEdit>(&d, "tFind")->clear();
         pickRow(&d, "gridChooser", w.chooser(), "P1");
         Drive::click(&d, "btnChooseOk");
         EXPECT_EQ(Drive::get<QLabel>(&d, "lblStock")->text(), "3");
@@ -253,10 +262,11 @@ TEST_F(AssemblyWindow, SplitEnteredApprovedAndCancelledFromTheMainWindow) {
 // refused while the set's serial is sold, and restores every table once it is back.
 TEST_F(AssemblyWindow, BundleEnteredApprovedAndCancelledFromTheMainWindow) {
     installTemplates();
-    setStock("K1", A, 0, 300);
+    setStock("K1", A, 1, 300);
+    ledgerRow("qc", "QC1", "K1", A, "2026-12-01", 1, 1, 300);
     TF_MainForm form;
     bool ran = false;
-    QMap<QString, Rows> beforeApproval;
+    QMap<QString, Table> beforeApproval;
     modal.expect("TF_Cfkb", [&](QDialog& d) {
         ran = true;
         auto& w = static_cast<TF_Cfkb&>(d);
