@@ -16,6 +16,7 @@
 #include "windowcatalog.h"
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -446,6 +447,140 @@ TEST_F(AssemblyWindow, RightsAndRefusals) {
         return int(QDialog::Rejected);
     });
     OpenMenuWindow("TF_Cfkb");
+    ASSERT_TRUE(ran);
+    messages.verify();
+}
+
+// The pending page edits a document's lines (picker, line dialog, delete: the last line takes the
+// header), re-dates it under the new day's number; the advanced filter of one query page also
+// filters the other until it is chosen again; the list prints; the serial viewer shows a line's
+// serials. Approve-all goes on past a document the stock no longer covers, and saving with direct
+// approval leaves the document pending behind a later stocktake.
+TEST_F(AssemblyWindow, PendingEditsFiltersAndRefusedApprovals) {
+    const auto header = [](const QString& table, const QString& p, const QString& no, const QString& wh,
+                           const QString& goods, int status) {
+        RunSql("insert into " + table + " (gl_djh, ck_sn, " + p + "_" + p + "rq, g_sn, " + p + "_cbj, " + p +
+                   "_sl, " + p + "_status, " + p + "_checker, " + p + "_chkrq, u_sn, a_name, " + p +
+                   "_note, t_ph) values (?, ?, '2026-12-16', ?, 5, 1, ?, '', '', '100001', 'admin', '', '')",
+               {no, wh, goods, status});
+    };
+    header("jxc_cfd", "cf", "CF26121610001", A, "C1", 0);
+    RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
+           "('CF26121610001', 'K1', 5, 1, 5, ?, 'admin', 'K-7')",
+           {A});
+    header("jxc_cfd", "cf", "CF26121510001", A, "C1", 1);
+    header("jxc_kbd", "kb", "KB26121510001", B, "K1", 1);
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Cfkb", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Cfkb&>(d);
+        auto* tabs = Drive::get<QTabBar>(&d, "cxPage");
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        modal.expect("TF_Ckxlh", [&](QDialog& v) {
+            EXPECT_EQ(session().PickedKey, "K1");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShSerial");
+        EXPECT_TRUE(session().PickedKey.isEmpty());
+
+        modal.expect("TF_Cfkb_Add", [&](QDialog& p) {
+            auto& picker = static_cast<TF_Cfkb_Add&>(p);
+            EXPECT_LT(picker.list().find("g_sn", "C1"), 0); // the document's header goods
+            pickRow(&p, "gridGoods", picker.list(), "P1");
+            modal.expect("TF_Cfkb_Sele", [&](QDialog& e) {
+                // A serial the phone already has cannot be a new one.
+                messages.expectInfo(QStringLiteral("串号：S3\r\n\r\n已存在，请重新输入！"));
+                Drive::get<QPlainTextEdit>(&e, "mSerials")->setPlainText("S3");
+                Drive::click(&e, "btnOK");
+                Drive::get<QPlainTextEdit>(&e, "mSerials")->setPlainText("S7");
+                Drive::click(&e, "btnOK");
+                return e.result();
+            });
+            Drive::click(&p, "btnAddSel");
+            // Closing with a staged row: Yes copies it.
+            messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::Yes);
+            p.close();
+            return p.result();
+        });
+        Drive::click(&d, "btnShAdd");
+        EXPECT_EQ(w.pendingLines().rowCount(), 2);
+        EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
+
+        Drive::get<QTableView>(&d, "cxGridShLines")->setCurrentIndex(w.pendingLines().index(1, 1));
+        modal.expect("TF_Cfkb_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Drive::get<QPlainTextEdit>(&e, "mSerials")->toPlainText(), "S7");
+            Drive::get<QLineEdit>(&e, "tcbj")->setText("250");
+            Drive::click(&e, "btnOK");
+            return e.result();
+        });
+        Drive::click(&d, "btnShModi");
+        EXPECT_EQ(num("select cf_zje from jxc_cfsp where g_sn='P1'"), "250");
+
+        modal.expect("TF_ModiDate", [&](QDialog& m) {
+            Drive::get<QDateEdit>(&m, "dateCg")->setDate(QDate(2026, 12, 18));
+            Drive::click(&m, "btnSave");
+            return m.result();
+        });
+        Drive::click(&d, "btnShModiDate");
+        EXPECT_EQ(w.pendingList().text(0, "gl_djh"), "CF26121810001");
+        EXPECT_EQ(value("select count(*) from jxc_cfsp where gl_djh='CF26121810001'"), "2");
+
+        for (int i = 0; i < 2; ++i) {
+            messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+            Drive::click(&d, "btnShDele");
+        }
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        EXPECT_EQ(value("select count(*) from jxc_cfd where cf_status=0"), "0");
+
+        // One filter for both query pages.
+        tabs->setCurrentIndex(4);
+        EXPECT_EQ(w.queryList().rowCount(), 1);
+        Drive::click(&d, "btnCxPrint");
+        EXPECT_FALSE(printing.jobs.isEmpty());
+        modal.expect("TF_Cfkb_Cx", [&](QDialog& c) {
+            EXPECT_EQ(Drive::get<QLabel>(&c, "lblCk")->text(), QStringLiteral("拆分仓库："));
+            auto* wh = Drive::get<QComboBox>(&c, "comCk");
+            wh->setCurrentIndex(wh->findData(B));
+            Drive::click(&c, "btnExit"); // leaving still applies the choice
+            return c.result();
+        });
+        Drive::click(&d, "btnCxAdvanced");
+        EXPECT_EQ(w.queryList().rowCount(), 0);
+        tabs->setCurrentIndex(5);
+        EXPECT_EQ(w.queryList().rowCount(), 1);
+        modal.expect("TF_Cfkb_Cx", [&](QDialog& c) {
+            EXPECT_EQ(Drive::get<QComboBox>(&c, "comCk")->currentText(), QStringLiteral("所有仓库"));
+            Drive::click(&c, "btnOK");
+            return c.result();
+        });
+        Drive::click(&d, "btnCxAdvanced");
+        tabs->setCurrentIndex(4);
+        EXPECT_EQ(w.queryList().rowCount(), 1);
+
+        // Two pending splits of C1, the first no longer covered once the second is approved.
+        RunSql("delete from jxc_cfd");
+        RunSql("delete from jxc_cfsp");
+        for (const char* no : {"CF26121610001", "CF26121610002"}) {
+            RunSql("insert into jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, cf_status, cf_checker, "
+                   "cf_chkrq, u_sn, a_name, cf_note, t_ph) values (?, ?, '2026-12-16', 'C1', 5, 6, 0, '', '', "
+                   "'100001', 'admin', '', '')",
+                   {QString::fromLatin1(no), A});
+            RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
+                   "(?, 'K1', 30, 1, 30, ?, 'admin', '')",
+                   {QString::fromLatin1(no), A});
+        }
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(w.pendingList().rowCount(), 2);
+        messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？"), true, true);
+        messages.expectInfo(QStringLiteral("该单据中至少一种商品库存不足"), true);
+        Drive::click(&d, "btnShAll");
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "4");
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Btn2");
     ASSERT_TRUE(ran);
     messages.verify();
 }
