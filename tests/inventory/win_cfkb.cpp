@@ -584,3 +584,40 @@ TEST_F(AssemblyWindow, PendingEditsFiltersAndRefusedApprovals) {
     ASSERT_TRUE(ran);
     messages.verify();
 }
+
+// With direct approval, saving approves without the approval right, unless a later stocktake is
+// pending: then the document stays pending and the page starts the next one.
+TEST_F(AssemblyWindow, DirectApprovalOnSavingAndTheStocktakeGuard) {
+    params("cs_shdj=1");
+    RunSql("insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn) values ('PD26121710001', '2026-12-17', 0, ?)",
+           {A});
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Cfkb", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Cfkb&>(d);
+        const auto enterAndSave = [&](const QString& no, const QString& refusal) {
+            chooseHeader(w, "C1");
+            RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
+                   "(?, 'K1', 5, 1, 5, ?, 'admin', '')",
+                   {no, A});
+            w.reloadLines();
+            Drive::click(&d, "btnNext");
+            messages.expectAsk(QStringLiteral("单据保存后将直接审核，是否确认保存？"), true, true);
+            if (!refusal.isEmpty()) messages.expectInfo(refusal);
+            Drive::click(&d, "btnOk");
+        };
+        enterAndSave("CF26121610001", QStringLiteral("还有未审核的库存盘点单，请先审核库存盘点单，\r\n\r\n"
+                                                     "在库存盘点单未审核之前不能审核任何单据！"));
+        EXPECT_EQ(value("select cf_status from jxc_cfd where gl_djh='CF26121610001'"), "0");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "CF26121610002");
+        RunSql("delete from jxc_kcpd");
+        enterAndSave("CF26121610002", QString());
+        EXPECT_EQ(value("select cf_status from jxc_cfd where gl_djh='CF26121610002'"), "1");
+        EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "9");
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Btn2");
+    ASSERT_TRUE(ran);
+    messages.verify();
+}
