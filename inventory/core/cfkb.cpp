@@ -1,7 +1,9 @@
 #include "cfkb.h"
 #include "clock.h"
+#include "commonroutines.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "defaults.h"
 #include "dockinds.h"
 #include "goodscodes.h"
 #include "messages.h"
@@ -10,15 +12,13 @@
 #include "oplog.h"
 #include "postcommon.h"
 #include "recalcset.h"
+#include "rights.h"
 #include "serials.h"
+#include "session.h"
 #include "settingscache.h"
 #include "sqlrow.h"
 #include "stockcheck.h"
 #include "stockwriters.h"
-#include "commonroutines.h"
-#include "defaults.h"
-#include "rights.h"
-#include "session.h"
 #include "textutil.h"
 #include "transaction.h"
 #include <QMap>
@@ -318,8 +318,9 @@ void restrictToOperator(QString& sql, QVariantList& p) {
 void goodsKeyFilter(QString& sql, QVariantList& p, const QString& key) {
     const QString k = key.trimmed().toUpper();
     if (k.isEmpty()) return;
-    sql += "and (upper(g.g_name) like ? escape '\\' or upper(g.g_jm) like ? escape '\\' or upper(g.g_sn) like ? "
-           "escape '\\' or upper(g.gg_name) like ? escape '\\') ";
+    sql +=
+        "and (upper(g.g_name) like ? escape '\\' or upper(g.g_jm) like ? escape '\\' or upper(g.g_sn) like ? "
+        "escape '\\' or upper(g.gg_name) like ? escape '\\') ";
     for (int i = 0; i < 4; ++i)
         p << LikeContains(k);
 }
@@ -343,22 +344,26 @@ QString duplicateSerial(const QStringList& list) {
 }
 
 bool serialManaged(const QString& goods, const QString& warehouse) {
-    return !GetSqlValue("select 1 from jxc_tkc where g_sn=? and ck_sn=? and t_sl=1 limit 1", {goods, warehouse})
+    return !GetSqlValue("select 1 from jxc_tkc where g_sn=? and ck_sn=? and t_sl=1 limit 1",
+                        {goods, warehouse})
                 .isEmpty();
 }
 
 QString lineSelect(const AssemblyKind& a, const QString& where) {
     return "select l.id, l.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, l." + a.p + "_dj as dj, l." +
-           a.p + "_sl as sl, l." + a.p + "_zje as zje, l.ck_sn, w.ck_name, l.g_xlh from " + a.tables.lineTable +
+           a.p + "_sl as sl, l." + a.p + "_zje as zje, l.ck_sn, w.ck_name, l.g_xlh from " +
+           a.tables.lineTable +
            " l left join jxc_goods g on g.g_sn=l.g_sn left join jxc_ckxx w on w.ck_sn=l.ck_sn " + where +
            " order by l.id";
 }
 
 QString headerSelect(const AssemblyKind& a) {
-    return "select h.id, h.gl_djh, h." + a.dateCol + " as rq, h.ck_sn, w.ck_name, h.g_sn, g.g_name, h." + a.p +
-           "_cbj as cbj, h." + a.p + "_sl as sl, h." + a.p + "_cbj*h." + a.p + "_sl as zje, h.u_sn, u.u_name, "
-           "h.a_name, h." + a.p + "_note as note, h." + a.p + "_checker as checker, h." + a.p +
-           "_chkrq as chkrq from " + a.tables.headerTable +
+    return "select h.id, h.gl_djh, h." + a.dateCol + " as rq, h.ck_sn, w.ck_name, h.g_sn, g.g_name, h." +
+           a.p + "_cbj as cbj, h." + a.p + "_sl as sl, h." + a.p + "_cbj*h." + a.p +
+           "_sl as zje, h.u_sn, u.u_name, "
+           "h.a_name, h." +
+           a.p + "_note as note, h." + a.p + "_checker as checker, h." + a.p + "_chkrq as chkrq from " +
+           a.tables.headerTable +
            " h left join jxc_goods g on g.g_sn=h.g_sn left join jxc_ckxx w on w.ck_sn=h.ck_sn left join "
            "jxc_user u on u.u_sn=h.u_sn ";
 }
@@ -370,8 +375,9 @@ const AssemblyKind& AssemblyKindOf(Assembly k) {
 }
 
 const AssemblyKind& AssemblyKindOfNo(const QString& docNo) {
-    return AssemblyKindOf(docNo.left(2).compare(QLatin1String("KB"), Qt::CaseInsensitive) == 0 ? Assembly::Bundle
-                                                                                               : Assembly::Split);
+    return AssemblyKindOf(docNo.left(2).compare(QLatin1String("KB"), Qt::CaseInsensitive) == 0
+                              ? Assembly::Bundle
+                              : Assembly::Split);
 }
 
 // ---- entry page ----
@@ -420,7 +426,8 @@ QSqlQuery AssemblyChooserGoods(Assembly k, const QString& warehouse, const QStri
 
 AssemblyGoods ReadAssemblyGoods(const QString& goodsSn, const QString& warehouse) {
     AssemblyGoods g;
-    QSqlQuery q = SelectSql("select g_name, gg_name, dw_name, color_name from jxc_goods where g_sn=?", {goodsSn});
+    QSqlQuery q =
+        SelectSql("select g_name, gg_name, dw_name, color_name from jxc_goods where g_sn=?", {goodsSn});
     if (q.next()) {
         g.found = true;
         g.name = Txt(q, 0);
@@ -429,7 +436,8 @@ AssemblyGoods ReadAssemblyGoods(const QString& goodsSn, const QString& warehouse
         g.color = Txt(q, 3);
     }
     q.finish();
-    QSqlQuery s = SelectSql("select kc_sl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouse});
+    QSqlQuery s =
+        SelectSql("select kc_sl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouse});
     if (s.next()) {
         g.stockRow = true;
         g.stock = Dec(s, 0);
@@ -449,7 +457,8 @@ Outcome AssemblyNextStep(const AssemblyHeader& h) {
     if (split) {
         const Decimal now = Decimal::fromString(
             GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {h.goodsSn, h.warehouse}));
-        if (h.qty > h.stock || h.qty > now) return Outcome::refuse(QStringLiteral("拆分数量不允许大于库存数量！"));
+        if (h.qty > h.stock || h.qty > now)
+            return Outcome::refuse(QStringLiteral("拆分数量不允许大于库存数量！"));
     }
     const QString op = session().CurOperName;
     Transaction t;
@@ -460,9 +469,11 @@ Outcome AssemblyNextStep(const AssemblyHeader& h) {
     const Decimal total = h.qty * h.cost;
     const QString name = GetSqlValue("select g_name from jxc_goods where g_sn=?", {h.goodsSn});
     if (split)
-        RunSql(insert, {h.goodsSn, name, Val(h.qty), Val(total), 0, 0, Val(h.stock), Val(h.stock - h.qty), op});
+        RunSql(insert,
+               {h.goodsSn, name, Val(h.qty), Val(total), 0, 0, Val(h.stock), Val(h.stock - h.qty), op});
     else
-        RunSql(insert, {h.goodsSn, name, 0, 0, Val(h.qty), Val(total), Val(h.stock), Val(h.stock + h.qty), op});
+        RunSql(insert,
+               {h.goodsSn, name, 0, 0, Val(h.qty), Val(total), Val(h.stock), Val(h.stock + h.qty), op});
     QSqlQuery l = AssemblyEntryLines(h.kind, h.docNo);
     struct Row {
         QString goods, name, warehouse;
@@ -475,9 +486,11 @@ Outcome AssemblyNextStep(const AssemblyHeader& h) {
     for (const Row& r : rows) {
         const Decimal stock = Decimal::fromString(GetStockQty(r.warehouse, r.goods));
         if (split)
-            RunSql(insert, {r.goods, r.name, 0, 0, Val(r.qty), Val(r.amount), Val(stock), Val(stock + r.qty), op});
+            RunSql(insert,
+                   {r.goods, r.name, 0, 0, Val(r.qty), Val(r.amount), Val(stock), Val(stock + r.qty), op});
         else
-            RunSql(insert, {r.goods, r.name, Val(r.qty), Val(r.amount), 0, 0, Val(stock), Val(stock - r.qty), op});
+            RunSql(insert,
+                   {r.goods, r.name, Val(r.qty), Val(r.amount), 0, 0, Val(stock), Val(stock - r.qty), op});
     }
     t.commit();
     return Outcome::success();
@@ -534,16 +547,18 @@ SaveResult SaveAssembly(const AssemblyHeader& h) {
         return r;
     }
     if (serials.size() > 64) {
-        r.outcome = Outcome::refuse(label + QStringLiteral("串号过多，请分成几张单据") + a.word + QStringLiteral("！"));
+        r.outcome = Outcome::refuse(label + QStringLiteral("串号过多，请分成几张单据") + a.word +
+                                    QStringLiteral("！"));
         return r;
     }
     const bool direct = StrIsTrue(SysParam("cs_shdj"));
     const QString question =
-        direct ? QStringLiteral("单据保存后将直接审核，是否确认保存？") + kCrLf2 +
-                     QStringLiteral("保存后如果有问题可以在“") + a.word + QStringLiteral("查询”功能中取消审核！")
-               : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？") + kCrLf2 +
-                     QStringLiteral("处于“未审核”状态的") + a.word + QStringLiteral("单，可以在“待审核") +
-                     a.word.left(1) + kCrLf2 + a.word.mid(1) + QStringLiteral("单”面板中，进行修改及审核操作！");
+        direct
+            ? QStringLiteral("单据保存后将直接审核，是否确认保存？") + kCrLf2 +
+                  QStringLiteral("保存后如果有问题可以在“") + a.word + QStringLiteral("查询”功能中取消审核！")
+            : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？") + kCrLf2 +
+                  QStringLiteral("处于“未审核”状态的") + a.word + QStringLiteral("单，可以在“待审核") +
+                  a.word.left(1) + kCrLf2 + a.word.mid(1) + QStringLiteral("单”面板中，进行修改及审核操作！");
     if (!AskYesNo(question)) {
         r.outcome = Outcome::refuse(QString());
         return r;
@@ -560,8 +575,8 @@ SaveResult SaveAssembly(const AssemblyHeader& h) {
                                {h.docNo, session().CurOperName})
                        .toLongLong();
         if (!direct)
-            WriteLog(QStringLiteral("增加未审核") + a.word + QStringLiteral("单") + h.docNo + QStringLiteral("，共") +
-                     QString::number(lines) + QStringLiteral("种商品"));
+            WriteLog(QStringLiteral("增加未审核") + a.word + QStringLiteral("单") + h.docNo +
+                     QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
         t.commit();
     }
     RunSql("delete from jxc_cfsptmp where a_name=?", {session().CurOperName});
@@ -578,9 +593,10 @@ SaveResult SaveAssembly(const AssemblyHeader& h) {
 AssemblyLineStart OpenAssemblyLine(Assembly k, LineMode mode, qint64 rowId, const QString& goodsSn) {
     const AssemblyKind& a = AssemblyKindOf(k);
     AssemblyLineStart s;
-    QSqlQuery g = SelectSql("select g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_kc, g_scjj, g_pjjj from "
-                            "jxc_goods where g_sn=?",
-                            {goodsSn});
+    QSqlQuery g =
+        SelectSql("select g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_kc, g_scjj, g_pjjj from "
+                  "jxc_goods where g_sn=?",
+                  {goodsSn});
     if (g.next()) {
         s.goodsName = Txt(g, 0);
         s.spec = Txt(g, 1);
@@ -624,7 +640,8 @@ Outcome ApplyAssemblyLine(AssemblyLineEdit& e) {
         if (split) {
             const QString known = FindKnownSerials(e.serials, e.goodsSn).trimmed();
             if (!known.isEmpty())
-                return Outcome::refuse(QStringLiteral("串号：") + known + kCrLf2 + QStringLiteral("已存在，请重新输入！"));
+                return Outcome::refuse(QStringLiteral("串号：") + known + kCrLf2 +
+                                       QStringLiteral("已存在，请重新输入！"));
         } else {
             const QString missing = CheckSerialsInStock(e.serials, e.goodsSn, e.warehouse).trimmed();
             if (!missing.isEmpty())
@@ -648,13 +665,15 @@ Outcome ApplyAssemblyLine(AssemblyLineEdit& e) {
     const Decimal amount = RoundDocAmount(e.cost * e.qty);
     switch (e.mode) {
     case LineMode::NewPick:
-        RunSql("insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, g_xlh) values "
-               "(?, ?, ?, ?, 1, ?, ?, ?)",
-               {e.goodsSn, Val(e.cost), Val(e.qty), Val(amount), session().CurOperName, e.warehouse, e.serials});
+        RunSql(
+            "insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, g_xlh) values "
+            "(?, ?, ?, ?, 1, ?, ?, ?)",
+            {e.goodsSn, Val(e.cost), Val(e.qty), Val(amount), session().CurOperName, e.warehouse, e.serials});
         break;
     case LineMode::Pick:
-        RunSql("update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ghs_sn=?, g_xlh=? where id=? and a_name=?",
-               {Val(e.cost), Val(e.qty), Val(amount), e.warehouse, e.serials, e.rowId, session().CurOperName});
+        RunSql(
+            "update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ghs_sn=?, g_xlh=? where id=? and a_name=?",
+            {Val(e.cost), Val(e.qty), Val(amount), e.warehouse, e.serials, e.rowId, session().CurOperName});
         break;
     case LineMode::Entry:
     case LineMode::Pending:
@@ -669,15 +688,18 @@ Outcome ApplyAssemblyLine(AssemblyLineEdit& e) {
 // ---- pickers ----
 
 QSqlQuery AssemblyPickerGoods(Assembly k, const QString& warehouse, const QString& headerGoods,
-                              const QString& classSn, const QString& key, const QString& order, bool descending) {
+                              const QString& classSn, const QString& key, const QString& order,
+                              bool descending) {
     QString sql;
     QVariantList p;
     const bool split = k == Assembly::Split;
     if (split)
-        sql = "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj as price, g.g_kc as stock from "
+        sql = "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj as price, g.g_kc as stock "
+              "from "
               "jxc_goods g where 1=1 ";
     else {
-        sql = "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, k.kc_cbj as price, k.kc_sl as stock "
+        sql = "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, k.kc_cbj as price, k.kc_sl as "
+              "stock "
               "from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? ";
         p << warehouse;
     }
@@ -688,8 +710,10 @@ QSqlQuery AssemblyPickerGoods(Assembly k, const QString& warehouse, const QStrin
         p << classSn;
     }
     goodsKeyFilter(sql, p, key);
-    const QMap<QString, QString> allowed{{"g_sn", "g.g_sn"},         {"g_name", "g.g_name"},
-                                         {"dw_name", "g.dw_name"},   {"gg_name", "g.gg_name"},
+    const QMap<QString, QString> allowed{{"g_sn", "g.g_sn"},
+                                         {"g_name", "g.g_name"},
+                                         {"dw_name", "g.dw_name"},
+                                         {"gg_name", "g.gg_name"},
                                          {"color_name", "g.color_name"},
                                          {"price", split ? "g.g_jj" : "k.kc_cbj"},
                                          {"stock", split ? "g.g_kc" : "k.kc_sl"}};
@@ -700,10 +724,11 @@ QSqlQuery AssemblyPickerGoods(Assembly k, const QString& warehouse, const QStrin
 }
 
 QSqlQuery AssemblyStaged() {
-    return SelectSql("select t.id, t.g_sn, g.g_name, g.dw_name, t.ts_dj, t.ts_sl, t.ts_zje, t.ghs_sn, w.ck_name, "
-                     "t.g_xlh from jxc_tempspxf t left join jxc_goods g on g.g_sn=t.g_sn left join jxc_ckxx w on "
-                     "w.ck_sn=t.ghs_sn where t.a_name=? order by t.id desc",
-                     {session().CurOperName});
+    return SelectSql(
+        "select t.id, t.g_sn, g.g_name, g.dw_name, t.ts_dj, t.ts_sl, t.ts_zje, t.ghs_sn, w.ck_name, "
+        "t.g_xlh from jxc_tempspxf t left join jxc_goods g on g.g_sn=t.g_sn left join jxc_ckxx w on "
+        "w.ck_sn=t.ghs_sn where t.a_name=? order by t.id desc",
+        {session().CurOperName});
 }
 
 QString CopyAssemblyPicked(Assembly k, const QString& docNo, const QString& date, bool entryPage) {
@@ -732,8 +757,8 @@ QSqlQuery PendingAssemblies(Assembly k, const QString& key) {
 
 QSqlQuery ApprovedAssemblies(Assembly k, const AssemblyFilter& f) {
     const AssemblyKind& a = AssemblyKindOf(k);
-    QString sql = headerSelect(a) + "where h." + a.p + "_status=1 and h." + a.dateCol + ">=? and h." + a.dateCol +
-                  "<=? ";
+    QString sql = headerSelect(a) + "where h." + a.p + "_status=1 and h." + a.dateCol + ">=? and h." +
+                  a.dateCol + "<=? ";
     QVariantList p{f.from, f.to};
     goodsKeyFilter(sql, p, ReplaceSpecialChars(f.goodsKey.trimmed()));
     restrictToOperator(sql, p);
@@ -768,7 +793,8 @@ bool DeletePendingAssemblyLine(const QString& docNo, qint64 lineId) {
 void DeletePendingAssembly(const QString& docNo) {
     const AssemblyKind& a = AssemblyKindOfNo(docNo);
     Transaction t;
-    if (GetSqlValue("select 1 from " + a.tables.headerTable + " where gl_djh=? and " + a.p + "_status=1 limit 1",
+    if (GetSqlValue("select 1 from " + a.tables.headerTable + " where gl_djh=? and " + a.p +
+                        "_status=1 limit 1",
                     {docNo})
             .isEmpty())
         RunSql("delete from " + a.tables.lineTable + " where gl_djh=?", {docNo});

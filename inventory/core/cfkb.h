@@ -5,8 +5,8 @@
 // ApproveDoc of the kind registry, their cancellation through CancelApproval. Nothing here shows a
 // box; questions go through the message seam.
 #include "approval.h"
-#include "docregistry.h"
 #include "docentry.h"
+#include "docregistry.h"
 #include "kcdb.h"
 #include <QSqlQuery>
 #include <QString>
@@ -82,7 +82,7 @@ SaveResult SaveAssembly(const AssemblyHeader& h);
 struct AssemblyLineEdit {
     Assembly kind = Assembly::Split;
     LineMode mode = LineMode::Entry;
-    qint64 rowId = 0;  // scratch row or line id; 0 for NewPick
+    qint64 rowId = 0; // scratch row or line id; 0 for NewPick
     QString goodsSn;
     QString warehouse; // split: where the result enters (chosen); bundle: where the component leaves
     Decimal qty, cost;

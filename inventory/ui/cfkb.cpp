@@ -1,8 +1,8 @@
 #include "cfkb.h"
+#include "approveall.h"
 #include "cfkb_add.h"
 #include "cfkb_cx.h"
 #include "cfkb_sele.h"
-#include "approveall.h"
 #include "clock.h"
 #include "datepresets.h"
 #include "docfields.h"
@@ -63,17 +63,25 @@ QString docTitle(Assembly k) {
 
 QList<ColumnSpec> entryColumns(Assembly k) {
     const QString w = AssemblyKindOf(k).word;
-    return {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-            {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-            {"g_name", split(k) ? QStringLiteral("拆分成商品的名称") : QStringLiteral("被捆绑的商品名称"), 160},
-            {"dw_name", QStringLiteral("单位"), 50},
-            {"gg_name", QStringLiteral("规格型号"), 90},
-            {"color_name", QStringLiteral("颜色"), 60},
-            {"dj", w + QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, seeCost},
-            {"sl", w + QStringLiteral("数量"), 60, kQty, FooterKind::Sum, QStringLiteral("数量：")},
-            {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, seeCost},
-            {"ck_name", split(k) ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 90},
-            {"g_xlh", "g_xlh", 40, "", FooterKind::None, {}, {}, {}, true}};
+    return {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"g_name", split(k) ? QStringLiteral("拆分成商品的名称") : QStringLiteral("被捆绑的商品名称"), 160},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"gg_name", QStringLiteral("规格型号"), 90},
+        {"color_name", QStringLiteral("颜色"), 60},
+        {"dj", w + QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, seeCost},
+        {"sl", w + QStringLiteral("数量"), 60, kQty, FooterKind::Sum, QStringLiteral("数量：")},
+        {"zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         seeCost},
+        {"ck_name", split(k) ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 90},
+        {"g_xlh", "g_xlh", 40, "", FooterKind::None, {}, {}, {}, true}};
 }
 
 QList<ColumnSpec> previewColumns(Assembly k) {
@@ -89,20 +97,21 @@ QList<ColumnSpec> previewColumns(Assembly k) {
 
 QList<ColumnSpec> headerColumns(Assembly k, bool approved) {
     const QString w = AssemblyKindOf(k).word;
-    QList<ColumnSpec> c{
-        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-        {"gl_djh", approved ? w + QStringLiteral("单号") : QStringLiteral("单据号"), 120, "", FooterKind::Count,
-         QStringLiteral("记录数：")},
-        {"rq", w + QStringLiteral("日期"), 90},
-        {"ck_name", split(k) ? QStringLiteral("出库仓库") : QStringLiteral("入库仓库"), 90},
-        {"g_sn", QStringLiteral("商品编号"), 90},
-        {"g_name", QStringLiteral("商品名称"), 150},
-        {"cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, seeCost},
-        {"sl", QStringLiteral("数量"), 60, kQty, FooterKind::Sum},
-        {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, {}, {}, seeCost}};
+    QList<ColumnSpec> c{{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+                        {"gl_djh", approved ? w + QStringLiteral("单号") : QStringLiteral("单据号"), 120, "",
+                         FooterKind::Count, QStringLiteral("记录数：")},
+                        {"rq", w + QStringLiteral("日期"), 90},
+                        {"ck_name", split(k) ? QStringLiteral("出库仓库") : QStringLiteral("入库仓库"), 90},
+                        {"g_sn", QStringLiteral("商品编号"), 90},
+                        {"g_name", QStringLiteral("商品名称"), 150},
+                        {"cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, seeCost},
+                        {"sl", QStringLiteral("数量"), 60, kQty, FooterKind::Sum},
+                        {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, {}, {}, seeCost}};
     if (approved)
-        c << ColumnSpec{"checker", QStringLiteral("审核人"), 70} << ColumnSpec{"chkrq", QStringLiteral("审核日期"), 90};
-    c << ColumnSpec{"u_name", QStringLiteral("经办人"), 70} << ColumnSpec{"a_name", QStringLiteral("操作员"), 70}
+        c << ColumnSpec{"checker", QStringLiteral("审核人"), 70}
+          << ColumnSpec{"chkrq", QStringLiteral("审核日期"), 90};
+    c << ColumnSpec{"u_name", QStringLiteral("经办人"), 70}
+      << ColumnSpec{"a_name", QStringLiteral("操作员"), 70}
       << ColumnSpec{"note", QStringLiteral("备注"), 150};
     return c;
 }
@@ -122,8 +131,8 @@ QList<ColumnSpec> lineColumns(Assembly k) {
 }
 
 QString noRightText(Assembly k, bool cancel) {
-    return QStringLiteral("您没有") + (cancel ? QStringLiteral("取消审核") : QStringLiteral("审核")) + docTitle(k) +
-           QStringLiteral("的权限！");
+    return QStringLiteral("您没有") + (cancel ? QStringLiteral("取消审核") : QStringLiteral("审核")) +
+           docTitle(k) + QStringLiteral("的权限！");
 }
 } // namespace
 
@@ -156,7 +165,8 @@ TF_Cfkb::TF_Cfkb(QWidget* parent)
     onClick(f5Btn, &TF_Cfkb::f5);
     onClick(escBtn, &TF_Cfkb::esc);
     bindKeys(f5Btn, escBtn);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { Guard([this, tab] { pageChanged(tab); }); });
+    connect(m_tabs, &QTabBar::currentChanged, this,
+            [this](int tab) { Guard([this, tab] { pageChanged(tab); }); });
 }
 
 Assembly TF_Cfkb::kind() const {
@@ -304,9 +314,12 @@ QWidget* TF_Cfkb::buildEntryPage() {
     l->addWidget(m_steps, 2);
 
     BindGrid(m_chooserGrid, m_chooser,
-             {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 160},
-              {"dw_name", QStringLiteral("单位"), 50},  {"gg_name", QStringLiteral("规格型号"), 90},
-              {"color_name", QStringLiteral("颜色"), 60}, {"kc", QStringLiteral("库存数量"), 70, kQty},
+             {{"g_sn", QStringLiteral("商品编号"), 90},
+              {"g_name", QStringLiteral("商品名称"), 160},
+              {"dw_name", QStringLiteral("单位"), 50},
+              {"gg_name", QStringLiteral("规格型号"), 90},
+              {"color_name", QStringLiteral("颜色"), 60},
+              {"kc", QStringLiteral("库存数量"), 70, kQty},
               {"g_jm", "g_jm", 40, "", FooterKind::None, {}, {}, {}, true},
               {"kc_cbj", "kc_cbj", 40, "", FooterKind::None, {}, {}, {}, true},
               {"g_jj", "g_jj", 40, "", FooterKind::None, {}, {}, {}, true}});
@@ -329,12 +342,14 @@ QWidget* TF_Cfkb::buildEntryPage() {
     connect(cancel3, &QPushButton::clicked, this, &QDialog::close);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(m_qty, &QLineEdit::textChanged, this, [this] { updateTotal(); });
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { warehouseChanged(); }); });
+    connect(m_warehouse, &QComboBox::currentIndexChanged, this,
+            [this] { Guard([this] { warehouseChanged(); }); });
     auto* print = new QMenu(this);
     print->addAction(QStringLiteral("打印单据(&Y)"))->setObjectName(QStringLiteral("actPrintEntry"));
     QAction* previewDoc = print->addAction(QStringLiteral("预览单据(&Z)"));
     previewDoc->setObjectName(QStringLiteral("actPreviewEntry"));
-    connect(print->actions().first(), &QAction::triggered, this, [this] { Guard([this] { printEntry(false); }); });
+    connect(print->actions().first(), &QAction::triggered, this,
+            [this] { Guard([this] { printEntry(false); }); });
     connect(previewDoc, &QAction::triggered, this, [this] { Guard([this] { printEntry(true); }); });
     m_print->setMenu(print);
     return page;
@@ -401,15 +416,15 @@ QWidget* TF_Cfkb::buildPendingPage() {
     connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { showPendingLines(); }); });
     connect(m_pendingGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
-    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShModiClick(); }); });
+    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnShModiClick(); }); });
     m_pendingMenu = new QMenu(this);
     m_shCheck = m_pendingMenu->addAction(QStringLiteral("审核单据(&Y)"));
     onTriggered(m_shCheck, &TF_Cfkb::btnShCheckClick);
     onTriggered(m_pendingMenu->addAction(QStringLiteral("删除单据(&Z)")), &TF_Cfkb::btnShDelDocClick);
     m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
-    });
+    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p)); });
     return page;
 }
 
@@ -523,12 +538,13 @@ void TF_Cfkb::applyKindTexts() {
     m_totalCaption->setText(w + QStringLiteral("总额："));
     m_stepLabel->setText(s ? QStringLiteral("拆分成的商品") : QStringLiteral("捆绑的商品"));
     m_resultLabel->setText(w + QStringLiteral("结果"));
-    m_finalNote->setText(QStringLiteral("在确定") + w + QStringLiteral("结果没有错误后，点击“确定”按钮完成") + w +
-                         QStringLiteral("。\r仓库金额与入库金额不相符时，差价将写入营业费用--") + w +
+    m_finalNote->setText(QStringLiteral("在确定") + w + QStringLiteral("结果没有错误后，点击“确定”按钮完成") +
+                         w + QStringLiteral("。\r仓库金额与入库金额不相符时，差价将写入营业费用--") + w +
                          QStringLiteral("差价中，可在营业情况表中查询。"));
-    m_shExplain->setText(QStringLiteral("说明：“待审核”的商品") + w +
-                         QStringLiteral("单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。“已审核”状态"
-                                        "的单据不允许再修改，“待审核”的允许修改。"));
+    m_shExplain->setText(
+        QStringLiteral("说明：“待审核”的商品") + w +
+        QStringLiteral("单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。“已审核”状态"
+                       "的单据不允许再修改，“待审核”的允许修改。"));
     setEntryTables(AssemblyKindOf(k).tables);
     setLineColumns(entryColumns(k));
     m_preview->setColumns(previewColumns(k));
@@ -571,8 +587,8 @@ void TF_Cfkb::resetEntry() {
     m_steps->setCurrentIndex(0);
     newDocument(Clock::now().date());
     ComboItems users;
-    FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "", "where u_kc <> 0 and coalesce(u_name,'') <> ''",
-                              "id", "u_sn");
+    FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "",
+                              "where u_kc <> 0 and coalesce(u_name,'') <> ''", "id", "u_sn");
     FillCombo(m_user, users);
     m_user->setCurrentIndex(m_user->count() ? 0 : -1);
     m_note->clear();
@@ -915,8 +931,8 @@ void TF_Cfkb::btnShModiDateClick() {
     dlg.setDocument(no, QDate::fromString(m_pending->text(r, "rq").left(10), "yyyy-MM-dd"));
     if (Modal().run(dlg) != QDialog::Accepted) return;
     const QString moved = RedatePendingAssembly(no, dlg.newNumber(), DateText(dlg.newDate()));
-    WriteLog(QStringLiteral("更改") + docTitle(kind()) + no + QStringLiteral("的日期为") + DateText(dlg.newDate()) +
-             QStringLiteral("，单号") + moved);
+    WriteLog(QStringLiteral("更改") + docTitle(kind()) + no + QStringLiteral("的日期为") +
+             DateText(dlg.newDate()) + QStringLiteral("，单号") + moved);
     reselectPending(moved);
 }
 
@@ -948,11 +964,13 @@ void TF_Cfkb::btnShAllClick() {
         return;
     }
     const Assembly k = kind();
-    ApproveEveryListed(*m_pending, [this, k](int r) { return ApproveAssembly(k, m_pending->value(r, "id").toLongLong()); });
+    ApproveEveryListed(
+        *m_pending, [this, k](int r) { return ApproveAssembly(k, m_pending->value(r, "id").toLongLong()); });
     searchPending();
 }
 
-void TF_Cfkb::printList(QTableView* grid, const ListModel& model, const QString& title, const QStringList& header) {
+void TF_Cfkb::printList(QTableView* grid, const ListModel& model, const QString& title,
+                        const QStringList& header) {
     if (model.rowCount() == 0) return;
     if (!seeCost()) {
         ShowInfo(QStringLiteral("您没有打印单据列表的权限！"));
@@ -961,14 +979,15 @@ void TF_Cfkb::printList(QTableView* grid, const ListModel& model, const QString&
     ListReportSpec spec;
     spec.title = title;
     spec.headerLines = header;
-    spec.headerLines << QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    spec.headerLines << QStringLiteral("打印日期：") +
+                            Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     spec.footerLines = {QStringLiteral("记录数：") + QString::number(model.rowCount())};
     ListReportFromView(*grid, spec).preview(this);
 }
 
 void TF_Cfkb::btnShPrintClick() {
-    printList(m_pendingGrid, *m_pending, QStringLiteral("待审核") + docTitle(kind()).left(4) + QStringLiteral("单据表"),
-              {});
+    printList(m_pendingGrid, *m_pending,
+              QStringLiteral("待审核") + docTitle(kind()).left(4) + QStringLiteral("单据表"), {});
 }
 
 void TF_Cfkb::btnShExportClick() {

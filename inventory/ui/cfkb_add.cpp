@@ -58,7 +58,8 @@ QList<ColumnSpec> pickedColumns(Assembly k) {
 } // namespace
 
 TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
-    : TF_Base(parent), m_goods(new ListModel(this)), m_classGoods(new ListModel(this)), m_picked(new ListModel(this)) {
+    : TF_Base(parent), m_goods(new ListModel(this)), m_classGoods(new ListModel(this)),
+      m_picked(new ListModel(this)) {
     setObjectName(QStringLiteral("TF_Cfkb_Add"));
     m_keyLabel = new QLabel(this);
     m_key = NamedWidget<QLineEdit>(this, "tKey");
@@ -85,7 +86,8 @@ TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("查询商品列表"), this));
-    left->addWidget(new QLabel(QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"), this));
+    left->addWidget(
+        new QLabel(QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"), this));
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(m_keyLabel);
     keyRow->addWidget(m_key, 1);
@@ -149,7 +151,7 @@ void TF_Cfkb_Add::FormActivate() {
     const bool split = m_ctx.kind == Assembly::Split;
     setWindowTitle(split ? QStringLiteral("增加商品(拆分商品)") : QStringLiteral("增加商品(捆绑商品)"));
     m_keyLabel->setText(StrIsTrue(SysParams().cs_hcj) ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                                       : QStringLiteral("输入商品编号或名称查询商品："));
+                                                      : QStringLiteral("输入商品编号或名称查询商品："));
     m_goods->setColumns(goodsColumns(m_ctx.kind, false));
     m_classGoods->setColumns(goodsColumns(m_ctx.kind, true));
     m_picked->setColumns(pickedColumns(m_ctx.kind));

@@ -41,10 +41,11 @@ void TF_Cfkb_Cx::setWarehouseLabel(const QString& text) {
 void TF_Cfkb_Cx::FormActivate() {
     ComboItems warehouses;
     if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn)
-        FillCodeComboWhereAllLast(warehouses, "jxc_ckxx", "ck_name", "", "where ck_asn like ? escape '\\'", "id",
-                                  "ck_sn", {LikeContains(session().CurOperSn)});
+        FillCodeComboWhereAllLast(warehouses, "jxc_ckxx", "ck_name", "", "where ck_asn like ? escape '\\'",
+                                  "id", "ck_sn", {LikeContains(session().CurOperSn)});
     else
-        FillCodeComboWhereAllFirst(warehouses, "jxc_ckxx", "ck_name", QStringLiteral("所有仓库"), "", "id", "ck_sn");
+        FillCodeComboWhereAllFirst(warehouses, "jxc_ckxx", "ck_name", QStringLiteral("所有仓库"), "", "id",
+                                   "ck_sn");
     FillCombo(m_warehouse, warehouses);
     m_warehouse->setCurrentIndex(m_warehouse->count() ? 0 : -1);
     ComboItems users;

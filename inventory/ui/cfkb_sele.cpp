@@ -51,10 +51,12 @@ TF_Cfkb_Sele::TF_Cfkb_Sele(QWidget* parent) : TF_Base(parent) {
     form->addRow(m_presetCaption, m_preset);
     m_cost = new QLineEdit(this);
     m_cost->setObjectName(QStringLiteral("tcbj"));
-    m_cost->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d{0,12}(\\.\\d{0,6})?"), m_cost));
+    m_cost->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("-?\\d{0,12}(\\.\\d{0,6})?"), m_cost));
     m_qty = new QLineEdit(this);
     m_qty->setObjectName(QStringLiteral("tsl"));
-    m_qty->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d{0,8}(\\.\\d{0,2})?"), m_qty));
+    m_qty->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("-?\\d{0,8}(\\.\\d{0,2})?"), m_qty));
     m_warehouse = new QComboBox(this);
     m_warehouse->setObjectName(QStringLiteral("comCk"));
     form->addRow(m_costCaption, m_cost);
@@ -125,7 +127,8 @@ void TF_Cfkb_Sele::FormActivate() {
     setWindowTitle(split ? QStringLiteral("商品信息(商品拆分)") : QStringLiteral("商品信息(商品捆绑)"));
     const AssemblyLineStart s = OpenAssemblyLine(m_edit.kind, m_edit.mode, m_edit.rowId, m_edit.goodsSn);
     // A bundle line leaves the picker's warehouse, or the one its stored line names.
-    if (!split && (m_edit.mode == LineMode::Entry || m_edit.mode == LineMode::Pending)) m_edit.warehouse = s.warehouse;
+    if (!split && (m_edit.mode == LineMode::Entry || m_edit.mode == LineMode::Pending))
+        m_edit.warehouse = s.warehouse;
     m_goods->setText(m_edit.goodsSn);
     m_name->setText(s.goodsName);
     m_spec->setText(s.spec);

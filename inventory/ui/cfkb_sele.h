@@ -31,8 +31,8 @@ private:
     void serialsChanged();
 
     inventory::AssemblyLineEdit m_edit;
-    QLabel *m_goods, *m_name, *m_spec, *m_unit, *m_maker, *m_color, *m_stock, *m_note, *m_preset, *m_presetCaption,
-        *m_costCaption, *m_whCaption;
+    QLabel *m_goods, *m_name, *m_spec, *m_unit, *m_maker, *m_color, *m_stock, *m_note, *m_preset,
+        *m_presetCaption, *m_costCaption, *m_whCaption;
     QLineEdit *m_cost, *m_qty, *m_serialKey;
     QComboBox* m_warehouse;
     QPlainTextEdit* m_serials;

@@ -256,7 +256,8 @@ TEST_F(SplitBundle, EntrySavePendingPageOnBothEngines) {
     ASSERT_TRUE(r.saved);
     EXPECT_FALSE(r.approved);
     EXPECT_EQ(value("select count(*) from jxc_cfsptmp"), "0");
-    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?", {QStringLiteral("增加未审核拆分单") + no + "%"}),
+    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?",
+                    {QStringLiteral("增加未审核拆分单") + no + "%"}),
               "1");
 
     QSqlQuery pending = PendingAssemblies(Assembly::Split, QStringLiteral("手机"));

@@ -131,7 +131,7 @@ TEST_F(AssemblyWindow, SplitEnteredApprovedAndCancelledFromTheMainWindow) {
         EXPECT_LT(w.chooser().find("g_sn", "00000000"), 0);
         RunSql("update jxc_goods set g_jy=1 where g_sn='K1'");
         Drive::get<QLineEdit>(&d, "tFind")->setText("K"); // the chooser follows the text
-        EXPECT_EQ(w.chooser().rowCount(), 0);           // disabled goods are never offered
+        EXPECT_EQ(w.chooser().rowCount(), 0);             // disabled goods are never offered
         RunSql("update jxc_goods set g_jy=0 where g_sn='K1'");
         Drive::get<QLineEdit>(&d, "tFind")->clear();
         pickRow(&d, "gridChooser", w.chooser(), "P1");
@@ -237,7 +237,8 @@ TEST_F(AssemblyWindow, SplitEnteredApprovedAndCancelledFromTheMainWindow) {
         // C1: (10 × 5 + 2 × 25) / 12; the results are worth 10 more than the phone.
         EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "8.333");
         EXPECT_EQ(rows("select gl_djh, fy_lx, fy_note, fy_flag from jxc_yyfy"),
-                  (Rows{{"CF26121610001", QStringLiteral("费用"), QStringLiteral("拆分单CF26121610001成本差额"), "1"}}));
+                  (Rows{{"CF26121610001", QStringLiteral("费用"),
+                         QStringLiteral("拆分单CF26121610001成本差额"), "1"}}));
         EXPECT_EQ(num("select fy_je from jxc_yyfy"), "10");
 
         // Query page: the approved split, cancelled.
@@ -394,10 +395,12 @@ TEST_F(AssemblyWindow, RightsAndRefusals) {
     rights[4] = QLatin1Char('1');
     RunSql("update jxc_role set kcgl=? where r_sn='200001'", {rights});
     LoadSystemParams();
-    RunSql("insert into jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, cf_status, cf_checker, cf_chkrq, u_sn, "
-           "a_name, cf_note, t_ph) values ('CF26121610001', ?, '2026-12-16', 'C1', 5, 1, 0, '', '', '100001', "
-           "'admin', '', '')",
-           {A});
+    RunSql(
+        "insert into jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, cf_status, cf_checker, cf_chkrq, "
+        "u_sn, "
+        "a_name, cf_note, t_ph) values ('CF26121610001', ?, '2026-12-16', 'C1', 5, 1, 0, '', '', '100001', "
+        "'admin', '', '')",
+        {A});
     RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
            "('CF26121610001', 'K1', 5, 1, 5, ?, 'admin', 'K-7')",
            {A});
@@ -563,10 +566,11 @@ TEST_F(AssemblyWindow, PendingEditsFiltersAndRefusedApprovals) {
         RunSql("delete from jxc_cfd");
         RunSql("delete from jxc_cfsp");
         for (const char* no : {"CF26121610001", "CF26121610002"}) {
-            RunSql("insert into jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, cf_status, cf_checker, "
-                   "cf_chkrq, u_sn, a_name, cf_note, t_ph) values (?, ?, '2026-12-16', 'C1', 5, 6, 0, '', '', "
-                   "'100001', 'admin', '', '')",
-                   {QString::fromLatin1(no), A});
+            RunSql(
+                "insert into jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, cf_status, cf_checker, "
+                "cf_chkrq, u_sn, a_name, cf_note, t_ph) values (?, ?, '2026-12-16', 'C1', 5, 6, 0, '', '', "
+                "'100001', 'admin', '', '')",
+                {QString::fromLatin1(no), A});
             RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
                    "(?, 'K1', 30, 1, 30, ?, 'admin', '')",
                    {QString::fromLatin1(no), A});
@@ -589,8 +593,9 @@ TEST_F(AssemblyWindow, PendingEditsFiltersAndRefusedApprovals) {
 // pending: then the document stays pending and the page starts the next one.
 TEST_F(AssemblyWindow, DirectApprovalOnSavingAndTheStocktakeGuard) {
     params("cs_shdj=1");
-    RunSql("insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn) values ('PD26121710001', '2026-12-17', 0, ?)",
-           {A});
+    RunSql(
+        "insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn) values ('PD26121710001', '2026-12-17', 0, ?)",
+        {A});
     TF_MainForm form;
     bool ran = false;
     modal.expect("TF_Cfkb", [&](QDialog& d) {
