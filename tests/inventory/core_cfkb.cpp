@@ -288,3 +288,88 @@ TEST_F(SplitBundle, EntrySavePendingPageOnBothEngines) {
     EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='S1'"), "0");
     messages.verify();
 }
+
+// The lists the window reads and the staged lines it writes, on both engines: the goods the
+// chooser and the pickers offer, a line staged through the line dialog's routine and copied under
+// the number, the line refusals, and the query page's filters.
+TEST_F(SplitBundle, ListsAndStagedLinesOnBothEngines) {
+    const auto codes = [](QSqlQuery q) {
+        QStringList out;
+        while (q.next())
+            out << q.value("g_sn").toString();
+        return out;
+    };
+    const QString no = QStringLiteral("KB26121610001");
+    // Split chooser: stock rows of A; bundle chooser: every enabled goods; neither the pseudo goods.
+    EXPECT_EQ(codes(AssemblyChooserGoods(Assembly::Split, A, "CF26121610001", "")),
+              (QStringList{"C1", "P1"}));
+    EXPECT_EQ(codes(AssemblyChooserGoods(Assembly::Bundle, A, no, "")), (QStringList{"C1", "K1", "P1"}));
+    EXPECT_EQ(codes(AssemblyChooserGoods(Assembly::Bundle, A, no, QStringLiteral("手机壳"))),
+              (QStringList{"C1"}));
+    // Bundle picker: stock rows of the warehouse, never the header goods.
+    EXPECT_EQ(codes(AssemblyPickerGoods(Assembly::Bundle, B, "K1", "", "")), (QStringList{"P1"}));
+    EXPECT_EQ(codes(AssemblyPickerGoods(Assembly::Split, A, "P1", "", "")), (QStringList{"C1", "K1"}));
+
+    // Staged through the line dialog's routine: the serials must be in stock where the line leaves.
+    AssemblyLineEdit e;
+    e.kind = Assembly::Bundle;
+    e.mode = LineMode::NewPick;
+    e.goodsSn = "P1";
+    e.warehouse = A;
+    e.cost = Decimal(500);
+    e.serials = "S9";
+    EXPECT_EQ(ApplyAssemblyLine(e).text, QStringLiteral("串号：S9\r\n\r\n不存在，请重新输入！"));
+    e.serials = "S2\r\n\r\nS3";
+    ASSERT_TRUE(ApplyAssemblyLine(e).ok);
+    EXPECT_EQ(e.qty.toString(), "2");
+    e.goodsSn = "C1";
+    e.serials.clear();
+    e.cost = Decimal(5);
+    e.qty = Decimal(11);
+    EXPECT_EQ(ApplyAssemblyLine(e).text, QStringLiteral("被捆绑商品的数量不能大于库存数量！"));
+    e.qty = Decimal(3);
+    ASSERT_TRUE(ApplyAssemblyLine(e).ok);
+    EXPECT_EQ(CopyAssemblyPicked(Assembly::Bundle, no, kDate, true), no);
+    EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
+    EXPECT_EQ(rows("select g_sn, kb_sl, kb_zje, ck_sn, g_xlh from jxc_kbsp order by id"),
+              (QList<QStringList>{{"P1", "2", "1000", A, "S2\r\nS3"}, {"C1", "3", "15", A, ""}}));
+    QSqlQuery lines = AssemblyLines(no);
+    ASSERT_TRUE(lines.next());
+    EXPECT_EQ(lines.value("ck_name").toString(), QStringLiteral("主仓库"));
+    lines.finish();
+
+    // The line dialog's start for a stored line, and a split line's refusals.
+    const qint64 lineId = value("select min(id) from jxc_kbsp").toLongLong();
+    const AssemblyLineStart s = OpenAssemblyLine(Assembly::Bundle, LineMode::Pending, lineId, "P1");
+    EXPECT_EQ(s.warehouse, A);
+    EXPECT_EQ(s.qty.toString(), "2");
+    AssemblyLineEdit split;
+    split.kind = Assembly::Split;
+    split.mode = LineMode::NewPick;
+    split.goodsSn = "P1";
+    split.warehouse = B;
+    split.serials = "S1";
+    EXPECT_EQ(ApplyAssemblyLine(split).text, QStringLiteral("串号：S1\r\n\r\n已存在，请重新输入！"));
+    split.serials.clear();
+    split.qty = Decimal(-1);
+    EXPECT_EQ(ApplyAssemblyLine(split).text, QStringLiteral("数量必须大于0！"));
+
+    // Query page: the period and the advanced filter's warehouse and employee.
+    pending(Assembly::Bundle, "K1", 1, 300, "K-9", {{"C1", A, 1, 5, ""}});
+    RunSql("update jxc_kbd set kb_status=1");
+    AssemblyFilter f;
+    f.from = kDate;
+    f.to = kDate + " 23:59:59";
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), (QStringList{"K1"}));
+    f.warehouse = B;
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), QStringList());
+    f.warehouse.clear();
+    f.userSn = "100001";
+    f.goodsKey = QStringLiteral("套装");
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), (QStringList{"K1"}));
+    f.from = "2026-12-17";
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), QStringList());
+    // Deleting a pending number never takes an approved copy's lines.
+    DeletePendingAssembly("KB26121610001");
+    EXPECT_EQ(value("select count(*) from jxc_kbsp"), "1");
+}
