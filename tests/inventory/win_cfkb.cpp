@@ -626,3 +626,63 @@ TEST_F(AssemblyWindow, DirectApprovalOnSavingAndTheStocktakeGuard) {
     ASSERT_TRUE(ran);
     messages.verify();
 }
+
+// The entry page: a new date moves the operator's lines to that day's number; switching pages and
+// back draws the same number and drops the lines left under it; a split's source is forgotten in a
+// warehouse without its stock, a bundle's goods is kept there at 0.
+TEST_F(AssemblyWindow, EntryPageDateWarehouseAndReset) {
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Cfkb", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Cfkb&>(d);
+        RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name) values "
+               "('CF26121610001', 'K1', 5, 1, 5, ?, 'admin')",
+               {A});
+        w.reloadLines();
+        Drive::get<QDateEdit>(&d, "dateCf")->setDate(QDate(2026, 12, 18));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "CF26121810001");
+        EXPECT_EQ(w.lines().rowCount(), 1);
+        EXPECT_EQ(value("select gl_djh from jxc_cfsp"), "CF26121810001");
+
+        auto* tabs = Drive::get<QTabBar>(&d, "cxPage");
+        tabs->setCurrentIndex(2);
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "CF26121610001");
+        RunSql("update jxc_cfsp set gl_djh='CF26121610001'");
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(value("select count(*) from jxc_cfsp"), "0");
+
+        // The phone is kept in A and B, the case only in A.
+        auto* wh = Drive::get<QComboBox>(&d, "comCk");
+        chooseHeader(w, "C1");
+        wh->setCurrentIndex(wh->findData(B));
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tGoodsSn")->text(), "");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tSl")->text(), "1");
+        wh->setCurrentIndex(wh->findData(A));
+        chooseHeader(w, "P1");
+        wh->setCurrentIndex(wh->findData(B));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblStock")->text(), "1");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblCost")->text(), "600");
+
+        tabs->setCurrentIndex(1);
+        wh->setCurrentIndex(wh->findData(A));
+        chooseHeader(w, "K1");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblStock")->text(), "0");
+        wh->setCurrentIndex(wh->findData(B));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblCost")->text(), "0");
+        // Still chosen: the next step goes on to the lines' check.
+        messages.expectInfo(QStringLiteral("捆绑数量必须大于0！"));
+        Drive::get<QLineEdit>(&d, "tSl")->setText("0");
+        RunSql("insert into jxc_kbsp (gl_djh, g_sn, kb_dj, kb_sl, kb_zje, ck_sn, a_name) values "
+               "(?, 'C1', 5, 1, 5, ?, 'admin')",
+               {Drive::get<QLabel>(&d, "gldjh")->text(), A});
+        w.reloadLines();
+        Drive::click(&d, "btnNext");
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Btn2");
+    ASSERT_TRUE(ran);
+    messages.verify();
+}
