@@ -584,7 +584,12 @@ SaveResult SaveAssembly(const AssemblyHeader& h) {
     if (!direct) return r;
     const ApprovalOutcome o = ApproveAssembly(h.kind, headerId);
     r.approved = o.ok;
-    if (!o.ok && !o.text.isEmpty()) r.outcome = Outcome::refuse(o.text, o.caption);
+    if (!o.ok) {
+        // Left pending (a later stocktake, a shortage): the log says so as for any pending save.
+        WriteLog(QStringLiteral("增加未审核") + a.word + QStringLiteral("单") + h.docNo +
+                 QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+        if (!o.text.isEmpty()) r.outcome = Outcome::refuse(o.text, o.caption);
+    }
     return r;
 }
 

@@ -615,6 +615,9 @@ TEST_F(AssemblyWindow, DirectApprovalOnSavingAndTheStocktakeGuard) {
         enterAndSave("CF26121610001", QStringLiteral("还有未审核的库存盘点单，请先审核库存盘点单，\r\n\r\n"
                                                      "在库存盘点单未审核之前不能审核任何单据！"));
         EXPECT_EQ(value("select cf_status from jxc_cfd where gl_djh='CF26121610001'"), "0");
+        EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?",
+                        {QStringLiteral("增加未审核拆分单CF26121610001%")}),
+                  "1");
         EXPECT_EQ(Drive::get<QLabel>(&d, "gldjh")->text(), "CF26121610002");
         RunSql("delete from jxc_kcpd");
         enterAndSave("CF26121610002", QString());
