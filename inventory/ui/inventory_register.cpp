@@ -1,5 +1,6 @@
 #include "inventory_register.h"
 #include "bsby.h"
+#include "cfkb.h"
 #include "chwh.h"
 #include "core/cfkb.h"
 #include "ckxlh.h"
@@ -78,5 +79,9 @@ void RegisterInventoryWindows() {
     RegisterMenuWindow(QStringLiteral("TF_Bsby"), [] {
         return openWithRight({{"kcgl", 3}}, QStringLiteral("报损报溢！"),
                              [] { return WindowRegistry::showModal<TF_Bsby>(); });
+    });
+    RegisterMenuWindow(QStringLiteral("TF_Cfkb"), [] {
+        return openWithRight({{"kcgl", 5}}, QStringLiteral("拆分、捆绑！"),
+                             [] { return WindowRegistry::showModal<TF_Cfkb>(); });
     });
 }

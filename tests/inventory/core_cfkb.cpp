@@ -220,3 +220,156 @@ TEST_F(SplitBundle, ShortageAskedWhenNegativeStockIsAllowed) {
     EXPECT_TRUE(ApproveAssembly(Assembly::Bundle, id).ok);
     EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "-2");
 }
+
+// The entry page's path without the window: lines under the operator's number, the preview rows,
+// the save (pending with its log line, or approved at once with cs_shdj), then the pending page's
+// redate, line delete and list filter.
+TEST_F(SplitBundle, EntrySavePendingPageOnBothEngines) {
+    const QString no = QStringLiteral("CF26121610001");
+    RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
+           "(?, 'C1', 25, 2, 50, ?, 'admin', ''), (?, 'K1', 460, 1, 460, ?, 'admin', 'K-001')",
+           {no, A, no, B});
+    AssemblyHeader h;
+    h.kind = Assembly::Split;
+    h.docNo = no;
+    h.warehouse = A;
+    h.date = kDate;
+    h.goodsSn = "P1";
+    h.userSn = "100001";
+    h.qty = Decimal(1);
+    h.cost = Decimal(500);
+    h.stock = Decimal(3);
+    h.serials = "S1";
+
+    h.qty = Decimal(4);
+    EXPECT_EQ(AssemblyNextStep(h).text, QStringLiteral("拆分数量不允许大于库存数量！"));
+    h.qty = Decimal(1);
+    ASSERT_TRUE(AssemblyNextStep(h).ok);
+    EXPECT_EQ(rows("select g_sn, tmp_cksl, tmp_ckje, tmp_rksl, tmp_rkje, tmp_currkc, tmp_kc from jxc_cfsptmp "
+                   "where a_name='admin' order by id"),
+              (QList<QStringList>{{"P1", "1", "500", "0", "0", "3", "2"},
+                                  {"C1", "0", "0", "2", "50", "10", "12"},
+                                  {"K1", "0", "0", "1", "460", "0", "1"}}));
+
+    messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
+    SaveResult r = SaveAssembly(h);
+    ASSERT_TRUE(r.saved);
+    EXPECT_FALSE(r.approved);
+    EXPECT_EQ(value("select count(*) from jxc_cfsptmp"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_log where log_note like ?",
+                    {QStringLiteral("增加未审核拆分单") + no + "%"}),
+              "1");
+
+    QSqlQuery pending = PendingAssemblies(Assembly::Split, QStringLiteral("手机"));
+    ASSERT_TRUE(pending.next());
+    EXPECT_EQ(pending.value("gl_djh").toString(), no);
+    EXPECT_EQ(Decimal::fromString(pending.value("zje").toString()).toString(), "500");
+    pending.finish();
+    EXPECT_FALSE(PendingAssemblies(Assembly::Split, "C1").next()); // the header goods is the phone
+
+    const QString moved = RedatePendingAssembly(no, "CF26121510001", "2026-12-15");
+    EXPECT_EQ(moved, "CF26121510001");
+    EXPECT_EQ(value("select count(*) from jxc_cfsp where gl_djh=?", {moved}), "2");
+    EXPECT_EQ(value("select cf_cfrq from jxc_cfd"), "2026-12-15");
+    const QString firstLine = value("select min(id) from jxc_cfsp");
+    EXPECT_FALSE(DeletePendingAssemblyLine(moved, firstLine.toLongLong()));
+    EXPECT_TRUE(DeletePendingAssemblyLine(moved, value("select min(id) from jxc_cfsp").toLongLong()));
+    EXPECT_EQ(value("select count(*) from jxc_cfd"), "0");
+
+    // Approved on saving.
+    params("cs_shdj=1");
+    RunSql("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name, g_xlh) values "
+           "(?, 'C1', 250, 2, 500, ?, 'admin', '')",
+           {no, A});
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核"), true, true);
+    r = SaveAssembly(h);
+    EXPECT_TRUE(r.approved) << r.outcome.text.toStdString();
+    EXPECT_EQ(value("select cf_status from jxc_cfd"), "1");
+    EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='S1'"), "0");
+    messages.verify();
+}
+
+// The lists the window reads and the staged lines it writes, on both engines: the goods the
+// chooser and the pickers offer, a line staged through the line dialog's routine and copied under
+// the number, the line refusals, and the query page's filters.
+TEST_F(SplitBundle, ListsAndStagedLinesOnBothEngines) {
+    const auto codes = [](QSqlQuery q) {
+        QStringList out;
+        while (q.next())
+            out << q.value("g_sn").toString();
+        return out;
+    };
+    const QString no = QStringLiteral("KB26121610001");
+    // Split chooser: stock rows of A; bundle chooser: every enabled goods; neither the pseudo goods.
+    EXPECT_EQ(codes(AssemblyChooserGoods(Assembly::Split, A, "CF26121610001", "")),
+              (QStringList{"C1", "P1"}));
+    EXPECT_EQ(codes(AssemblyChooserGoods(Assembly::Bundle, A, no, "")), (QStringList{"C1", "K1", "P1"}));
+    EXPECT_EQ(codes(AssemblyChooserGoods(Assembly::Bundle, A, no, QStringLiteral("手机壳"))),
+              (QStringList{"C1"}));
+    // Bundle picker: stock rows of the warehouse, never the header goods.
+    EXPECT_EQ(codes(AssemblyPickerGoods(Assembly::Bundle, B, "K1", "", "")), (QStringList{"P1"}));
+    EXPECT_EQ(codes(AssemblyPickerGoods(Assembly::Split, A, "P1", "", "")), (QStringList{"C1", "K1"}));
+
+    // Staged through the line dialog's routine: the serials must be in stock where the line leaves.
+    AssemblyLineEdit e;
+    e.kind = Assembly::Bundle;
+    e.mode = LineMode::NewPick;
+    e.goodsSn = "P1";
+    e.warehouse = A;
+    e.cost = Decimal(500);
+    e.serials = "S9";
+    EXPECT_EQ(ApplyAssemblyLine(e).text, QStringLiteral("串号：S9\r\n\r\n不存在，请重新输入！"));
+    e.serials = "S2\r\n\r\nS3";
+    ASSERT_TRUE(ApplyAssemblyLine(e).ok);
+    EXPECT_EQ(e.qty.toString(), "2");
+    e.goodsSn = "C1";
+    e.serials.clear();
+    e.cost = Decimal(5);
+    e.qty = Decimal(11);
+    EXPECT_EQ(ApplyAssemblyLine(e).text, QStringLiteral("被捆绑商品的数量不能大于库存数量！"));
+    e.qty = Decimal(3);
+    ASSERT_TRUE(ApplyAssemblyLine(e).ok);
+    EXPECT_EQ(CopyAssemblyPicked(Assembly::Bundle, no, kDate, true), no);
+    EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
+    EXPECT_EQ(rows("select g_sn, kb_sl, kb_zje, ck_sn, g_xlh from jxc_kbsp order by id"),
+              (QList<QStringList>{{"P1", "2", "1000", A, "S2\r\nS3"}, {"C1", "3", "15", A, ""}}));
+    QSqlQuery lines = AssemblyLines(no);
+    ASSERT_TRUE(lines.next());
+    EXPECT_EQ(lines.value("ck_name").toString(), QStringLiteral("主仓库"));
+    lines.finish();
+
+    // The line dialog's start for a stored line, and a split line's refusals.
+    const qint64 lineId = value("select min(id) from jxc_kbsp").toLongLong();
+    const AssemblyLineStart s = OpenAssemblyLine(Assembly::Bundle, LineMode::Pending, lineId, "P1");
+    EXPECT_EQ(s.warehouse, A);
+    EXPECT_EQ(s.qty.toString(), "2");
+    AssemblyLineEdit split;
+    split.kind = Assembly::Split;
+    split.mode = LineMode::NewPick;
+    split.goodsSn = "P1";
+    split.warehouse = B;
+    split.serials = "S1";
+    EXPECT_EQ(ApplyAssemblyLine(split).text, QStringLiteral("串号：S1\r\n\r\n已存在，请重新输入！"));
+    split.serials.clear();
+    split.qty = Decimal(-1);
+    EXPECT_EQ(ApplyAssemblyLine(split).text, QStringLiteral("数量必须大于0！"));
+
+    // Query page: the period and the advanced filter's warehouse and employee.
+    pending(Assembly::Bundle, "K1", 1, 300, "K-9", {{"C1", A, 1, 5, ""}});
+    RunSql("update jxc_kbd set kb_status=1");
+    AssemblyFilter f;
+    f.from = kDate;
+    f.to = kDate + " 23:59:59";
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), (QStringList{"K1"}));
+    f.warehouse = B;
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), QStringList());
+    f.warehouse.clear();
+    f.userSn = "100001";
+    f.goodsKey = QStringLiteral("套装");
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), (QStringList{"K1"}));
+    f.from = "2026-12-17";
+    EXPECT_EQ(codes(ApprovedAssemblies(Assembly::Bundle, f)), QStringList());
+    // Deleting a pending number never takes an approved copy's lines.
+    DeletePendingAssembly("KB26121610001");
+    EXPECT_EQ(value("select count(*) from jxc_kbsp"), "1");
+}
