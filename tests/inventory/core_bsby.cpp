@@ -5,6 +5,7 @@
 #include "dataaccess.h"
 #include "docregistry.h"
 #include "invfixture.h"
+#include "monthrows.h"
 #include "session.h"
 #include "unapprovestock.h"
 
@@ -297,4 +298,91 @@ TEST_F(LossOverflow, SavingALossBeyondStock) {
     EXPECT_FALSE(SaveAdjust({Adjust::Loss, no, A, "100001", kDate, QString()}).saved);
     messages.verify();
     EXPECT_EQ(value("select count(*) from jxc_bsd"), "0");
+}
+
+// A loss dated back into November, approved in December: the November balance and the December one
+// already written both lose it (December's balance is the stock at its end), and the cancellation
+// gives it back to both.
+TEST_F(LossOverflow, DatedBackLossMovesTheLaterMonths) {
+    InitMonthStockRows("2026-11");
+    RunSql("update jxc_kcjs set js_sl=10, js_zje=50 where js_rq='2026-11' and ck_sn=?", {A});
+    const QList<QStringList> monthsBefore =
+        rows("select js_rq, ck_sn, js_sl, js_zje from jxc_kcjs order by js_rq, ck_sn");
+    ClearPickedLines();
+    AdjustLineEdit e;
+    e.kind = Adjust::Loss;
+    e.mode = LineMode::NewPick;
+    e.goodsSn = "C1";
+    e.warehouse = A;
+    e.qty = 2;
+    ASSERT_TRUE(ApplyAdjustLine(e).ok);
+    const QString no = CopyAdjustPicked(
+        Adjust::Loss, DrawEntryDocNo(AdjustKindOf(Adjust::Loss).tables, "2026-11-20"), "2026-11-20", A, true);
+    messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
+    ASSERT_TRUE(SaveAdjust({Adjust::Loss, no, A, "100001", "2026-11-20", QString()}).saved);
+    const QString decA = num("select js_sl from jxc_kcjs where js_rq='2026-12' and ck_sn=?", {A});
+    ASSERT_TRUE(ApproveAdjust(Adjust::Loss, headerId("jxc_bsd", no)).ok);
+    EXPECT_EQ(
+        rows("select js_rq, js_sl, js_zje from jxc_kcjs where ck_sn=? and js_rq in ('2026-11','2026-12') "
+             "order by js_rq",
+             {A})
+            .first(),
+        (QStringList{"2026-11", "8", "40"}));
+    EXPECT_EQ(num("select js_sl from jxc_kcjs where js_rq='2026-12' and ck_sn=?", {A}),
+              QString::number(decA.toDouble() - 2));
+    messages.expectAsk(CancelConfirmText(no), true);
+    EXPECT_TRUE(UnapproveLossDoc(no));
+    EXPECT_EQ(rows("select js_rq, ck_sn, js_sl, js_zje from jxc_kcjs order by js_rq, ck_sn"), monthsBefore);
+}
+
+// Cancelling an overflow whose goods have left since: refused while negative stock is refused, asked
+// about when it is allowed.
+TEST_F(LossOverflow, OverflowCancelBeyondStock) {
+    const QString no = entry(Adjust::Overflow, {{"C1", 4, ""}});
+    ASSERT_TRUE(save(Adjust::Overflow, no).saved);
+    ASSERT_TRUE(ApproveAdjust(Adjust::Overflow, headerId("jxc_byd", no)).ok);
+    RunSql("update jxc_kcsp set kc_sl=3, kc_zsl=3 where g_sn='C1' and ck_sn=?", {A});
+    const Snapshot before = snapshot();
+    messages.expectAsk(CancelConfirmText(no), true);
+    const QString refused = CancelApproval("BY", no).text;
+    EXPECT_TRUE(refused.contains(QStringLiteral("库存不足"))) << refused.toStdString();
+    EXPECT_EQ(snapshot(), before);
+    params("cs_kc=1");
+    messages.expectAsk(CancelConfirmText(no), true);
+    messages.expectAsk(QStringLiteral("库存不足"), false, true);
+    EXPECT_TRUE(CancelApproval("BY", no).declined());
+    EXPECT_EQ(snapshot(), before);
+    messages.expectAsk(CancelConfirmText(no), true);
+    messages.expectAsk(QStringLiteral("库存不足"), true, true);
+    EXPECT_TRUE(CancelApproval("BY", no).ok);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "-1");
+    messages.verify();
+}
+
+// Once approved (by another operator meanwhile) a document's lines, date and number stay as posted;
+// changes to pending documents are logged.
+TEST_F(LossOverflow, ApprovedDocumentsKeepTheirLines) {
+    const QString no = entry(Adjust::Loss, {{"C1", 1, ""}, {"C1", 2, ""}});
+    ASSERT_TRUE(save(Adjust::Loss, no).saved);
+    const qint64 first = value("select min(id) from jxc_bssp").toLongLong();
+    EXPECT_FALSE(DeletePendingAdjustLine(no, first));
+    EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"),
+              QStringLiteral("删除未审核商品报损单BS26121610001中的商品C1"));
+    ASSERT_TRUE(ApproveAdjust(Adjust::Loss, headerId("jxc_bsd", no)).ok);
+    const qint64 line = value("select id from jxc_bssp").toLongLong();
+    const QList<QStringList> lines = rows("select * from jxc_bssp order by id");
+    const QList<QStringList> headers = rows("select * from jxc_bsd order by id");
+    EXPECT_FALSE(DeletePendingAdjustLine(no, line));
+    EXPECT_EQ(RedatePendingAdjust(no, "BS26121710001", "2026-12-17"), no);
+    AdjustLineEdit e;
+    e.kind = Adjust::Loss;
+    e.mode = LineMode::Pending;
+    e.rowId = line;
+    e.goodsSn = "C1";
+    e.warehouse = A;
+    e.qty = 5;
+    EXPECT_EQ(ApplyAdjustLine(e).text, QStringLiteral("该单据已经审核，不能修改！"));
+    DeletePendingAdjust(no);
+    EXPECT_EQ(rows("select * from jxc_bssp order by id"), lines);
+    EXPECT_EQ(rows("select * from jxc_bsd order by id"), headers);
 }
