@@ -16,6 +16,7 @@
 #include "session.h"
 #include "windowcatalog.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -633,6 +634,16 @@ TEST_F(AdjustWindow, PickerAndLineEditorPages) {
             modal.expect("TF_Bsby_Sele", [&](QDialog& e) {
                 auto* pages = Drive::get<QTabWidget>(&e, "cxPage");
                 EXPECT_FALSE(pages->isTabVisible(pages->count() - 1));
+                // Typed serials: refused characters are dropped, blank lines between serials go.
+                auto* memo = Drive::get<QPlainTextEdit>(&e, "mSerials");
+                Drive::type(&e, "mSerials", "S7?");
+                Drive::key(memo, Qt::Key_Return);
+                QApplication::processEvents();
+                Drive::key(memo, Qt::Key_Return);
+                QApplication::processEvents();
+                Drive::type(&e, "mSerials", "S8");
+                EXPECT_EQ(memo->toPlainText(), "S7\nS8");
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "2");
                 return int(QDialog::Rejected);
             });
             Drive::click(&p, "btnAddSel");
