@@ -386,3 +386,32 @@ TEST_F(LossOverflow, ApprovedDocumentsKeepTheirLines) {
     EXPECT_EQ(rows("select * from jxc_bssp order by id"), lines);
     EXPECT_EQ(rows("select * from jxc_bsd order by id"), headers);
 }
+
+// With approval on saving the saved document is approved at once; a later stocktake leaves it saved
+// and pending with the guard's text.
+TEST_F(LossOverflow, ApprovedOnSaving) {
+    params("cs_shdj=1");
+    const QString no = entry(Adjust::Overflow, {{"C1", 2, ""}});
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核，是否确认保存？"), true, true);
+    const SaveResult r = SaveAdjust({Adjust::Overflow, no, A, "100001", kDate, QString()});
+    ASSERT_TRUE(r.saved);
+    EXPECT_TRUE(r.approved);
+    EXPECT_EQ(rows("select by_status, by_checker from jxc_byd"), (QList<QStringList>{{"1", "admin"}}));
+    EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"),
+              QStringLiteral("增加已审核商品报溢单BY26121610001，共1种商品"));
+
+    RunSql(
+        "insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn) values ('PD26121710001', '2026-12-17', 0, ?)",
+        {A});
+    const QString next = entry(Adjust::Loss, {{"C1", 1, ""}});
+    const Snapshot before = snapshot();
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核，是否确认保存？"), true, true);
+    const SaveResult held = SaveAdjust({Adjust::Loss, next, A, "100001", kDate, QString()});
+    EXPECT_TRUE(held.saved);
+    EXPECT_FALSE(held.approved);
+    EXPECT_TRUE(held.outcome.text.contains(QStringLiteral("还有未审核的库存盘点单")))
+        << held.outcome.text.toStdString();
+    EXPECT_EQ(value("select bs_status from jxc_bsd where gl_djh=?", {next}), "0");
+    EXPECT_EQ(snapshot(), before);
+    messages.verify();
+}
