@@ -53,9 +53,11 @@ std::vector<StockRow> documentRows(const QString& docNo, const QString& flag) {
     return rows;
 }
 
-void takeOffMonth(const QString& warehouse, const QString& date, Decimal qty, Decimal total) {
-    RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)-?, js_zje=coalesce(js_zje,0)-? where js_rq=? and "
-           "ck_sn=?",
+// laterMonths: the approval also moved the later months' balances (losses and overflows do).
+void takeOffMonth(const QString& warehouse, const QString& date, Decimal qty, Decimal total,
+                  bool laterMonths = false) {
+    RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)-?, js_zje=coalesce(js_zje,0)-? where js_rq" +
+               QString(laterMonths ? ">=" : "=") + "? and ck_sn=?",
            {Val(qty), Val(total), date.left(7), warehouse});
 }
 
@@ -74,7 +76,7 @@ void reverseRow(Move m, const StockRow& r) {
         if (m != Move::Transfer)
             RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?", {Val(r.qty), r.goods});
     }
-    takeOffMonth(r.warehouse, r.date, r.qty, r.total);
+    takeOffMonth(r.warehouse, r.date, r.qty, r.total, m == Move::Loss || m == Move::Overflow);
 
     if (r.qty < Decimal()) {
         SetSerialsStock(r.goods, r.warehouse, r.serials, QString(), "1");

@@ -28,6 +28,7 @@ namespace inventory {
 
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kNoLongerPendingText = QStringLiteral("该单据已经审核，不能修改！");
 
 AdjustKind make(Adjust k) {
     const bool loss = k == Adjust::Loss;
@@ -145,9 +146,11 @@ void postAdjust(const AdjustKind& a, const QString& docNo) {
 
         MoveStock(l.goods, ph.warehouseSn, q, q, Decimal(), true, l.price);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?", {Val(q), l.goods});
-        RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?, js_zje=coalesce(js_zje,0)+? where js_rq=? and "
-               "ck_sn=?",
-               {Val(q), Val(amount), month, ph.warehouseSn});
+        // A document dated back also moves the balances of the later months already written.
+        RunSql(
+            "update jxc_kcjs set js_sl=coalesce(js_sl,0)+?, js_zje=coalesce(js_zje,0)+? where js_rq>=? and "
+            "ck_sn=?",
+            {Val(q), Val(amount), month, ph.warehouseSn});
         rc.stock(l.goods, ph.warehouseSn, ph.date);
         SetSerialsStock(l.goods, ph.warehouseSn, l.serials, ph.date, loss ? "0" : "1");
     }
@@ -185,6 +188,22 @@ QString lineSelect(const AdjustKind& a, const QString& where) {
            a.tables.lineTable + " l left join jxc_goods g on g.g_sn=l.g_sn " + where + " order by l.id";
 }
 
+// Only a document that is still pending is changed: once approved (by another operator meanwhile)
+// its lines are what the ledger was posted from.
+bool isPending(const AdjustKind& a, const QString& docNo) {
+    return !GetSqlValue("select 1 from " + a.tables.headerTable + " where gl_djh=? and " + a.p +
+                            "_status=0 limit 1",
+                        {docNo})
+                .isEmpty() &&
+           GetSqlValue("select 1 from " + a.tables.headerTable + " where gl_djh=? and " + a.p +
+                           "_status=1 limit 1",
+                       {docNo})
+               .isEmpty();
+}
+QString pendingLabel(const AdjustKind& a) {
+    return QStringLiteral("未审核") + a.title + QStringLiteral("单");
+}
+
 QString cleanSerials(const QString& text) {
     return CleanSerialText(ReplaceSpecialChars2(text.trimmed()));
 }
@@ -217,6 +236,8 @@ void InstallAdjustSteps() {
         } else {
             // Goods found in surplus: a serial in stock anywhere would be in stock twice.
             d.serials = SerialFlow::Back;
+            // Its cancellation takes the goods out again: checked against the stock (see below).
+            d.shortageAction = QStringLiteral("出库");
             d.cancelGuard = overflowSerialsLeft;
             d.afterConfirm = overflowCancelShortage;
         }
@@ -398,6 +419,9 @@ Outcome ApplyAdjustLine(AdjustLineEdit& e) {
         break;
     case LineMode::Entry:
     case LineMode::Pending: {
+        if (e.mode == LineMode::Pending &&
+            !isPending(a, GetSqlValue("select gl_djh from " + a.tables.lineTable + " where id=?", {e.rowId})))
+            return Outcome::refuse(kNoLongerPendingText);
         const Decimal price = Decimal::fromString(
             GetSqlValue("select " + a.p + "_dj from " + a.tables.lineTable + " where id=?", {e.rowId}));
         RunSql("update " + a.tables.lineTable + " set " + a.p + "_sl=?, " + a.p + "_zje=?, " + a.p +
@@ -411,21 +435,49 @@ Outcome ApplyAdjustLine(AdjustLineEdit& e) {
 
 // ---- picker ----
 
-QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& key) {
-    QString sql = QStringLiteral(
-        "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, k.kc_sl, k.kc_cbj from "
-        "jxc_kcsp k "
-        "join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? and k.g_sn<>? and coalesce(g.g_jy,0)=0 ");
-    QVariantList p{warehouse, kPseudoGoodsSn};
-    const QString k = key.trimmed().toUpper();
-    if (!k.isEmpty()) {
-        sql += "and (upper(g.g_name) like ? escape '\\' or upper(g.g_jm) like ? escape '\\' or upper(g.g_sn) "
-               "like ? "
-               "escape '\\' or upper(g.gg_name) like ? escape '\\' or upper(g.g_sptm) like ? escape '\\') ";
-        for (int i = 0; i < 5; ++i)
-            p << LikeContains(k);
+namespace {
+QString pickerFrom(const QString& warehouse, const QString& classSn, bool byClass, QVariantList& p) {
+    QString w =
+        QStringLiteral("from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? and k.g_sn<>? "
+                       "and coalesce(g.g_jy,0)=0 ");
+    p << warehouse << kPseudoGoodsSn;
+    if (byClass) {
+        w += "and g.gc_sn=? ";
+        p << classSn;
     }
-    return SelectSql(sql + "order by g.g_sn", p);
+    return w;
+}
+} // namespace
+
+QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& classSn, bool byClass, int offset,
+                            int limit, const QString& order, bool descending) {
+    QVariantList p;
+    QString sql = "select g.g_sn, g.g_name, g.g_jm, g.g_sptm, g.dw_name, g.gg_name, g.color_name, g.g_kc, "
+                  "k.kc_sl, k.kc_cbj " +
+                  pickerFrom(warehouse, classSn, byClass, p);
+    // The warehouse's stock sorts on the stock row, every other column on the goods.
+    static const QStringList known{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_kc", "kc_sl"};
+    if (known.contains(order))
+        sql += "order by " + (order == QLatin1String("kc_sl") ? QStringLiteral("k.kc_sl") : "g." + order) +
+               (descending ? " desc" : "") + ", g.g_sn ";
+    else
+        sql += "order by g.g_sn ";
+    sql += "limit ? offset ?";
+    p << limit << offset;
+    return SelectSql(sql, p);
+}
+
+int AdjustPickerGoodsCount(const QString& warehouse, const QString& classSn, bool byClass) {
+    QVariantList p;
+    const QString w = pickerFrom(warehouse, classSn, byClass, p);
+    return GetSqlValue("select count(*) " + w, p).toInt();
+}
+
+QSqlQuery AdjustGoodsSales(const QString& goodsSn) {
+    return SelectSql(
+        "select d.ls_xsrq, s.gl_djh, s.ls_dj, s.ls_sl, s.ls_zje from jxc_lsxssp s join jxc_lsxsd d "
+        "on d.gl_djh=s.gl_djh where s.g_sn=? order by s.id desc limit 10",
+        {goodsSn});
 }
 
 QString CopyAdjustPicked(Adjust k, const QString& docNo, const QString& date, const QString& warehouse,
@@ -433,6 +485,12 @@ QString CopyAdjustPicked(Adjust k, const QString& docNo, const QString& date, co
     const AdjustKind& a = AdjustKindOf(k);
     Transaction t;
     QString no = docNo;
+    // Goods are not added to a document another operator has approved meanwhile.
+    if (!entryPage && !isPending(a, no)) {
+        ClearPickedLines();
+        t.commit();
+        return no;
+    }
     if (entryPage && IsDocNoUsed(a.tables.lineTable, "gl_djh", no)) {
         const QString fresh = GetNewDocNoByDate(a.tables.lineTable, "gl_djh", a.code, date);
         MoveOperatorLines(a.tables, no, fresh);
@@ -489,10 +547,16 @@ QSqlQuery AdjustLines(const QString& docNo) {
 bool DeletePendingAdjustLine(const QString& docNo, qint64 lineId) {
     const AdjustKind& a = AdjustKindOfNo(docNo);
     Transaction t;
-    RunSql("delete from " + a.tables.lineTable + " where id=? and gl_djh=?", {lineId, docNo});
+    if (!isPending(a, docNo)) return false;
+    const QString goods =
+        GetSqlValue("select g_sn from " + a.tables.lineTable + " where id=? and gl_djh=?", {lineId, docNo});
+    if (RunSqlCount("delete from " + a.tables.lineTable + " where id=? and gl_djh=?", {lineId, docNo}) == 0)
+        return false;
+    WriteLog(QStringLiteral("删除") + pendingLabel(a) + docNo + QStringLiteral("中的商品") + goods);
     bool gone = false;
     if (GetSqlValue("select count(*) from " + a.tables.lineTable + " where gl_djh=?", {docNo}).toInt() == 0) {
         RunSql("delete from " + a.tables.headerTable + " where gl_djh=? and " + a.p + "_status=0", {docNo});
+        WriteLog(QStringLiteral("删除") + pendingLabel(a) + docNo);
         gone = true;
     }
     t.commit();
@@ -503,18 +567,17 @@ void DeletePendingAdjust(const QString& docNo) {
     const AdjustKind& a = AdjustKindOfNo(docNo);
     Transaction t;
     // An approved copy of the number keeps its lines.
-    if (GetSqlValue("select 1 from " + a.tables.headerTable + " where gl_djh=? and " + a.p +
-                        "_status=1 limit 1",
-                    {docNo})
-            .isEmpty())
-        RunSql("delete from " + a.tables.lineTable + " where gl_djh=?", {docNo});
-    RunSql("delete from " + a.tables.headerTable + " where gl_djh=? and " + a.p + "_status=0", {docNo});
+    if (isPending(a, docNo)) RunSql("delete from " + a.tables.lineTable + " where gl_djh=?", {docNo});
+    if (RunSqlCount("delete from " + a.tables.headerTable + " where gl_djh=? and " + a.p + "_status=0",
+                    {docNo}) > 0)
+        WriteLog(QStringLiteral("删除") + pendingLabel(a) + docNo);
     t.commit();
 }
 
 QString RedatePendingAdjust(const QString& docNo, const QString& newNo, const QString& newDate) {
     const AdjustKind& a = AdjustKindOfNo(docNo);
     Transaction t;
+    if (!isPending(a, docNo)) return docNo;
     QString no = newNo;
     if (no != docNo && IsDocNoUsed(a.tables.lineTable, "gl_djh", no))
         no = GetNewDocNoByDate(a.tables.lineTable, "gl_djh", a.code, newDate);
@@ -522,6 +585,8 @@ QString RedatePendingAdjust(const QString& docNo, const QString& newNo, const QS
                "_status=0",
            {no, newDate, docNo});
     RunSql("update " + a.tables.lineTable + " set gl_djh=? where gl_djh=?", {no, docNo});
+    WriteLog(QStringLiteral("更改") + pendingLabel(a) + docNo + QStringLiteral("的日期为") + newDate +
+             QStringLiteral("，单号为") + no);
     t.commit();
     return no;
 }

@@ -72,9 +72,14 @@ Outcome ApplyAdjustLine(AdjustLineEdit& e);
 
 // ---- picker ----
 
-// Goods with a stock row in the warehouse, not disabled, matching the key (code, name, short code,
-// model, barcode; empty: all): g_sn, g_name, dw_name, gg_name, color_name, g_kc, kc_sl, kc_cbj.
-QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& key);
+// A page of the goods with a stock row in the warehouse, not disabled (byClass: only those of the
+// class), by goods code or by the given column: g_sn, g_name, g_jm, g_sptm, dw_name, gg_name,
+// color_name, g_kc (book stock of every warehouse), kc_sl (stock of this one), kc_cbj.
+QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& classSn, bool byClass, int offset,
+                            int limit, const QString& order = QString(), bool descending = false);
+int AdjustPickerGoodsCount(const QString& warehouse, const QString& classSn, bool byClass);
+// The ten newest sales lines of the goods, newest first: ls_xsrq, gl_djh, ls_dj, ls_sl, ls_zje.
+QSqlQuery AdjustGoodsSales(const QString& goodsSn);
 // The operator's scratch rows become lines of the number, priced at the warehouse's cost price;
 // staged goods without a stock row there are left out. The number written under comes back (the
 // entry page's number is drawn again when another operator holds it).

@@ -1,4 +1,6 @@
 #include "bsby.h"
+#include "approveall.h"
+#include "bsby_cx.h"
 #include "bsby_sele.h"
 #include "clock.h"
 #include "datepresets.h"
@@ -126,7 +128,13 @@ TF_Bsby::TF_Bsby(QWidget* parent)
                 const QDate today = Clock::now().date();
                 m_date1->setDate(QDate(today.year(), today.month(), 1));
                 m_date2->setDate(today);
-                m_cxKind->setCurrentIndex(0);
+                m_filterWarehouse.clear();
+                m_filterUser.clear();
+                m_filterStocktake = false;
+                {
+                    const QSignalBlocker b(m_cxKind);
+                    m_cxKind->setCurrentIndex(0);
+                }
                 if (m_views[0]->isChecked())
                     searchQuery();
                 else
@@ -246,6 +254,8 @@ QWidget* TF_Bsby::buildPendingPage() {
     auto* view = button(page, QStringLiteral("查看单据"), "btnShView");
     m_shAll = button(page, QStringLiteral("审核全部"), "btnShAll");
     auto* serial = button(page, QStringLiteral("查看串号"), "btnShSerial");
+    auto* print = button(page, QStringLiteral("打印"), "btnShPrint");
+    auto* exportBtn = button(page, QStringLiteral("导出"), "btnShExport");
     auto* exit = button(page, QStringLiteral("退出"), "btnShExit");
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("请输入单据号或备注信息查询："), page));
@@ -258,7 +268,7 @@ QWidget* TF_Bsby::buildPendingPage() {
     for (QPushButton* b : {add, modi, dele, serial})
         mid->addWidget(b);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {delDoc, m_shModiDate, view, m_shAll})
+    for (QPushButton* b : {delDoc, m_shModiDate, view, m_shAll, print, exportBtn})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(exit);
@@ -296,6 +306,8 @@ QWidget* TF_Bsby::buildPendingPage() {
     onClick(view, &TF_Bsby::btnShViewClick);
     onClick(m_shAll, &TF_Bsby::btnShAllClick);
     onClick(serial, &TF_Bsby::btnShSerialClick);
+    onClick(print, &TF_Bsby::btnShPrintClick);
+    onClick(exportBtn, &TF_Bsby::btnShExportClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { showPendingLines(); }); });
@@ -335,6 +347,7 @@ QWidget* TF_Bsby::buildQueryPage() {
     m_cxPrint = button(page, QStringLiteral("打印"), "btnCxPrint");
     auto* exportBtn = button(page, QStringLiteral("导出"), "btnCxExport");
     auto* serial = button(page, QStringLiteral("查看串号"), "btnCxSerial");
+    auto* filter = button(page, QStringLiteral("高级查询"), "btnCxFilter");
     auto* exit = button(page, QStringLiteral("退出"), "btnCxExit");
     m_queryGrids[0] = named(new QTableView(page), "gridCxDocs");
     m_queryGrids[1] = named(new QTableView(page), "gridCxSum");
@@ -349,6 +362,7 @@ QWidget* TF_Bsby::buildQueryPage() {
     for (QRadioButton* rb : m_views)
         top->addWidget(rb);
     top->addWidget(m_cx);
+    top->addWidget(filter);
     top->addStretch();
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_cxUncheck, view, m_cxPrint, exportBtn, serial})
@@ -424,12 +438,19 @@ QWidget* TF_Bsby::buildQueryPage() {
     onClick(m_cxPrint, &TF_Bsby::btnCxPrintClick);
     onClick(exportBtn, &TF_Bsby::btnCxExportClick);
     onClick(serial, &TF_Bsby::btnCxSerialClick);
+    onClick(filter, &TF_Bsby::btnCxFilterClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(m_cxKind, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { searchQuery(); }); });
     for (QRadioButton* rb : m_views)
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on) Guard([this] { searchQuery(); });
         });
+    // The summary's document lines preview their document as the tables do.
+    connect(m_queryLinesGrid, &QTableView::doubleClicked, this, [this] {
+        Guard([this] {
+            if (queryTable() == 1) btnCxViewClick();
+        });
+    });
     for (QTableView* g : m_queryGrids) {
         connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { Guard([this] { showQueryLines(); }); });
@@ -589,23 +610,16 @@ void TF_Bsby::btnSaveClick() {
 void TF_Bsby::printEntry(bool preview) {
     if (!hasLines()) return;
     const AdjustKind& a = AdjustKindOf(kind());
-    Report rep;
-    rep.loadTemplate(seeCost() ? QStringLiteral("bsby") : QStringLiteral("bsby2"));
-    const auto quoted = [](const QString& s) { return "'" + s.trimmed() + "'"; };
-    rep.setVariable("title", quoted(a.title + QStringLiteral("单")));
-    rep.setVariable("jhDate", quoted(dateText()));
-    rep.setVariable("aName", quoted(session().CurOperName));
-    rep.setVariable("ckName", quoted(m_warehouse->currentText()));
-    rep.setVariable("uName", quoted(m_user->currentText()));
-    rep.setVariable("dNote", quoted(m_note->text()));
-    rep.setDataSet(kDocLinesSet, DocLinesDataSet(docNo(), a.code));
-    if (preview) {
-        rep.preview(this);
-        return;
-    }
-    PrintOptions o;
-    o.showDialog = true;
-    rep.print(o, this);
+    // Values are data, printed as given (no quotes around them). The printer dialog does not show
+    // this window again, so the entry page is not reset behind it.
+    ShowEntryDocReport(this, seeCost() ? QStringLiteral("bsby") : QStringLiteral("bsby2"),
+                       {{"title", a.title + QStringLiteral("单")},
+                        {"jhDate", dateText()},
+                        {"aName", session().CurOperName},
+                        {"ckName", m_warehouse->currentText()},
+                        {"uName", m_user->currentText()},
+                        {"dNote", m_note->text().trimmed()}},
+                       docNo(), a.code, preview);
 }
 
 bool TF_Bsby::functionKey(int key) {
@@ -696,7 +710,6 @@ void TF_Bsby::btnShDelDocClick() {
     const QString no = currentPendingNo();
     if (no.isEmpty() || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
     DeletePendingAdjust(no);
-    WriteLog(QStringLiteral("删除未审核") + AdjustKindOfNo(no).title + QStringLiteral("单") + no);
     searchPending();
 }
 
@@ -728,19 +741,25 @@ void TF_Bsby::btnShCheckClick() {
 
 void TF_Bsby::btnShAllClick() {
     if (m_pending->rowCount() == 0 || !HasRight("kcgl", 11)) return;
-    if (!AskYesNo(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QList<QPair<Adjust, qint64>> docs;
-    for (int r = 0; r < m_pending->rowCount(); ++r)
-        docs << qMakePair(AdjustKindOfNo(m_pending->text(r, "gl_djh")).kind,
-                          m_pending->value(r, "id").toLongLong());
-    for (const auto& d : docs) {
-        // A refusal is shown and the run goes on with the next document.
-        const ApprovalOutcome a = ApproveAdjust(d.first, d.second);
-        if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    }
+    ApproveEveryListed(*m_pending, [this](int r) {
+        return ApproveAdjust(AdjustKindOfNo(m_pending->text(r, "gl_djh")).kind,
+                             m_pending->value(r, "id").toLongLong());
+    });
     searchPending();
+}
+
+void TF_Bsby::btnShPrintClick() {
+    if (m_pending->rowCount() == 0) return;
+    ListReportSpec spec;
+    spec.title = QStringLiteral("待审核报损报溢单");
+    spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
+    spec.footerLines = {QStringLiteral("单据数：") + QString::number(m_pending->rowCount())};
+    ListReportFromView(*m_pendingGrid, spec).preview(this);
+}
+
+void TF_Bsby::btnShExportClick() {
+    if (m_pending->rowCount() == 0) return;
+    ExportGrid(this, m_pendingGrid, *m_pending);
 }
 
 void TF_Bsby::btnShSerialClick() {
@@ -760,6 +779,9 @@ AdjustFilter TF_Bsby::queryFilter() const {
     f.kind = m_cxKind->currentIndex() == 1 ? Adjust::Overflow : Adjust::Loss;
     f.from = RangeStart(m_date1->date());
     f.to = RangeEnd(m_date2->date());
+    f.warehouse = m_filterWarehouse;
+    f.userSn = m_filterUser;
+    f.stocktakeOnly = m_filterStocktake;
     return f;
 }
 
@@ -827,12 +849,24 @@ void TF_Bsby::btnCxPrintClick() {
     if (m_query[t]->rowCount() == 0 || !seeCost()) return;
     static const QString suffix[] = {QStringLiteral("单据表"), QStringLiteral("汇总表"),
                                      QStringLiteral("明细表")};
+    const QString title = AdjustKindOf(queryFilter().kind).title + suffix[t];
+    const QString d1 = DateText(m_date1->date()), d2 = DateText(m_date2->date());
     ListReportSpec spec;
-    spec.title = AdjustKindOf(queryFilter().kind).title + suffix[t];
-    spec.headerLines = {QStringLiteral("查询日期：") + DateText(m_date1->date()) + QStringLiteral(" 至 ") +
-                        DateText(m_date2->date())};
+    spec.title = title;
+    spec.headerLines = {QStringLiteral("查询日期：") + d1 + QStringLiteral(" 至 ") + d2};
     if (t == 0) spec.footerLines = {QStringLiteral("单据数：") + QString::number(m_query[t]->rowCount())};
-    ListReportFromView(*m_queryGrids[t], spec).preview(this);
+    // The summary and the detail add up their quantities (and the detail its amounts).
+    QHash<int, QString> totals;
+    if (t > 0) {
+        const ListModel& m = *m_query[t];
+        totals.insert(m.columnOf("sl"), FormatNumber(m.sum("sl"), kQty));
+        if (t == 2) totals.insert(m.columnOf("zje"), FormatNumber(m.sum("zje"), kMoney));
+    }
+    Report rep = ListReportFromView(*m_queryGrids[t], spec, totals);
+    rep.setVariable("bTitle", title);
+    rep.setVariable("date1", d1);
+    rep.setVariable("date2", d2);
+    rep.preview(this);
 }
 
 void TF_Bsby::btnCxExportClick() {
@@ -846,4 +880,20 @@ void TF_Bsby::btnCxSerialClick() {
     const int r = FocusedRow(m_queryLinesGrid, *m_queryLines);
     if (r < 0) return;
     OpenLineSerials(m_queryLines->text(r, "g_sn"), m_queryLines->text(r, "g_xlh"));
+}
+
+void TF_Bsby::btnCxFilterClick() {
+    Session& s = session();
+    s.HandOverValue.clear();
+    TF_Bsby_Cx& dlg = WindowRegistry::get<TF_Bsby_Cx>();
+    dlg.setKind(queryFilter().kind);
+    Modal().run(dlg);
+    const bool confirmed = s.HandOverValue == QLatin1String("1");
+    s.HandOverValue.clear();
+    if (!confirmed) return;
+    const auto chosen = [](const QString& code) { return code == QLatin1String("-1") ? QString() : code; };
+    m_filterWarehouse = chosen(dlg.warehouseCode());
+    m_filterUser = chosen(dlg.userCode());
+    m_filterStocktake = dlg.stocktakeOnly();
+    searchQuery();
 }

@@ -64,6 +64,8 @@ private:
     void btnShCheckClick();
     void btnShAllClick();
     void btnShSerialClick();
+    void btnShPrintClick();
+    void btnShExportClick();
 
     int queryTable() const;
     void showQueryLines();
@@ -73,6 +75,7 @@ private:
     void btnCxPrintClick();
     void btnCxExportClick();
     void btnCxSerialClick();
+    void btnCxFilterClick();
     inventory::AdjustFilter queryFilter() const;
 
     QTabWidget* m_pages;
@@ -101,4 +104,7 @@ private:
     ListModel* m_query[3];
     ListModel* m_queryLines;
     QMenu* m_pendingMenu = nullptr;
+    // The query dialog's filters: empty for none; reset whenever the query page is entered.
+    QString m_filterWarehouse, m_filterUser;
+    bool m_filterStocktake = false;
 };

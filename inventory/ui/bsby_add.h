@@ -2,13 +2,15 @@
 // "增加商品(商品报损)" / "增加商品(商品报溢)": goods with a stock row in the document's warehouse,
 // staged with quantity, serials, note and colour, then written as lines of the document priced at
 // the warehouse's cost.
-#include "basewindow.h"
 #include "core/bsby.h"
-#include "listwindow.h"
+#include "picker.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTabWidget;
+class QTreeWidget;
 
 // The document the picker and the line editor serve (SubModuleCode "bsby" or "bsby_sh").
 struct AdjustContext {
@@ -19,21 +21,23 @@ struct AdjustContext {
 
 class TF_Bsby;
 
-class TF_Bsby_Add : public TF_Base {
+class TF_Bsby_Add : public TPickerBase {
     Q_OBJECT
 public:
     explicit TF_Bsby_Add(QWidget* parent = nullptr);
     void setOwner(TF_Bsby* owner) { m_owner = owner; }
-    ListModel& list() { return *m_goods; }
     ListModel& picked() { return *m_picked; }
 
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     bool functionKey(int key) override;
+    void rowActivated() override { btnSeleClick(); }
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void search();
+    // "商品列表": the goods of the class selected in the tree.
+    bool byClass() const;
     void loadPicked();
     void btnSeleClick();
     void btnModiClick();
@@ -43,9 +47,12 @@ private:
 
     TF_Bsby* m_owner = nullptr;
     AdjustContext m_ctx;
-    ListModel* m_goods;
+    QString m_classSn;
     ListModel* m_picked;
     QLineEdit* m_key;
+    QLabel *m_keyLabel, *m_count;
+    QTabWidget* m_pages;
+    QTreeWidget* m_tree;
     QTableView *m_goodsGrid, *m_pickedGrid;
-    QPushButton *m_ok, *m_cancel, *m_modi;
+    QPushButton *m_ok, *m_cancel, *m_modi, *m_dele;
 };

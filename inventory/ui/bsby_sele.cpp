@@ -1,23 +1,68 @@
 #include "bsby_sele.h"
 #include "dataaccess.h"
+#include "gridkit.h"
 #include "listwindow.h"
 #include "picklists.h"
+#include "quotelist.h"
 #include "salescombos.h"
+#include "salesgrids.h"
+#include "session.h"
+#include "settingscache.h"
 #include "textutil.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace inventory;
 
 namespace {
+// The serial box refuses the characters search boxes refuse; after Enter, Backspace, Space or Delete
+// the blank lines between serials go (the line being typed stays).
+class SerialBoxFilter : public QObject {
+public:
+    explicit SerialBoxFilter(QPlainTextEdit* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->text().size() == 1 && IsIgnoredSearchChar(k->text()[0])) return true;
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Backspace:
+        case Qt::Key_Space:
+        case Qt::Key_Delete:
+            QMetaObject::invokeMethod(
+                this, [this] { dropBlankLines(); }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void dropBlankLines() {
+        const QStringList lines = m_box->toPlainText().split('\n');
+        QStringList kept;
+        for (int i = 0; i < lines.size(); ++i)
+            if (!lines[i].trimmed().isEmpty() || i == lines.size() - 1) kept << lines[i];
+        if (kept == lines) return;
+        m_box->setPlainText(kept.join('\n'));
+        m_box->moveCursor(QTextCursor::End);
+    }
+    QPlainTextEdit* m_box;
+};
+
 QLabel* label(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -55,23 +100,34 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent) : TF_Base(parent) {
     form->addRow(QStringLiteral("数量："), m_qty);
     form->addRow(QStringLiteral("颜色："), m_colors);
     form->addRow(QStringLiteral("备注："), m_lineNote);
-    m_serials = new QPlainTextEdit(this);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("cxPage"));
+    m_history = new ListModel(this);
+    m_historyGrid = new QTableView(m_pages);
+    m_historyGrid->setObjectName(QStringLiteral("gridHistory"));
+    BindGrid(m_historyGrid, m_history, SalesHistoryColumns());
+    m_pages->addTab(m_historyGrid, QStringLiteral("客户消费该商品记录"));
+    auto* serialPage = new QWidget(m_pages);
+    m_serials = new QPlainTextEdit(serialPage);
     m_serials->setObjectName(QStringLiteral("mSerials"));
     m_serials->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
-    m_serialKey = new QLineEdit(this);
+    m_serialKey = new QLineEdit(serialPage);
     m_serialKey->setObjectName(QStringLiteral("tSerialKey"));
-    m_available = new QListWidget(this);
+    m_available = new QListWidget(serialPage);
     m_available->setObjectName(QStringLiteral("listSerials"));
-    auto* take = new QPushButton(QStringLiteral("<<"), this);
+    auto* take = new QPushButton(QStringLiteral("<<"), serialPage);
     take->setObjectName(QStringLiteral("btnTake"));
-    auto* serialBox = new QHBoxLayout;
+    auto* serialBox = new QHBoxLayout(serialPage);
     serialBox->addWidget(m_serials);
     serialBox->addWidget(take);
     auto* avail = new QVBoxLayout;
-    avail->addWidget(new QLabel(QStringLiteral("可选串号"), this));
+    avail->addWidget(new QLabel(QStringLiteral("可选串号"), serialPage));
     avail->addWidget(m_serialKey);
     avail->addWidget(m_available);
     serialBox->addLayout(avail);
+    m_pages->addTab(serialPage, QStringLiteral("串号信息"));
+    // "报价记录" joins as the last page, shown only when the customer has quotations of the goods.
+    m_quotes = new TQuoteList(m_pages);
     m_ok = new QPushButton(QStringLiteral("确定(F5)"), this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_exit = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -82,7 +138,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent) : TF_Base(parent) {
     buttons->addWidget(m_exit);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
-    main->addLayout(serialBox);
+    main->addWidget(m_pages);
     main->addLayout(buttons);
 
     bindKeys(m_ok, m_exit);
@@ -90,6 +146,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent) : TF_Base(parent) {
     onClick(take, &TF_Bsby_Sele::btnTakeClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     InstallSearchKeyFilter(m_serialKey);
+    m_serials->installEventFilter(new SerialBoxFilter(m_serials));
     InstallSearchKeyFilter(m_lineNote);
     connect(m_serials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(m_serialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
@@ -133,6 +190,11 @@ void TF_Bsby_Sele::FormActivate() {
     m_lineNote->setText(s.note);
     m_serialKey->clear();
     loadSerials();
+    QSqlQuery sales = AdjustGoodsSales(m_edit.goodsSn);
+    m_history->load(sales);
+    m_quotes->showQuotes(sales::QuoteParty::Customer, m_edit.goodsSn, session().CurCustomerSn);
+    m_quotes->setPriceColumns(SysParams().CanSeeSalesPrice, SysParams().CanSeeCostPrice);
+    m_pages->setCurrentIndex(m_pages->indexOf(m_serials->parentWidget()));
     m_qty->setFocus();
     m_qty->selectAll();
 }

@@ -1,10 +1,15 @@
 #pragma once
 // "商品信息(商品报损)" / "商品信息(商品报溢)": quantity, note, colour and serials of one loss or overflow
-// line, for a new picked line, a picked line, an entry-page line or a line of a pending document.
+// line, for a new picked line, a picked line, an entry-page line or a line of a pending document,
+// beside the goods' latest sales, the customer's quotations of it and its serials in stock.
 #include "basewindow.h"
 #include "core/bsby.h"
 
+class ListModel;
 class QComboBox;
+class QTabWidget;
+class QTableView;
+class TQuoteList;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,5 +38,9 @@ private:
     QComboBox* m_colors;
     QPlainTextEdit* m_serials;
     QListWidget* m_available;
+    QTabWidget* m_pages;
+    QTableView* m_historyGrid;
+    ListModel* m_history;
+    TQuoteList* m_quotes;
     QPushButton *m_ok, *m_exit;
 };

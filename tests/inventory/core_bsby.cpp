@@ -5,6 +5,7 @@
 #include "dataaccess.h"
 #include "docregistry.h"
 #include "invfixture.h"
+#include "monthrows.h"
 #include "session.h"
 #include "unapprovestock.h"
 
@@ -297,4 +298,120 @@ TEST_F(LossOverflow, SavingALossBeyondStock) {
     EXPECT_FALSE(SaveAdjust({Adjust::Loss, no, A, "100001", kDate, QString()}).saved);
     messages.verify();
     EXPECT_EQ(value("select count(*) from jxc_bsd"), "0");
+}
+
+// A loss dated back into November, approved in December: the November balance and the December one
+// already written both lose it (December's balance is the stock at its end), and the cancellation
+// gives it back to both.
+TEST_F(LossOverflow, DatedBackLossMovesTheLaterMonths) {
+    InitMonthStockRows("2026-11");
+    RunSql("update jxc_kcjs set js_sl=10, js_zje=50 where js_rq='2026-11' and ck_sn=?", {A});
+    const QList<QStringList> monthsBefore =
+        rows("select js_rq, ck_sn, js_sl, js_zje from jxc_kcjs order by js_rq, ck_sn");
+    ClearPickedLines();
+    AdjustLineEdit e;
+    e.kind = Adjust::Loss;
+    e.mode = LineMode::NewPick;
+    e.goodsSn = "C1";
+    e.warehouse = A;
+    e.qty = 2;
+    ASSERT_TRUE(ApplyAdjustLine(e).ok);
+    const QString no = CopyAdjustPicked(
+        Adjust::Loss, DrawEntryDocNo(AdjustKindOf(Adjust::Loss).tables, "2026-11-20"), "2026-11-20", A, true);
+    messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
+    ASSERT_TRUE(SaveAdjust({Adjust::Loss, no, A, "100001", "2026-11-20", QString()}).saved);
+    const QString decA = num("select js_sl from jxc_kcjs where js_rq='2026-12' and ck_sn=?", {A});
+    ASSERT_TRUE(ApproveAdjust(Adjust::Loss, headerId("jxc_bsd", no)).ok);
+    EXPECT_EQ(
+        rows("select js_rq, js_sl, js_zje from jxc_kcjs where ck_sn=? and js_rq in ('2026-11','2026-12') "
+             "order by js_rq",
+             {A})
+            .first(),
+        (QStringList{"2026-11", "8", "40"}));
+    EXPECT_EQ(num("select js_sl from jxc_kcjs where js_rq='2026-12' and ck_sn=?", {A}),
+              QString::number(decA.toDouble() - 2));
+    messages.expectAsk(CancelConfirmText(no), true);
+    EXPECT_TRUE(UnapproveLossDoc(no));
+    EXPECT_EQ(rows("select js_rq, ck_sn, js_sl, js_zje from jxc_kcjs order by js_rq, ck_sn"), monthsBefore);
+}
+
+// Cancelling an overflow whose goods have left since: refused while negative stock is refused, asked
+// about when it is allowed.
+TEST_F(LossOverflow, OverflowCancelBeyondStock) {
+    const QString no = entry(Adjust::Overflow, {{"C1", 4, ""}});
+    ASSERT_TRUE(save(Adjust::Overflow, no).saved);
+    ASSERT_TRUE(ApproveAdjust(Adjust::Overflow, headerId("jxc_byd", no)).ok);
+    RunSql("update jxc_kcsp set kc_sl=3, kc_zsl=3 where g_sn='C1' and ck_sn=?", {A});
+    const Snapshot before = snapshot();
+    messages.expectAsk(CancelConfirmText(no), true);
+    const QString refused = CancelApproval("BY", no).text;
+    EXPECT_TRUE(refused.contains(QStringLiteral("库存不足"))) << refused.toStdString();
+    EXPECT_EQ(snapshot(), before);
+    params("cs_kc=1");
+    messages.expectAsk(CancelConfirmText(no), true);
+    messages.expectAsk(QStringLiteral("库存不足"), false, true);
+    EXPECT_TRUE(CancelApproval("BY", no).declined());
+    EXPECT_EQ(snapshot(), before);
+    messages.expectAsk(CancelConfirmText(no), true);
+    messages.expectAsk(QStringLiteral("库存不足"), true, true);
+    EXPECT_TRUE(CancelApproval("BY", no).ok);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn=?", {A}), "-1");
+    messages.verify();
+}
+
+// Once approved (by another operator meanwhile) a document's lines, date and number stay as posted;
+// changes to pending documents are logged.
+TEST_F(LossOverflow, ApprovedDocumentsKeepTheirLines) {
+    const QString no = entry(Adjust::Loss, {{"C1", 1, ""}, {"C1", 2, ""}});
+    ASSERT_TRUE(save(Adjust::Loss, no).saved);
+    const qint64 first = value("select min(id) from jxc_bssp").toLongLong();
+    EXPECT_FALSE(DeletePendingAdjustLine(no, first));
+    EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"),
+              QStringLiteral("删除未审核商品报损单BS26121610001中的商品C1"));
+    ASSERT_TRUE(ApproveAdjust(Adjust::Loss, headerId("jxc_bsd", no)).ok);
+    const qint64 line = value("select id from jxc_bssp").toLongLong();
+    const QList<QStringList> lines = rows("select * from jxc_bssp order by id");
+    const QList<QStringList> headers = rows("select * from jxc_bsd order by id");
+    EXPECT_FALSE(DeletePendingAdjustLine(no, line));
+    EXPECT_EQ(RedatePendingAdjust(no, "BS26121710001", "2026-12-17"), no);
+    AdjustLineEdit e;
+    e.kind = Adjust::Loss;
+    e.mode = LineMode::Pending;
+    e.rowId = line;
+    e.goodsSn = "C1";
+    e.warehouse = A;
+    e.qty = 5;
+    EXPECT_EQ(ApplyAdjustLine(e).text, QStringLiteral("该单据已经审核，不能修改！"));
+    DeletePendingAdjust(no);
+    EXPECT_EQ(rows("select * from jxc_bssp order by id"), lines);
+    EXPECT_EQ(rows("select * from jxc_bsd order by id"), headers);
+}
+
+// With approval on saving the saved document is approved at once; a later stocktake leaves it saved
+// and pending with the guard's text.
+TEST_F(LossOverflow, ApprovedOnSaving) {
+    params("cs_shdj=1");
+    const QString no = entry(Adjust::Overflow, {{"C1", 2, ""}});
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核，是否确认保存？"), true, true);
+    const SaveResult r = SaveAdjust({Adjust::Overflow, no, A, "100001", kDate, QString()});
+    ASSERT_TRUE(r.saved);
+    EXPECT_TRUE(r.approved);
+    EXPECT_EQ(rows("select by_status, by_checker from jxc_byd"), (QList<QStringList>{{"1", "admin"}}));
+    EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"),
+              QStringLiteral("增加已审核商品报溢单BY26121610001，共1种商品"));
+
+    RunSql(
+        "insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn) values ('PD26121710001', '2026-12-17', 0, ?)",
+        {A});
+    const QString next = entry(Adjust::Loss, {{"C1", 1, ""}});
+    const Snapshot before = snapshot();
+    messages.expectAsk(QStringLiteral("单据保存后将直接审核，是否确认保存？"), true, true);
+    const SaveResult held = SaveAdjust({Adjust::Loss, next, A, "100001", kDate, QString()});
+    EXPECT_TRUE(held.saved);
+    EXPECT_FALSE(held.approved);
+    EXPECT_TRUE(held.outcome.text.contains(QStringLiteral("还有未审核的库存盘点单")))
+        << held.outcome.text.toStdString();
+    EXPECT_EQ(value("select bs_status from jxc_bsd where gl_djh=?", {next}), "0");
+    EXPECT_EQ(snapshot(), before);
+    messages.verify();
 }
