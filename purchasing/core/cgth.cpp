@@ -1,6 +1,9 @@
 #include "cgth.h"
 #include "commonroutines.h"
+#include "cgjh.h"
 #include "dataaccess.h"
+#include "docdate.h"
+#include "serials.h"
 #include "docregistry.h"
 #include "session.h"
 #include "purchasewarehouses.h"
@@ -8,6 +11,7 @@
 #include "stockcheck.h"
 #include "textutil.h"
 #include "transaction.h"
+#include <QSet>
 
 namespace purchasing {
 
@@ -27,6 +31,21 @@ QString goodsWithoutStockRow(const QString& docNo, const QString& warehouseSn) {
         "k.g_sn=s.g_sn) order by s.id limit 1",
         {docNo, op(), warehouseSn});
     return q.next() ? ValueText(q.value(0)) : QString();
+}
+// A serial standing twice for one goods among the operator's lines of the number: one IMEI is one
+// item and leaves the warehouse once. The first such serial, or "".
+QString serialTwice(const QString& docNo) {
+    QSqlQuery q = SelectSql("select g_sn, g_xlh from jxc_thsp where gl_djh=? and a_name=? order by id", {docNo, op()});
+    QSet<QString> seen;
+    while (q.next()) {
+        const QString goods = ValueText(q.value(0));
+        for (const QString& s : SplitSerialList(ValueText(q.value(1)))) {
+            const QString key = goods + QChar(0) + s;
+            if (seen.contains(key)) return s;
+            seen.insert(key);
+        }
+    }
+    return QString();
 }
 } // namespace
 
@@ -72,6 +91,12 @@ DocSaveResult SavePurchaseReturn(const PurchaseReturnHeader& h) {
     }
     if (h.warehouseSn.isEmpty()) {
         r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
+        return r;
+    }
+    const QString twice = serialTwice(h.docNo);
+    if (!twice.isEmpty()) {
+        r.outcome = Outcome::refuse(QStringLiteral("串号：") + twice +
+                                    QStringLiteral("\r\n\r\n在本单中重复出现，不能保存！"));
         return r;
     }
     const bool negativeAllowed = OnUnlessOff(SysParam("cs_kc"));
@@ -129,6 +154,17 @@ DocSaveResult SavePurchaseReturn(const PurchaseReturnHeader& h) {
     return r;
 }
 
+QList<QPair<QString, QString>> ReturnPrintVariables(const PurchaseReturnHeader& h, const QString& warehouseName,
+                                                    const QString& userName, Decimal due) {
+    PurchaseHeader p;
+    p.supplierSn = h.supplierSn;
+    p.supplierText = h.supplierText;
+    p.date = h.date;
+    p.note = h.note;
+    p.paid = h.received;
+    return EntryPrintVariables(p, warehouseName, userName, due);
+}
+
 ApprovalOutcome CheckReturnDj(const QString& docNo) {
     return ApprovePendingDoc(QStringLiteral("CT"), docNo);
 }
@@ -180,6 +216,14 @@ QSqlQuery PendingReturnLines(qint64 headerId) {
 
 void UpdatePendingReturnAmounts(qint64 headerId) {
     UpdatePendingDocAmounts(PurchaseReturnTables(), pendingCols(), headerId);
+}
+
+QString RedatePendingReturn(const QString& oldNo, const QString& newNo, const QDate& date) {
+    Transaction t;
+    const QString no = MoveDocToDate(oldNo, newNo, date);
+    if (no != oldNo) RunSql("update jxc_jhd set j_dhdid=? where j_dhdid=?", {no, oldNo});
+    t.commit();
+    return no;
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QSignalBlocker>
 
 using namespace purchasing;
 
@@ -34,59 +35,106 @@ const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 
 // ---- picker ----
 
+GoodsPickerLayout BuildGoodsPickerLayout(QDialog* d) {
+    GoodsPickerLayout l;
+    d->resize(900, 600);
+    auto* v = new QVBoxLayout(d);
+    l.top = new QHBoxLayout;
+    v->addLayout(l.top);
+    l.prompt = NamedWidget<QLabel>(d, "lblPrompt");
+    l.top->addWidget(l.prompt);
+    l.key = NamedWidget<QLineEdit>(d, "tKey");
+    l.key->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    l.top->addWidget(l.key);
+    // "商品清单" lists all goods of the picker; "商品列表" those of the class chosen in the tree. One
+    // grid serves both: the tab only narrows the list.
+    l.lists = NamedWidget<QTabWidget>(d, "cxPage");
+    l.lists->addTab(new QWidget(l.lists), QStringLiteral("商品清单"));
+    l.tree = NamedWidget<QTreeWidget>(l.lists, "treeClass");
+    l.lists->addTab(l.tree, QStringLiteral("商品列表"));
+    l.lists->setMaximumHeight(160);
+    v->addWidget(l.lists);
+    l.classes = new GoodsClassTree(l.tree, false);
+    l.classes->setParent(d);
+    l.goods = NamedWidget<QTableView>(d, "gridGoods");
+    v->addWidget(l.goods);
+    l.count = NamedWidget<QLabel>(d, "lblCount");
+    v->addWidget(l.count);
+    l.mid = new QHBoxLayout;
+    v->addLayout(l.mid);
+    l.pick = NamedButton(d, "btnPick", QStringLiteral("加入所选商品"));
+    l.mid->addWidget(l.pick);
+    v->addWidget(new QLabel(QStringLiteral("所选商品"), d));
+    l.chosen = NamedWidget<QTableView>(d, "gridChosen");
+    v->addWidget(l.chosen);
+    l.chosenFooter = NamedWidget<QLabel>(d, "lblChosenFooter");
+    v->addWidget(l.chosenFooter);
+    auto* bottom = new QHBoxLayout;
+    v->addLayout(bottom);
+    l.modi = NamedButton(d, "btnModi", QStringLiteral("修改(F9)"));
+    l.dele = NamedButton(d, "btnDele", QStringLiteral("删除(Del)"));
+    l.ok = NamedButton(d, "btnOK", QStringLiteral("确定(F5)"));
+    l.cancel = NamedButton(d, "btnCancel", QStringLiteral("取消(Esc)"));
+    bottom->addWidget(l.modi);
+    bottom->addWidget(l.dele);
+    bottom->addStretch();
+    bottom->addWidget(l.ok);
+    bottom->addWidget(l.cancel);
+    InstallSearchKeyFilter(l.key);
+    return l;
+}
+
+void ResetGoodsPickerLayout(const GoodsPickerLayout& l) {
+    l.key->clear();
+    l.key->setFocus();
+    l.prompt->setText(StrIsTrue(SysParam("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
+                                                    : QStringLiteral("输入商品编号或名称查询商品："));
+    const QSignalBlocker lists(l.lists);
+    const QSignalBlocker tree(l.tree);
+    l.classes->reload();
+    if (const GoodsClass* leaf = FirstLeafClass(l.classes->classes())) l.classes->select(leaf->cid);
+    l.lists->setCurrentIndex(0);
+}
+
+QString ShownClassSn(const GoodsPickerLayout& l) {
+    const GoodsClass* c = l.lists->currentIndex() == 1 ? l.classes->current() : nullptr;
+    return c && !c->isRoot() ? c->sn : QString();
+}
+
+void ReloadStagedRows(ListModel& chosen, QLabel* footer) {
+    QSqlQuery q = StagedLines();
+    chosen.load(q);
+    footer->setText(GridFooterText(chosen));
+}
+
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_chosen(new ListModel(this)) {
     setObjectName("TF_Cgjh_Add");
     setWindowTitle(QStringLiteral("增加商品(采购进货)"));
-    resize(900, 600);
-    auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    v->addLayout(top);
-    m_prompt = NamedWidget<QLabel>(this, "lblPrompt");
-    top->addWidget(m_prompt);
-    m_key = NamedWidget<QLineEdit>(this, "tKey");
-    top->addWidget(m_key);
+    m_layout = BuildGoodsPickerLayout(this);
+    const GoodsPickerLayout& l = m_layout;
+    m_prompt = l.prompt;
+    m_key = l.key;
+    m_lists = l.lists;
+    m_tree = l.tree;
+    m_classes = l.classes;
+    m_goods = l.goods;
+    m_chosenGrid = l.chosen;
+    m_chosenFooter = l.chosenFooter;
+    m_pick = l.pick;
+    m_modi = l.modi;
+    m_dele = l.dele;
+    m_ok = l.ok;
+    m_cancel = l.cancel;
+    QLabel* count = l.count;
     m_byWarehouse = NamedWidget<QCheckBox>(this, "chkCk");
     m_byWarehouse->setText(QStringLiteral("只显示所选仓库的商品信息"));
-    top->addWidget(m_byWarehouse);
+    l.top->addWidget(m_byWarehouse);
     m_bySupplier = NamedWidget<QCheckBox>(this, "chkGhs");
     m_bySupplier->setText(QStringLiteral("只显示当前供货商的商品信息"));
-    top->addWidget(m_bySupplier);
-    // "商品清单" lists all goods of the mode; "商品列表" those of the class chosen in the tree. One
-    // grid serves both: the tab only narrows the list.
-    m_lists = NamedWidget<QTabWidget>(this, "cxPage");
-    m_lists->addTab(new QWidget(m_lists), QStringLiteral("商品清单"));
-    m_tree = NamedWidget<QTreeWidget>(m_lists, "treeClass");
-    m_lists->addTab(m_tree, QStringLiteral("商品列表"));
-    m_lists->setMaximumHeight(160);
-    v->addWidget(m_lists);
-    m_classes = new GoodsClassTree(m_tree, false);
-    m_goods = NamedWidget<QTableView>(this, "gridGoods");
-    v->addWidget(m_goods);
-    auto* count = NamedWidget<QLabel>(this, "lblCount");
-    v->addWidget(count);
-    auto* mid = new QHBoxLayout;
-    v->addLayout(mid);
-    m_pick = NamedButton(this, "btnPick", QStringLiteral("加入所选商品"));
+    l.top->addWidget(m_bySupplier);
     m_new = NamedButton(this, "btnNew", QStringLiteral("添加新商品"));
-    mid->addWidget(m_pick);
-    mid->addWidget(m_new);
-    mid->addStretch();
-    v->addWidget(new QLabel(QStringLiteral("所选商品"), this));
-    m_chosenGrid = NamedWidget<QTableView>(this, "gridChosen");
-    v->addWidget(m_chosenGrid);
-    m_chosenFooter = NamedWidget<QLabel>(this, "lblChosenFooter");
-    v->addWidget(m_chosenFooter);
-    auto* bottom = new QHBoxLayout;
-    v->addLayout(bottom);
-    m_modi = NamedButton(this, "btnModi", QStringLiteral("修改(F9)"));
-    m_dele = NamedButton(this, "btnDele", QStringLiteral("删除(Del)"));
-    m_ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    m_cancel = NamedButton(this, "btnCancel", QStringLiteral("取消(Esc)"));
-    for (QPushButton* b : {m_modi, m_dele})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(m_ok);
-    bottom->addWidget(m_cancel);
+    l.mid->addWidget(m_new);
+    l.mid->addStretch();
 
     bindList(m_goods, m_key, count,
              {{"g_sn", QStringLiteral("商品编号"), 90},
@@ -104,7 +152,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     const auto discount = [] { return StrIsTrue(SysParam("cs_jhzk")); };
     BindGrid(m_chosenGrid, m_chosen,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"g_name", QStringLiteral("商品名称"), 150},
+              {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"dw_name", QStringLiteral("单位"), 50},
               {"ts_dj", QStringLiteral("进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
               {"ts_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discount},
@@ -145,10 +193,6 @@ void TF_Cgjh_Add::FormActivate() {
     m_bySupplier->setChecked(false);
     m_byWarehouse->blockSignals(false);
     m_bySupplier->blockSignals(false);
-    m_key->clear();
-    m_key->setFocus();
-    m_prompt->setText(StrIsTrue(SysParam("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                                    : QStringLiteral("输入商品编号或名称查询商品："));
     Session& s = session();
     const PurchaseContext c = WindowRegistry::get<TF_Cgjh>().context();
     m_pending = s.SubModuleCode == QLatin1String("cgjhsh");
@@ -158,13 +202,7 @@ void TF_Cgjh_Add::FormActivate() {
     m_pendingNo = m_pending ? c.docNo : QString();
     s.HandOverValue = GoodsListMode(m_filter);
     m_result = PurchasePick{};
-    m_lists->blockSignals(true);
-    m_tree->blockSignals(true);
-    m_classes->reload();
-    selectFirstLeaf();
-    m_lists->setCurrentIndex(0);
-    m_lists->blockSignals(false);
-    m_tree->blockSignals(false);
+    ResetGoodsPickerLayout(m_layout);
     reloadList();
     ClearScratchRows();
     reloadChosen();
@@ -172,20 +210,8 @@ void TF_Cgjh_Add::FormActivate() {
     ApplyColumnRules(m_chosenGrid, *m_chosen);
 }
 
-void TF_Cgjh_Add::selectFirstLeaf() {
-    for (const GoodsClass& c : m_classes->classes()) {
-        const bool leaf = std::none_of(m_classes->classes().begin(), m_classes->classes().end(),
-                                       [&c](const GoodsClass& o) { return o.pid == c.cid; });
-        if (!c.isRoot() && leaf) {
-            m_classes->select(c.cid);
-            return;
-        }
-    }
-}
-
 void TF_Cgjh_Add::filterChanged() {
-    const GoodsClass* c = m_lists->currentIndex() == 1 ? m_classes->current() : nullptr;
-    m_filter.classSn = c && !c->isRoot() ? c->sn : QString();
+    m_filter.classSn = ShownClassSn(m_layout);
     m_filter.warehouseOnly = m_byWarehouse->isChecked();
     m_filter.supplierOnly = m_bySupplier->isChecked();
     session().HandOverValue = GoodsListMode(m_filter);
@@ -193,10 +219,7 @@ void TF_Cgjh_Add::filterChanged() {
 }
 
 void TF_Cgjh_Add::reloadChosen() {
-    QSqlQuery q = StagedLines();
-    m_chosen->load(q);
-    m_chosenFooter->setText(GridFooterText(*m_chosen) + QStringLiteral("    记录数：") +
-                            QString::number(m_chosen->rowCount()));
+    ReloadStagedRows(*m_chosen, m_chosenFooter);
 }
 
 void TF_Cgjh_Add::edit(LineMode mode, const QString& goods, qint64 rowId) {
@@ -502,21 +525,30 @@ void TF_Cgjh_Sele::serialsChanged() {
     quantityChanged();
 }
 
+bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
+                    QLineEdit* tax) {
+    const int r = grid->currentIndex().row();
+    if (r < 0 || r >= history.rowCount()) return false;
+    price->setText(Decimal::fromVariant(history.value(r, "jh_dj")).toString(2));
+    qty->setText(Decimal::fromVariant(history.value(r, "jh_sl")).toString(2));
+    tax->setText("0");
+    return true;
+}
+
+bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax) {
+    const int r = grid->currentIndex().row();
+    if (r < 0 || r >= quotes.rowCount()) return false;
+    price->setText(Decimal::fromVariant(quotes.value(r, "gb_bj")).toString(2));
+    tax->setText("0");
+    return true;
+}
+
 void TF_Cgjh_Sele::historyChosen() {
-    const int r = m_historyGrid->currentIndex().row();
-    if (r < 0) return;
-    m_price->setText(Decimal::fromVariant(m_history->value(r, "jh_dj")).toString(2));
-    m_qty->setText(Decimal::fromVariant(m_history->value(r, "jh_sl")).toString(2));
-    m_tax->setText("0");
-    taxRule();
+    if (TakeHistoryRow(m_historyGrid, *m_history, m_price, m_qty, m_tax)) taxRule();
 }
 
 void TF_Cgjh_Sele::quoteChosen() {
-    const int r = m_quoteGrid->currentIndex().row();
-    if (r < 0) return;
-    m_price->setText(Decimal::fromVariant(m_quotes->value(r, "gb_bj")).toString(2));
-    m_tax->setText("0");
-    taxRule();
+    if (TakeQuoteRow(m_quoteGrid, *m_quotes, m_price, m_tax)) taxRule();
 }
 
 void TF_Cgjh_Sele::btnOKClick() {
