@@ -304,20 +304,26 @@ bool TF_Cgjh_Add::FormCloseQuery() {
     return true;
 }
 
-bool TF_Cgjh_Add::functionKey(int key) {
+bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
+                      const std::function<void()>& remove) {
     switch (key) {
     case Qt::Key_F9:
-        btnModiClick();
+        modify();
         return true;
     case Qt::Key_F8:
-        btnPickClick();
+        pick();
         return true;
     case Qt::Key_Delete:
-        btnDeleClick();
+        remove();
         return true;
     default:
         return false;
     }
+}
+
+bool TF_Cgjh_Add::functionKey(int key) {
+    return StagingPickerKey(
+        key, [this] { btnModiClick(); }, [this] { btnPickClick(); }, [this] { btnDeleClick(); });
 }
 
 // ---- line editor ----
@@ -381,19 +387,8 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     m_tabs->addTab(m_historyGrid, QStringLiteral("该商品进货记录"));
     m_quoteGrid = NamedWidget<QTableView>(m_tabs, "gridQuotes");
     m_tabs->addTab(m_quoteGrid, QStringLiteral("报价记录"));
-    BindGrid(m_historyGrid, m_history,
-             {{"j_jhrq", QStringLiteral("供货日期"), 90},
-              {"j_sn", QStringLiteral("单据号"), 120},
-              {"jh_dj", QStringLiteral("采购单价"), 80, "0.00"},
-              {"jh_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
-              {"jh_zje", QStringLiteral("总金额"), 80, "0.00"}});
-    BindGrid(m_quoteGrid, m_quotes,
-             {{"gb_bjrq", QStringLiteral("报价日期"), 90},
-              {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
-              {"g_jj", QStringLiteral("预设进价"), 80, "0.00"},
-              {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
-              {"u_name", QStringLiteral("报价人"), 70},
-              {"gb_note", QStringLiteral("备注"), 120}});
+    BindGrid(m_historyGrid, m_history, PurchaseHistoryColumns());
+    BindGrid(m_quoteGrid, m_quotes, SupplierQuoteColumns());
 
     auto* b = new QHBoxLayout;
     v->addLayout(b);
@@ -523,6 +518,23 @@ void TF_Cgjh_Sele::serialsChanged() {
     const QStringList s = MemoSerials(m_serials->toPlainText());
     m_qty->setText(QString::number(s.isEmpty() ? 1 : s.size()));
     quantityChanged();
+}
+
+QList<ColumnSpec> PurchaseHistoryColumns() {
+    return {{"j_jhrq", QStringLiteral("供货日期"), 90},
+            {"j_sn", QStringLiteral("单据号"), 120},
+            {"jh_dj", QStringLiteral("采购单价"), 80, "0.00"},
+            {"jh_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
+            {"jh_zje", QStringLiteral("总金额"), 80, "0.00"}};
+}
+
+QList<ColumnSpec> SupplierQuoteColumns() {
+    return {{"gb_bjrq", QStringLiteral("报价日期"), 90},
+            {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
+            {"g_jj", QStringLiteral("预设进价"), 80, "0.00"},
+            {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
+            {"u_name", QStringLiteral("报价人"), 70},
+            {"gb_note", QStringLiteral("备注"), 120}};
 }
 
 bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,

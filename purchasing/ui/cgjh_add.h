@@ -5,6 +5,7 @@
 #include "listwindow.h"
 #include "picker.h"
 #include "recorddialog.h"
+#include <functional>
 
 class QCheckBox;
 class GoodsClassTree;
@@ -48,6 +49,12 @@ void ReloadStagedRows(ListModel& chosen, QLabel* footer);
 bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
                     QLineEdit* tax);
 bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax);
+// Their grids: the goods' last purchase lines and the supplier's quotations.
+QList<ColumnSpec> PurchaseHistoryColumns();
+QList<ColumnSpec> SupplierQuoteColumns();
+// F9 changes the staged row, F8 adds the current goods, Del deletes the staged row.
+bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
+                      const std::function<void()>& remove);
 
 struct PurchasePick {
     QString docNo; // the number the lines went under

@@ -198,17 +198,6 @@ bool TF_Cgth_Add::FormCloseQuery() {
 }
 
 bool TF_Cgth_Add::functionKey(int key) {
-    switch (key) {
-    case Qt::Key_F9:
-        btnModiClick();
-        return true;
-    case Qt::Key_F8:
-        btnPickClick();
-        return true;
-    case Qt::Key_Delete:
-        btnDeleClick();
-        return true;
-    default:
-        return false;
-    }
+    return StagingPickerKey(
+        key, [this] { btnModiClick(); }, [this] { btnPickClick(); }, [this] { btnDeleClick(); });
 }

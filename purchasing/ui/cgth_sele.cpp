@@ -87,19 +87,8 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
     QPushButton* take = NamedButton(serialTab, "btnSerials", QStringLiteral("可选串号："));
     pickSide->addWidget(take);
     m_tabs->addTab(serialTab, QStringLiteral("串号信息"));
-    BindGrid(m_historyGrid, m_history,
-             {{"j_jhrq", QStringLiteral("供货日期"), 90},
-              {"j_sn", QStringLiteral("单据号"), 120},
-              {"jh_dj", QStringLiteral("采购单价"), 80, "0.00"},
-              {"jh_sl", QStringLiteral("数量"), 60, "0.##"},
-              {"jh_zje", QStringLiteral("总金额"), 80, "0.00"}});
-    BindGrid(m_quoteGrid, m_quotes,
-             {{"gb_bjrq", QStringLiteral("报价日期"), 90},
-              {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
-              {"g_jj", QStringLiteral("预设进价"), 80, "0.00"},
-              {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
-              {"u_name", QStringLiteral("报价人"), 70},
-              {"gb_note", QStringLiteral("备注"), 120}});
+    BindGrid(m_historyGrid, m_history, PurchaseHistoryColumns());
+    BindGrid(m_quoteGrid, m_quotes, SupplierQuoteColumns());
 
     auto* b = new QHBoxLayout;
     v->addLayout(b);
