@@ -426,7 +426,7 @@ void TF_Cgth::FormActivate() {
                                                       findChild<QLabel*>("lblFpje")})
         w->setVisible(invoice);
 
-    if (whole)
+    if (whole && !docNo().isEmpty())
         reloadLines();
     else
         newDocument(Clock::now().date());
@@ -683,6 +683,11 @@ void TF_Cgth::keyPressEvent(QKeyEvent* e) {
         default:
             break;
         }
+    }
+    // F5 saves the entry page whichever page is shown.
+    if (e->key() == Qt::Key_F5 && m_btnSave->isEnabled()) {
+        Guard([this] { btnSaveClick(); });
+        return;
     }
     TDocumentWindow::keyPressEvent(e);
 }

@@ -413,3 +413,22 @@ TEST_F(PurchaseReturnEntry, SupplierPanelAndLineRefusals) {
         EXPECT_EQ(w.lines().rowCount(), 0);
     });
 }
+
+// With "采购进货实付金额默认为" not "应付金额" (cs_cgje 1) the amount received stays as typed while lines
+// come, so the whole return goes to the payable; F5 on the pending page saves the entry page.
+TEST_F(PurchaseReturnEntry, ReceivedAmountStaysAsTypedUnderTheSetting) {
+    params("cs_cgje=1");
+    throughMenu([&](QDialog& d, TF_Cgth& w) {
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        messages.expectInfo(QStringLiteral("单据中没有业务发生，不能保存！"));
+        Drive::key(&d, Qt::Key_F5);
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(0);
+        AddReturnLine(w.docNo(), "10010001", 1, 1000, "IMEI-A");
+        w.openGridViewData();
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "1000");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tsfje")->text(), "0");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::key(&d, Qt::Key_F5);
+    });
+    EXPECT_EQ(rows("select th_yfje, th_sfje, th_status from jxc_thd"), (QList<QStringList>{{"-1000", "0", "0"}}));
+}
