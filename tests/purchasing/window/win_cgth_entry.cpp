@@ -432,3 +432,35 @@ TEST_F(PurchaseReturnEntry, ReceivedAmountStaysAsTypedUnderTheSetting) {
     });
     EXPECT_EQ(rows("select th_yfje, th_sfje, th_status from jxc_thd"), (QList<QStringList>{{"-1000", "0", "0"}}));
 }
+
+// Without "采购退货审核" the pending page approves nothing, without "允许更改单据日期" it re-dates
+// nothing, and without "显示商品成本价" the amounts are hidden and the return prints on the template
+// without prices.
+TEST_F(PurchaseReturnEntry, RightsGateApprovalDatesAndPrices) {
+    const auto revoke = [](const QString& column, const QList<int>& positions) {
+        QString r = value("select " + column + " from jxc_role where r_sn=?", {session().CurRoleSn});
+        for (int p : positions)
+            if (p <= r.size()) r[p - 1] = QLatin1Char('0');
+        RunSql("update jxc_role set " + column + "=? where r_sn=?", {r, session().CurRoleSn});
+    };
+    revoke("cggl", {7});
+    revoke("qtcz", {7, 8});
+    LoadSystemParams();
+    throughMenu([&](QDialog& d, TF_Cgth& w) {
+        for (const char* b : {"btnShAll", "btnShCheck", "btnShModiDate"})
+            EXPECT_FALSE(Drive::get<QPushButton>(&d, b)->isEnabled()) << b;
+        EXPECT_FALSE(Drive::find(&d, "tyfje")->isVisibleTo(&d));
+        emit w.pendingMenu()->aboutToShow();
+        EXPECT_FALSE(action(w.pendingMenu(), QStringLiteral("审核单据(&W)"))->isEnabled());
+        EXPECT_FALSE(action(w.pendingMenu(), QStringLiteral("更改日期(&Z)"))->isEnabled());
+        AddReturnLine(w.docNo(), "10010002", 1, 5);
+        w.openGridViewData();
+        action(Drive::get<QPushButton>(&d, "btnPrint")->menu(), QStringLiteral("预览单据(&X)"))->trigger();
+        ASSERT_EQ(printing.jobs.size(), 1);
+        EXPECT_EQ(QFileInfo(printing.jobs[0].templateFile).baseName(), "cgth2");
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+        Drive::click(&d, "btnExit");
+    });
+    // Closing with lines, "No" drops them.
+    EXPECT_EQ(value("select count(*) from jxc_thsp"), "0");
+}
