@@ -325,6 +325,35 @@ TEST_F(PurchaseReturnEntry, PendingReturnKeepsItsOwnSupplierInThePicker) {
         EXPECT_EQ(w.pendingList().text(0, "th_thrq"), "2026-12-18");
         EXPECT_EQ(value("select count(*) from jxc_thsp where gl_djh='CT26121810001'"), "2");
 
+        // The serials of the selected line go to the serial viewer.
+        bool viewer = false;
+        modal.expect("TF_Ckxlh", [&](QDialog&) {
+            viewer = true;
+            EXPECT_EQ(session().PickedKey, "10010002");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShSerials");
+        EXPECT_TRUE(viewer);
+        EXPECT_TRUE(session().PickedKey.isEmpty());
+
+        // The supplier filter: picked in the panel, another supplier's name, all suppliers.
+        Drive::click(&d, "btnShGhs");
+        auto* suppliers = Drive::get<QTableView>(&d, "gridShGhs");
+        const QModelIndexList second =
+            suppliers->model()->match(suppliers->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("二号供货商"));
+        ASSERT_FALSE(second.isEmpty());
+        suppliers->setCurrentIndex(second[0]);
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_FALSE(Drive::find(&d, "pnlShGhs")->isVisibleTo(&d));
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tShGhs")->text(), QStringLiteral("二号供货商"));
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        for (const auto& [filter, count] :
+             QList<QPair<QString, int>>{{QStringLiteral("普通供货商"), 0}, {QStringLiteral("全部供货商"), 1}}) {
+            Drive::get<QLineEdit>(&d, "tShGhs")->setText(filter);
+            Drive::click(&d, "btnSearch");
+            EXPECT_EQ(w.pendingList().rowCount(), count) << filter.toStdString();
+        }
+
         Drive::click(&d, "btnShView");
         Drive::click(&d, "btnShPrint");
         ASSERT_EQ(printing.jobs.size(), 2);
@@ -403,6 +432,12 @@ TEST_F(PurchaseReturnEntry, SupplierPanelAndLineRefusals) {
                 return e.result();
             });
             Drive::click(&p, "btnPick");
+            EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "1");
+            QMenu* staged = static_cast<TF_Cgth_Add&>(p).chosenMenu();
+            messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), false);
+            action(staged, QStringLiteral("删除(&Y)"))->trigger();
+            messages.expectAsk(QStringLiteral("您确定要删除当前全部商品吗！"), false);
+            action(staged, QStringLiteral("删除全部(&Z)"))->trigger();
             EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "1");
             messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
             Drive::click(&p, "btnCancel");
