@@ -254,11 +254,15 @@ void TF_Cgjh_Add::btnModiClick() {
     edit(LineMode::StageChange, m_chosen->text(r, "g_sn"), m_chosen->value(r, "id").toLongLong());
 }
 
+bool DeleteCurrentStagedRow(const QTableView* grid, const ListModel& chosen) {
+    if (chosen.rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return false;
+    const int r = std::max(0, grid->currentIndex().row());
+    DeleteScratchRow(chosen.value(r, "id").toLongLong());
+    return true;
+}
+
 void TF_Cgjh_Add::btnDeleClick() {
-    if (m_chosen->rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    const int r = std::max(0, m_chosenGrid->currentIndex().row());
-    DeleteScratchRow(m_chosen->value(r, "id").toLongLong());
-    reloadChosen();
+    if (DeleteCurrentStagedRow(m_chosenGrid, *m_chosen)) reloadChosen();
 }
 
 void TF_Cgjh_Add::btnNewClick() {

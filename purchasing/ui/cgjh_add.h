@@ -44,6 +44,9 @@ void ResetGoodsPickerLayout(const GoodsPickerLayout& l);
 QString ShownClassSn(const GoodsPickerLayout& l);
 // The operator's staged rows into the staged grid's model, with the footer.
 void ReloadStagedRows(ListModel& chosen, QLabel* footer);
+// "删除(Del)": with staged rows, asks "您确定要删除当前选中的商品吗！" and deletes the current one.
+// True when a row went.
+bool DeleteCurrentStagedRow(const QTableView* grid, const ListModel& chosen);
 // The purchase line editors' aids: a double-clicked purchase-history row gives price and quantity,
 // a quotation the price; either sets the tax rate to 0. False when no row is current.
 bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,

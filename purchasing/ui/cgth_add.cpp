@@ -144,10 +144,7 @@ void TF_Cgth_Add::btnModiClick() {
 }
 
 void TF_Cgth_Add::btnDeleClick() {
-    if (m_chosen->rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    const int r = std::max(0, m_chosenGrid->currentIndex().row());
-    DeleteScratchRow(m_chosen->value(r, "id").toLongLong());
-    reloadChosen();
+    if (DeleteCurrentStagedRow(m_chosenGrid, *m_chosen)) reloadChosen();
 }
 
 void TF_Cgth_Add::btnDeleAllClick() {
