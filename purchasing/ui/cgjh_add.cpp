@@ -429,14 +429,7 @@ void TF_Cgjh_Sele::FormActivate() {
     m_skipPriceOnce = false;
     m_written = 0;
     const GoodsFacts g = ReadGoodsFacts(m_target.goodsSn, m_target.warehouseSn);
-    m_sn->setText(g.sn);
-    m_name->setText(g.name);
-    m_model->setText(g.model);
-    m_unit->setText(g.unit);
-    m_maker->setText(g.maker);
-    m_colorLabel->setText(g.color);
-    m_note->setText(g.note);
-    m_stock->setText(g.stock.toString());
+    ShowGoodsFacts(g, {m_sn, m_name, m_model, m_unit, m_maker, m_colorLabel, m_note, m_stock});
     m_last->setText(QStringLiteral("￥") + g.lastPurchase.toString(2) + QStringLiteral("元"));
     ComboItems colors;
     FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
@@ -522,6 +515,12 @@ void TF_Cgjh_Sele::serialsChanged() {
     const QStringList s = MemoSerials(m_serials->toPlainText());
     m_qty->setText(QString::number(s.isEmpty() ? 1 : s.size()));
     quantityChanged();
+}
+
+void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels) {
+    const QStringList texts{g.sn, g.name, g.model, g.unit, g.maker, g.color, g.note, g.stock.toString()};
+    for (int i = 0; i < labels.size() && i < texts.size(); ++i)
+        labels[i]->setText(texts[i]);
 }
 
 QList<ColumnSpec> PurchaseHistoryColumns() {

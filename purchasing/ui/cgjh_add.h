@@ -52,6 +52,9 @@ bool DeleteCurrentStagedRow(const QTableView* grid, const ListModel& chosen);
 bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
                     QLineEdit* tax);
 bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax);
+// Their goods facts: code, name, specification, unit, maker, colour, note and the stock in the
+// warehouse, into the labels in that order.
+void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels);
 // Their grids: the goods' last purchase lines and the supplier's quotations.
 QList<ColumnSpec> PurchaseHistoryColumns();
 QList<ColumnSpec> SupplierQuoteColumns();

@@ -117,14 +117,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
 void TF_Cgth_Sele::FormActivate() {
     m_opening = true;
     const GoodsFacts g = ReadGoodsFacts(m_target.goodsSn, m_target.context.warehouseSn);
-    m_sn->setText(g.sn);
-    m_name->setText(g.name);
-    m_model->setText(g.model);
-    m_unit->setText(g.unit);
-    m_maker->setText(g.maker);
-    m_colorLabel->setText(g.color);
-    m_note->setText(g.note);
-    m_stock->setText(g.stock.toString());
+    ShowGoodsFacts(g, {m_sn, m_name, m_model, m_unit, m_maker, m_colorLabel, m_note, m_stock});
     ComboItems colors;
     FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
     m_color->clear();
