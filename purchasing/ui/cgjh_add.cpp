@@ -84,6 +84,22 @@ GoodsPickerLayout BuildGoodsPickerLayout(QDialog* d) {
     return l;
 }
 
+QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString& countText) {
+    return {{"g_sn", QStringLiteral("商品编号"), 90, "", countText.isEmpty() ? FooterKind::None : FooterKind::Count,
+             countText},
+            {"g_name", QStringLiteral("商品名称"), 160},
+            {"dw_name", QStringLiteral("单位"), 50},
+            {"gg_name", modelCaption, 90},
+            {"color_name", QStringLiteral("颜色"), 60},
+            {"g_jj", QStringLiteral("参考进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+            {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}};
+}
+
+const QStringList& PickerGoodsSearch() {
+    static const QStringList f{"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"};
+    return f;
+}
+
 void ResetGoodsPickerLayout(const GoodsPickerLayout& l) {
     l.key->clear();
     l.key->setFocus();
@@ -136,15 +152,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     l.mid->addWidget(m_new);
     l.mid->addStretch();
 
-    bindList(m_goods, m_key, count,
-             {{"g_sn", QStringLiteral("商品编号"), 90},
-              {"g_name", QStringLiteral("商品名称"), 160},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"gg_name", QStringLiteral("规格型号"), 90},
-              {"color_name", QStringLiteral("颜色"), 60},
-              {"g_jj", QStringLiteral("参考进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-              {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}},
-             {"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"});
+    bindList(m_goods, m_key, count, PickerGoodsColumns(QStringLiteral("规格型号")), PickerGoodsSearch());
     setSource([this](int off, int n, const QString& order,
                      bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
               [this] { return GoodsListCount(m_filter); });

@@ -42,6 +42,10 @@ GoodsPickerLayout BuildGoodsPickerLayout(QDialog* picker);
 void ResetGoodsPickerLayout(const GoodsPickerLayout& l);
 // The class the page shown narrows the list to: "" on "商品清单".
 QString ShownClassSn(const GoodsPickerLayout& l);
+// The goods list's columns (the specification under its caption; a count in the footer when
+// countText is given) and the fields its search box matches.
+QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString& countText = QString());
+const QStringList& PickerGoodsSearch();
 // The operator's staged rows into the staged grid's model, with the footer.
 void ReloadStagedRows(ListModel& chosen, QLabel* footer);
 // "删除(Del)": with staged rows, asks "您确定要删除当前选中的商品吗！" and deletes the current one.

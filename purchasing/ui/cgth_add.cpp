@@ -44,15 +44,8 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : TPicker<ReturnGoodsPick>(parent), m_
     pick->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
     l.mid->addStretch();
 
-    bindList(m_goods, m_key, count,
-             {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("合计数量：")},
-              {"g_name", QStringLiteral("商品名称"), 160},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"gg_name", QStringLiteral("规格"), 90},
-              {"color_name", QStringLiteral("颜色"), 60},
-              {"g_jj", QStringLiteral("参考进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-              {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}},
-             {"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"});
+    bindList(m_goods, m_key, count, PickerGoodsColumns(QStringLiteral("规格"), QStringLiteral("合计数量：")),
+             PickerGoodsSearch());
     setSource([this](int off, int n, const QString& order,
                      bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
               [this] { return GoodsListCount(m_filter); });
