@@ -43,8 +43,9 @@ DocSaveResult SavePurchaseReturn(const PurchaseReturnHeader& h);
 // The entry page's print variables: supplier, company, warehouse, date, note, employee, and the
 // amounts due and received with their Chinese capitals (the receipt's variables, read from the
 // return's header).
-QList<QPair<QString, QString>> ReturnPrintVariables(const PurchaseReturnHeader& h, const QString& warehouseName,
-                                                    const QString& userName, Decimal due);
+QList<QPair<QString, QString>> ReturnPrintVariables(const PurchaseReturnHeader& h,
+                                                    const QString& warehouseName, const QString& userName,
+                                                    Decimal due);
 // The approval of a saved return by its number (the save, "审核全部").
 ApprovalOutcome CheckReturnDj(const QString& docNo);
 

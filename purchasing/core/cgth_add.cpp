@@ -38,10 +38,11 @@ Outcome CopyStagedToReturn(const ReturnContext& c, QString* docNo, int* copied) 
         no = KeepOwnDocNo(PurchaseReturnTables(), c.docNo, c.date);
     }
     const int n = CountScratchRows();
-    RunSql("insert into jxc_thsp (gl_djh, g_sn, a_name, th_dj, th_sl, th_zje, g_xlh, th_je, th_tax, th_taxdj, "
-           "th_taxje, th_dzl, color_name) select ?, g_sn, a_name, ts_dj, ts_sl, ts_zje, g_xlh, ts_je, ts_tax, "
-           "ts_taxdj, ts_taxje, ts_dzl, color_name from jxc_tempspxf where a_name=? and ts_dzl>0 order by id",
-           {no, op});
+    RunSql(
+        "insert into jxc_thsp (gl_djh, g_sn, a_name, th_dj, th_sl, th_zje, g_xlh, th_je, th_tax, th_taxdj, "
+        "th_taxje, th_dzl, color_name) select ?, g_sn, a_name, ts_dj, ts_sl, ts_zje, g_xlh, ts_je, ts_tax, "
+        "ts_taxdj, ts_taxje, ts_dzl, color_name from jxc_tempspxf where a_name=? and ts_dzl>0 order by id",
+        {no, op});
     ClearScratchRows();
     t.commit();
     if (docNo) *docNo = no;

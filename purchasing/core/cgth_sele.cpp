@@ -53,12 +53,14 @@ LineValues OpenReturnLine(const ReturnLineTarget& t) {
     if (t.mode == ReturnLineMode::StageNew) {
         v.price = ProposedPrice(t.goodsSn);
         v.tax = Decimal::fromString(SysParam("cs_tax"));
-        v.color = GetSqlValue("select color_name from jxc_goods where g_sn=? order by id limit 1", {t.goodsSn});
+        v.color =
+            GetSqlValue("select color_name from jxc_goods where g_sn=? order by id limit 1", {t.goodsSn});
     } else {
         QSqlQuery q = SelectSql(
-            staged(t.mode) ? "select ts_dj, ts_sl, g_xlh, ts_tax, ts_taxdj, color_name from jxc_tempspxf where "
-                             "id=? and a_name=?"
-                           : "select th_dj, th_sl, g_xlh, th_tax, th_taxdj, color_name from jxc_thsp where id=?",
+            staged(t.mode)
+                ? "select ts_dj, ts_sl, g_xlh, ts_tax, ts_taxdj, color_name from jxc_tempspxf where "
+                  "id=? and a_name=?"
+                : "select th_dj, th_sl, g_xlh, th_tax, th_taxdj, color_name from jxc_thsp where id=?",
             staged(t.mode) ? QVariantList{t.rowId, op()} : QVariantList{t.rowId});
         if (q.next()) {
             v.price = Decimal::fromVariant(q.value(0));
@@ -107,9 +109,9 @@ Outcome WriteReturnLine(const ReturnLineTarget& t, LineValues v) {
                                        QStringLiteral("\r\n\r\n已在本单其他商品中，不能重复添加！"));
         const QString list = serials.join(QStringLiteral("\r\n"));
         const QString absent = CheckSerialsInStock(list, t.goodsSn, warehouse).trimmed();
-        if (!absent.isEmpty() &&
-            !AskYesNo(QStringLiteral("串号：") + absent + QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过退货操作，"
-                                                                      "把他们保存在仓库中吗？")))
+        if (!absent.isEmpty() && !AskYesNo(QStringLiteral("串号：") + absent +
+                                           QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过退货操作，"
+                                                          "把他们保存在仓库中吗？")))
             return Outcome::refuse(QString());
         v.qty = Decimal((long long)serials.size());
         v.serials = list;
@@ -124,7 +126,7 @@ Outcome WriteReturnLine(const ReturnLineTarget& t, LineValues v) {
     const Decimal total = LineTotal(Decimal(1), v.taxPrice, v.qty);
     const Decimal amount = RoundDocAmount(v.price * v.qty);
     const Decimal taxAmount = RoundDocAmount((v.taxPrice - v.price) * v.qty);
-    const QVariantList values{V(v.price), V(v.qty), V(total),   v.serials, V(amount),
+    const QVariantList values{V(v.price), V(v.qty),      V(total),     v.serials, V(amount),
                               V(v.tax),   V(v.taxPrice), V(taxAmount), v.color};
 
     Transaction tr;
@@ -146,17 +148,19 @@ Outcome WriteReturnLine(const ReturnLineTarget& t, LineValues v) {
     case ReturnLineMode::Pending: {
         // A pending return's line may change only while the return is still pending; an entry line
         // is the operator's own.
-        const QString guard = t.mode == ReturnLineMode::Entry
-                                  ? QStringLiteral("a_name=?")
-                                  : QStringLiteral("exists (select 1 from jxc_thd h where h.gl_djh=jxc_thsp.gl_djh "
-                                                   "and h.th_status=0)");
+        const QString guard =
+            t.mode == ReturnLineMode::Entry
+                ? QStringLiteral("a_name=?")
+                : QStringLiteral("exists (select 1 from jxc_thd h where h.gl_djh=jxc_thsp.gl_djh "
+                                 "and h.th_status=0)");
         QVariantList p = values;
         p << t.rowId;
         if (t.mode == ReturnLineMode::Entry) p << op();
-        const int n = RunSqlCount("update jxc_thsp set th_dj=?, th_sl=?, th_zje=?, g_xlh=?, th_je=?, th_tax=?, "
-                                  "th_taxdj=?, th_taxje=?, color_name=? where id=? and " +
-                                      guard,
-                                  p);
+        const int n =
+            RunSqlCount("update jxc_thsp set th_dj=?, th_sl=?, th_zje=?, g_xlh=?, th_je=?, th_tax=?, "
+                        "th_taxdj=?, th_taxje=?, color_name=? where id=? and " +
+                            guard,
+                        p);
         if (n == 0) return Outcome::refuse(kDocumentGoneText);
         break;
     }

@@ -18,11 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QSignalBlocker>
 
 using namespace purchasing;
 
@@ -85,8 +85,8 @@ GoodsPickerLayout BuildGoodsPickerLayout(QDialog* d) {
 }
 
 QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString& countText) {
-    return {{"g_sn", QStringLiteral("商品编号"), 90, "", countText.isEmpty() ? FooterKind::None : FooterKind::Count,
-             countText},
+    return {{"g_sn", QStringLiteral("商品编号"), 90, "",
+             countText.isEmpty() ? FooterKind::None : FooterKind::Count, countText},
             {"g_name", QStringLiteral("商品名称"), 160},
             {"dw_name", QStringLiteral("单位"), 50},
             {"gg_name", modelCaption, 90},
@@ -540,12 +540,10 @@ QList<ColumnSpec> PurchaseHistoryColumns() {
 }
 
 QList<ColumnSpec> SupplierQuoteColumns() {
-    return {{"gb_bjrq", QStringLiteral("报价日期"), 90},
-            {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
-            {"g_jj", QStringLiteral("预设进价"), 80, "0.00"},
-            {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
-            {"u_name", QStringLiteral("报价人"), 70},
-            {"gb_note", QStringLiteral("备注"), 120}};
+    return {
+        {"gb_bjrq", QStringLiteral("报价日期"), 90},      {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
+        {"g_jj", QStringLiteral("预设进价"), 80, "0.00"}, {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
+        {"u_name", QStringLiteral("报价人"), 70},         {"gb_note", QStringLiteral("备注"), 120}};
 }
 
 bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,

@@ -61,7 +61,14 @@ QList<ColumnSpec> lineColumns(bool withNumber) {
         {"th_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
         {"th_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
         {"th_taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
-        {"th_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
+        {"th_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         cost},
         {"g_xlh", QStringLiteral("串号"), 160}};
     return c;
 }
@@ -217,8 +224,8 @@ void TF_Cgth::build() {
         FillCombo(m_user, items);
         if (items.current >= 0) m_user->setCurrentIndex(items.current);
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{m_received, m_due, m_supplier, m_warehouse, m_user, m_date,
-                                                      m_note, m_grid})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_received, m_due, m_supplier, m_warehouse, m_user,
+                                                      m_date, m_note, m_grid})
         w->installEventFilter(this);
 
     // ---- pending page ----
@@ -286,9 +293,10 @@ void TF_Cgth::build() {
     m_pendingLinesGrid = NamedWidget<QTableView>(pending, "cxGrid3View");
     BindGrid(m_pendingLinesGrid, m_pendingLines, lineColumns(true));
     pv->addWidget(m_pendingLinesGrid);
-    pv->addWidget(label(pending, QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、"
-                                                "账务等信息发生变化。“已审核”状态\n的单据不允许再修改，“待审"
-                                                "核”的允许修改。")));
+    pv->addWidget(
+        label(pending, QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、"
+                                      "账务等信息发生变化。“已审核”状态\n的单据不允许再修改，“待审"
+                                      "核”的允许修改。")));
     auto* pb = new QHBoxLayout;
     m_btnShAdd = NamedButton(pending, "btnShAdd", QStringLiteral("新增商品"));
     m_btnShModi = NamedButton(pending, "btnShModi", QStringLiteral("修改商品"));
@@ -422,8 +430,8 @@ void TF_Cgth::FormActivate() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_due, m_received})
         w->setVisible(cost());
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"),
-                                                      findChild<QLabel*>("lblFpje")})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"), findChild<QLabel*>("lblFpje")})
         w->setVisible(invoice);
 
     if (whole && !docNo().isEmpty())
@@ -579,7 +587,8 @@ void TF_Cgth::editLine(const QString& moduleCode, qint64 lineId, const QString& 
 
 void TF_Cgth::btnModiClick() {
     if (!hasLines()) return;
-    editLine(QStringLiteral("cgth"), currentLineValue("id").toLongLong(), currentLineValue("g_sn").toString());
+    editLine(QStringLiteral("cgth"), currentLineValue("id").toLongLong(),
+             currentLineValue("g_sn").toString());
     reloadLines();
 }
 
@@ -590,9 +599,7 @@ void TF_Cgth::btnDeleClick() {
 }
 
 void TF_Cgth::btnWholeClick() {
-    const auto no = [this](const QString& text) {
-        ShowInfo(text);
-    };
+    const auto no = [this](const QString& text) { ShowInfo(text); };
     if (hasLines()) return no(QStringLiteral("请先保存本次的退货单据！"));
     if (m_supplier->text().trimmed().isEmpty()) return no(QStringLiteral("请选择供货商！"));
     if (m_warehouse->count() == 0) return no(QStringLiteral("请选择仓库！"));
@@ -793,7 +800,8 @@ void TF_Cgth::btnShAllClick() {
 void TF_Cgth::btnShCheckClick() {
     const int r = pendingRow();
     if (r < 0 || !HasRight("cggl", 7)) return;
-    const QString guard = CheckStocktakeBeforeApprove(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_thrq"));
+    const QString guard =
+        CheckStocktakeBeforeApprove(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_thrq"));
     if (guard != QLatin1String("ok")) {
         ShowInfo(guard);
         return;
@@ -827,7 +835,8 @@ void TF_Cgth::btnShModiDateClick() {
     s.DateSavedFlag.clear();
     TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
     const QString no = m_pending->text(r, "gl_djh");
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")));
+    dlg.setDocument(no,
+                    QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")));
     Modal().run(dlg);
     if (s.DateSavedFlag == QLatin1String("1")) RedatePendingReturn(no, dlg.newNumber(), dlg.newDate());
     s.DateSavedFlag.clear();

@@ -91,8 +91,9 @@ private:
     QWidget *m_supplierPanel, *m_accountPanel, *m_pendingSupplierPanel;
     QTableView *m_grid, *m_supplierGrid, *m_pendingGrid, *m_pendingLinesGrid, *m_pendingSupplierGrid;
     QLabel *m_footer, *m_pendingParty;
-    QPushButton *m_btnSave, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnGhs, *m_btnGhsModi, *m_btnUser, *m_btnDjbz,
-        *m_btnShAll, *m_btnShCheck, *m_btnShAdd, *m_btnShModi, *m_btnShDele, *m_btnShModiDate, *m_btnShPrint;
+    QPushButton *m_btnSave, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnGhs, *m_btnGhsModi, *m_btnUser,
+        *m_btnDjbz, *m_btnShAll, *m_btnShCheck, *m_btnShAdd, *m_btnShModi, *m_btnShDele, *m_btnShModiDate,
+        *m_btnShPrint;
     ListModel* m_suppliers;
     ListModel* m_pendingSuppliers;
     ListModel* m_pending;

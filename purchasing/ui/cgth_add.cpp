@@ -58,7 +58,14 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : TPicker<ReturnGoodsPick>(parent), m_
               {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
               {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
               {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-              {"ts_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost}});
+              {"ts_zje",
+               QStringLiteral("总金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("总金额："),
+               {},
+               cost}});
     bindKeys(ok, cancel);
     onClick(pick, &TF_Cgth_Add::btnPickClick);
     onClick(modi, &TF_Cgth_Add::btnModiClick);
@@ -109,7 +116,8 @@ void TF_Cgth_Add::reloadChosen() {
 
 void TF_Cgth_Add::edit(ReturnLineMode mode, const QString& goods, qint64 rowId) {
     Session& s = session();
-    s.ModuleCode = mode == ReturnLineMode::StageNew ? QStringLiteral("cgth_add") : QStringLiteral("cgth_modi");
+    s.ModuleCode =
+        mode == ReturnLineMode::StageNew ? QStringLiteral("cgth_add") : QStringLiteral("cgth_modi");
     s.PickedKey = goods;
     TF_Cgth_Sele& editor = WindowRegistry::get<TF_Cgth_Sele>();
     ReturnLineTarget t;

@@ -146,8 +146,8 @@ void TF_Cgth_Sele::FormActivate() {
     m_tabs->setTabVisible(0, price);
     m_tabs->setTabVisible(1, price);
     const bool tax = CanSeePrice(SysParam("cs_hs"), "cj");
-    for (QWidget* w : std::initializer_list<QWidget*>{m_tax, m_taxPrice, m_percent, findChild<QLabel*>("lbl_ttax"),
-                                                      findChild<QLabel*>("lbl_ttaxdj")})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_tax, m_taxPrice, m_percent, findChild<QLabel*>("lbl_ttax"), findChild<QLabel*>("lbl_ttaxdj")})
         w->setVisible(tax);
     m_qty->setFocus();
     m_opening = false;

@@ -52,9 +52,10 @@ protected:
         return out;
     }
     static void addGoods(const QString& sn) {
-        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, g_jy, g_kc, g_cgpl) values (?, ?, '', '个', "
-               "0, 0, 0)",
-               {sn, sn});
+        RunSql(
+            "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, g_jy, g_kc, g_cgpl) values (?, ?, '', '个', "
+            "0, 0, 0)",
+            {sn, sn});
     }
 };
 } // namespace
@@ -65,15 +66,18 @@ TEST_F(ReturnLinesCore, GoodsListFollowsSupplierAndStockSwitches) {
     RunSql("insert into jxc_ckxx (ck_sn, ck_name) values ('100002', '分仓')");
     // In this warehouse but never bought from the supplier.
     addGoods("10010003");
-    RunSql("insert into jxc_kcsp (ck_sn, g_sn, kc_sl, kc_zsl, kc_cbj) values ('100001', '10010003', 3, 3, 1)");
+    RunSql(
+        "insert into jxc_kcsp (ck_sn, g_sn, kc_sl, kc_zsl, kc_cbj) values ('100001', '10010003', 3, 3, 1)");
     // Bought from the supplier into the other warehouse only.
     addGoods("10010004");
     RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_status) values ('CJ26121510001', '100001', "
            "'100002', '2026-12-15', 1)");
-    RunSql("insert into jxc_jhsp (j_sn, g_sn, a_name, jh_sl) values ('CJ26121510001', '10010004', 'admin', 1)");
+    RunSql(
+        "insert into jxc_jhsp (j_sn, g_sn, a_name, jh_sl) values ('CJ26121510001', '10010004', 'admin', 1)");
     // Out of stock here: never offered while stock must be there.
     addGoods("10010005");
-    RunSql("insert into jxc_kcsp (ck_sn, g_sn, kc_sl, kc_zsl, kc_cbj) values ('100001', '10010005', 0, 0, 1)");
+    RunSql(
+        "insert into jxc_kcsp (ck_sn, g_sn, kc_sl, kc_zsl, kc_cbj) values ('100001', '10010005', 0, 0, 1)");
     struct Case {
         const char* ct;
         const char* kc;
@@ -146,9 +150,11 @@ TEST_F(ReturnLinesCore, EditorChecksSerialsStockAndWritesTheLine) {
     EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
 
     // A serial that is not in the warehouse is asked about; the serials set the quantity.
-    messages.expectAsk(QStringLiteral("串号：IMEI-Z\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？"),
-                       false);
-    EXPECT_FALSE(WriteReturnLine(target(ReturnLineMode::StageNew, "10010001"), line("1000", "1", "IMEI-Z")).ok);
+    messages.expectAsk(
+        QStringLiteral("串号：IMEI-Z\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？"),
+        false);
+    EXPECT_FALSE(
+        WriteReturnLine(target(ReturnLineMode::StageNew, "10010001"), line("1000", "1", "IMEI-Z")).ok);
     EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
     ASSERT_TRUE(WriteReturnLine(target(ReturnLineMode::StageNew, "10010001"),
                                 line("1000", "5", "IMEI-A\nIMEI-B\nIMEI-A"))
@@ -162,7 +168,8 @@ TEST_F(ReturnLinesCore, EditorChecksSerialsStockAndWritesTheLine) {
     EXPECT_EQ(twice.text, QStringLiteral("串号：IMEI-B\r\n\r\n已在本单其他商品中，不能重复添加！"));
     ASSERT_TRUE(CopyStagedToReturn(entry()).ok);
     const qint64 lineId = value("select id from jxc_thsp where gl_djh=?", {kNo}).toLongLong();
-    EXPECT_FALSE(WriteReturnLine(target(ReturnLineMode::StageNew, "10010001"), line("1000", "1", "IMEI-A")).ok);
+    EXPECT_FALSE(
+        WriteReturnLine(target(ReturnLineMode::StageNew, "10010001"), line("1000", "1", "IMEI-A")).ok);
     // The line itself may keep its serials when it is changed.
     ASSERT_TRUE(
         WriteReturnLine(target(ReturnLineMode::Entry, "10010001", lineId), line("990", "1", "IMEI-B")).ok);
@@ -206,15 +213,17 @@ TEST_F(ReturnLinesCore, StagedLinesGoUnderTheOperatorsOwnNumber) {
     EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
 
     // A pending return that was approved meanwhile.
-    RunSql("insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_status) values ('CT26121610009', '100001', "
-           "'100001', '2026-12-16', 1)");
+    RunSql(
+        "insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_status) values ('CT26121610009', '100001', "
+        "'100001', '2026-12-16', 1)");
     ASSERT_TRUE(WriteReturnLine(target(ReturnLineMode::StageNew, "10010002"), line("5", "1")).ok);
     ReturnContext pending = entry();
     pending.docNo = "CT26121610009";
     pending.pending = true;
     EXPECT_FALSE(CopyStagedToReturn(pending).ok);
     EXPECT_EQ(value("select count(*) from jxc_thsp where gl_djh='CT26121610009'"), "0");
-    ReturnLineTarget t = target(ReturnLineMode::Pending, "10010002", value("select max(id) from jxc_thsp").toLongLong());
+    ReturnLineTarget t =
+        target(ReturnLineMode::Pending, "10010002", value("select max(id) from jxc_thsp").toLongLong());
     RunSql("update jxc_thd set gl_djh=? where gl_djh='CT26121610009'", {no});
     EXPECT_FALSE(WriteReturnLine(t, line("6", "1")).ok);
     EXPECT_EQ(value("select th_sl from jxc_thsp where gl_djh=?", {no}), "2");
@@ -246,7 +255,8 @@ TEST_F(ReturnLinesCore, RedatedReturnKeepsItsWholeReceipt) {
            {kNo});
     RunSql("update jxc_jhd set j_th=1, j_dhdid=?", {kNo});
     // The 18th's first number is taken by lines of another operator.
-    RunSql("insert into jxc_thsp (gl_djh, g_sn, a_name, th_sl) values ('CT26121810001', '10010002', 'other', 1)");
+    RunSql("insert into jxc_thsp (gl_djh, g_sn, a_name, th_sl) values ('CT26121810001', '10010002', 'other', "
+           "1)");
     const QString no = RedatePendingReturn(kNo, "CT26121810001", QDate(2026, 12, 18));
     EXPECT_EQ(no, "CT26121810002");
     EXPECT_EQ(rows("select gl_djh, th_thrq from jxc_thd"), (QList<QStringList>{{no, "2026-12-18"}}));

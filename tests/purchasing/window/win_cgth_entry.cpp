@@ -78,7 +78,8 @@ protected:
         RegisterBackOfficeWindows();
         SetReportPrinting(&printing);
         ApprovedReceiptForReturns(messages);
-        RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) values ('100002', '二号供货商', 'EH', 0)");
+        RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) values ('100002', '二号供货商', "
+               "'EH', 0)");
     }
     void TearDown() override {
         SetReportPrinting(nullptr);
@@ -176,10 +177,12 @@ TEST_F(PurchaseReturnEntry, PartialReturnThroughPickerAndEditor) {
         ASSERT_EQ(printing.jobs.size(), 2);
         EXPECT_FALSE(printing.jobs[0].preview);
         EXPECT_TRUE(printing.jobs[1].preview);
-        EXPECT_EQ(QFileInfo(printing.jobs[0].templateFile).baseName(), "cgth") << printing.jobs[0].templateFile.toStdString();
+        EXPECT_EQ(QFileInfo(printing.jobs[0].templateFile).baseName(), "cgth")
+            << printing.jobs[0].templateFile.toStdString();
         EXPECT_EQ(printing.jobs[0].variables.value("ghsName"), QStringLiteral("普通供货商"));
         EXPECT_EQ(printing.jobs[0].variables.value("yf"), MoneyToChinese("1010.00"));
-        EXPECT_EQ(printing.jobs[0].variables.value("ckName"), Drive::get<QComboBox>(&d, "comCk")->currentText());
+        EXPECT_EQ(printing.jobs[0].variables.value("ckName"),
+                  Drive::get<QComboBox>(&d, "comCk")->currentText());
         EXPECT_EQ(Drive::get<QLabel>(&d, "jsn")->text(), no);
         EXPECT_EQ(w.lines().rowCount(), 2);
 
@@ -216,12 +219,14 @@ TEST_F(PurchaseReturnEntry, PartialReturnThroughPickerAndEditor) {
     const QString no = QStringLiteral("CT26121610001");
     EXPECT_EQ(rows("select th_status, th_yfje, th_sfje, th_checker from jxc_thd"),
               (QList<QStringList>{{"1", "-1005", "-1000", "admin"}}));
-    EXPECT_EQ(rows("select g_sn, th_dj, th_sl, th_zje, g_xlh from jxc_thsp order by id"),
-              (QList<QStringList>{{"10010001", "990", "1", "990", "IMEI-B"}, {"10010002", "5", "3", "15", ""}}));
+    EXPECT_EQ(
+        rows("select g_sn, th_dj, th_sl, th_zje, g_xlh from jxc_thsp order by id"),
+        (QList<QStringList>{{"10010001", "990", "1", "990", "IMEI-B"}, {"10010002", "5", "3", "15", ""}}));
     EXPECT_EQ(rows("select gl_flag, g_sn, gl_sl from jxc_goodslist where gl_djh=? order by g_sn", {no}),
               (QList<QStringList>{{"ct", "10010001", "-1"}, {"ct", "10010002", "-3"}}));
-    EXPECT_EQ(rows("select g_sn, kc_sl from jxc_kcsp where ck_sn='100001' and g_sn like '1001%' order by g_sn"),
-              (QList<QStringList>{{"10010001", "1"}, {"10010002", "7"}}));
+    EXPECT_EQ(
+        rows("select g_sn, kc_sl from jxc_kcsp where ck_sn='100001' and g_sn like '1001%' order by g_sn"),
+        (QList<QStringList>{{"10010001", "1"}, {"10010002", "7"}}));
     EXPECT_EQ(rows("select t_xlh, t_sl from jxc_tkc order by t_xlh"),
               (QList<QStringList>{{"IMEI-A", "1"}, {"IMEI-B", "0"}}));
     EXPECT_EQ(value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), "-5");
@@ -239,7 +244,8 @@ TEST_F(PurchaseReturnEntry, WholeReturnStartedOnTheEntryPage) {
             opened = true;
             EXPECT_EQ(session().ModuleCode, "cgth");
             // What the query copies into the window.
-            RunSql("insert into jxc_thsp (gl_djh, g_sn, a_name, th_dj, th_sl, th_je, th_tax, th_taxdj, th_taxje, "
+            RunSql("insert into jxc_thsp (gl_djh, g_sn, a_name, th_dj, th_sl, th_je, th_tax, th_taxdj, "
+                   "th_taxje, "
                    "th_zje, th_dzl, color_name, g_xlh) select ?, g_sn, 'admin', jh_dj, jh_sl, jh_je, jh_tax, "
                    "jh_taxdj, jh_taxje, jh_zje, 1, color_name, g_xlh from jxc_jhsp where j_sn=? order by id",
                    {w.docNo(), kReturnTestReceipt});
@@ -264,8 +270,9 @@ TEST_F(PurchaseReturnEntry, WholeReturnStartedOnTheEntryPage) {
         Drive::click(&d, "btnShAll");
         EXPECT_EQ(w.pendingList().rowCount(), 0);
     });
-    EXPECT_EQ(rows("select g_sn, kc_sl from jxc_kcsp where ck_sn='100001' and g_sn like '1001%' order by g_sn"),
-              (QList<QStringList>{{"10010001", "0"}, {"10010002", "0"}}));
+    EXPECT_EQ(
+        rows("select g_sn, kc_sl from jxc_kcsp where ck_sn='100001' and g_sn like '1001%' order by g_sn"),
+        (QList<QStringList>{{"10010001", "0"}, {"10010002", "0"}}));
     EXPECT_EQ(rows("select t_xlh, t_sl from jxc_tkc order by t_xlh"),
               (QList<QStringList>{{"IMEI-A", "0"}, {"IMEI-B", "0"}}));
     EXPECT_EQ(value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), "0");
@@ -284,7 +291,8 @@ TEST_F(PurchaseReturnEntry, PendingReturnKeepsItsOwnSupplierInThePicker) {
            "'2026-12-16', -5, -5, '100001', '', 'admin', 0, 1, 0, '现金', 0)");
     // The stored return prints through the installed template.
     QDir().mkpath(ProgramPath("report"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VD_SOURCE_ROOT "/report/cgth.vrt"), ProgramPath("report/cgth.vrt")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VD_SOURCE_ROOT "/report/cgth.vrt"), ProgramPath("report/cgth.vrt")));
     throughMenu([&](QDialog& d, TF_Cgth& w) {
         EXPECT_EQ(Drive::get<QLabel>(&d, "jsn")->text(), "CT26121610002");
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
@@ -339,16 +347,16 @@ TEST_F(PurchaseReturnEntry, PendingReturnKeepsItsOwnSupplierInThePicker) {
         // The supplier filter: picked in the panel, another supplier's name, all suppliers.
         Drive::click(&d, "btnShGhs");
         auto* suppliers = Drive::get<QTableView>(&d, "gridShGhs");
-        const QModelIndexList second =
-            suppliers->model()->match(suppliers->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("二号供货商"));
+        const QModelIndexList second = suppliers->model()->match(
+            suppliers->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("二号供货商"));
         ASSERT_FALSE(second.isEmpty());
         suppliers->setCurrentIndex(second[0]);
         Drive::key(&d, Qt::Key_F5);
         EXPECT_FALSE(Drive::find(&d, "pnlShGhs")->isVisibleTo(&d));
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "tShGhs")->text(), QStringLiteral("二号供货商"));
         EXPECT_EQ(w.pendingList().rowCount(), 1);
-        for (const auto& [filter, count] :
-             QList<QPair<QString, int>>{{QStringLiteral("普通供货商"), 0}, {QStringLiteral("全部供货商"), 1}}) {
+        for (const auto& [filter, count] : QList<QPair<QString, int>>{{QStringLiteral("普通供货商"), 0},
+                                                                      {QStringLiteral("全部供货商"), 1}}) {
             Drive::get<QLineEdit>(&d, "tShGhs")->setText(filter);
             Drive::click(&d, "btnSearch");
             EXPECT_EQ(w.pendingList().rowCount(), count) << filter.toStdString();
@@ -465,7 +473,8 @@ TEST_F(PurchaseReturnEntry, ReceivedAmountStaysAsTypedUnderTheSetting) {
         messages.expectAsk(kPendingSave, true, true);
         Drive::key(&d, Qt::Key_F5);
     });
-    EXPECT_EQ(rows("select th_yfje, th_sfje, th_status from jxc_thd"), (QList<QStringList>{{"-1000", "0", "0"}}));
+    EXPECT_EQ(rows("select th_yfje, th_sfje, th_status from jxc_thd"),
+              (QList<QStringList>{{"-1000", "0", "0"}}));
 }
 
 // Without "采购退货审核" the pending page approves nothing, without "允许更改单据日期" it re-dates
