@@ -68,12 +68,18 @@ TEST_F(ReturnLinesCore, GoodsListFollowsSupplierAndStockSwitches) {
     addGoods("10010003");
     RunSql(
         "insert into jxc_kcsp (ck_sn, g_sn, kc_sl, kc_zsl, kc_cbj) values ('100001', '10010003', 3, 3, 1)");
-    // Bought from the supplier into the other warehouse only.
+    // Bought from the supplier into the other warehouse only, though this warehouse holds two.
     addGoods("10010004");
+    RunSql(
+        "insert into jxc_kcsp (ck_sn, g_sn, kc_sl, kc_zsl, kc_cbj) values ('100001', '10010004', 2, 2, 1)");
     RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_status) values ('CJ26121510001', '100001', "
            "'100002', '2026-12-15', 1)");
     RunSql(
         "insert into jxc_jhsp (j_sn, g_sn, a_name, jh_sl) values ('CJ26121510001', '10010004', 'admin', 1)");
+    // Bought from the supplier elsewhere and never stocked here: offered at 0 only.
+    addGoods("10010006");
+    RunSql(
+        "insert into jxc_jhsp (j_sn, g_sn, a_name, jh_sl) values ('CJ26121510001', '10010006', 'admin', 1)");
     // Out of stock here: never offered while stock must be there.
     addGoods("10010005");
     RunSql(
@@ -84,10 +90,10 @@ TEST_F(ReturnLinesCore, GoodsListFollowsSupplierAndStockSwitches) {
         QStringList expected; // among the goods of this test
     };
     const QList<Case> cases{
-        {"1", "1", {"10010001=2", "10010002=10", "10010004=0"}},
+        {"1", "1", {"10010001=2", "10010002=10", "10010004=2", "10010006=0"}},
         {"1", "0", {"10010001=2", "10010002=10"}},
-        {"0", "1", {"10010001=2", "10010002=10", "10010003=3", "10010004=0", "10010005=0"}},
-        {"0", "0", {"10010001=2", "10010002=10", "10010003=3"}},
+        {"0", "1", {"10010001=2", "10010002=10", "10010003=3", "10010004=2", "10010005=0", "10010006=0"}},
+        {"0", "0", {"10010001=2", "10010002=10", "10010003=3", "10010004=2"}},
     };
     for (const Case& c : cases) {
         params(QStringLiteral("cs_ct=%1, cs_kc=%2").arg(c.ct, c.kc));
