@@ -239,6 +239,19 @@ TEST_F(PurchaseReturnEntry, PartialReturnThroughPickerAndEditor) {
 // approval empties the warehouse of both goods and pays the supplier's money back.
 TEST_F(PurchaseReturnEntry, WholeReturnStartedOnTheEntryPage) {
     throughMenu([&](QDialog& d, TF_Cgth& w) {
+        // Refused without a supplier, and while the query is already showing.
+        Drive::get<QLineEdit>(&d, "tghs")->setText(" ");
+        messages.expectInfo(QStringLiteral("请选择供货商！"));
+        Drive::click(&d, "btnWhole");
+        Drive::get<QLineEdit>(&d, "tghs")->setText(QStringLiteral("普通供货商"));
+        {
+            QDialog query;
+            query.setObjectName("TF_Jthcx");
+            query.show();
+            messages.expectInfo(
+                QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
+            Drive::click(&d, "btnWhole");
+        }
         bool opened = false;
         modal.expect("TF_Jthcx", [&](QDialog&) {
             opened = true;
