@@ -95,6 +95,33 @@ QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString&
             {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}};
 }
 
+QList<ColumnSpec> StagedRowColumns(bool withDiscount) {
+    const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "cj"); };
+    const auto discount = [] { return StrIsTrue(SysParam("cs_jhzk")); };
+    QList<ColumnSpec> c{
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"ts_dj", QStringLiteral("进价"), 80, kMoney, FooterKind::None, {}, {}, cost}};
+    if (withDiscount)
+        c += QList<ColumnSpec>{
+            {"ts_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discount},
+            {"zhj", QStringLiteral("折后价"), 80, kMoney, FooterKind::None, {}, {}, discount}};
+    c += QList<ColumnSpec>{
+        {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
+        {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
+        {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+        {"ts_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         cost}};
+    return c;
+}
+
 const QStringList& PickerGoodsSearch() {
     static const QStringList f{"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"};
     return f;
@@ -156,26 +183,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     setSource([this](int off, int n, const QString& order,
                      bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
               [this] { return GoodsListCount(m_filter); });
-    const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "cj"); };
-    const auto discount = [] { return StrIsTrue(SysParam("cs_jhzk")); };
-    BindGrid(m_chosenGrid, m_chosen,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"ts_dj", QStringLiteral("进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-              {"ts_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discount},
-              {"zhj", QStringLiteral("折后价"), 80, kMoney, FooterKind::None, {}, {}, discount},
-              {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
-              {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
-              {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-              {"ts_zje",
-               QStringLiteral("总金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("总金额："),
-               {},
-               cost}});
+    BindGrid(m_chosenGrid, m_chosen, StagedRowColumns(true));
     bindKeys(m_ok, m_cancel);
     onClick(m_pick, &TF_Cgjh_Add::btnPickClick);
     onClick(m_new, &TF_Cgjh_Add::btnNewClick);

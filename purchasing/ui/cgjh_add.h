@@ -46,6 +46,8 @@ QString ShownClassSn(const GoodsPickerLayout& l);
 // countText is given) and the fields its search box matches.
 QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString& countText = QString());
 const QStringList& PickerGoodsSearch();
+// The staged grid's columns; the receipt's carry the discount and the discounted price.
+QList<ColumnSpec> StagedRowColumns(bool withDiscount);
 // The operator's staged rows into the staged grid's model, with the footer.
 void ReloadStagedRows(ListModel& chosen, QLabel* footer);
 // "删除(Del)": with staged rows, asks "您确定要删除当前选中的商品吗！" and deletes the current one.

@@ -22,13 +22,6 @@
 
 using namespace purchasing;
 
-namespace {
-const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
-bool cost() {
-    return SysParams().CanSeeCostPrice;
-}
-} // namespace
-
 TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : TPicker<ReturnGoodsPick>(parent), m_chosen(new ListModel(this)) {
     setObjectName("TF_Cgth_Add");
     setWindowTitle(QStringLiteral("增加商品(采购退货)"));
@@ -49,23 +42,7 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : TPicker<ReturnGoodsPick>(parent), m_
     setSource([this](int off, int n, const QString& order,
                      bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
               [this] { return GoodsListCount(m_filter); });
-    const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "cj"); };
-    BindGrid(m_chosenGrid, m_chosen,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"ts_dj", QStringLiteral("进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-              {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
-              {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
-              {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-              {"ts_zje",
-               QStringLiteral("总金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("总金额："),
-               {},
-               cost}});
+    BindGrid(m_chosenGrid, m_chosen, StagedRowColumns(false));
     bindKeys(ok, cancel);
     onClick(pick, &TF_Cgth_Add::btnPickClick);
     onClick(modi, &TF_Cgth_Add::btnModiClick);
