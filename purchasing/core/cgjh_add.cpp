@@ -16,8 +16,12 @@ struct ListSql {
 
 ListSql listSql(const GoodsListFilter& f) {
     ListSql s;
-    if (f.warehouseOnly) {
+    if (f.warehouseOnly || f.inStockOnly) {
         s.from = QStringLiteral("from jxc_goods g inner join jxc_kcsp k on k.g_sn=g.g_sn and k.ck_sn=? ");
+        s.params << f.warehouseSn;
+        s.stock = QStringLiteral("coalesce(k.kc_sl,0)");
+    } else if (f.warehouseStock) {
+        s.from = QStringLiteral("from jxc_goods g left join jxc_kcsp k on k.g_sn=g.g_sn and k.ck_sn=? ");
         s.params << f.warehouseSn;
         s.stock = QStringLiteral("coalesce(k.kc_sl,0)");
     } else {
@@ -26,6 +30,7 @@ ListSql listSql(const GoodsListFilter& f) {
     }
     s.from += QStringLiteral("where coalesce(g.g_jy,0)=0 and g.g_sn<>? ");
     s.params << kPseudoGoodsSn;
+    if (f.inStockOnly) s.from += "and k.kc_sl>0 ";
     if (!f.classSn.isEmpty()) {
         s.from += "and g.gc_sn=? ";
         s.params << f.classSn;
@@ -35,7 +40,7 @@ ListSql listSql(const GoodsListFilter& f) {
             "and exists (select 1 from jxc_jhsp l inner join jxc_jhd d on d.j_sn=l.j_sn where l.g_sn=g.g_sn "
             "and d.j_status=1 and d.ghs_sn=? ";
         s.params << f.supplierSn;
-        if (f.warehouseOnly) {
+        if (f.warehouseOnly || f.inStockOnly) {
             s.from += "and d.ck_sn=? ";
             s.params << f.warehouseSn;
         }

@@ -14,6 +14,10 @@ struct GoodsListFilter {
     bool warehouseOnly = false; // "只显示所选仓库的商品信息"
     bool supplierOnly = false;  // "只显示当前供货商的商品信息"
     QString classSn;            // "商品列表": goods of exactly that class; empty: all classes
+    // Returns take goods out of one warehouse: the stock shown is that warehouse's (0 without a
+    // row) rather than the goods' total, and inStockOnly keeps only goods with stock there.
+    bool warehouseStock = false;
+    bool inStockOnly = false;
 };
 // The list mode handed over in HandOverValue: "1" all goods, "2" goods of the warehouse, "3" goods
 // bought from the supplier.

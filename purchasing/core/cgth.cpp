@@ -1,13 +1,17 @@
 #include "cgth.h"
+#include "cgjh.h"
 #include "commonroutines.h"
 #include "dataaccess.h"
+#include "docdate.h"
 #include "docregistry.h"
-#include "session.h"
 #include "purchasewarehouses.h"
+#include "serials.h"
+#include "session.h"
 #include "settingscache.h"
 #include "stockcheck.h"
 #include "textutil.h"
 #include "transaction.h"
+#include <QSet>
 
 namespace purchasing {
 
@@ -16,7 +20,8 @@ QString op() {
     return session().CurOperName;
 }
 const PendingDocCols& pendingCols() {
-    static const PendingDocCols c{"th_status", "th_yfje", "th_sfje", "th_jsfs", "th_zje", "cs_cgje", true, false};
+    static const PendingDocCols c{"th_status", "th_yfje", "th_sfje", "th_jsfs",
+                                  "th_zje",    "cs_cgje", true,      false};
     return c;
 }
 // The first goods of the operator's lines without a stock row in the warehouse: its name, or "".
@@ -27,6 +32,22 @@ QString goodsWithoutStockRow(const QString& docNo, const QString& warehouseSn) {
         "k.g_sn=s.g_sn) order by s.id limit 1",
         {docNo, op(), warehouseSn});
     return q.next() ? ValueText(q.value(0)) : QString();
+}
+// A serial standing twice for one goods among the operator's lines of the number: one IMEI is one
+// item and leaves the warehouse once. The first such serial, or "".
+QString serialTwice(const QString& docNo) {
+    QSqlQuery q =
+        SelectSql("select g_sn, g_xlh from jxc_thsp where gl_djh=? and a_name=? order by id", {docNo, op()});
+    QSet<QString> seen;
+    while (q.next()) {
+        const QString goods = ValueText(q.value(0));
+        for (const QString& s : SplitSerialList(ValueText(q.value(1)))) {
+            const QString key = goods + QChar(0) + s;
+            if (seen.contains(key)) return s;
+            seen.insert(key);
+        }
+    }
+    return QString();
 }
 } // namespace
 
@@ -40,7 +61,8 @@ const DocEntryTables& PurchaseReturnTables() {
 
 QSqlQuery ReturnEntryLines(const QString& docNo) {
     return SelectSql(
-        "select s.id, s.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.g_sccs, g.g_kc, g.g_bz, s.color_name, "
+        "select s.id, s.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.g_sccs, g.g_kc, g.g_bz, "
+        "s.color_name, "
         "s.th_dj, s.th_sl, s.th_je, s.th_tax, s.th_taxdj, s.th_taxje, s.th_zje, s.g_xlh from jxc_thsp s "
         "left join jxc_goods g on g.g_sn=s.g_sn where s.gl_djh=? and s.a_name=? order by s.id",
         {docNo, op()});
@@ -72,6 +94,12 @@ DocSaveResult SavePurchaseReturn(const PurchaseReturnHeader& h) {
     }
     if (h.warehouseSn.isEmpty()) {
         r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
+        return r;
+    }
+    const QString twice = serialTwice(h.docNo);
+    if (!twice.isEmpty()) {
+        r.outcome = Outcome::refuse(QStringLiteral("串号：") + twice +
+                                    QStringLiteral("\r\n\r\n在本单中重复出现，不能保存！"));
         return r;
     }
     const bool negativeAllowed = OnUnlessOff(SysParam("cs_kc"));
@@ -113,20 +141,34 @@ DocSaveResult SavePurchaseReturn(const PurchaseReturnHeader& h) {
     const Decimal received = RoundDocAmount(h.received);
     {
         Transaction t;
-        RunSql("insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
-               "th_status, th_checker, th_chkrq, th_fpno, th_fpje, th_jsfs, th_hkje, th_kmmc, th_qk) "
-               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '', ?, ?, 1, 0, ?, 0)",
-               {h.docNo, h.supplierSn, h.warehouseSn, h.date, (-due).toVariant(), (-received).toVariant(),
-                h.userSn, ReplaceSpecialChars2(h.note.trimmed()).left(100), op(),
-                h.invoiceNo.trimmed().left(32), (-h.invoiceAmount).toVariant(), h.account});
+        RunSql(
+            "insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
+            "th_status, th_checker, th_chkrq, th_fpno, th_fpje, th_jsfs, th_hkje, th_kmmc, th_qk) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '', ?, ?, 1, 0, ?, 0)",
+            {h.docNo, h.supplierSn, h.warehouseSn, h.date, (-due).toVariant(), (-received).toVariant(),
+             h.userSn, ReplaceSpecialChars2(h.note.trimmed()).left(100), op(), h.invoiceNo.trimmed().left(32),
+             (-h.invoiceAmount).toVariant(), h.account});
         if (!h.wholeSource.isEmpty())
-            RunSql("update jxc_jhd set j_th=1, j_dhdid=? where j_sn=? and j_status=1", {h.docNo, h.wholeSource});
+            RunSql("update jxc_jhd set j_th=1, j_dhdid=? where j_sn=? and j_status=1",
+                   {h.docNo, h.wholeSource});
         t.commit();
     }
     FinishDocSave(r, QStringLiteral("CT"), approveOnSave,
                   QStringLiteral("增加未审核采购退货单") + h.docNo + QStringLiteral("，共") +
                       QString::number(lines) + QStringLiteral("种商品"));
     return r;
+}
+
+QList<QPair<QString, QString>> ReturnPrintVariables(const PurchaseReturnHeader& h,
+                                                    const QString& warehouseName, const QString& userName,
+                                                    Decimal due) {
+    PurchaseHeader p;
+    p.supplierSn = h.supplierSn;
+    p.supplierText = h.supplierText;
+    p.date = h.date;
+    p.note = h.note;
+    p.paid = h.received;
+    return EntryPrintVariables(p, warehouseName, userName, due);
 }
 
 ApprovalOutcome CheckReturnDj(const QString& docNo) {
@@ -153,8 +195,9 @@ QSqlQuery PendingReturns(const QString& supplier, const QString& key) {
     const QString kk = ReplaceSpecialChars(key.trimmed());
     if (!kk.isEmpty()) {
         const QString like = LikeContains(kk);
-        sql += "and (d.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
-               "or d.th_note like ? escape '\\') ";
+        sql +=
+            "and (d.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
+            "or d.th_note like ? escape '\\') ";
         p << like << like << like << like;
     }
     const QString restricted = PurchaseWarehouseRestriction("d.ck_sn", p);
@@ -182,6 +225,14 @@ void UpdatePendingReturnAmounts(qint64 headerId) {
     UpdatePendingDocAmounts(PurchaseReturnTables(), pendingCols(), headerId);
 }
 
+QString RedatePendingReturn(const QString& oldNo, const QString& newNo, const QDate& date) {
+    Transaction t;
+    const QString no = MoveDocToDate(oldNo, newNo, date);
+    if (no != oldNo) RunSql("update jxc_jhd set j_dhdid=? where j_dhdid=?", {no, oldNo});
+    t.commit();
+    return no;
+}
+
 namespace {
 // The receipt a deleted return was taking back whole can be returned again, unless another copy of
 // the number still stands.
@@ -203,7 +254,8 @@ bool DeletePendingReturnLine(qint64 headerId, qint64 lineId) {
 Outcome DeletePendingReturn(qint64 headerId) {
     const QString no = PendingReturnNo(headerId);
     Transaction t;
-    if (!DeletePendingDoc(PurchaseReturnTables(), pendingCols(), headerId)) return Outcome::refuse(kDocumentGoneText);
+    if (!DeletePendingDoc(PurchaseReturnTables(), pendingCols(), headerId))
+        return Outcome::refuse(kDocumentGoneText);
     releaseWholeSource(no);
     t.commit();
     return Outcome::success();

@@ -8,6 +8,8 @@
 #include "decimal.h"
 #include "docentry.h"
 #include "messages.h"
+#include <QDate>
+#include <QPair>
 #include <QSqlQuery>
 #include <QString>
 
@@ -38,6 +40,12 @@ struct PurchaseReturnHeader {
 // warehouse, the negative-stock check) and the confirmation first; then in one unit the pending
 // header and the mark on a receipt returned whole; with cs_shdj the approval, else the log line.
 DocSaveResult SavePurchaseReturn(const PurchaseReturnHeader& h);
+// The entry page's print variables: supplier, company, warehouse, date, note, employee, and the
+// amounts due and received with their Chinese capitals (the receipt's variables, read from the
+// return's header).
+QList<QPair<QString, QString>> ReturnPrintVariables(const PurchaseReturnHeader& h,
+                                                    const QString& warehouseName, const QString& userName,
+                                                    Decimal due);
 // The approval of a saved return by its number (the save, "审核全部").
 ApprovalOutcome CheckReturnDj(const QString& docNo);
 
@@ -56,6 +64,10 @@ void UpdatePendingReturnAmounts(qint64 headerId);
 // Deletes a line; the last line takes the return with it. True when the return went.
 bool DeletePendingReturnLine(qint64 headerId, qint64 lineId);
 Outcome DeletePendingReturn(qint64 headerId);
+
+// "更改日期": the pending return moves to the new number and date (drawn again when taken
+// meanwhile); a receipt it takes back whole follows the number. The number it carries now.
+QString RedatePendingReturn(const QString& oldNo, const QString& newNo, const QDate& date);
 
 struct ReturnCheckInput {
     qint64 headerId = 0;

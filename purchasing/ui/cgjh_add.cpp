@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -34,92 +35,155 @@ const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 
 // ---- picker ----
 
+GoodsPickerLayout BuildGoodsPickerLayout(QDialog* d) {
+    GoodsPickerLayout l;
+    d->resize(900, 600);
+    auto* v = new QVBoxLayout(d);
+    l.top = new QHBoxLayout;
+    v->addLayout(l.top);
+    l.prompt = NamedWidget<QLabel>(d, "lblPrompt");
+    l.top->addWidget(l.prompt);
+    l.key = NamedWidget<QLineEdit>(d, "tKey");
+    l.key->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    l.top->addWidget(l.key);
+    // "商品清单" lists all goods of the picker; "商品列表" those of the class chosen in the tree. One
+    // grid serves both: the tab only narrows the list.
+    l.lists = NamedWidget<QTabWidget>(d, "cxPage");
+    l.lists->addTab(new QWidget(l.lists), QStringLiteral("商品清单"));
+    l.tree = NamedWidget<QTreeWidget>(l.lists, "treeClass");
+    l.lists->addTab(l.tree, QStringLiteral("商品列表"));
+    l.lists->setMaximumHeight(160);
+    v->addWidget(l.lists);
+    l.classes = new GoodsClassTree(l.tree, false);
+    l.classes->setParent(d);
+    l.goods = NamedWidget<QTableView>(d, "gridGoods");
+    v->addWidget(l.goods);
+    l.count = NamedWidget<QLabel>(d, "lblCount");
+    v->addWidget(l.count);
+    l.mid = new QHBoxLayout;
+    v->addLayout(l.mid);
+    l.pick = NamedButton(d, "btnPick", QStringLiteral("加入所选商品"));
+    l.mid->addWidget(l.pick);
+    v->addWidget(new QLabel(QStringLiteral("所选商品"), d));
+    l.chosen = NamedWidget<QTableView>(d, "gridChosen");
+    v->addWidget(l.chosen);
+    l.chosenFooter = NamedWidget<QLabel>(d, "lblChosenFooter");
+    v->addWidget(l.chosenFooter);
+    auto* bottom = new QHBoxLayout;
+    v->addLayout(bottom);
+    l.modi = NamedButton(d, "btnModi", QStringLiteral("修改(F9)"));
+    l.dele = NamedButton(d, "btnDele", QStringLiteral("删除(Del)"));
+    l.ok = NamedButton(d, "btnOK", QStringLiteral("确定(F5)"));
+    l.cancel = NamedButton(d, "btnCancel", QStringLiteral("取消(Esc)"));
+    bottom->addWidget(l.modi);
+    bottom->addWidget(l.dele);
+    bottom->addStretch();
+    bottom->addWidget(l.ok);
+    bottom->addWidget(l.cancel);
+    InstallSearchKeyFilter(l.key);
+    return l;
+}
+
+QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString& countText) {
+    return {{"g_sn", QStringLiteral("商品编号"), 90, "",
+             countText.isEmpty() ? FooterKind::None : FooterKind::Count, countText},
+            {"g_name", QStringLiteral("商品名称"), 160},
+            {"dw_name", QStringLiteral("单位"), 50},
+            {"gg_name", modelCaption, 90},
+            {"color_name", QStringLiteral("颜色"), 60},
+            {"g_jj", QStringLiteral("参考进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+            {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}};
+}
+
+QList<ColumnSpec> StagedRowColumns(bool withDiscount) {
+    const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "cj"); };
+    const auto discount = [] { return StrIsTrue(SysParam("cs_jhzk")); };
+    QList<ColumnSpec> c{
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"ts_dj", QStringLiteral("进价"), 80, kMoney, FooterKind::None, {}, {}, cost}};
+    if (withDiscount)
+        c += QList<ColumnSpec>{
+            {"ts_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discount},
+            {"zhj", QStringLiteral("折后价"), 80, kMoney, FooterKind::None, {}, {}, discount}};
+    c += QList<ColumnSpec>{
+        {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
+        {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
+        {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+        {"ts_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         cost}};
+    return c;
+}
+
+const QStringList& PickerGoodsSearch() {
+    static const QStringList f{"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"};
+    return f;
+}
+
+void ResetGoodsPickerLayout(const GoodsPickerLayout& l) {
+    l.key->clear();
+    l.key->setFocus();
+    l.prompt->setText(StrIsTrue(SysParam("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
+                                                    : QStringLiteral("输入商品编号或名称查询商品："));
+    const QSignalBlocker lists(l.lists);
+    const QSignalBlocker tree(l.tree);
+    l.classes->reload();
+    if (const GoodsClass* leaf = FirstLeafClass(l.classes->classes())) l.classes->select(leaf->cid);
+    l.lists->setCurrentIndex(0);
+}
+
+QString ShownClassSn(const GoodsPickerLayout& l) {
+    const GoodsClass* c = l.lists->currentIndex() == 1 ? l.classes->current() : nullptr;
+    return c && !c->isRoot() ? c->sn : QString();
+}
+
+void ReloadStagedRows(ListModel& chosen, QLabel* footer) {
+    QSqlQuery q = StagedLines();
+    chosen.load(q);
+    footer->setText(GridFooterText(chosen));
+}
+
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_chosen(new ListModel(this)) {
     setObjectName("TF_Cgjh_Add");
     setWindowTitle(QStringLiteral("增加商品(采购进货)"));
-    resize(900, 600);
-    auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    v->addLayout(top);
-    m_prompt = NamedWidget<QLabel>(this, "lblPrompt");
-    top->addWidget(m_prompt);
-    m_key = NamedWidget<QLineEdit>(this, "tKey");
-    top->addWidget(m_key);
+    m_layout = BuildGoodsPickerLayout(this);
+    const GoodsPickerLayout& l = m_layout;
+    m_prompt = l.prompt;
+    m_key = l.key;
+    m_lists = l.lists;
+    m_tree = l.tree;
+    m_classes = l.classes;
+    m_goods = l.goods;
+    m_chosenGrid = l.chosen;
+    m_chosenFooter = l.chosenFooter;
+    m_pick = l.pick;
+    m_modi = l.modi;
+    m_dele = l.dele;
+    m_ok = l.ok;
+    m_cancel = l.cancel;
+    QLabel* count = l.count;
     m_byWarehouse = NamedWidget<QCheckBox>(this, "chkCk");
     m_byWarehouse->setText(QStringLiteral("只显示所选仓库的商品信息"));
-    top->addWidget(m_byWarehouse);
+    l.top->addWidget(m_byWarehouse);
     m_bySupplier = NamedWidget<QCheckBox>(this, "chkGhs");
     m_bySupplier->setText(QStringLiteral("只显示当前供货商的商品信息"));
-    top->addWidget(m_bySupplier);
-    // "商品清单" lists all goods of the mode; "商品列表" those of the class chosen in the tree. One
-    // grid serves both: the tab only narrows the list.
-    m_lists = NamedWidget<QTabWidget>(this, "cxPage");
-    m_lists->addTab(new QWidget(m_lists), QStringLiteral("商品清单"));
-    m_tree = NamedWidget<QTreeWidget>(m_lists, "treeClass");
-    m_lists->addTab(m_tree, QStringLiteral("商品列表"));
-    m_lists->setMaximumHeight(160);
-    v->addWidget(m_lists);
-    m_classes = new GoodsClassTree(m_tree, false);
-    m_goods = NamedWidget<QTableView>(this, "gridGoods");
-    v->addWidget(m_goods);
-    auto* count = NamedWidget<QLabel>(this, "lblCount");
-    v->addWidget(count);
-    auto* mid = new QHBoxLayout;
-    v->addLayout(mid);
-    m_pick = NamedButton(this, "btnPick", QStringLiteral("加入所选商品"));
+    l.top->addWidget(m_bySupplier);
     m_new = NamedButton(this, "btnNew", QStringLiteral("添加新商品"));
-    mid->addWidget(m_pick);
-    mid->addWidget(m_new);
-    mid->addStretch();
-    v->addWidget(new QLabel(QStringLiteral("所选商品"), this));
-    m_chosenGrid = NamedWidget<QTableView>(this, "gridChosen");
-    v->addWidget(m_chosenGrid);
-    m_chosenFooter = NamedWidget<QLabel>(this, "lblChosenFooter");
-    v->addWidget(m_chosenFooter);
-    auto* bottom = new QHBoxLayout;
-    v->addLayout(bottom);
-    m_modi = NamedButton(this, "btnModi", QStringLiteral("修改(F9)"));
-    m_dele = NamedButton(this, "btnDele", QStringLiteral("删除(Del)"));
-    m_ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    m_cancel = NamedButton(this, "btnCancel", QStringLiteral("取消(Esc)"));
-    for (QPushButton* b : {m_modi, m_dele})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(m_ok);
-    bottom->addWidget(m_cancel);
+    l.mid->addWidget(m_new);
+    l.mid->addStretch();
 
-    bindList(m_goods, m_key, count,
-             {{"g_sn", QStringLiteral("商品编号"), 90},
-              {"g_name", QStringLiteral("商品名称"), 160},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"gg_name", QStringLiteral("规格型号"), 90},
-              {"color_name", QStringLiteral("颜色"), 60},
-              {"g_jj", QStringLiteral("参考进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-              {"kc_sl", QStringLiteral("库存数"), 70, "0.##"}},
-             {"g_name", "g_jm", "g_sn", "g_sptm", "gg_name", "color_name"});
+    bindList(m_goods, m_key, count, PickerGoodsColumns(QStringLiteral("规格型号")), PickerGoodsSearch());
     setSource([this](int off, int n, const QString& order,
                      bool desc) { return GoodsListPage(m_filter, off, n, order, desc); },
               [this] { return GoodsListCount(m_filter); });
-    const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "cj"); };
-    const auto discount = [] { return StrIsTrue(SysParam("cs_jhzk")); };
-    BindGrid(m_chosenGrid, m_chosen,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"g_name", QStringLiteral("商品名称"), 150},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"ts_dj", QStringLiteral("进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-              {"ts_dzl", QStringLiteral("折扣"), 60, "0.0000", FooterKind::None, {}, {}, discount},
-              {"zhj", QStringLiteral("折后价"), 80, kMoney, FooterKind::None, {}, {}, discount},
-              {"ts_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, tax},
-              {"ts_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, tax},
-              {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-              {"ts_zje",
-               QStringLiteral("总金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("总金额："),
-               {},
-               cost}});
+    BindGrid(m_chosenGrid, m_chosen, StagedRowColumns(true));
     bindKeys(m_ok, m_cancel);
     onClick(m_pick, &TF_Cgjh_Add::btnPickClick);
     onClick(m_new, &TF_Cgjh_Add::btnNewClick);
@@ -145,10 +209,6 @@ void TF_Cgjh_Add::FormActivate() {
     m_bySupplier->setChecked(false);
     m_byWarehouse->blockSignals(false);
     m_bySupplier->blockSignals(false);
-    m_key->clear();
-    m_key->setFocus();
-    m_prompt->setText(StrIsTrue(SysParam("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                                    : QStringLiteral("输入商品编号或名称查询商品："));
     Session& s = session();
     const PurchaseContext c = WindowRegistry::get<TF_Cgjh>().context();
     m_pending = s.SubModuleCode == QLatin1String("cgjhsh");
@@ -158,13 +218,7 @@ void TF_Cgjh_Add::FormActivate() {
     m_pendingNo = m_pending ? c.docNo : QString();
     s.HandOverValue = GoodsListMode(m_filter);
     m_result = PurchasePick{};
-    m_lists->blockSignals(true);
-    m_tree->blockSignals(true);
-    m_classes->reload();
-    selectFirstLeaf();
-    m_lists->setCurrentIndex(0);
-    m_lists->blockSignals(false);
-    m_tree->blockSignals(false);
+    ResetGoodsPickerLayout(m_layout);
     reloadList();
     ClearScratchRows();
     reloadChosen();
@@ -172,20 +226,8 @@ void TF_Cgjh_Add::FormActivate() {
     ApplyColumnRules(m_chosenGrid, *m_chosen);
 }
 
-void TF_Cgjh_Add::selectFirstLeaf() {
-    for (const GoodsClass& c : m_classes->classes()) {
-        const bool leaf = std::none_of(m_classes->classes().begin(), m_classes->classes().end(),
-                                       [&c](const GoodsClass& o) { return o.pid == c.cid; });
-        if (!c.isRoot() && leaf) {
-            m_classes->select(c.cid);
-            return;
-        }
-    }
-}
-
 void TF_Cgjh_Add::filterChanged() {
-    const GoodsClass* c = m_lists->currentIndex() == 1 ? m_classes->current() : nullptr;
-    m_filter.classSn = c && !c->isRoot() ? c->sn : QString();
+    m_filter.classSn = ShownClassSn(m_layout);
     m_filter.warehouseOnly = m_byWarehouse->isChecked();
     m_filter.supplierOnly = m_bySupplier->isChecked();
     session().HandOverValue = GoodsListMode(m_filter);
@@ -193,10 +235,7 @@ void TF_Cgjh_Add::filterChanged() {
 }
 
 void TF_Cgjh_Add::reloadChosen() {
-    QSqlQuery q = StagedLines();
-    m_chosen->load(q);
-    m_chosenFooter->setText(GridFooterText(*m_chosen) + QStringLiteral("    记录数：") +
-                            QString::number(m_chosen->rowCount()));
+    ReloadStagedRows(*m_chosen, m_chosenFooter);
 }
 
 void TF_Cgjh_Add::edit(LineMode mode, const QString& goods, qint64 rowId) {
@@ -231,11 +270,15 @@ void TF_Cgjh_Add::btnModiClick() {
     edit(LineMode::StageChange, m_chosen->text(r, "g_sn"), m_chosen->value(r, "id").toLongLong());
 }
 
+bool DeleteCurrentStagedRow(const QTableView* grid, const ListModel& chosen) {
+    if (chosen.rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return false;
+    const int r = std::max(0, grid->currentIndex().row());
+    DeleteScratchRow(chosen.value(r, "id").toLongLong());
+    return true;
+}
+
 void TF_Cgjh_Add::btnDeleClick() {
-    if (m_chosen->rowCount() == 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    const int r = std::max(0, m_chosenGrid->currentIndex().row());
-    DeleteScratchRow(m_chosen->value(r, "id").toLongLong());
-    reloadChosen();
+    if (DeleteCurrentStagedRow(m_chosenGrid, *m_chosen)) reloadChosen();
 }
 
 void TF_Cgjh_Add::btnNewClick() {
@@ -281,20 +324,26 @@ bool TF_Cgjh_Add::FormCloseQuery() {
     return true;
 }
 
-bool TF_Cgjh_Add::functionKey(int key) {
+bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
+                      const std::function<void()>& remove) {
     switch (key) {
     case Qt::Key_F9:
-        btnModiClick();
+        modify();
         return true;
     case Qt::Key_F8:
-        btnPickClick();
+        pick();
         return true;
     case Qt::Key_Delete:
-        btnDeleClick();
+        remove();
         return true;
     default:
         return false;
     }
+}
+
+bool TF_Cgjh_Add::functionKey(int key) {
+    return StagingPickerKey(
+        key, [this] { btnModiClick(); }, [this] { btnPickClick(); }, [this] { btnDeleClick(); });
 }
 
 // ---- line editor ----
@@ -358,19 +407,8 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     m_tabs->addTab(m_historyGrid, QStringLiteral("该商品进货记录"));
     m_quoteGrid = NamedWidget<QTableView>(m_tabs, "gridQuotes");
     m_tabs->addTab(m_quoteGrid, QStringLiteral("报价记录"));
-    BindGrid(m_historyGrid, m_history,
-             {{"j_jhrq", QStringLiteral("供货日期"), 90},
-              {"j_sn", QStringLiteral("单据号"), 120},
-              {"jh_dj", QStringLiteral("采购单价"), 80, "0.00"},
-              {"jh_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
-              {"jh_zje", QStringLiteral("总金额"), 80, "0.00"}});
-    BindGrid(m_quoteGrid, m_quotes,
-             {{"gb_bjrq", QStringLiteral("报价日期"), 90},
-              {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
-              {"g_jj", QStringLiteral("预设进价"), 80, "0.00"},
-              {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
-              {"u_name", QStringLiteral("报价人"), 70},
-              {"gb_note", QStringLiteral("备注"), 120}});
+    BindGrid(m_historyGrid, m_history, PurchaseHistoryColumns());
+    BindGrid(m_quoteGrid, m_quotes, SupplierQuoteColumns());
 
     auto* b = new QHBoxLayout;
     v->addLayout(b);
@@ -407,14 +445,7 @@ void TF_Cgjh_Sele::FormActivate() {
     m_skipPriceOnce = false;
     m_written = 0;
     const GoodsFacts g = ReadGoodsFacts(m_target.goodsSn, m_target.warehouseSn);
-    m_sn->setText(g.sn);
-    m_name->setText(g.name);
-    m_model->setText(g.model);
-    m_unit->setText(g.unit);
-    m_maker->setText(g.maker);
-    m_colorLabel->setText(g.color);
-    m_note->setText(g.note);
-    m_stock->setText(g.stock.toString());
+    ShowGoodsFacts(g, {m_sn, m_name, m_model, m_unit, m_maker, m_colorLabel, m_note, m_stock});
     m_last->setText(QStringLiteral("￥") + g.lastPurchase.toString(2) + QStringLiteral("元"));
     ComboItems colors;
     FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
@@ -502,21 +533,51 @@ void TF_Cgjh_Sele::serialsChanged() {
     quantityChanged();
 }
 
+void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels) {
+    const QStringList texts{g.sn, g.name, g.model, g.unit, g.maker, g.color, g.note, g.stock.toString()};
+    for (int i = 0; i < labels.size() && i < texts.size(); ++i)
+        labels[i]->setText(texts[i]);
+}
+
+QList<ColumnSpec> PurchaseHistoryColumns() {
+    return {{"j_jhrq", QStringLiteral("供货日期"), 90},
+            {"j_sn", QStringLiteral("单据号"), 120},
+            {"jh_dj", QStringLiteral("采购单价"), 80, "0.00"},
+            {"jh_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
+            {"jh_zje", QStringLiteral("总金额"), 80, "0.00"}};
+}
+
+QList<ColumnSpec> SupplierQuoteColumns() {
+    return {
+        {"gb_bjrq", QStringLiteral("报价日期"), 90},      {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
+        {"g_jj", QStringLiteral("预设进价"), 80, "0.00"}, {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
+        {"u_name", QStringLiteral("报价人"), 70},         {"gb_note", QStringLiteral("备注"), 120}};
+}
+
+bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
+                    QLineEdit* tax) {
+    const int r = grid->currentIndex().row();
+    if (r < 0 || r >= history.rowCount()) return false;
+    price->setText(Decimal::fromVariant(history.value(r, "jh_dj")).toString(2));
+    qty->setText(Decimal::fromVariant(history.value(r, "jh_sl")).toString(2));
+    tax->setText("0");
+    return true;
+}
+
+bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax) {
+    const int r = grid->currentIndex().row();
+    if (r < 0 || r >= quotes.rowCount()) return false;
+    price->setText(Decimal::fromVariant(quotes.value(r, "gb_bj")).toString(2));
+    tax->setText("0");
+    return true;
+}
+
 void TF_Cgjh_Sele::historyChosen() {
-    const int r = m_historyGrid->currentIndex().row();
-    if (r < 0) return;
-    m_price->setText(Decimal::fromVariant(m_history->value(r, "jh_dj")).toString(2));
-    m_qty->setText(Decimal::fromVariant(m_history->value(r, "jh_sl")).toString(2));
-    m_tax->setText("0");
-    taxRule();
+    if (TakeHistoryRow(m_historyGrid, *m_history, m_price, m_qty, m_tax)) taxRule();
 }
 
 void TF_Cgjh_Sele::quoteChosen() {
-    const int r = m_quoteGrid->currentIndex().row();
-    if (r < 0) return;
-    m_price->setText(Decimal::fromVariant(m_quotes->value(r, "gb_bj")).toString(2));
-    m_tax->setText("0");
-    taxRule();
+    if (TakeQuoteRow(m_quoteGrid, *m_quotes, m_price, m_tax)) taxRule();
 }
 
 void TF_Cgjh_Sele::btnOKClick() {

@@ -5,6 +5,7 @@
 #include "listwindow.h"
 #include "picker.h"
 #include "recorddialog.h"
+#include <functional>
 
 class QCheckBox;
 class GoodsClassTree;
@@ -16,6 +17,56 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+
+class QDialog;
+class QHBoxLayout;
+
+// What the two purchase pickers (receipt and return) share, built in code: the search prompt and
+// box, the pages "商品清单" and "商品列表" (class tree) over one goods grid with its count,
+// "加入所选商品", the staged grid "所选商品" with its footer, and "修改(F9)", "删除(Del)", "确定(F5)",
+// "取消(Esc)". A picker adds its own widgets to `top` (beside the search box) and `mid` (beside
+// "加入所选商品").
+struct GoodsPickerLayout {
+    QLabel *prompt, *count, *chosenFooter;
+    QLineEdit* key;
+    QTabWidget* lists;
+    QTreeWidget* tree;
+    GoodsClassTree* classes;
+    QTableView *goods, *chosen;
+    QPushButton *pick, *modi, *dele, *ok, *cancel;
+    QHBoxLayout *top, *mid;
+};
+GoodsPickerLayout BuildGoodsPickerLayout(QDialog* picker);
+// At activation: the prompt by cs_hcj, the search box emptied and focused, the class tree read again
+// with its first class without sub-classes selected, the page "商品清单" shown; no signal fires.
+void ResetGoodsPickerLayout(const GoodsPickerLayout& l);
+// The class the page shown narrows the list to: "" on "商品清单".
+QString ShownClassSn(const GoodsPickerLayout& l);
+// The goods list's columns (the specification under its caption; a count in the footer when
+// countText is given) and the fields its search box matches.
+QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString& countText = QString());
+const QStringList& PickerGoodsSearch();
+// The staged grid's columns; the receipt's carry the discount and the discounted price.
+QList<ColumnSpec> StagedRowColumns(bool withDiscount);
+// The operator's staged rows into the staged grid's model, with the footer.
+void ReloadStagedRows(ListModel& chosen, QLabel* footer);
+// "删除(Del)": with staged rows, asks "您确定要删除当前选中的商品吗！" and deletes the current one.
+// True when a row went.
+bool DeleteCurrentStagedRow(const QTableView* grid, const ListModel& chosen);
+// The purchase line editors' aids: a double-clicked purchase-history row gives price and quantity,
+// a quotation the price; either sets the tax rate to 0. False when no row is current.
+bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
+                    QLineEdit* tax);
+bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax);
+// Their goods facts: code, name, specification, unit, maker, colour, note and the stock in the
+// warehouse, into the labels in that order.
+void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels);
+// Their grids: the goods' last purchase lines and the supplier's quotations.
+QList<ColumnSpec> PurchaseHistoryColumns();
+QList<ColumnSpec> SupplierQuoteColumns();
+// F9 changes the staged row, F8 adds the current goods, Del deletes the staged row.
+bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
+                      const std::function<void()>& remove);
 
 struct PurchasePick {
     QString docNo; // the number the lines went under
@@ -41,7 +92,6 @@ private:
     void btnNewClick();
     void btnOKClick();
     void filterChanged();
-    void selectFirstLeaf();
     void reloadChosen();
     void edit(purchasing::LineMode mode, const QString& goods, qint64 rowId);
     void copy();
@@ -54,6 +104,7 @@ private:
     GoodsClassTree* m_classes;
     QPushButton *m_pick, *m_modi, *m_dele, *m_new, *m_ok, *m_cancel;
     ListModel* m_chosen;
+    GoodsPickerLayout m_layout;
     purchasing::GoodsListFilter m_filter;
     QString m_pendingNo;
     bool m_pending = false;

@@ -1,22 +1,35 @@
 #include "cgth.h"
+#include "cgth_add.h"
 #include "cgth_check.h"
+#include "cgth_sele.h"
 #include "clock.h"
 #include "commonroutines.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "djbz.h"
 #include "docfields.h"
+#include "docreport.h"
+#include "ghsgl.h"
 #include "menuregistry.h"
+#include "modidate.h"
 #include "pendingapproval.h"
+#include "pendinglist.h"
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
+#include "stockcheck.h"
 #include "uikit.h"
+#include "user.h"
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -26,6 +39,7 @@ using namespace purchasing;
 namespace {
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
+const QStringList kSupplierSearch{"ghs_name", "ghs_jm", "ghs_sn", "ghs_tele", "ghs_address"};
 bool cost() {
     return SysParams().CanSeeCostPrice;
 }
@@ -47,7 +61,14 @@ QList<ColumnSpec> lineColumns(bool withNumber) {
         {"th_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
         {"th_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
         {"th_taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
-        {"th_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
+        {"th_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         cost},
         {"g_xlh", QStringLiteral("串号"), 160}};
     return c;
 }
@@ -57,11 +78,16 @@ QLabel* label(QWidget* p, const QString& t) {
 } // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent)
-    : TDocumentWindow(parent), m_suppliers(new ListModel(this)), m_pending(new ListModel(this)),
-      m_pendingLines(new ListModel(this)) {
+    : TDocumentWindow(parent), m_suppliers(new ListModel(this)), m_pendingSuppliers(new ListModel(this)),
+      m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)) {
     setObjectName("TF_Cgth");
     setWindowTitle(QStringLiteral("采购退货"));
     build();
+    buildMenus();
+}
+
+TF_Cgth::~TF_Cgth() {
+    SetHandlerHandBack(QStringLiteral("th"), nullptr);
 }
 
 void TF_Cgth::build() {
@@ -84,12 +110,13 @@ void TF_Cgth::build() {
     m_btnGhs = NamedButton(entry, "btnGhs", "...");
     m_warehouse = NamedWidget<QComboBox>(entry, "comCk");
     m_user = NamedWidget<QComboBox>(entry, "comUser");
+    m_btnUser = NamedButton(entry, "btnUser", "...");
     m_note = NamedWidget<QLineEdit>(entry, "tnote");
     m_note->setMaxLength(100);
+    m_btnDjbz = NamedButton(entry, "btnDjbz", "...");
     m_due = NamedWidget<QLineEdit>(entry, "tyfje");
     m_due->setReadOnly(true);
     m_received = NamedWidget<QLineEdit>(entry, "tsfje");
-    m_account = NamedWidget<QComboBox>(entry, "comYhzh");
     m_invoiceNo = NamedWidget<QLineEdit>(entry, "tfpno");
     m_invoiceNo->setMaxLength(32);
     m_invoiceAmount = NamedWidget<QLineEdit>(entry, "tfpje");
@@ -104,42 +131,66 @@ void TF_Cgth::build() {
     head->addWidget(m_warehouse, 1, 4);
     head->addWidget(label(entry, QStringLiteral("经办人：")), 2, 0);
     head->addWidget(m_user, 2, 1);
+    head->addWidget(m_btnUser, 2, 2);
     head->addWidget(label(entry, QStringLiteral("备         注：")), 2, 3);
     head->addWidget(m_note, 2, 4);
+    head->addWidget(m_btnDjbz, 2, 5);
     head->addWidget(label(entry, QStringLiteral("应收金额：")), 3, 0);
     head->addWidget(m_due, 3, 1);
     head->addWidget(label(entry, QStringLiteral("实收金额：")), 3, 3);
     head->addWidget(m_received, 3, 4);
-    head->addWidget(label(entry, QStringLiteral("同时选择收款账户：")), 4, 3);
-    head->addWidget(m_account, 4, 4);
-    head->addWidget(label(entry, QStringLiteral("发票号：")), 5, 0);
-    head->addWidget(m_invoiceNo, 5, 1);
-    head->addWidget(label(entry, QStringLiteral("发票金额：")), 5, 3);
-    head->addWidget(m_invoiceAmount, 5, 4);
+    auto* fpLabel = label(entry, QStringLiteral("发票号："));
+    fpLabel->setObjectName("lblFpno");
+    head->addWidget(fpLabel, 4, 0);
+    head->addWidget(m_invoiceNo, 4, 1);
+    auto* fpjeLabel = label(entry, QStringLiteral("发票金额："));
+    fpjeLabel->setObjectName("lblFpje");
+    head->addWidget(fpjeLabel, 4, 3);
+    head->addWidget(m_invoiceAmount, 4, 4);
+
+    // The refund account is offered while the amount received is being entered.
+    m_accountPanel = NamedWidget<QWidget>(entry, "pnlYhzh");
+    auto* ap = new QHBoxLayout(m_accountPanel);
+    ap->setContentsMargins(0, 0, 0, 0);
+    ap->addWidget(label(m_accountPanel, QStringLiteral("同时选择收款账户：")));
+    m_account = NamedWidget<QComboBox>(m_accountPanel, "comYhzh");
+    ap->addWidget(m_account);
+    QPushButton* closeAccounts = NamedButton(m_accountPanel, "btnYhzhClose", QStringLiteral("X"));
+    ap->addWidget(closeAccounts);
+    connect(closeAccounts, &QPushButton::clicked, m_accountPanel, &QWidget::hide);
+    head->addWidget(m_accountPanel, 5, 3, 1, 3);
 
     m_supplierPanel = NamedWidget<QWidget>(entry, "pnlGhs");
     auto* sv = new QVBoxLayout(m_supplierPanel);
+    auto* sk = new QHBoxLayout;
+    sv->addLayout(sk);
+    sk->addWidget(label(m_supplierPanel, QStringLiteral("查找供货商(F2)：")));
+    m_supplierKey = NamedWidget<QLineEdit>(m_supplierPanel, "tGhsKey");
+    sk->addWidget(m_supplierKey);
+    m_btnGhsModi = NamedButton(m_supplierPanel, "btnGhsModi", QStringLiteral("修改(F9)"));
+    QPushButton* ghsOK = NamedButton(m_supplierPanel, "btnGhsOK", QStringLiteral("确定(F5)"));
+    QPushButton* ghsExit = NamedButton(m_supplierPanel, "btnGhsExit", QStringLiteral("退出(Esc)"));
+    sk->addWidget(m_btnGhsModi);
+    sk->addWidget(ghsOK);
+    sk->addWidget(ghsExit);
     m_supplierGrid = NamedWidget<QTableView>(m_supplierPanel, "gridGhs");
     BindGrid(m_supplierGrid, m_suppliers,
              {{"ghs_sn", QStringLiteral("编号"), 70},
               {"ghs_name", QStringLiteral("供货商名称"), 150},
+              {"ghs_lxr", QStringLiteral("联系人"), 70},
               {"ghs_tele", QStringLiteral("联系电话"), 90},
               {"ghs_address", QStringLiteral("联系地址"), 150}});
     sv->addWidget(m_supplierGrid);
-    QPushButton* ghsOK = NamedButton(m_supplierPanel, "btnGhsOK", QStringLiteral("确定(F5)"));
-    QPushButton* ghsExit = NamedButton(m_supplierPanel, "btnGhsExit", QStringLiteral("退出(Esc)"));
-    auto* sb = new QHBoxLayout;
-    sb->addWidget(ghsOK);
-    sb->addWidget(ghsExit);
-    sv->addLayout(sb);
     ev->addWidget(m_supplierPanel);
     onClick(ghsOK, &TF_Cgth::btnGhsOKClick);
+    onClick(m_btnGhsModi, &TF_Cgth::btnGhsModiClick);
     connect(ghsExit, &QPushButton::clicked, m_supplierPanel, &QWidget::hide);
     connect(m_supplierGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnGhsOKClick(); }); });
+    // A typed name is not a supplier: the return needs one picked from the panel.
     connect(m_supplier, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
-    connect(m_btnGhs, &QPushButton::clicked, this, [this] { m_supplierPanel->show(); });
-    // The supplier filter takes one pick; the lines follow the supplier shown.
-    connect(m_received, &QLineEdit::textEdited, this, [this] { m_account->setEnabled(true); });
+    connect(m_supplierKey, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_suppliers->setSearch(t.trimmed(), kSupplierSearch); });
+    onClick(m_btnGhs, &TF_Cgth::supplierEdited);
 
     m_grid = NamedWidget<QTableView>(entry, "cxGrid1View");
     ev->addWidget(m_grid);
@@ -149,17 +200,33 @@ void TF_Cgth::build() {
     setLineColumns(lineColumns(false));
     auto* eb = new QHBoxLayout;
     QPushButton* add = NamedButton(entry, "btnAdd", QStringLiteral("添加商品(F2)"));
+    QPushButton* whole = NamedButton(entry, "btnWhole", QStringLiteral("整单退货"));
+    m_btnModi = NamedButton(entry, "btnModi", QStringLiteral("修改"));
     m_btnDele = NamedButton(entry, "btnDele", QStringLiteral("删除"));
+    m_btnPrint = NamedButton(entry, "btnPrint", QStringLiteral("打印"));
     m_btnSave = NamedButton(entry, "btnSave", QStringLiteral("保存(F5)"));
     QPushButton* exit = NamedButton(entry, "btnExit", QStringLiteral("退出(Esc)"));
-    for (QPushButton* b : {add, m_btnDele, m_btnSave, exit})
+    for (QPushButton* b : {add, whole, m_btnModi, m_btnDele, m_btnPrint, m_btnSave, exit})
         eb->addWidget(b);
     ev->addLayout(eb);
     onClick(add, &TF_Cgth::btnAddClick);
+    onClick(whole, &TF_Cgth::btnWholeClick);
+    onClick(m_btnModi, &TF_Cgth::btnModiClick);
     onClick(m_btnDele, &TF_Cgth::btnDeleClick);
     onClick(m_btnSave, &TF_Cgth::btnSaveClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    onClick(m_btnUser, &TF_Cgth::btnUserClick);
+    onClick(m_btnDjbz, &TF_Cgth::btnDjbzClick);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     bindKeys(m_btnSave, exit);
+    // The employee picker refills the employee list and selects the one chosen there.
+    SetHandlerHandBack(QStringLiteral("th"), [this](const ComboItems& items) {
+        FillCombo(m_user, items);
+        if (items.current >= 0) m_user->setCurrentIndex(items.current);
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_received, m_due, m_supplier, m_warehouse, m_user,
+                                                      m_date, m_note, m_grid})
+        w->installEventFilter(this);
 
     // ---- pending page ----
     auto* pending = new QWidget(m_page);
@@ -168,13 +235,38 @@ void TF_Cgth::build() {
     auto* pf = new QHBoxLayout;
     m_pendingSupplier = NamedWidget<QLineEdit>(pending, "tShGhs");
     m_pendingKey = NamedWidget<QLineEdit>(pending, "tchkKey");
+    QPushButton* pickSupplier = NamedButton(pending, "btnShGhs", "...");
     QPushButton* search = NamedButton(pending, "btnSearch", QStringLiteral("查询(F2)"));
     pf->addWidget(label(pending, QStringLiteral("供货商名称：")));
     pf->addWidget(m_pendingSupplier);
+    pf->addWidget(pickSupplier);
     pf->addWidget(label(pending, QStringLiteral("请输入单据相关信息进行查询：")));
     pf->addWidget(m_pendingKey);
     pf->addWidget(search);
     pv->addLayout(pf);
+    m_pendingSupplierPanel = NamedWidget<QWidget>(pending, "pnlShGhs");
+    auto* psp = new QVBoxLayout(m_pendingSupplierPanel);
+    m_pendingSupplierGrid = NamedWidget<QTableView>(m_pendingSupplierPanel, "gridShGhs");
+    BindGrid(m_pendingSupplierGrid, m_pendingSuppliers,
+             {{"ghs_sn", QStringLiteral("编号"), 70},
+              {"ghs_name", QStringLiteral("供货商名称"), 150},
+              {"ghs_lxr", QStringLiteral("联系人"), 70},
+              {"ghs_tele", QStringLiteral("联系电话"), 90}});
+    psp->addWidget(m_pendingSupplierGrid);
+    auto* pspButtons = new QHBoxLayout;
+    psp->addLayout(pspButtons);
+    pspButtons->addStretch();
+    QPushButton* shGhsOK = NamedButton(m_pendingSupplierPanel, "btnShGhsOK", QStringLiteral("确定(F5)"));
+    QPushButton* shGhsExit = NamedButton(m_pendingSupplierPanel, "btnShGhsExit", QStringLiteral("退出(Esc)"));
+    pspButtons->addWidget(shGhsOK);
+    pspButtons->addWidget(shGhsExit);
+    pv->addWidget(m_pendingSupplierPanel);
+    onClick(shGhsOK, &TF_Cgth::btnShGhsOKClick);
+    connect(shGhsExit, &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::hide);
+    connect(pickSupplier, &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::show);
+    connect(m_pendingSupplierGrid, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnShGhsOKClick(); }); });
+
     m_pendingGrid = NamedWidget<QTableView>(pending, "cxGrid2View");
     BindGrid(m_pendingGrid, m_pending,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
@@ -189,43 +281,109 @@ void TF_Cgth::build() {
               {"a_name", QStringLiteral("操作员"), 70},
               {"th_note", QStringLiteral("备注"), 120}});
     pv->addWidget(m_pendingGrid);
+    auto* party = new QHBoxLayout;
+    pv->addLayout(party);
+    party->addWidget(label(pending, QStringLiteral("供货商：")));
     m_pendingParty = NamedWidget<QLabel>(pending, "lblShGhs");
-    pv->addWidget(m_pendingParty);
+    party->addWidget(m_pendingParty);
+    party->addStretch();
+    QPushButton* serials = NamedButton(pending, "btnShSerials", QStringLiteral("查看串号"));
+    serials->setFlat(true);
+    party->addWidget(serials);
     m_pendingLinesGrid = NamedWidget<QTableView>(pending, "cxGrid3View");
     BindGrid(m_pendingLinesGrid, m_pendingLines, lineColumns(true));
     pv->addWidget(m_pendingLinesGrid);
-    pv->addWidget(label(pending, QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、"
-                                                "账务等信息发生变化。“已审核”状态\n的单据不允许再修改，“待审"
-                                                "核”的允许修改。")));
+    pv->addWidget(
+        label(pending, QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、"
+                                      "账务等信息发生变化。“已审核”状态\n的单据不允许再修改，“待审"
+                                      "核”的允许修改。")));
     auto* pb = new QHBoxLayout;
-    QPushButton* delDoc = NamedButton(pending, "btnShDelDoc", QStringLiteral("删除单据"));
-    m_btnShAll = NamedButton(pending, "btnShAll", QStringLiteral("审核全部"));
-    m_btnShCheck = NamedButton(pending, "btnShCheck", QStringLiteral("审核单据"));
+    m_btnShAdd = NamedButton(pending, "btnShAdd", QStringLiteral("新增商品"));
+    m_btnShModi = NamedButton(pending, "btnShModi", QStringLiteral("修改商品"));
     m_btnShDele = NamedButton(pending, "btnShDele", QStringLiteral("删除商品"));
+    QPushButton* view = NamedButton(pending, "btnShView", QStringLiteral("查看单据"));
+    QPushButton* delDoc = NamedButton(pending, "btnShDelDoc", QStringLiteral("删除单据"));
+    m_btnShCheck = NamedButton(pending, "btnShCheck", QStringLiteral("审核单据"));
+    m_btnShAll = NamedButton(pending, "btnShAll", QStringLiteral("审核全部"));
+    m_btnShModiDate = NamedButton(pending, "btnShModiDate", QStringLiteral("更改日期"));
+    m_btnShPrint = NamedButton(pending, "btnShPrint", QStringLiteral("打印"));
+    QPushButton* exportList = NamedButton(pending, "btnShExport", QStringLiteral("导出"));
     QPushButton* shExit = NamedButton(pending, "btnShExit", QStringLiteral("退出"));
-    for (QPushButton* b : {delDoc, m_btnShAll, m_btnShCheck, m_btnShDele, shExit})
+    for (QPushButton* b : {m_btnShAdd, m_btnShModi, m_btnShDele, view, delDoc, m_btnShCheck, m_btnShAll,
+                           m_btnShModiDate, m_btnShPrint, exportList, shExit})
         pb->addWidget(b);
     pv->addLayout(pb);
     onClick(search, &TF_Cgth::searchPending);
-    onClick(delDoc, &TF_Cgth::btnShDelDocClick);
-    onClick(m_btnShAll, &TF_Cgth::btnShAllClick);
-    onClick(m_btnShCheck, &TF_Cgth::btnShCheckClick);
+    onClick(m_btnShAdd, &TF_Cgth::btnShAddClick);
+    onClick(m_btnShModi, &TF_Cgth::btnShModiClick);
     onClick(m_btnShDele, &TF_Cgth::btnShDeleClick);
-    connect(shExit, &QPushButton::clicked, this, &QDialog::reject);
+    onClick(view, &TF_Cgth::btnShViewClick);
+    onClick(delDoc, &TF_Cgth::btnShDelDocClick);
+    onClick(m_btnShCheck, &TF_Cgth::btnShCheckClick);
+    onClick(m_btnShAll, &TF_Cgth::btnShAllClick);
+    onClick(m_btnShModiDate, &TF_Cgth::btnShModiDateClick);
+    onClick(m_btnShPrint, &TF_Cgth::btnShPrintClick);
+    onClick(exportList, &TF_Cgth::btnShExportClick);
+    onClick(serials, &TF_Cgth::btnShSerialsClick);
+    connect(shExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_pendingGrid, &QTableView::clicked, this, [this] { Guard([this] { setShspList(); }); });
+    connect(m_pendingGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
+    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnShModiClick(); }); });
     connect(m_page, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) Guard([this] { searchPending(); });
     });
-    for (QLineEdit* e : {m_supplier, m_note, m_pendingSupplier, m_pendingKey})
+    for (QLineEdit* e : {m_supplier, m_supplierKey, m_note, m_pendingSupplier, m_pendingKey})
         InstallSearchKeyFilter(e);
 }
 
-void TF_Cgth::FormActivate() {
-    m_btnSave->setEnabled(true);
+void TF_Cgth::buildMenus() {
+    m_entryMenu = new QMenu(this);
+    onTriggered(m_entryMenu->addAction(QStringLiteral("增加商品(&W)")), &TF_Cgth::btnAddClick);
+    QAction* modi = m_entryMenu->addAction(QStringLiteral("修改商品(&X)"));
+    onTriggered(modi, &TF_Cgth::btnModiClick);
+    QAction* dele = m_entryMenu->addAction(QStringLiteral("删除商品(&Y)"));
+    onTriggered(dele, &TF_Cgth::btnDeleClick);
+    QMenu* print = m_entryMenu->addMenu(QStringLiteral("打印单据(&Z)"));
+    onTriggered(print->addAction(QStringLiteral("打印单据(&Y)")), &TF_Cgth::btnPrintClick);
+    onTriggered(print->addAction(QStringLiteral("预览单据(&Z)")), &TF_Cgth::btnPreviewClick);
+    connect(m_entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, print] {
+        const bool any = hasLines();
+        modi->setEnabled(any);
+        dele->setEnabled(any);
+        print->menuAction()->setEnabled(any);
+    });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_entryMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    auto* printButton = new QMenu(this);
+    onTriggered(printButton->addAction(QStringLiteral("打印单据(&W)")), &TF_Cgth::btnPrintClick);
+    onTriggered(printButton->addAction(QStringLiteral("预览单据(&X)")), &TF_Cgth::btnPreviewClick);
+    m_btnPrint->setMenu(printButton);
+
+    m_pendingMenu = new QMenu(this);
+    QAction* check = m_pendingMenu->addAction(QStringLiteral("审核单据(&W)"));
+    onTriggered(check, &TF_Cgth::btnShCheckClick);
+    onTriggered(m_pendingMenu->addAction(QStringLiteral("查看单据(&X)")), &TF_Cgth::btnShViewClick);
+    onTriggered(m_pendingMenu->addAction(QStringLiteral("删除单据(&Y)")), &TF_Cgth::btnShDelDocClick);
+    QAction* redate = m_pendingMenu->addAction(QStringLiteral("更改日期(&Z)"));
+    onTriggered(redate, &TF_Cgth::btnShModiDateClick);
+    onTriggered(m_pendingMenu->addAction(QStringLiteral("导出Excel表(&E)")), &TF_Cgth::btnShExportClick);
+    connect(m_pendingMenu, &QMenu::aboutToShow, this, [check, redate] {
+        check->setEnabled(HasRight("cggl", 7));
+        redate->setEnabled(HasRight("qtcz", 8));
+    });
+    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (m_pending->rowCount() > 0) m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
+    });
+}
+
+void TF_Cgth::startDocument() {
     Session& s = session();
-    s.SubModuleCode = QStringLiteral("cgth");
-    m_page->setCurrentIndex(0);
     m_supplierPanel->hide();
+    m_accountPanel->hide();
+    m_btnGhs->show();
     m_supplier->setEnabled(true);
     m_warehouse->setEnabled(true);
     m_supplier->setText(GetDefaultSupplierName());
@@ -235,7 +393,6 @@ void TF_Cgth::FormActivate() {
     m_invoiceNo->clear();
     m_invoiceAmount->setText("0");
     m_note->clear();
-
     const QString previous = m_user->currentText();
     ComboItems users;
     FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "", "where u_cg <> 0", "id", "u_sn");
@@ -247,21 +404,40 @@ void TF_Cgth::FormActivate() {
     FillCodeCombo(accounts, "jxc_yhzh", "yh_name", "", "id", "yh_sn");
     FillCombo(m_account, accounts);
     m_account->setCurrentIndex(m_account->count() ? 0 : -1);
+}
 
-    OpenSupplierListForOperator();
-    QuerySlot& suppliers = OpenSupplierList();
-    m_suppliers->load(suppliers.query());
-    suppliers.close();
+void TF_Cgth::FormActivate() {
+    m_btnSave->setEnabled(true);
+    if (m_skipActivation) {
+        m_skipActivation = false;
+        return;
+    }
+    Session& s = session();
+    // A whole-document return has filled the header and the lines: only a fresh return starts anew.
+    const bool whole = !s.ReturnSourceDocNo.isEmpty();
+    if (!whole) startDocument();
+    s.SubModuleCode = QStringLiteral("cgth");
+    m_page->setCurrentIndex(0);
+    m_pendingSupplierPanel->hide();
+    m_btnUser->hide();
+    m_btnDjbz->hide();
+    reloadSuppliers();
 
     m_btnShAll->setEnabled(HasRight("cggl", 7));
     m_btnShCheck->setEnabled(HasRight("cggl", 7));
-    m_due->setVisible(cost());
-    m_received->setVisible(cost());
+    m_btnShModiDate->setEnabled(HasRight("qtcz", 8));
+    m_btnGhsModi->setVisible(HasRight("qtcz", 2));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_due, m_received})
+        w->setVisible(cost());
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
-    m_invoiceNo->setVisible(invoice);
-    m_invoiceAmount->setVisible(invoice);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"), findChild<QLabel*>("lblFpje")})
+        w->setVisible(invoice);
 
-    newDocument(Clock::now().date());
+    if (whole && !docNo().isEmpty())
+        reloadLines();
+    else
+        newDocument(Clock::now().date());
     setLineColumns(lines().columns());
     ApplyColumnRules(m_pendingGrid, *m_pending);
     ApplyColumnRules(m_pendingLinesGrid, *m_pendingLines);
@@ -273,7 +449,8 @@ QSqlQuery TF_Cgth::entryLines(const QString& docNo) {
 
 void TF_Cgth::linesChanged() {
     const bool any = hasLines();
-    m_btnDele->setVisible(any);
+    for (QWidget* b : std::initializer_list<QWidget*>{m_btnModi, m_btnDele, m_btnPrint})
+        b->setVisible(any);
     m_warehouse->setEnabled(!any);
     m_supplier->setEnabled(!any);
     m_btnGhs->setVisible(!any);
@@ -286,34 +463,154 @@ void TF_Cgth::updateBottomJe() {
     if (SysParam("cs_cgje").trimmed() == QLatin1String("0")) m_received->setText(due.toString());
 }
 
+ReturnContext TF_Cgth::context() {
+    ReturnContext c;
+    if (session().SubModuleCode == QLatin1String("cgthsh")) {
+        const int r = pendingRow();
+        if (r < 0) return c;
+        c.pending = true;
+        c.docNo = m_pending->text(r, "gl_djh");
+        c.warehouseSn = m_pending->text(r, "ck_sn");
+        c.supplierSn = m_pending->text(r, "ghs_sn");
+        c.date = m_pending->text(r, "th_thrq");
+        return c;
+    }
+    c.docNo = docNo();
+    c.warehouseSn = ComboCode(m_warehouse);
+    c.supplierSn = session().CurSupplierSn;
+    c.date = dateText();
+    return c;
+}
+
+// ---- supplier and account panels ----
+
 void TF_Cgth::supplierEdited() {
     // The typed text names no supplier until one is picked.
-    session().CurSupplierSn.clear();
+    if (m_supplier->isModified()) session().CurSupplierSn.clear();
     m_supplierPanel->show();
-    m_suppliers->setSearch(m_supplier->text().trimmed(),
-                           {"ghs_name", "ghs_jm", "ghs_sn", "ghs_tele", "ghs_address"});
+    m_supplierKey->blockSignals(true);
+    m_supplierKey->clear();
+    m_supplierKey->blockSignals(false);
+    m_suppliers->setSearch(m_supplier->text().trimmed(), kSupplierSearch);
 }
 
 void TF_Cgth::btnGhsOKClick() {
-    const int r = FocusedRow(m_supplierGrid, *m_suppliers);
-    if (r < 0) return;
+    if (m_suppliers->rowCount() == 0) return;
+    const int r = std::max(0, FocusedRow(m_supplierGrid, *m_suppliers));
     m_supplier->setText(m_suppliers->text(r, "ghs_name"));
+    m_supplier->setModified(false);
     session().CurSupplierSn = m_suppliers->text(r, "ghs_sn");
     m_supplierPanel->hide();
 }
 
+void TF_Cgth::btnGhsModiClick() {
+    if (!HasRight("qtcz", 2) || m_suppliers->rowCount() == 0) return;
+    const int r = std::max(0, FocusedRow(m_supplierGrid, *m_suppliers));
+    TF_Ghsgl_Modi& form = WindowRegistry::get<TF_Ghsgl_Modi>();
+    form.setParty(m_suppliers->text(r, "ghs_sn"));
+    Modal().run(form);
+    reloadSuppliers();
+}
+
+void TF_Cgth::reloadSuppliers() {
+    OpenSupplierListForOperator();
+    QuerySlot& suppliers = OpenSupplierList();
+    m_suppliers->load(suppliers.query());
+    suppliers.close();
+    QuerySlot& again = OpenSupplierList();
+    m_pendingSuppliers->load(again.query());
+    again.close();
+}
+
+bool TF_Cgth::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_received) {
+            const QString cash = SysParam("cs_xjyh").trimmed();
+            if (cash != QLatin1String("0") && cash.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+                m_accountPanel->show();
+        } else if (watched != m_due) {
+            m_accountPanel->hide();
+        }
+        // The employee and remarks pickers are offered while their field has the focus.
+        if (watched != m_due && watched != m_received) {
+            m_btnUser->setVisible(watched == m_user);
+            m_btnDjbz->setVisible(watched == m_note);
+        }
+    }
+    return TDocumentWindow::eventFilter(watched, event);
+}
+
+void TF_Cgth::btnUserClick() {
+    Session& s = session();
+    s.OpenerCode = QStringLiteral("th");
+    WindowRegistry::showModal<TF_User2>();
+    s.OpenerCode.clear();
+}
+
+void TF_Cgth::btnDjbzClick() {
+    Session& s = session();
+    s.OpenerCode = QStringLiteral("th");
+    TF_Djbz& remarks = WindowRegistry::get<TF_Djbz>();
+    if (Modal().run(remarks) == QDialog::Accepted && !remarks.chosen().isEmpty())
+        m_note->setText(remarks.chosen().left(100));
+    s.OpenerCode.clear();
+}
+
+// ---- entry page ----
+
 void TF_Cgth::btnAddClick() {
-    if (m_supplier->text().trimmed().isEmpty()) {
+    // A typed name that was never picked names no supplier: the goods offered depend on it.
+    if (m_supplier->text().trimmed().isEmpty() || session().CurSupplierSn.isEmpty()) {
         ShowInfo(QStringLiteral("请选择供货商！"));
         return;
     }
-    OpenMenuWindow(QStringLiteral("TF_Cgth_Add"));
+    session().SubModuleCode = QStringLiteral("cgth");
+    WindowRegistry::showModal<TF_Cgth_Add>();
+    reloadLines();
+}
+
+void TF_Cgth::editLine(const QString& moduleCode, qint64 lineId, const QString& goods) {
+    Session& s = session();
+    s.ModuleCode = moduleCode;
+    s.PickedKey = goods;
+    ReturnLineTarget t;
+    t.mode = ReturnLineModeFromCode(moduleCode);
+    t.goodsSn = goods;
+    t.context = context();
+    t.rowId = lineId;
+    TF_Cgth_Sele& editor = WindowRegistry::get<TF_Cgth_Sele>();
+    editor.setTarget(t);
+    Modal().run(editor);
+    s.ModuleCode.clear();
+    s.PickedKey.clear();
+}
+
+void TF_Cgth::btnModiClick() {
+    if (!hasLines()) return;
+    editLine(QStringLiteral("cgth"), currentLineValue("id").toLongLong(),
+             currentLineValue("g_sn").toString());
     reloadLines();
 }
 
 void TF_Cgth::btnDeleClick() {
     if (!hasLines() || !AskYesNo(kDeleteLineText)) return;
     DeleteReturnEntryLine(currentLineValue("id").toLongLong());
+    reloadLines();
+}
+
+void TF_Cgth::btnWholeClick() {
+    const auto no = [this](const QString& text) { ShowInfo(text); };
+    if (hasLines()) return no(QStringLiteral("请先保存本次的退货单据！"));
+    if (m_supplier->text().trimmed().isEmpty()) return no(QStringLiteral("请选择供货商！"));
+    if (m_warehouse->count() == 0) return no(QStringLiteral("请选择仓库！"));
+    if (m_user->count() == 0) return no(QStringLiteral("请选择经办人！"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TF_Jthcx") && w->isVisible())
+            return no(QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
+    Session& s = session();
+    s.ModuleCode = QStringLiteral("cgth");
+    OpenMenuWindow(QStringLiteral("TF_Jthcx"));
+    s.ModuleCode.clear();
     reloadLines();
 }
 
@@ -330,6 +627,7 @@ PurchaseReturnHeader TF_Cgth::header() const {
     h.note = m_note->text();
     h.invoiceNo = m_invoiceNo->text();
     h.invoiceAmount = Decimal::fromString(m_invoiceAmount->text());
+    h.wholeSource = session().ReturnSourceDocNo;
     return h;
 }
 
@@ -338,7 +636,67 @@ void TF_Cgth::btnSaveClick() {
     refuse(r.outcome);
     if (!r.saved) return;
     m_btnSave->setEnabled(false);
+    session().ReturnSourceDocNo.clear();
     activateAgain();
+}
+
+QList<QPair<QString, QString>> TF_Cgth::entryPrintVariables() const {
+    return ReturnPrintVariables(header(), m_warehouse->currentText(), m_user->currentText(),
+                                ReturnEntryDue(docNo()));
+}
+
+void TF_Cgth::btnPrintClick() {
+    if (!hasLines()) return;
+    // The printer dialog leaves the entry page as it is.
+    ShowEntryDocReport(this, SysParams().PurchaseReturnTemplate, entryPrintVariables(), docNo(), "CT", false);
+}
+
+void TF_Cgth::btnPreviewClick() {
+    if (!hasLines()) return;
+    ShowEntryDocReport(this, SysParams().PurchaseReturnTemplate, entryPrintVariables(), docNo(), "CT", true);
+}
+
+bool TF_Cgth::FormCloseQuery() {
+    const bool close = TDocumentWindow::FormCloseQuery();
+    if (close) session().ReturnSourceDocNo.clear();
+    return close;
+}
+
+void TF_Cgth::keyPressEvent(QKeyEvent* e) {
+    if (m_page->currentIndex() == 1 && m_pendingSupplierPanel->isVisible()) {
+        if (e->key() == Qt::Key_F5) {
+            Guard([this] { btnShGhsOKClick(); });
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            m_pendingSupplierPanel->hide();
+            return;
+        }
+    }
+    if (m_page->currentIndex() == 0 && m_supplierPanel->isVisible()) {
+        switch (e->key()) {
+        case Qt::Key_F5:
+            Guard([this] { btnGhsOKClick(); });
+            return;
+        case Qt::Key_F9:
+            if (m_btnGhsModi->isVisible()) Guard([this] { btnGhsModiClick(); });
+            return;
+        case Qt::Key_F2:
+            m_supplierKey->setFocus();
+            return;
+        case Qt::Key_Escape:
+            m_supplierPanel->hide();
+            return;
+        default:
+            break;
+        }
+    }
+    // F5 saves the entry page whichever page is shown.
+    if (e->key() == Qt::Key_F5 && m_btnSave->isEnabled()) {
+        Guard([this] { btnSaveClick(); });
+        return;
+    }
+    TDocumentWindow::keyPressEvent(e);
 }
 
 bool TF_Cgth::functionKey(int key) {
@@ -356,6 +714,10 @@ bool TF_Cgth::functionKey(int key) {
 
 // ---- pending page ----
 
+int TF_Cgth::pendingRow() const {
+    return FocusedRow(m_pendingGrid, *m_pending);
+}
+
 void TF_Cgth::searchPending() {
     QSqlQuery q = PendingReturns(m_pendingSupplier->text(), m_pendingKey->text());
     m_pending->load(q);
@@ -364,7 +726,7 @@ void TF_Cgth::searchPending() {
 }
 
 qint64 TF_Cgth::currentPendingId() const {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
+    const int r = pendingRow();
     return r < 0 ? 0 : m_pending->value(r, "id").toLongLong();
 }
 
@@ -376,24 +738,87 @@ void TF_Cgth::setShspList() {
     } else {
         QSqlQuery q = PendingReturnLines(id);
         m_pendingLines->load(q);
-        m_pendingParty->setText(QStringLiteral("供货商：") +
-                                m_pending->text(FocusedRow(m_pendingGrid, *m_pending), "ghs_name"));
+        m_pendingParty->setText(m_pending->text(pendingRow(), "ghs_name"));
+        if (m_pendingLines->rowCount() > 0) m_pendingLinesGrid->setCurrentIndex(m_pendingLines->index(0, 2));
     }
-    m_btnShDele->setEnabled(id != 0 && m_pendingLines->rowCount() > 0);
+    for (QWidget* b : std::initializer_list<QWidget*>{m_btnShAdd, m_btnShModi, m_btnShDele})
+        b->setEnabled(id != 0);
+}
+
+void TF_Cgth::updateCheckShdjYfje() {
+    const qint64 id = currentPendingId();
+    if (id == 0) return;
+    UpdatePendingReturnAmounts(id);
+    searchPending();
+    const int r = m_pending->find("id", QString::number(id));
+    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
+    setShspList();
+}
+
+void TF_Cgth::btnShGhsOKClick() {
+    if (m_pendingSuppliers->rowCount() == 0) return;
+    const int r = std::max(0, FocusedRow(m_pendingSupplierGrid, *m_pendingSuppliers));
+    m_pendingSupplier->setText(m_pendingSuppliers->text(r, "ghs_name"));
+    m_pendingSupplierPanel->hide();
+    searchPending();
+}
+
+void TF_Cgth::btnShAddClick() {
+    if (currentPendingId() == 0) return;
+    session().SubModuleCode = QStringLiteral("cgthsh");
+    WindowRegistry::showModal<TF_Cgth_Add>();
+    session().SubModuleCode = QStringLiteral("cgth");
+    updateCheckShdjYfje();
+}
+
+void TF_Cgth::btnShModiClick() {
+    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
+    if (currentPendingId() == 0 || r < 0) return;
+    session().SubModuleCode = QStringLiteral("cgthsh");
+    editLine(QStringLiteral("cgth_modish"), m_pendingLines->value(r, "id").toLongLong(),
+             m_pendingLines->text(r, "g_sn"));
+    session().SubModuleCode = QStringLiteral("cgth");
+    updateCheckShdjYfje();
 }
 
 void TF_Cgth::btnShDeleClick() {
     const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
     if (r < 0 || !AskYesNo(kDeleteLineText)) return;
     const qint64 id = currentPendingId();
-    if (!DeletePendingReturnLine(id, m_pendingLines->value(r, "id").toLongLong())) UpdatePendingReturnAmounts(id);
-    searchPending();
+    if (DeletePendingReturnLine(id, m_pendingLines->value(r, "id").toLongLong()))
+        searchPending();
+    else
+        updateCheckShdjYfje();
 }
 
 void TF_Cgth::btnShAllClick() {
     if (m_pending->rowCount() == 0 || !HasRight("cggl", 7)) return;
     ApproveAllListed(*m_pending, "gl_djh", QStringLiteral("CT"));
     searchPending();
+}
+
+void TF_Cgth::btnShCheckClick() {
+    const int r = pendingRow();
+    if (r < 0 || !HasRight("cggl", 7)) return;
+    const QString guard =
+        CheckStocktakeBeforeApprove(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_thrq"));
+    if (guard != QLatin1String("ok")) {
+        ShowInfo(guard);
+        return;
+    }
+    {
+        // Created for each use and destroyed after it.
+        TF_Cgth_Check check(this);
+        check.setReturn(*m_pending, r);
+        Modal().run(check);
+    }
+    searchPending();
+}
+
+void TF_Cgth::btnShViewClick() {
+    // The stored document names its own supplier: the entry page's stays as it is.
+    const qint64 id = currentPendingId();
+    if (id != 0) PreviewStoredDoc(PendingReturnNo(id), this);
 }
 
 void TF_Cgth::btnShDelDocClick() {
@@ -403,14 +828,42 @@ void TF_Cgth::btnShDelDocClick() {
     searchPending();
 }
 
-void TF_Cgth::btnShCheckClick() {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
-    if (r < 0 || !HasRight("cggl", 7)) return;
-    {
-        // Created for each use and destroyed after it.
-        TF_Cgth_Check check(this);
-        check.setReturn(*m_pending, r);
-        Modal().run(check);
-    }
+void TF_Cgth::btnShModiDateClick() {
+    const int r = pendingRow();
+    if (r < 0 || !HasRight("qtcz", 8)) return;
+    Session& s = session();
+    s.DateSavedFlag.clear();
+    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
+    const QString no = m_pending->text(r, "gl_djh");
+    dlg.setDocument(no,
+                    QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")));
+    Modal().run(dlg);
+    if (s.DateSavedFlag == QLatin1String("1")) RedatePendingReturn(no, dlg.newNumber(), dlg.newDate());
+    s.DateSavedFlag.clear();
     searchPending();
+}
+
+void TF_Cgth::btnShPrintClick() {
+    if (m_pending->rowCount() == 0) return;
+    PendingListReport(*m_pending, *m_pendingGrid, QStringLiteral("采购退货审核单据清单"),
+                      {{"gl_djh", QStringLiteral("单据号")},
+                       {"th_thrq", QStringLiteral("开单日期")},
+                       {"ghs_name", QStringLiteral("供货商")},
+                       {"ck_name", QStringLiteral("仓库")},
+                       {"th_yfje", QStringLiteral("应付金额")},
+                       {"th_sfje", QStringLiteral("实付金额")},
+                       {"u_name", QStringLiteral("经办人")},
+                       {"a_name", QStringLiteral("操作员")},
+                       {"th_kmmc", QStringLiteral("付款方式")}},
+                      {"th_yfje", "th_sfje"}, kMoney)
+        .preview(this);
+}
+
+void TF_Cgth::btnShExportClick() {
+    if (m_pending->rowCount() > 0) ExportGrid(this, m_pendingGrid, *m_pending);
+}
+
+void TF_Cgth::btnShSerialsClick() {
+    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
+    if (r >= 0) OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }

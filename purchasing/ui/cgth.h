@@ -2,12 +2,14 @@
 // The purchase-return window "采购退货": the entry page of one new return to a supplier and the page
 // of pending returns.
 #include "core/cgth.h"
+#include "core/cgth_add.h"
 #include "docwindow.h"
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -17,12 +19,25 @@ class TF_Cgth : public TDocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Cgth(QWidget* parent = nullptr);
+    ~TF_Cgth() override;
 
+    // The document the picker and the line editor serve: the entry page's (SubModuleCode "cgth") or
+    // the pending return selected in the list ("cgthsh").
+    purchasing::ReturnContext context();
+    // The number the operator's lines went under when the picker had to draw a fresh one.
+    void takeDocNo(const QString& no) { setDocNo(no); }
     void openGridViewData() { reloadLines(); }
     void updateBottomJe();
     void searchPending();
+    void setShspList();
+    void updateCheckShdjYfje();
+    qint64 currentPendingId() const;
     ListModel& pendingList() { return *m_pending; }
     ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& suppliers() { return *m_suppliers; }
+    QList<QPair<QString, QString>> entryPrintVariables() const;
+    QMenu* entryMenu() const { return m_entryMenu; }
+    QMenu* pendingMenu() const { return m_pendingMenu; }
 
 protected:
     void FormActivate() override;
@@ -30,33 +45,60 @@ protected:
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool FormCloseQuery() override;
 
 private:
     purchasing::PurchaseReturnHeader header() const;
     void build();
+    void buildMenus();
+    void startDocument();
     void btnAddClick();
+    void btnModiClick();
     void btnDeleClick();
     void btnSaveClick();
+    void btnPrintClick();
+    void btnPreviewClick();
+    void btnWholeClick();
+    void btnUserClick();
+    void btnDjbzClick();
     void supplierEdited();
     void btnGhsOKClick();
-    void setShspList();
-    qint64 currentPendingId() const;
+    void btnGhsModiClick();
+    void reloadSuppliers();
+    void btnShGhsOKClick();
+    void btnShAddClick();
+    void btnShModiClick();
     void btnShDeleClick();
     void btnShAllClick();
     void btnShCheckClick();
+    void btnShViewClick();
     void btnShDelDocClick();
+    void btnShModiDateClick();
+    void btnShPrintClick();
+    void btnShExportClick();
+    void btnShSerialsClick();
+    void editLine(const QString& moduleCode, qint64 lineId, const QString& goods);
+    int pendingRow() const;
 
     QTabWidget* m_page;
     QLabel* m_number;
     QDateEdit* m_date;
-    QLineEdit *m_supplier, *m_due, *m_received, *m_note, *m_invoiceNo, *m_invoiceAmount, *m_pendingSupplier,
-        *m_pendingKey;
+    QLineEdit *m_supplier, *m_supplierKey, *m_due, *m_received, *m_note, *m_invoiceNo, *m_invoiceAmount,
+        *m_pendingSupplier, *m_pendingKey;
     QComboBox *m_warehouse, *m_user, *m_account;
-    QWidget* m_supplierPanel;
-    QTableView *m_grid, *m_supplierGrid, *m_pendingGrid, *m_pendingLinesGrid;
+    QWidget *m_supplierPanel, *m_accountPanel, *m_pendingSupplierPanel;
+    QTableView *m_grid, *m_supplierGrid, *m_pendingGrid, *m_pendingLinesGrid, *m_pendingSupplierGrid;
     QLabel *m_footer, *m_pendingParty;
-    QPushButton *m_btnSave, *m_btnDele, *m_btnGhs, *m_btnShAll, *m_btnShCheck, *m_btnShDele;
+    QPushButton *m_btnSave, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnGhs, *m_btnGhsModi, *m_btnUser,
+        *m_btnDjbz, *m_btnShAll, *m_btnShCheck, *m_btnShAdd, *m_btnShModi, *m_btnShDele, *m_btnShModiDate,
+        *m_btnShPrint;
     ListModel* m_suppliers;
+    ListModel* m_pendingSuppliers;
     ListModel* m_pending;
     ListModel* m_pendingLines;
+    QMenu* m_entryMenu = nullptr;
+    QMenu* m_pendingMenu = nullptr;
+    bool m_skipActivation = false;
 };
