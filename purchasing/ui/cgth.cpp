@@ -1,5 +1,6 @@
 #include "cgth.h"
 #include "cgth_check.h"
+#include "core/jthcx.h"
 #include "clock.h"
 #include "commonroutines.h"
 #include "dataaccess.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <utility>
 
 using namespace purchasing;
 
@@ -221,6 +223,9 @@ void TF_Cgth::build() {
 }
 
 void TF_Cgth::FormActivate() {
+    // Shown for the whole-document return just staged: the page stays as filled.
+    if (std::exchange(m_keepStaged, false)) return;
+    m_wholeSource.clear();
     m_btnSave->setEnabled(true);
     Session& s = session();
     s.SubModuleCode = QStringLiteral("cgth");
@@ -330,6 +335,7 @@ PurchaseReturnHeader TF_Cgth::header() const {
     h.note = m_note->text();
     h.invoiceNo = m_invoiceNo->text();
     h.invoiceAmount = Decimal::fromString(m_invoiceAmount->text());
+    h.wholeSource = m_wholeSource;
     return h;
 }
 
@@ -413,4 +419,30 @@ void TF_Cgth::btnShCheckClick() {
         Modal().run(check);
     }
     searchPending();
+}
+
+// ---- whole-document return, staged by the in/return query ----
+
+Outcome TF_Cgth::takeWholeReturn(const QString& receiptNo) {
+    if (session().ModuleCode != QLatin1String("cgth")) FormActivate();
+    PurchaseWholeReturn fill;
+    const Outcome o = PreparePurchaseWholeReturn(receiptNo, ownDocNo(), fill);
+    if (!o.ok) return o;
+    m_wholeSource = receiptNo;
+    m_keepStaged = session().ModuleCode != QLatin1String("cgth");
+    // The lines first: the amounts shown are the receipt's, not those the lines add up to.
+    reloadLines();
+    m_due->setText(fill.due.toString(2));
+    m_received->setText(fill.received.toString(2));
+    m_note->setText(fill.note);
+    m_supplier->setText(fill.supplierName);
+    session().CurSupplierSn = fill.supplierSn;
+    m_invoiceNo->setText(fill.invoiceNo);
+    m_invoiceAmount->setText(fill.invoiceAmount.toString(2));
+    m_warehouse->setCurrentIndex(m_warehouse->findText(fill.warehouseName));
+    const int user = m_user->findText(fill.userName);
+    if (user >= 0) m_user->setCurrentIndex(user);
+    m_account->setCurrentIndex(m_account->count() ? 0 : -1);
+    m_supplierPanel->hide();
+    return o;
 }

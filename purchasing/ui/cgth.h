@@ -24,6 +24,13 @@ public:
     ListModel& pendingList() { return *m_pending; }
     ListModel& pendingLines() { return *m_pendingLines; }
 
+    // ---- whole-document return, staged by the in/return query ----
+    // Fills the entry page with what is left of the approved receipt: a fresh entry page first unless
+    // this window asked for it (ModuleCode "cgth"), then the receipt's supplier, warehouse, buyer,
+    // amounts and lines under this window's number. The next activation keeps the page; the save
+    // marks the receipt as returned whole. The refusal is the caller's to show.
+    Outcome takeWholeReturn(const QString& receiptNo);
+
 protected:
     void FormActivate() override;
     QSqlQuery entryLines(const QString& docNo) override;
@@ -59,4 +66,7 @@ private:
     ListModel* m_suppliers;
     ListModel* m_pending;
     ListModel* m_pendingLines;
+    // The whole-document return staged on the entry page.
+    QString m_wholeSource;
+    bool m_keepStaged = false;
 };
