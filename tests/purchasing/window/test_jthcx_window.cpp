@@ -7,10 +7,14 @@
 #include "mainform.h"
 #include "menuregistry.h"
 #include "purchasefixture.h"
+#include "report.h"
+#include "programfolder.h"
 #include "returnfixture.h"
 #include "session.h"
 #include "windowcatalog.h"
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -241,4 +245,50 @@ TEST_F(PurchaseQueryWindow, WholeReturnAfterAPartialReturn) {
     });
     messages.verify();
     modal.verify();
+}
+
+// "打印" of each view and "查看单据": the document list and the totals through the window's own layouts
+// with the period, the detail through its template, a document through its kind's template.
+TEST_F(PurchaseQueryWindow, PrintsEachViewAndShowsTheDocument) {
+    receiveAndReturn();
+    RecordingReportPrinting printing;
+    SetReportPrinting(&printing);
+    QDir().mkpath(ProgramPath("report"));
+    for (const char* stem : {"jthmxb", "cgjh", "cgth"})
+        QFile::copy(QStringLiteral(VD_SOURCE_ROOT "/report/") + stem + ".vrt",
+                    ProgramPath(QStringLiteral("report/") + stem + ".vrt"));
+    throughMenu([&](QDialog& d, TF_Jthcx& w) {
+        Drive::click(&d, "btnPrint");
+        ASSERT_EQ(printing.jobs.size(), 1);
+        QString text = printing.jobs.last().document.plainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("采购进货单据表")));
+        EXPECT_TRUE(text.contains(QStringLiteral("查询日期：2026-11-01 至 2026-12-16")));
+        EXPECT_TRUE(text.contains(QStringLiteral("应付金额合计：1030.00元"))) << text.toStdString();
+
+        setView(d, 1);
+        Drive::click(&d, "btnPrint");
+        ASSERT_EQ(printing.jobs.size(), 2);
+        text = printing.jobs.last().document.plainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("商品采购进货汇总表")));
+        EXPECT_TRUE(text.contains(QStringLiteral("记录数：2")));
+
+        setView(d, 2);
+        Drive::click(&d, "btnPrint");
+        ASSERT_EQ(printing.jobs.size(), 3);
+        EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("jthmxb.vrt"));
+        EXPECT_EQ(printing.jobs.last().variables.value("date1"), "2026-11-01");
+        EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("商品采购进退货明细表")));
+
+        // From the detail the document of the row chosen; from the list the one chosen there.
+        Drive::click(&d, "btnView");
+        ASSERT_EQ(printing.jobs.size(), 4);
+        EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("cgjh.vrt"));
+        setView(d, 0);
+        select(d, w, kReturn);
+        Drive::click(&d, "btnView");
+        ASSERT_EQ(printing.jobs.size(), 5);
+        EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("cgth.vrt"));
+    });
+    SetReportPrinting(nullptr);
+    messages.verify();
 }
