@@ -1,5 +1,6 @@
 #include "jthcx.h"
 #include "dataaccess.h"
+#include "sqlcontains.h"
 #include "goodscodes.h"
 #include "purchasewarehouses.h"
 #include "serials.h"
@@ -11,16 +12,6 @@
 namespace purchasing {
 
 namespace {
-// "(a like ? or b like ? ...)" for a non-empty key.
-QString containsAny(const QStringList& cols, const QString& key, QVariantList& p) {
-    const QString like = LikeContains(key);
-    QStringList parts;
-    for (const QString& c : cols) {
-        parts << c + " like ? escape '\\'";
-        p << like;
-    }
-    return "(" + parts.join(" or ") + ")";
-}
 
 // The ledger rows of the query's kind, period, key, warehouses, operator and classes (l the ledger,
 // s the supplier, g the goods).
@@ -36,7 +27,7 @@ QString ledgerWhere(const PurchaseQueryFilter& f, const QStringList& keyCols, co
     }
     w += "and l.gl_kdrq>=? and l.gl_kdrq<=? ";
     p << f.from << f.to;
-    if (!key.isEmpty()) w += "and " + containsAny(keyCols, key, p) + " ";
+    if (!key.isEmpty()) w += "and " + ContainsAnyOf(keyCols, key, p) + " ";
     const QString restricted = PurchaseWarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) w += "and " + restricted + " ";
     if (!f.warehouseSn.isEmpty()) {
@@ -94,7 +85,7 @@ QSqlQuery PurchaseDocuments(const PurchaseQueryFilter& f) {
     const QString key = cleanKey(f.key);
     if (!key.isEmpty())
         sql += "and " +
-               containsAny({"x.ghs_sn", "x.ghs_name", "x.ghs_jm", "x.gl_djh", "x.j_sn2", "x.dnote"}, key, p) + " ";
+               ContainsAnyOf({"x.ghs_sn", "x.ghs_name", "x.ghs_jm", "x.gl_djh", "x.j_sn2", "x.dnote"}, key, p) + " ";
     if (f.kind == QLatin1String("qk")) sql += "and x.wfje>0 ";
     const QString restricted = PurchaseWarehouseRestriction("x.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";

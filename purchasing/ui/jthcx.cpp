@@ -1,6 +1,7 @@
 #include "jthcx.h"
 #include "cgth.h"
 #include "clock.h"
+#include "doccolours.h"
 #include "docfields.h"
 #include "docreport.h"
 #include "jthcx_search.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 using namespace purchasing;
@@ -39,29 +39,6 @@ bool on(const char* param) {
 std::function<bool()> param(const char* name) {
     return [name] { return on(name); };
 }
-// The document table's colours: a receipt returned whole has a red type, amounts paid later are
-// blue, amounts owing red.
-class DocColours : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* m = static_cast<const ListModel*>(index.model());
-        const QString field = m->columns().value(index.column()).field;
-        QColor c;
-        if (field == QLatin1String("gtype") && m->text(index.row(), "j_th") == QLatin1String("1"))
-            c = Qt::red;
-        else if (field == QLatin1String("hkje") && !Decimal::fromVariant(m->value(index.row(), "hkje")).isZero())
-            c = Qt::blue;
-        else if (field == QLatin1String("wfje") && !Decimal::fromVariant(m->value(index.row(), "wfje")).isZero())
-            c = Qt::red;
-        if (!c.isValid()) return;
-        option->palette.setColor(QPalette::Text, c);
-        option->palette.setColor(QPalette::HighlightedText, c);
-    }
-};
 QLabel* label(QWidget* p, const QString& text, const char* name = nullptr) {
     auto* l = new QLabel(text, p);
     if (name) l->setObjectName(QString::fromLatin1(name));
@@ -165,7 +142,7 @@ void TF_Jthcx::build() {
                 q.to = t;
                 return PurchaseDocuments(q);
             });
-    m_docGrid->setItemDelegate(new DocColours(m_docGrid));
+    m_docGrid->setItemDelegate(new DocTableColours(m_docGrid, QStringLiteral("j_th")));
     dv->addWidget(m_docGrid);
     dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
     auto* lineHead = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "xsdjcx.h"
 #include "dataaccess.h"
+#include "sqlcontains.h"
 #include "pendingdocs.h"
 #include "textutil.h"
 
@@ -8,16 +9,6 @@ namespace sales {
 namespace {
 QString cleanKey(const QString& key) {
     return ReplaceSpecialChars(key.trimmed());
-}
-// "(a like ? or b like ? ...)" for a non-empty key.
-QString containsAny(const QStringList& cols, const QString& key, QVariantList& p) {
-    const QString like = LikeContains(key);
-    QStringList parts;
-    for (const QString& c : cols) {
-        parts << c + " like ? escape '\\'";
-        p << like;
-    }
-    return "(" + parts.join(" or ") + ")";
 }
 // The ledger rows of the query's kind, range, warehouses, operator and classes.
 QString ledgerWhere(const SalesQueryFilter& f, const QStringList& keyCols, QVariantList& p) {
@@ -31,7 +22,7 @@ QString ledgerWhere(const SalesQueryFilter& f, const QStringList& keyCols, QVari
     w += "and l.gl_kdrq>=? and l.gl_kdrq<=? ";
     p << f.from << f.to;
     const QString key = cleanKey(f.key);
-    if (!key.isEmpty()) w += "and " + containsAny(keyCols, key, p) + " ";
+    if (!key.isEmpty()) w += "and " + ContainsAnyOf(keyCols, key, p) + " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) w += "and " + restricted + " ";
     if (!f.warehouseSn.isEmpty()) {
@@ -81,7 +72,7 @@ QSqlQuery SalesDocuments(const SalesQueryFilter& f) {
     QVariantList p{f.from, f.to};
     const QString key = cleanKey(f.key);
     if (!key.isEmpty())
-        sql += "and " + containsAny({"x.kh_sn", "x.kh_name", "x.kh_jm", "x.gl_djh", "x.dnote"}, key, p) + " ";
+        sql += "and " + ContainsAnyOf({"x.kh_sn", "x.kh_name", "x.kh_jm", "x.gl_djh", "x.dnote"}, key, p) + " ";
     if (f.kind == QLatin1String("qk")) sql += "and x.wfje>0 ";
     const QString restricted = WarehouseRestriction("x.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
@@ -150,7 +141,7 @@ QSqlQuery DailySales(const SalesQueryFilter& f) {
     QVariantList p{f.from, f.to};
     const QString key = cleanKey(f.key);
     if (!key.isEmpty())
-        sql += "and " + containsAny({"l.gl_djh", "l.ghs_sn", "k.kh_jm", "l.ghs_name"}, key, p) + " ";
+        sql += "and " + ContainsAnyOf({"l.gl_djh", "l.ghs_sn", "k.kh_jm", "l.ghs_name"}, key, p) + " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "group by substr(l.gl_kdrq,1,10) order by rq", p);
@@ -184,7 +175,7 @@ QSqlQuery SerialSearch(const QString& from, const QString& to, const QString& ke
     const QString key = cleanKey(keyText);
     if (!key.isEmpty())
         sql += "and " +
-               containsAny({"l.gl_djh", "l.ghs_name", "l.ghs_sn", "l.g_name", "l.g_sn", "g.g_jm", "l.g_xlh"},
+               ContainsAnyOf({"l.gl_djh", "l.ghs_name", "l.ghs_sn", "l.g_name", "l.g_sn", "g.g_jm", "l.g_xlh"},
                            key, p) +
                " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
