@@ -429,7 +429,7 @@ void TF_Jthcx::btnAdvancedClick() {
     const PurchaseSearchChoice& c = dlg.choice();
     findChild<QDateEdit*>("date1")->setDate(c.from);
     findChild<QDateEdit*>("date2")->setDate(c.to);
-    m_key->setText(c.supplier);
+    m_key->setText(c.party);
     m_advWarehouse = c.warehouseSn;
     m_advOperator = c.operatorName;
     m_advClass = c.classSn;

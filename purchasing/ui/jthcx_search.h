@@ -1,24 +1,14 @@
 #pragma once
 // The advanced search "高级查询" of the purchase in/return query: supplier, dates, warehouse, operator
 // and goods class, and its supplier picker.
+#include "docsearch.h"
 #include "recorddialog.h"
-#include <QDate>
 
-class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QTableView;
-class QTreeWidget;
-class GoodsClassTree;
 class ListModel;
 
-struct PurchaseSearchChoice {
-    QDate from, to;
-    QString supplier;     // the supplier field's text, trimmed
-    QString warehouseSn;  // empty for every warehouse
-    QString operatorName; // empty for every operator
-    QString classSn;      // empty for every class
-};
+using PurchaseSearchChoice = DocSearchChoice;
 
 // The search's supplier picker: the operator's suppliers filtered as typed; "确定(F5)" takes the
 // name, "修改(F9)" opens the supplier's editor.
@@ -42,23 +32,12 @@ private:
     QString m_chosen;
 };
 
-class TF_Cgth_Zdth_Search : public TRecordDialog {
+// The in/return query's search: the supplier by name, picked in TF_Cgth_Zdth_Search_GhsSele.
+class TF_Cgth_Zdth_Search : public TDocSearchDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search(QWidget* parent = nullptr);
-    const PurchaseSearchChoice& choice() const { return m_choice; }
 
 protected:
-    void FormActivate() override;
-
-private:
-    void btnQueryClick();
-    void takeClass();
-    QLineEdit *m_supplier, *m_class;
-    QDateEdit *m_from, *m_to;
-    QComboBox *m_warehouse, *m_operator;
-    QTreeWidget* m_tree;
-    GoodsClassTree* m_classes;
-    PurchaseSearchChoice m_choice;
-    QString m_classSn;
+    QString pickParty(const QPoint& pos) override;
 };

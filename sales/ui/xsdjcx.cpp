@@ -736,7 +736,7 @@ void TF_Xsdjcx::btnAdvancedClick() {
     const SalesSearchChoice& c = dlg.choice();
     findChild<QDateEdit*>("date1")->setDate(c.from);
     findChild<QDateEdit*>("date2")->setDate(c.to);
-    m_key->setText(c.customer);
+    m_key->setText(c.party);
     m_advWarehouse = c.warehouseSn;
     m_advOperator = c.operatorName;
     m_advClass = c.classSn;
