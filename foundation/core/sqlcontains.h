@@ -17,3 +17,25 @@ inline QString ContainsAnyOf(const QStringList& columns, const QString& key, QVa
     }
     return "(" + parts.join(" or ") + ")";
 }
+
+// The advanced search's filters of the document queries as " and ..." conditions, their values
+// appended to params: rows of the warehouse, of the operator, and (with a class column) of goods
+// classes whose code starts with the prefix. An empty filter is left out.
+inline QString AdvancedFiltersSql(const QString& warehouseCol, const QString& warehouseSn,
+                                  const QString& operatorCol, const QString& operatorName,
+                                  const QString& classCol, const QString& classPrefix, QVariantList& params) {
+    QString w;
+    if (!warehouseSn.isEmpty()) {
+        w += " and " + warehouseCol + "=?";
+        params << warehouseSn;
+    }
+    if (!operatorName.isEmpty()) {
+        w += " and " + operatorCol + "=?";
+        params << operatorName;
+    }
+    if (!classCol.isEmpty() && !classPrefix.isEmpty()) {
+        w += " and " + classCol + " like ? escape '\\'";
+        params << LikePrefix(classPrefix);
+    }
+    return w;
+}

@@ -30,19 +30,8 @@ QString ledgerWhere(const PurchaseQueryFilter& f, const QStringList& keyCols, co
     if (!key.isEmpty()) w += "and " + ContainsAnyOf(keyCols, key, p) + " ";
     const QString restricted = PurchaseWarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) w += "and " + restricted + " ";
-    if (!f.warehouseSn.isEmpty()) {
-        w += "and l.ck_sn=? ";
-        p << f.warehouseSn;
-    }
-    if (!f.operatorName.isEmpty()) {
-        w += "and l.a_name=? ";
-        p << f.operatorName;
-    }
-    if (!f.classPrefix.isEmpty()) {
-        w += "and g.gc_sn like ? escape '\\' ";
-        p << LikePrefix(f.classPrefix);
-    }
-    return w;
+    return w + AdvancedFiltersSql("l.ck_sn", f.warehouseSn, "l.a_name", f.operatorName, "g.gc_sn", f.classPrefix, p) +
+           " ";
 }
 
 QString cleanKey(const QString& key) {
@@ -89,14 +78,7 @@ QSqlQuery PurchaseDocuments(const PurchaseQueryFilter& f) {
     if (f.kind == QLatin1String("qk")) sql += "and x.wfje>0 ";
     const QString restricted = PurchaseWarehouseRestriction("x.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
-    if (!f.warehouseSn.isEmpty()) {
-        sql += "and x.ck_sn=? ";
-        p << f.warehouseSn;
-    }
-    if (!f.operatorName.isEmpty()) {
-        sql += "and x.a_name=? ";
-        p << f.operatorName;
-    }
+    sql += AdvancedFiltersSql("x.ck_sn", f.warehouseSn, "x.a_name", f.operatorName, QString(), QString(), p) + " ";
     return SelectSql(sql + "order by x.rq desc, x.dsort, x.gl_djh desc", p);
 }
 

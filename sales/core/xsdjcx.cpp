@@ -25,19 +25,8 @@ QString ledgerWhere(const SalesQueryFilter& f, const QStringList& keyCols, QVari
     if (!key.isEmpty()) w += "and " + ContainsAnyOf(keyCols, key, p) + " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) w += "and " + restricted + " ";
-    if (!f.warehouseSn.isEmpty()) {
-        w += "and l.ck_sn=? ";
-        p << f.warehouseSn;
-    }
-    if (!f.operatorName.isEmpty()) {
-        w += "and l.a_name=? ";
-        p << f.operatorName;
-    }
-    if (!f.classPrefix.isEmpty()) {
-        w += "and g.gc_sn like ? escape '\\' ";
-        p << LikePrefix(f.classPrefix);
-    }
-    return w;
+    return w + AdvancedFiltersSql("l.ck_sn", f.warehouseSn, "l.a_name", f.operatorName, "g.gc_sn", f.classPrefix, p) +
+           " ";
 }
 } // namespace
 
@@ -76,14 +65,7 @@ QSqlQuery SalesDocuments(const SalesQueryFilter& f) {
     if (f.kind == QLatin1String("qk")) sql += "and x.wfje>0 ";
     const QString restricted = WarehouseRestriction("x.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
-    if (!f.warehouseSn.isEmpty()) {
-        sql += "and x.ck_sn=? ";
-        p << f.warehouseSn;
-    }
-    if (!f.operatorName.isEmpty()) {
-        sql += "and x.a_name=? ";
-        p << f.operatorName;
-    }
+    sql += AdvancedFiltersSql("x.ck_sn", f.warehouseSn, "x.a_name", f.operatorName, QString(), QString(), p) + " ";
     return SelectSql(sql + "order by x.rq desc, x.dsort, x.gl_djh desc", p);
 }
 
