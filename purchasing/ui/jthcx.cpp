@@ -322,7 +322,6 @@ void TF_Jthcx::build() {
 void TF_Jthcx::FormActivate() {
     setView(0);
     m_kind.clear();
-    if (session().ModuleCode != QLatin1String("cgth")) session().ReturnSourceDocNo.clear();
     const QDate today = Clock::now().date();
     findChild<QDateEdit*>("date1")->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
     findChild<QDateEdit*>("date2")->setDate(today);

@@ -11,6 +11,7 @@
 #include "programfolder.h"
 #include "returnfixture.h"
 #include "session.h"
+#include "uikit.h"
 #include "windowcatalog.h"
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,16 @@
 
 namespace {
 const QString kReturn = QStringLiteral("CT26121610001");
+
+// A save dialog that answers with a fixed path and remembers the filter it was shown.
+class SavingFiles : public FileChooser {
+public:
+    QString saveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+        seenFilter = filter;
+        return path;
+    }
+    QString path, seenFilter;
+};
 
 class PurchaseQueryWindow : public PurchaseTest {
 protected:
@@ -247,9 +258,9 @@ TEST_F(PurchaseQueryWindow, WholeReturnAfterAPartialReturn) {
     modal.verify();
 }
 
-// "打印" of each view and "查看单据": the document list and the totals through the window's own layouts
+// "打印" and "导出" of each view and "查看单据": the document list and the totals through the window's own layouts
 // with the period, the detail through its template, a document through its kind's template.
-TEST_F(PurchaseQueryWindow, PrintsEachViewAndShowsTheDocument) {
+TEST_F(PurchaseQueryWindow, PrintsExportsAndShowsTheDocument) {
     receiveAndReturn();
     RecordingReportPrinting printing;
     SetReportPrinting(&printing);
@@ -257,6 +268,8 @@ TEST_F(PurchaseQueryWindow, PrintsEachViewAndShowsTheDocument) {
     for (const char* stem : {"jthmxb", "cgjh", "cgth"})
         QFile::copy(QStringLiteral(VD_SOURCE_ROOT "/report/") + stem + ".vrt",
                     ProgramPath(QStringLiteral("report/") + stem + ".vrt"));
+    SavingFiles files;
+    SetUiSeams({nullptr, nullptr, &files});
     throughMenu([&](QDialog& d, TF_Jthcx& w) {
         Drive::click(&d, "btnPrint");
         ASSERT_EQ(printing.jobs.size(), 1);
@@ -278,6 +291,11 @@ TEST_F(PurchaseQueryWindow, PrintsEachViewAndShowsTheDocument) {
         EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("jthmxb.vrt"));
         EXPECT_EQ(printing.jobs.last().variables.value("date1"), "2026-11-01");
         EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("商品采购进退货明细表")));
+        // The detail exports at once, to an Excel file chosen in the save dialog.
+        files.path = folder->path() + "/detail.xlsx";
+        Drive::click(&d, "btnExport");
+        EXPECT_EQ(files.seenFilter, "(*.xls)");
+        EXPECT_TRUE(QFile::exists(files.path));
 
         // From the detail the document of the row chosen; from the list the one chosen there.
         Drive::click(&d, "btnView");
@@ -290,5 +308,7 @@ TEST_F(PurchaseQueryWindow, PrintsEachViewAndShowsTheDocument) {
         EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("cgth.vrt"));
     });
     SetReportPrinting(nullptr);
+    static FileChooser plain;
+    SetUiSeams({nullptr, nullptr, &plain});
     messages.verify();
 }
