@@ -312,3 +312,30 @@ TEST_F(PurchaseQueryWindow, PrintsExportsAndShowsTheDocument) {
     SetUiSeams({nullptr, nullptr, &plain});
     messages.verify();
 }
+
+// "采购付款" pays the chosen receipt in the single-document payment: the table is read again with the
+// amount paid later and nothing owing, and the receipt's approval then stays while the payment does.
+TEST_F(PurchaseQueryWindow, PaysTheChosenReceipt) {
+    ApprovedReceiptForReturns(messages);
+    RunSql("update jxc_jhd set j_sfje=2000");
+    params("cs_barunique=1");
+    throughMenu([&](QDialog& d, TF_Jthcx& w) {
+        ASSERT_EQ(w.documents().rowCount(), 1);
+        EXPECT_EQ(w.documents().text(0, "wfje"), "50");
+        modal.expect("TF_Yfkgl_Fk", [&](QDialog& p) {
+            EXPECT_EQ(Drive::get<QLabel>(&p, "lblDjh")->text(), kReturnTestReceipt);
+            EXPECT_EQ(Drive::get<QLineEdit>(&p, "tje")->text(), "50.00");
+            Drive::click(&p, "btnSave");
+            return p.result();
+        });
+        Drive::click(&d, "btnPay");
+        ASSERT_EQ(w.documents().rowCount(), 1);
+        EXPECT_EQ(w.documents().text(0, "hkje"), "50");
+        EXPECT_EQ(w.documents().text(0, "wfje"), "0");
+        messages.expectInfo(QStringLiteral("该单据CJ26121610001已有付款记录，不能取消审核！"), true);
+        Drive::click(&d, "btnUnapprove");
+        EXPECT_EQ(value("select j_status from jxc_jhd"), "1");
+    });
+    messages.verify();
+    modal.verify();
+}
