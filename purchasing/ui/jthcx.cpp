@@ -566,9 +566,10 @@ void TF_Jthcx::btnContractClick() {
     if (!on("cs_ht")) return;
     const int r = FocusedRow(m_docGrid, page(0));
     if (r < 0 || page(0).text(r, "ht_sn").isEmpty()) return;
-    session().HandOverValue = page(0).text(r, "ht_sn");
+    // As the purchase and sale windows hand a contract to its viewer.
+    session().ContextCode = page(0).text(r, "ht_sn");
     OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
-    session().HandOverValue.clear();
+    session().ContextCode.clear();
 }
 
 void TF_Jthcx::btnSerialsClick() {

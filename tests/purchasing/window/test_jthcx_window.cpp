@@ -339,3 +339,32 @@ TEST_F(PurchaseQueryWindow, PaysTheChosenReceipt) {
     messages.verify();
     modal.verify();
 }
+
+// The contract of the chosen receipt (with contracts switched on) and the serials of the chosen ledger
+// row go to their viewers, which get them handed over and find the hand-over empty again afterwards.
+TEST_F(PurchaseQueryWindow, ContractAndSerialViewers) {
+    ApprovedReceiptForReturns(messages);
+    RunSql("update jxc_jhd set ht_sn='HT0001'");
+    params("cs_ht=1");
+    QStringList seen;
+    RegisterMenuWindow("TF_Htgl_Chakan", [&] {
+        seen << "chakan:" + session().ContextCode;
+        return int(QDialog::Accepted);
+    });
+    RegisterMenuWindow("TF_Ckxlh", [&] {
+        seen << "ckxlh:" + session().PickedKey + ":" + session().ContextCode;
+        return int(QDialog::Accepted);
+    });
+    throughMenu([&](QDialog& d, TF_Jthcx& w) {
+        ASSERT_EQ(w.documents().rowCount(), 1);
+        EXPECT_EQ(w.documents().text(0, "ht_sn"), "HT0001");
+        QMenu* popup = Drive::get<QMenu>(&d, "popupDocs");
+        for (QAction* a : popup->actions())
+            if (a->objectName() == "actContract") a->trigger();
+        Drive::click(&d, "btnSerials");
+    });
+    EXPECT_EQ(seen, (QStringList{"chakan:HT0001", "ckxlh:10010001:IMEI-A\r\nIMEI-B"}));
+    EXPECT_TRUE(session().ContextCode.isEmpty());
+    EXPECT_TRUE(session().PickedKey.isEmpty());
+    messages.verify();
+}
