@@ -176,16 +176,17 @@ QString purchaseRestBlock(const QString& docNo) {
 // its cancellation deletes them, and with them the history of a sale, transfer or return of one.
 QString purchaseSerialsLeftBlock(const QString& docNo) {
     QSqlQuery q = SelectSql(
-        "select g.g_sn, g.ck_sn, g.g_xlh from jxc_goodslist g join jxc_jhsp l on l.j_sn=g.gl_djh and "
+        "select g.g_sn, g.ck_sn, g.g_xlh, g.id from jxc_goodslist g join jxc_jhsp l on l.j_sn=g.gl_djh and "
         "l.id2=g.id2 where g.gl_djh=? and g.gl_flag='cj' and coalesce(l.jh_rksl,0)>0 and "
         "coalesce(g.g_xlh,'')<>'' order by g.id",
         {docNo});
     struct Held {
         QString goods, warehouse, serials;
+        qint64 row;
     };
     QList<Held> held;
     while (q.next())
-        held.append({Txt(q, 0), Txt(q, 1), Txt(q, 2)});
+        held.append({Txt(q, 0), Txt(q, 1), Txt(q, 2), q.value(3).toLongLong()});
     q.finish();
     const auto refusal = [&docNo](const QString& serial) {
         return QStringLiteral("该单据") + docNo + QStringLiteral("中的串号“") + serial +
@@ -202,9 +203,10 @@ QString purchaseSerialsLeftBlock(const QString& docNo) {
                                          "t_xlh in (" + in.placeholders + ") order by id limit 1",
                                          p);
         if (!away.isEmpty()) return refusal(away);
-        QSqlQuery other = SelectSql("select g_xlh from jxc_goodslist where g_sn=? and gl_djh<>? and "
+        // Whatever moved them came after the purchase brought them in.
+        QSqlQuery other = SelectSql("select g_xlh from jxc_goodslist where g_sn=? and id>? and gl_djh<>? and "
                                     "coalesce(g_xlh,'')<>'' order by id",
-                                    {h.goods, docNo});
+                                    {h.goods, h.row, docNo});
         const QStringList own = SplitSerialList(h.serials);
         while (other.next())
             for (const QString& s : SplitSerialList(Txt(other, 0)))
