@@ -425,6 +425,8 @@ void TF_Cgth::btnShCheckClick() {
 
 Outcome TF_Cgth::takeWholeReturn(const QString& receiptNo) {
     if (session().ModuleCode != QLatin1String("cgth")) FormActivate();
+    // Lines the operator left on the entry page would go back with the receipt.
+    if (hasLines()) return Outcome::refuse(QStringLiteral("请先保存本次的退货单据！"));
     PurchaseWholeReturn fill;
     const Outcome o = PreparePurchaseWholeReturn(receiptNo, ownDocNo(), fill);
     if (!o.ok) return o;

@@ -229,7 +229,14 @@ TEST_F(PurchaseQueryWindow, WholeReturnAfterAPartialReturn) {
         messages.expectInfo(QStringLiteral("单据CT26121610001不能退货，只有“CJ”开头的单据才能退货！"));
         Drive::click(&d, "btnWhole");
 
+        // Lines left on the return window's entry page are saved or dropped first.
         select(d, w, kReturnTestReceipt);
+        const QString next = QStringLiteral("CT26121610002");
+        AddReturnLine(next, "10010002", 1, 5);
+        messages.expectInfo(QStringLiteral("请先保存本次的退货单据！"));
+        Drive::click(&d, "btnWhole");
+        RunSql("delete from jxc_thsp where gl_djh=?", {next});
+
         bool shown = false;
         modal.expect("TF_Cgth", [&](QDialog& r) {
             shown = true;
