@@ -200,7 +200,8 @@ QString purchaseSerialsLeftBlock(const QString& docNo) {
         QVariantList p{h.goods};
         p += in.values;
         const QString away = GetSqlValue("select t_xlh from jxc_tkc where g_sn=? and coalesce(t_sl,0)=0 and "
-                                         "t_xlh in (" + in.placeholders + ") order by id limit 1",
+                                         "t_xlh in (" +
+                                             in.placeholders + ") order by id limit 1",
                                          p);
         if (!away.isEmpty()) return refusal(away);
         // Whatever moved them came after the purchase brought them in.

@@ -19,9 +19,11 @@ protected:
         QColor c;
         if (field == QLatin1String("gtype") && m->text(index.row(), m_whole) == QLatin1String("1"))
             c = Qt::red;
-        else if (field == QLatin1String("hkje") && !Decimal::fromVariant(m->value(index.row(), "hkje")).isZero())
+        else if (field == QLatin1String("hkje") &&
+                 !Decimal::fromVariant(m->value(index.row(), "hkje")).isZero())
             c = Qt::blue;
-        else if (field == QLatin1String("wfje") && !Decimal::fromVariant(m->value(index.row(), "wfje")).isZero())
+        else if (field == QLatin1String("wfje") &&
+                 !Decimal::fromVariant(m->value(index.row(), "wfje")).isZero())
             c = Qt::red;
         if (!c.isValid()) return;
         option->palette.setColor(QPalette::Text, c);

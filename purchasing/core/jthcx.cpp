@@ -1,10 +1,10 @@
 #include "jthcx.h"
 #include "dataaccess.h"
-#include "sqlcontains.h"
 #include "goodscodes.h"
 #include "purchasewarehouses.h"
 #include "serials.h"
 #include "session.h"
+#include "sqlcontains.h"
 #include "textutil.h"
 #include "transaction.h"
 #include <QHash>
@@ -30,7 +30,9 @@ QString ledgerWhere(const PurchaseQueryFilter& f, const QStringList& keyCols, co
     if (!key.isEmpty()) w += "and " + ContainsAnyOf(keyCols, key, p) + " ";
     const QString restricted = PurchaseWarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) w += "and " + restricted + " ";
-    return w + AdvancedFiltersSql("l.ck_sn", f.warehouseSn, "l.a_name", f.operatorName, "g.gc_sn", f.classPrefix, p) +
+    return w +
+           AdvancedFiltersSql("l.ck_sn", f.warehouseSn, "l.a_name", f.operatorName, "g.gc_sn", f.classPrefix,
+                              p) +
            " ";
 }
 
@@ -55,7 +57,8 @@ QSqlQuery PurchaseDocuments(const PurchaseQueryFilter& f) {
         "left join jxc_ghsxx g on g.ghs_sn=d.ghs_sn left join jxc_ckxx c on c.ck_sn=d.ck_sn "
         "left join jxc_user u on u.u_sn=d.u_sn where d.j_status=1");
     const QString returns = QStringLiteral(
-        "select d.gl_djh, 'CT' as kind, '采购退货' as gtype, d.th_thrq as rq, d.ghs_sn, g.ghs_name, g.ghs_jm, "
+        "select d.gl_djh, 'CT' as kind, '采购退货' as gtype, d.th_thrq as rq, d.ghs_sn, g.ghs_name, "
+        "g.ghs_jm, "
         "d.ck_sn, c.ck_name, d.u_sn, u.u_name, d.a_name, d.th_yfje as yfje, d.th_sfje as sfje, "
         "coalesce(d.th_yfje,0) - coalesce(d.th_sfje,0) - coalesce(d.th_hkje,0) as wfje, 0 as yhje, "
         "coalesce(d.th_hkje,0) as hkje, d.th_note as dnote, '' as j_sn2, 0 as j_th, '' as ht_sn, 0 as j_yf, "
@@ -73,20 +76,24 @@ QSqlQuery PurchaseDocuments(const PurchaseQueryFilter& f) {
     QVariantList p{f.from, f.to};
     const QString key = cleanKey(f.key);
     if (!key.isEmpty())
-        sql += "and " +
-               ContainsAnyOf({"x.ghs_sn", "x.ghs_name", "x.ghs_jm", "x.gl_djh", "x.j_sn2", "x.dnote"}, key, p) + " ";
+        sql +=
+            "and " +
+            ContainsAnyOf({"x.ghs_sn", "x.ghs_name", "x.ghs_jm", "x.gl_djh", "x.j_sn2", "x.dnote"}, key, p) +
+            " ";
     if (f.kind == QLatin1String("qk")) sql += "and x.wfje>0 ";
     const QString restricted = PurchaseWarehouseRestriction("x.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
-    sql += AdvancedFiltersSql("x.ck_sn", f.warehouseSn, "x.a_name", f.operatorName, QString(), QString(), p) + " ";
+    sql += AdvancedFiltersSql("x.ck_sn", f.warehouseSn, "x.a_name", f.operatorName, QString(), QString(), p) +
+           " ";
     return SelectSql(sql + "order by x.rq desc, x.dsort, x.gl_djh desc", p);
 }
 
 QSqlQuery PurchaseDocumentLedger(const QString& docNo) {
-    return SelectSql("select l.id, l.g_sn, l.g_name, l.dw_name, l.gg_name, l.color_name, l.gl_dj, l.gl_dzl, "
-                     "l.gl_sl, l.gl_je, l.gl_tax, l.gl_taxdj, l.gl_taxje, l.gl_zje, l.g_xlh from jxc_goodslist l "
-                     "where l.gl_djh=? and l.gl_flag in ('cj','ct') order by l.id",
-                     {docNo});
+    return SelectSql(
+        "select l.id, l.g_sn, l.g_name, l.dw_name, l.gg_name, l.color_name, l.gl_dj, l.gl_dzl, "
+        "l.gl_sl, l.gl_je, l.gl_tax, l.gl_taxdj, l.gl_taxje, l.gl_zje, l.g_xlh from jxc_goodslist l "
+        "where l.gl_djh=? and l.gl_flag in ('cj','ct') order by l.id",
+        {docNo});
 }
 
 QSqlQuery PurchaseGoodsTotals(const PurchaseQueryFilter& f) {
@@ -98,8 +105,9 @@ QSqlQuery PurchaseGoodsTotals(const PurchaseQueryFilter& f) {
         "sum(l.gl_sl) as sl, sum(l.gl_je) as je, sum(l.gl_taxje) as taxje, sum(l.gl_zje) as zje, "
         "min(g.id) as gid from jxc_goodslist l join jxc_goods g on g.g_sn=l.g_sn "
         "left join jxc_goodsclass c on c.gc_sn=g.gc_sn left join jxc_ghsxx s on s.ghs_sn=l.ghs_sn where " +
-            w + "group by g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, c.gc_name, g.g_bz "
-                "order by gid",
+            w +
+            "group by g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, c.gc_name, g.g_bz "
+            "order by gid",
         p);
 }
 
@@ -127,7 +135,8 @@ QSqlQuery PurchaseLedgerDetail(const PurchaseQueryFilter& f) {
 
 // ---- whole-document return ----
 
-Outcome PreparePurchaseWholeReturn(const QString& receiptNo, const QString& returnNo, PurchaseWholeReturn& out) {
+Outcome PreparePurchaseWholeReturn(const QString& receiptNo, const QString& returnNo,
+                                   PurchaseWholeReturn& out) {
     if (!receiptNo.startsWith(QLatin1String("CJ")))
         return Outcome::refuse(QStringLiteral("单据") + receiptNo +
                                QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
@@ -161,16 +170,18 @@ Outcome PreparePurchaseWholeReturn(const QString& receiptNo, const QString& retu
         bool open = false;
     };
     QList<Line> lines;
-    QSqlQuery q = SelectSql("select g_sn, coalesce(jh_sl,0), coalesce(jh_rksl,0), coalesce(jh_qxsl,0), g_xlh, "
-                            "jh_dj, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, color_name from jxc_jhsp "
-                            "where j_sn=? order by id",
-                            {receiptNo});
+    QSqlQuery q =
+        SelectSql("select g_sn, coalesce(jh_sl,0), coalesce(jh_rksl,0), coalesce(jh_qxsl,0), g_xlh, "
+                  "jh_dj, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, color_name from jxc_jhsp "
+                  "where j_sn=? order by id",
+                  {receiptNo});
     while (q.next()) {
         Line l;
         l.goods = ValueText(q.value(0));
         l.bought = Decimal::fromVariant(q.value(1));
         const Decimal arrived = Decimal::fromVariant(q.value(2));
-        l.open = l.goods != kPseudoGoodsSn && l.bought - arrived - Decimal::fromVariant(q.value(3)) > Decimal();
+        l.open =
+            l.goods != kPseudoGoodsSn && l.bought - arrived - Decimal::fromVariant(q.value(3)) > Decimal();
         l.qty = l.goods == kPseudoGoodsSn ? l.bought : arrived;
         l.serials = ValueText(q.value(4));
         l.price = Decimal::fromVariant(q.value(5));
@@ -218,7 +229,9 @@ Outcome PreparePurchaseWholeReturn(const QString& receiptNo, const QString& retu
         if (l.goods == kPseudoGoodsSn || l.qty == l.bought) continue;
         out.reduced = true;
         // What goes back is priced as on the receipt: the line's amounts by quantity.
-        const auto part = [&](Decimal v) { return l.bought.isZero() ? Decimal() : round2(v * l.qty / l.bought); };
+        const auto part = [&](Decimal v) {
+            return l.bought.isZero() ? Decimal() : round2(v * l.qty / l.bought);
+        };
         l.total = part(l.total);
         l.amount = part(l.amount);
         l.taxAmount = part(l.taxAmount);
@@ -232,11 +245,12 @@ Outcome PreparePurchaseWholeReturn(const QString& receiptNo, const QString& retu
     for (const Line& l : lines) {
         // A document discount carried by the pseudo goods goes back only with the whole receipt.
         if (l.goods == kPseudoGoodsSn ? out.reduced : l.qty <= Decimal()) continue;
-        RunSql("insert into jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, id2, th_je, th_tax, th_taxdj, th_taxje, "
+        RunSql("insert into jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, id2, th_je, th_tax, th_taxdj, "
+               "th_taxje, "
                "th_zje, a_name, color_name, g_xlh) values (?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {returnNo, l.goods, l.price.toVariant(), l.qty.toVariant(), l.amount.toVariant(), l.tax.toVariant(),
-                l.taxPrice.toVariant(), l.taxAmount.toVariant(), l.total.toVariant(), session().CurOperName,
-                l.color, l.serials});
+               {returnNo, l.goods, l.price.toVariant(), l.qty.toVariant(), l.amount.toVariant(),
+                l.tax.toVariant(), l.taxPrice.toVariant(), l.taxAmount.toVariant(), l.total.toVariant(),
+                session().CurOperName, l.color, l.serials});
         ++out.copied;
     }
     t.commit();

@@ -11,9 +11,9 @@
 namespace purchasing {
 
 struct PurchaseQueryFilter {
-    QString from, to; // "yyyy-MM-dd" and "yyyy-MM-dd 23:59:59"
-    QString key;      // number, supplier code, name or short code, source number, note
-    QString kind;     // "" both, "cj" receipts, "ct" returns, "qk" documents with an amount owing
+    QString from, to;     // "yyyy-MM-dd" and "yyyy-MM-dd 23:59:59"
+    QString key;          // number, supplier code, name or short code, source number, note
+    QString kind;         // "" both, "cj" receipts, "ct" returns, "qk" documents with an amount owing
     QString warehouseSn;  // advanced filter, empty for all
     QString operatorName; // advanced filter, empty for all
     QString classPrefix;  // advanced filter: goods classes whose code starts with it
@@ -50,6 +50,7 @@ struct PurchaseWholeReturn {
 // serials still in stock in the receipt's warehouse, of other goods no more than that warehouse still
 // holds. Refusals: a number not of a receipt, a receipt returned whole already, goods still to be
 // received, nothing left to return; a receipt gone makes a refusal without text.
-Outcome PreparePurchaseWholeReturn(const QString& receiptNo, const QString& returnNo, PurchaseWholeReturn& out);
+Outcome PreparePurchaseWholeReturn(const QString& receiptNo, const QString& returnNo,
+                                   PurchaseWholeReturn& out);
 
 } // namespace purchasing

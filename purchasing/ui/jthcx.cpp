@@ -59,7 +59,14 @@ QList<ColumnSpec> ledgerColumns(const QStringList& fields) {
         {"gl_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
         {"gl_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
         {"gl_taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
-        {"gl_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
+        {"gl_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         cost},
         {"dw_name", QStringLiteral("单位"), 50},
         {"gg_name", QStringLiteral("规格型号"), 80},
         {"color_name", QStringLiteral("颜色"), 60},
@@ -115,33 +122,48 @@ void TF_Jthcx::build() {
     auto* docs = new QWidget;
     auto* dv = new QVBoxLayout(docs);
     m_docGrid = NamedWidget<QTableView>(docs, "gridDocs");
-    addPage(m_docGrid,
-            {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-             {"rq", QStringLiteral("开单日期"), 90},
-             {"gtype", QStringLiteral("单据类型"), 70},
-             {"ghs_name", QStringLiteral("供货商名称"), 140},
-             {"ck_name", QStringLiteral("仓库名称"), 90},
-             {"yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("应付："), {}, cost},
-             {"sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("实付："), {}, cost},
-             {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-             {"yhje", QStringLiteral("优惠金额"), 80, kMoney, FooterKind::None, {}, {}, cost},
-             {"hkje", QStringLiteral("付款金额"), 90, kMoney, FooterKind::None, {}, {}, param("cs_barunique")},
-             {"j_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, param("cs_kddy")},
-             {"j_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, param("cs_kddy")},
-             {"j_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, param("cs_kddy")},
-             {"j_sn2", QStringLiteral("原始单号"), 100, "", FooterKind::None, {}, {}, param("cs_ysdh")},
-             {"ht_sn", QStringLiteral("合同编号"), 90, "", FooterKind::None, {}, {}, param("cs_ht")},
-             {"u_name", QStringLiteral("经办人"), 70},
-             {"a_name", QStringLiteral("操作员"), 70},
-             {"checker", QStringLiteral("审核人"), 70},
-             {"chkrq", QStringLiteral("审核日期"), 90},
-             {"dnote", QStringLiteral("备注"), 150}},
-            [this](const QString& f, const QString& t) {
-                PurchaseQueryFilter q = filter();
-                q.from = f;
-                q.to = t;
-                return PurchaseDocuments(q);
-            });
+    addPage(
+        m_docGrid,
+        {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"rq", QStringLiteral("开单日期"), 90},
+         {"gtype", QStringLiteral("单据类型"), 70},
+         {"ghs_name", QStringLiteral("供货商名称"), 140},
+         {"ck_name", QStringLiteral("仓库名称"), 90},
+         {"yfje",
+          QStringLiteral("应付金额"),
+          90,
+          kMoney,
+          FooterKind::Sum,
+          QStringLiteral("应付："),
+          {},
+          cost},
+         {"sfje",
+          QStringLiteral("实付金额"),
+          90,
+          kMoney,
+          FooterKind::Sum,
+          QStringLiteral("实付："),
+          {},
+          cost},
+         {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
+         {"yhje", QStringLiteral("优惠金额"), 80, kMoney, FooterKind::None, {}, {}, cost},
+         {"hkje", QStringLiteral("付款金额"), 90, kMoney, FooterKind::None, {}, {}, param("cs_barunique")},
+         {"j_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, param("cs_kddy")},
+         {"j_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, param("cs_kddy")},
+         {"j_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, param("cs_kddy")},
+         {"j_sn2", QStringLiteral("原始单号"), 100, "", FooterKind::None, {}, {}, param("cs_ysdh")},
+         {"ht_sn", QStringLiteral("合同编号"), 90, "", FooterKind::None, {}, {}, param("cs_ht")},
+         {"u_name", QStringLiteral("经办人"), 70},
+         {"a_name", QStringLiteral("操作员"), 70},
+         {"checker", QStringLiteral("审核人"), 70},
+         {"chkrq", QStringLiteral("审核日期"), 90},
+         {"dnote", QStringLiteral("备注"), 150}},
+        [this](const QString& f, const QString& t) {
+            PurchaseQueryFilter q = filter();
+            q.from = f;
+            q.to = t;
+            return PurchaseDocuments(q);
+        });
     m_docGrid->setItemDelegate(new DocTableColours(m_docGrid, QStringLiteral("j_th")));
     dv->addWidget(m_docGrid);
     dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
@@ -165,7 +187,14 @@ void TF_Jthcx::build() {
               {"gl_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
               {"gl_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
               {"gl_taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
-              {"gl_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
+              {"gl_zje",
+               QStringLiteral("总金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("总金额："),
+               {},
+               cost},
               {"gg_name", QStringLiteral("规格型号"), 80},
               {"color_name", QStringLiteral("颜色"), 60},
               {"g_xlh", QStringLiteral("串号"), 160}});
@@ -175,25 +204,26 @@ void TF_Jthcx::build() {
     auto* sum = new QWidget;
     auto* sv = new QVBoxLayout(sum);
     m_sumGrid = NamedWidget<QTableView>(sum, "gridSum");
-    addPage(m_sumGrid,
-            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-             {"g_name", QStringLiteral("商品名称"), 150},
-             {"dw_name", QStringLiteral("单位"), 50},
-             {"sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-             {"je", QStringLiteral("金额"), 90, kMoney, FooterKind::None, {}, {}, taxCols},
-             {"taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
-             {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
-             {"g_kc", QStringLiteral("库存数量"), 70, "0.##"},
-             {"gg_name", QStringLiteral("规格型号"), 80},
-             {"color_name", QStringLiteral("颜色"), 60},
-             {"gc_name", QStringLiteral("商品类别"), 80},
-             {"g_bz", QStringLiteral("备注"), 120}},
-            [this](const QString& f, const QString& t) {
-                PurchaseQueryFilter q = filter();
-                q.from = f;
-                q.to = view() == 1 ? t : QString(); // read only while shown: the ledger can be long
-                return PurchaseGoodsTotals(q);
-            });
+    addPage(
+        m_sumGrid,
+        {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"g_name", QStringLiteral("商品名称"), 150},
+         {"dw_name", QStringLiteral("单位"), 50},
+         {"sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+         {"je", QStringLiteral("金额"), 90, kMoney, FooterKind::None, {}, {}, taxCols},
+         {"taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+         {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
+         {"g_kc", QStringLiteral("库存数量"), 70, "0.##"},
+         {"gg_name", QStringLiteral("规格型号"), 80},
+         {"color_name", QStringLiteral("颜色"), 60},
+         {"gc_name", QStringLiteral("商品类别"), 80},
+         {"g_bz", QStringLiteral("备注"), 120}},
+        [this](const QString& f, const QString& t) {
+            PurchaseQueryFilter q = filter();
+            q.from = f;
+            q.to = view() == 1 ? t : QString(); // read only while shown: the ledger can be long
+            return PurchaseGoodsTotals(q);
+        });
     sv->addWidget(m_sumGrid);
     auto* sumHead = new QHBoxLayout;
     sumHead->addWidget(label(sum, QStringLiteral("单据详细信息：")));
@@ -201,18 +231,19 @@ void TF_Jthcx::build() {
     sumHead->addWidget(m_sumLabel, 1);
     sv->addLayout(sumHead);
     m_sumRowsGrid = NamedWidget<QTableView>(sum, "gridSumRows");
-    BindGrid(m_sumRowsGrid, m_sumRows,
-             ledgerColumns({"ghs_name", "gl_kdrq", "gl_djh", "g_sn", "g_name", "gl_dj", "gl_sl", "gl_je", "gl_tax",
-                            "gl_taxdj", "gl_taxje", "gl_zje", "dw_name", "gg_name", "color_name", "gc_name",
-                            "ck_name", "gl_checker", "gl_chkrq", "u_name"}));
+    BindGrid(
+        m_sumRowsGrid, m_sumRows,
+        ledgerColumns({"ghs_name",   "gl_kdrq", "gl_djh",   "g_sn",       "g_name",   "gl_dj",   "gl_sl",
+                       "gl_je",      "gl_tax",  "gl_taxdj", "gl_taxje",   "gl_zje",   "dw_name", "gg_name",
+                       "color_name", "gc_name", "ck_name",  "gl_checker", "gl_chkrq", "u_name"}));
     sv->addWidget(m_sumRowsGrid);
     m_stack->addWidget(sum);
     // detail
     m_detailGrid = NamedWidget<QTableView>(nullptr, "gridDetail");
-    QList<ColumnSpec> detail =
-        ledgerColumns({"gl_kdrq", "gl_djh", "g_sn", "g_name", "gl_dj", "gl_dzl", "gl_sl", "gl_je", "gl_tax",
-                       "gl_taxdj", "gl_taxje", "gl_zje", "dw_name", "gg_name", "color_name", "gc_name", "ck_name",
-                       "gl_checker", "gl_chkrq", "u_name", "ghs_name", "gl_djh2", "g_xlh"});
+    QList<ColumnSpec> detail = ledgerColumns(
+        {"gl_kdrq", "gl_djh",     "g_sn",     "g_name", "gl_dj",    "gl_dzl",  "gl_sl",      "gl_je",
+         "gl_tax",  "gl_taxdj",   "gl_taxje", "gl_zje", "dw_name",  "gg_name", "color_name", "gc_name",
+         "ck_name", "gl_checker", "gl_chkrq", "u_name", "ghs_name", "gl_djh2", "g_xlh"});
     for (ColumnSpec& c : detail)
         if (c.field == QLatin1String("ck_name")) c.caption = QStringLiteral("仓库");
     addPage(m_detailGrid, detail, [this](const QString& f, const QString& t) {
@@ -457,7 +488,8 @@ void TF_Jthcx::btnPrintClick() {
     QStringList fields;
     if (view() == 0) {
         spec.title = QStringLiteral("采购进货单据表");
-        fields = QStringList{"gl_djh", "rq", "ghs_name", "gtype", "yfje", "sfje", "u_name", "a_name", "dnote"};
+        fields =
+            QStringList{"gl_djh", "rq", "ghs_name", "gtype", "yfje", "sfje", "u_name", "a_name", "dnote"};
         Decimal due, paid;
         for (int i = 0; i < m.rowCount(); ++i) {
             due += Decimal::fromVariant(m.value(i, "yfje"));
@@ -516,9 +548,10 @@ void TF_Jthcx::btnExportClick() {
     }
     // The list itself, or the rows under it.
     QMenu menu(this);
-    QAction* list = menu.addAction(view() == 0 ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
-    QAction* lower =
-        menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("商品采购明细表(&Z)"));
+    QAction* list =
+        menu.addAction(view() == 0 ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
+    QAction* lower = menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)")
+                                                : QStringLiteral("商品采购明细表(&Z)"));
     QAction* chosen = menu.exec(QCursor::pos());
     if (chosen == list) {
         if (page(view()).rowCount() > 0) exportPage(view());

@@ -1,7 +1,7 @@
 #include "xsdjcx.h"
 #include "dataaccess.h"
-#include "sqlcontains.h"
 #include "pendingdocs.h"
+#include "sqlcontains.h"
 #include "textutil.h"
 
 namespace sales {
@@ -25,7 +25,9 @@ QString ledgerWhere(const SalesQueryFilter& f, const QStringList& keyCols, QVari
     if (!key.isEmpty()) w += "and " + ContainsAnyOf(keyCols, key, p) + " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) w += "and " + restricted + " ";
-    return w + AdvancedFiltersSql("l.ck_sn", f.warehouseSn, "l.a_name", f.operatorName, "g.gc_sn", f.classPrefix, p) +
+    return w +
+           AdvancedFiltersSql("l.ck_sn", f.warehouseSn, "l.a_name", f.operatorName, "g.gc_sn", f.classPrefix,
+                              p) +
            " ";
 }
 } // namespace
@@ -61,11 +63,13 @@ QSqlQuery SalesDocuments(const SalesQueryFilter& f) {
     QVariantList p{f.from, f.to};
     const QString key = cleanKey(f.key);
     if (!key.isEmpty())
-        sql += "and " + ContainsAnyOf({"x.kh_sn", "x.kh_name", "x.kh_jm", "x.gl_djh", "x.dnote"}, key, p) + " ";
+        sql +=
+            "and " + ContainsAnyOf({"x.kh_sn", "x.kh_name", "x.kh_jm", "x.gl_djh", "x.dnote"}, key, p) + " ";
     if (f.kind == QLatin1String("qk")) sql += "and x.wfje>0 ";
     const QString restricted = WarehouseRestriction("x.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
-    sql += AdvancedFiltersSql("x.ck_sn", f.warehouseSn, "x.a_name", f.operatorName, QString(), QString(), p) + " ";
+    sql += AdvancedFiltersSql("x.ck_sn", f.warehouseSn, "x.a_name", f.operatorName, QString(), QString(), p) +
+           " ";
     return SelectSql(sql + "order by x.rq desc, x.dsort, x.gl_djh desc", p);
 }
 
@@ -156,10 +160,11 @@ QSqlQuery SerialSearch(const QString& from, const QString& to, const QString& ke
     QVariantList p{from, to};
     const QString key = cleanKey(keyText);
     if (!key.isEmpty())
-        sql += "and " +
-               ContainsAnyOf({"l.gl_djh", "l.ghs_name", "l.ghs_sn", "l.g_name", "l.g_sn", "g.g_jm", "l.g_xlh"},
-                           key, p) +
-               " ";
+        sql +=
+            "and " +
+            ContainsAnyOf({"l.gl_djh", "l.ghs_name", "l.ghs_sn", "l.g_name", "l.g_sn", "g.g_jm", "l.g_xlh"},
+                          key, p) +
+            " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by l.g_sn, l.id desc", p);

@@ -97,11 +97,13 @@ TEST_F(PurchaseQueryCore, ListsApprovedReceiptsAndReturns) {
     f = day();
     f.from = f.to = "2026-12-15";
     EXPECT_TRUE(numbers(f).isEmpty());
-    EXPECT_EQ(texts(PurchaseDocumentLedger(kReturn), {"g_sn", "gl_sl"}), (QStringList{"10010001|-1", "10010002|-4"}));
+    EXPECT_EQ(texts(PurchaseDocumentLedger(kReturn), {"g_sn", "gl_sl"}),
+              (QStringList{"10010001|-1", "10010002|-4"}));
 
     EXPECT_EQ(texts(PurchaseGoodsTotals(day()), {"g_sn", "sl", "zje"}),
               (QStringList{"10010001|1|1000", "10010002|6|30"}));
-    EXPECT_EQ(texts(PurchaseGoodsTotals(day("ct")), {"g_sn", "sl"}), (QStringList{"10010001|-1", "10010002|-4"}));
+    EXPECT_EQ(texts(PurchaseGoodsTotals(day("ct")), {"g_sn", "sl"}),
+              (QStringList{"10010001|-1", "10010002|-4"}));
     // "qk" names no movement: the ledger views list nothing under it.
     EXPECT_TRUE(texts(PurchaseGoodsTotals(day("qk")), {"g_sn"}).isEmpty());
     EXPECT_EQ(texts(PurchaseGoodsRows(day(), "10010002"), {"gl_djh", "gl_sl"}),
@@ -131,7 +133,11 @@ TEST_F(PurchaseQueryCore, CancellingAReceiptIsRefusedWhileSomethingHoldsIt) {
     };
     const QList<Case> cases{
         // The approved return took IMEI-B: another document moved that serial.
-        {"serial returned", {}, {}, QStringLiteral("该单据CJ26121610001中的串号“IMEI-B”已经出库，不能取消审核！"), false},
+        {"serial returned",
+         {},
+         {},
+         QStringLiteral("该单据CJ26121610001中的串号“IMEI-B”已经出库，不能取消审核！"),
+         false},
         {"serial sold",
          {"update jxc_tkc set t_sl=0 where t_xlh='IMEI-A'"},
          {"update jxc_tkc set t_sl=1 where t_xlh='IMEI-A'"},
@@ -143,19 +149,24 @@ TEST_F(PurchaseQueryCore, CancellingAReceiptIsRefusedWhileSomethingHoldsIt) {
          {"update jxc_thsp set id2=0"},
          tied,
          true},
-        {"rest cancelled", {"update jxc_jhsp set jh_qxsl=1 where g_sn='10010002'"}, {"update jxc_jhsp set jh_qxsl=0"},
-         tied, false},
+        {"rest cancelled",
+         {"update jxc_jhsp set jh_qxsl=1 where g_sn='10010002'"},
+         {"update jxc_jhsp set jh_qxsl=0"},
+         tied,
+         false},
     };
     const auto state = [this] {
-        return rows("select j_status from jxc_jhd union all select count(*) from jxc_goodslist union all "
-                    "select count(*) from jxc_tkc union all select kc_sl from jxc_kcsp where g_sn='10010002'");
+        return rows(
+            "select j_status from jxc_jhd union all select count(*) from jxc_goodslist union all "
+            "select count(*) from jxc_tkc union all select kc_sl from jxc_kcsp where g_sn='10010002'");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString& s : c.setUp)
             RunSql(s);
         const auto before = state();
-        const ApprovalOutcome o = CancelApproval("CJ", receipt, [](const QString&, const QString&) { return true; });
+        const ApprovalOutcome o =
+            CancelApproval("CJ", receipt, [](const QString&, const QString&) { return true; });
         EXPECT_FALSE(o.ok);
         if (c.partial)
             EXPECT_TRUE(o.text.startsWith(c.text)) << o.text.toStdString();
@@ -186,10 +197,11 @@ TEST_F(PurchaseQueryCore, CancellingAReceiptIsRefusedWhileSomethingHoldsIt) {
 TEST_F(PurchaseQueryCore, CancellingAReturn) {
     receiveAndReturn();
     const auto snapshot = [this] {
-        return QList<QString>{value("select group_concat(g_sn || '=' || kc_sl) from jxc_kcsp where g_sn like '1001%'"),
-                              value("select group_concat(t_xlh || '=' || t_sl) from jxc_tkc"),
-                              value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"),
-                              value("select count(*) from jxc_xjyh where gl_djh=?", {kReturn})};
+        return QList<QString>{
+            value("select group_concat(g_sn || '=' || kc_sl) from jxc_kcsp where g_sn like '1001%'"),
+            value("select group_concat(t_xlh || '=' || t_sl) from jxc_tkc"),
+            value("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"),
+            value("select count(*) from jxc_xjyh where gl_djh=?", {kReturn})};
     };
     EXPECT_EQ(snapshot()[3], "1");
     // IMEI-B came into stock again meanwhile (an overflow): the return cannot put it back a second time.
@@ -221,8 +233,8 @@ TEST_F(PurchaseQueryCore, WholeReturnAfterAPartialReturnTakesTheRest) {
     EXPECT_EQ(fill.supplierSn, "100001");
     EXPECT_EQ(fill.due, Decimal::fromString("1030"));
     EXPECT_EQ(fill.received, Decimal::fromString("1030"));
-    EXPECT_EQ(returnLines(kWhole),
-              (QList<QStringList>{{"10010001", "1", "1000", "IMEI-A\r\n", "0"}, {"10010002", "6", "30", "", "0"}}));
+    EXPECT_EQ(returnLines(kWhole), (QList<QStringList>{{"10010001", "1", "1000", "IMEI-A\r\n", "0"},
+                                                       {"10010002", "6", "30", "", "0"}}));
     saveReturn(kWhole, fill.received, kReturnTestReceipt);
     EXPECT_EQ(rows("select j_th, j_dhdid from jxc_jhd"), (QList<QStringList>{{"1", kWhole}}));
     ASSERT_TRUE(CheckReturnDj(kWhole).ok);

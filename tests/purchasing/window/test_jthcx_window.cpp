@@ -6,9 +6,9 @@
 #include "jthcx_search.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "programfolder.h"
 #include "purchasefixture.h"
 #include "report.h"
-#include "programfolder.h"
 #include "returnfixture.h"
 #include "session.h"
 #include "uikit.h"
@@ -51,10 +51,12 @@ protected:
         ApprovedReceiptForReturns(messages);
         AddReturnLine(kReturn, "10010001", 1, 1000, "IMEI-B");
         AddReturnLine(kReturn, "10010002", 4, 5);
-        RunSql("insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
-               "th_status, th_jsfs, th_hkje, th_kmmc, th_qk) values (?, '100001', '100001', '2026-12-16', -1020, "
-               "-1020, '100001', '', 'admin', 0, 1, 0, '现金', 0)",
-               {kReturn});
+        RunSql(
+            "insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
+            "th_status, th_jsfs, th_hkje, th_kmmc, th_qk) values (?, '100001', '100001', '2026-12-16', "
+            "-1020, "
+            "-1020, '100001', '', 'admin', 0, 1, 0, '现金', 0)",
+            {kReturn});
         ASSERT_TRUE(purchasing::CheckReturnDj(kReturn).ok);
     }
     // Opens the query through its main-window button and runs the script in it.
@@ -173,7 +175,10 @@ TEST_F(PurchaseQueryWindow, UnapprovalRefusals) {
          {"update jxc_tkc set t_sl=1 where t_xlh='IMEI-B'"},
          {"update jxc_tkc set t_sl=0 where t_xlh='IMEI-B'"},
          QStringLiteral("该单据CT26121610001中的串号“IMEI-B”已经重新入库，不能取消审核！")},
-        {"receipt with a serial returned", receipt, {}, {},
+        {"receipt with a serial returned",
+         receipt,
+         {},
+         {},
          QStringLiteral("该单据CJ26121610001中的串号“IMEI-B”已经出库，不能取消审核！")},
         {"receipt with a cancelled rest",
          receipt,
@@ -182,17 +187,20 @@ TEST_F(PurchaseQueryWindow, UnapprovalRefusals) {
          QStringLiteral("该单据CJ26121610001已取消入库，不能取消审核！")},
         {"receipt with goods warehoused",
          receipt,
-         {"insert into jxc_rksp (gl_djh, j_sn, g_sn, rk_sl) values ('RK26121610001', 'CJ26121610001', '10010002', 1)"},
+         {"insert into jxc_rksp (gl_djh, j_sn, g_sn, rk_sl) values ('RK26121610001', 'CJ26121610001', "
+          "'10010002', 1)"},
          {"delete from jxc_rksp"},
-         QStringLiteral("该单据CJ26121610001已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，"
-                        "\r\n\r\n然后再取消审核！")},
+         QStringLiteral(
+             "该单据CJ26121610001已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，"
+             "\r\n\r\n然后再取消审核！")},
         {"return before a stocktake",
          kReturn,
          {"insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn) values ('pd', 'PD26121610001', "
           "'2026-12-16 18:00:00', '10010002', '100001')"},
          {"delete from jxc_goodslist where gl_flag='pd'"},
-         QStringLiteral("在此单据‘CT26121610001’之后已做过库存盘点单，\r\n\r\n单号为：【PD26121610001】，\r\n\r\n"
-                        "在库存盘点单之前的单据不能取消审核！")},
+         QStringLiteral(
+             "在此单据‘CT26121610001’之后已做过库存盘点单，\r\n\r\n单号为：【PD26121610001】，\r\n\r\n"
+             "在库存盘点单之前的单据不能取消审核！")},
     };
     throughMenu([&](QDialog& d, TF_Jthcx& w) {
         ASSERT_EQ(w.documents().rowCount(), 2);
@@ -245,8 +253,10 @@ TEST_F(PurchaseQueryWindow, WholeReturnAfterAPartialReturn) {
             EXPECT_FALSE(Drive::get<QLineEdit>(&r, "tghs")->isEnabled());
             EXPECT_EQ(Drive::get<QLineEdit>(&r, "tyfje")->text(), "1030.00");
             EXPECT_EQ(Drive::get<QLineEdit>(&r, "tsfje")->text(), "1030.00");
-            EXPECT_EQ(rows("select g_sn, th_sl, th_zje, g_xlh from jxc_thsp where gl_djh=? order by id", {cgth.docNo()}),
-                      (QList<QStringList>{{"10010001", "1", "1000", "IMEI-A\r\n"}, {"10010002", "6", "30", ""}}));
+            EXPECT_EQ(
+                rows("select g_sn, th_sl, th_zje, g_xlh from jxc_thsp where gl_djh=? order by id",
+                     {cgth.docNo()}),
+                (QList<QStringList>{{"10010001", "1", "1000", "IMEI-A\r\n"}, {"10010002", "6", "30", ""}}));
             EXPECT_EQ(cgth.lines().rowCount(), 2);
             messages.expectAsk(QStringLiteral("处于“未审核”状态的退货单"), true, true);
             Drive::click(&r, "btnSave");
@@ -265,8 +275,8 @@ TEST_F(PurchaseQueryWindow, WholeReturnAfterAPartialReturn) {
     modal.verify();
 }
 
-// "打印" and "导出" of each view and "查看单据": the document list and the totals through the window's own layouts
-// with the period, the detail through its template, a document through its kind's template.
+// "打印" and "导出" of each view and "查看单据": the document list and the totals through the window's own
+// layouts with the period, the detail through its template, a document through its kind's template.
 TEST_F(PurchaseQueryWindow, PrintsExportsAndShowsTheDocument) {
     receiveAndReturn();
     RecordingReportPrinting printing;
@@ -297,7 +307,8 @@ TEST_F(PurchaseQueryWindow, PrintsExportsAndShowsTheDocument) {
         ASSERT_EQ(printing.jobs.size(), 3);
         EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("jthmxb.vrt"));
         EXPECT_EQ(printing.jobs.last().variables.value("date1"), "2026-11-01");
-        EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("商品采购进退货明细表")));
+        EXPECT_TRUE(
+            printing.jobs.last().document.plainText().contains(QStringLiteral("商品采购进退货明细表")));
         // The detail exports at once, to an Excel file chosen in the save dialog.
         files.path = folder->path() + "/detail.xlsx";
         Drive::click(&d, "btnExport");
