@@ -161,6 +161,96 @@ QString settlementBlock(const TradeKind& k, const QString& docNo) {
            QStringLiteral("记录，然后再取消审核！");
 }
 
+// ---- What holds a purchase or a purchase return --------------------------------------------------
+
+// A purchase whose rest was cancelled keeps its approval, whether the return that cancelled it is
+// still there or not: taking the purchase back would count the cancelled quantity out twice.
+QString purchaseRestBlock(const QString& docNo) {
+    if (GetSqlValue("select 1 from jxc_jhsp where j_sn=? and coalesce(jh_qxsl,0)<>0 limit 1", {docNo})
+            .isEmpty())
+        return QString();
+    return QStringLiteral("该单据") + docNo + QStringLiteral("已取消入库，不能取消审核！");
+}
+
+// The serials a purchase put into stock must all still be there, untouched by any other document:
+// its cancellation deletes them, and with them the history of a sale, transfer or return of one.
+QString purchaseSerialsLeftBlock(const QString& docNo) {
+    QSqlQuery q = SelectSql(
+        "select g.g_sn, g.ck_sn, g.g_xlh, g.id from jxc_goodslist g join jxc_jhsp l on l.j_sn=g.gl_djh and "
+        "l.id2=g.id2 where g.gl_djh=? and g.gl_flag='cj' and coalesce(l.jh_rksl,0)>0 and "
+        "coalesce(g.g_xlh,'')<>'' order by g.id",
+        {docNo});
+    struct Held {
+        QString goods, warehouse, serials;
+        qint64 row;
+    };
+    QList<Held> held;
+    while (q.next())
+        held.append({Txt(q, 0), Txt(q, 1), Txt(q, 2), q.value(3).toLongLong()});
+    q.finish();
+    const auto refusal = [&docNo](const QString& serial) {
+        return QStringLiteral("该单据") + docNo + QStringLiteral("中的串号“") + serial +
+               QStringLiteral("”已经出库，不能取消审核！");
+    };
+    for (const Held& h : held) {
+        const QStringList gone = SplitSerialList(CheckSerialsInStock(h.serials, h.goods, h.warehouse));
+        if (!gone.isEmpty()) return refusal(gone.first());
+        const SqlInList in = ToSqlInList(h.serials);
+        if (in.isEmpty()) continue;
+        QVariantList p{h.goods};
+        p += in.values;
+        const QString away = GetSqlValue("select t_xlh from jxc_tkc where g_sn=? and coalesce(t_sl,0)=0 and "
+                                         "t_xlh in (" +
+                                             in.placeholders + ") order by id limit 1",
+                                         p);
+        if (!away.isEmpty()) return refusal(away);
+        // Whatever moved them came after the purchase brought them in.
+        QSqlQuery other = SelectSql("select g_xlh from jxc_goodslist where g_sn=? and id>? and gl_djh<>? and "
+                                    "coalesce(g_xlh,'')<>'' order by id",
+                                    {h.goods, h.row, docNo});
+        const QStringList own = SplitSerialList(h.serials);
+        while (other.next())
+            for (const QString& s : SplitSerialList(Txt(other, 0)))
+                if (own.contains(s)) return refusal(s);
+    }
+    return QString();
+}
+
+// A plain purchase return sent its serials back to the supplier; its cancellation puts them into
+// stock again, which a serial back in stock meanwhile (an overflow, a stocktake) forbids.
+QString purchaseReturnSerialsBackBlock(const QString& docNo) {
+    QSqlQuery q = SelectSql("select g_sn, g_xlh from jxc_goodslist where gl_djh=? and gl_flag='ct' and "
+                            "coalesce(id2,0)=0 and coalesce(g_xlh,'')<>'' order by id",
+                            {docNo});
+    QList<QPair<QString, QString>> rows;
+    while (q.next())
+        rows.append({Txt(q, 0), Txt(q, 1)});
+    q.finish();
+    for (const auto& [goods, serials] : rows) {
+        const SqlInList in = ToSqlInList(serials);
+        if (in.isEmpty()) continue;
+        QVariantList p{goods};
+        p += in.values;
+        const QString back = GetSqlValue("select t_xlh from jxc_tkc where g_sn=? and t_sl=1 and t_xlh in (" +
+                                             in.placeholders + ") order by id limit 1",
+                                         p);
+        if (!back.isEmpty())
+            return QStringLiteral("该单据") + docNo + QStringLiteral("中的串号“") + back +
+                   QStringLiteral("”已经重新入库，不能取消审核！");
+    }
+    return QString();
+}
+
+// Every cancellation of a purchase or a purchase return passes these, whichever window asks.
+QString purchaseHoldBlock(const TradeKind& k, const QString& docNo) {
+    if (k.trade == Trade::Purchase) {
+        const QString rest = purchaseRestBlock(docNo);
+        return rest.isEmpty() ? purchaseSerialsLeftBlock(docNo) : rest;
+    }
+    if (k.trade == Trade::PurchaseReturn) return purchaseReturnSerialsBackBlock(docNo);
+    return QString();
+}
+
 // The follow-up document that holds goods of this one: while it exists the approval stays.
 QString followUpBlock(const TradeKind& k, const QString& docNo) {
     if (k.trade == Trade::Purchase &&
@@ -407,7 +497,10 @@ void AttachTradeSteps() {
         const TradeKind& k = kindOf(trade);
         DocKindDef d = *FindKind(k.code);
         if (d.reverse) continue;
-        d.cancelBlock = [&k](const QString& docNo) { return followUpBlock(k, docNo); };
+        d.cancelBlock = [&k](const QString& docNo) {
+            const QString held = followUpBlock(k, docNo);
+            return held.isEmpty() ? purchaseHoldBlock(k, docNo) : held;
+        };
         d.reverse = [trade](const CancelTarget& t) { reverseTrade(trade, t); };
         if (trade == Trade::Purchase || trade == Trade::SalesReturn) d.afterConfirm = shortageOnCancel;
         RegisterDocKind(d);

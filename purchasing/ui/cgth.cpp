@@ -4,6 +4,7 @@
 #include "cgth_sele.h"
 #include "clock.h"
 #include "commonroutines.h"
+#include "core/jthcx.h"
 #include "dataaccess.h"
 #include "defaults.h"
 #include "djbz.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <utility>
 
 using namespace purchasing;
 
@@ -412,9 +414,11 @@ void TF_Cgth::FormActivate() {
         m_skipActivation = false;
         return;
     }
+    // Shown for the whole-document return just staged: the page stays as filled.
+    if (std::exchange(m_keepStaged, false)) return;
     Session& s = session();
     // A whole-document return has filled the header and the lines: only a fresh return starts anew.
-    const bool whole = !s.ReturnSourceDocNo.isEmpty();
+    const bool whole = !m_wholeSource.isEmpty();
     if (!whole) startDocument();
     s.SubModuleCode = QStringLiteral("cgth");
     m_page->setCurrentIndex(0);
@@ -627,7 +631,7 @@ PurchaseReturnHeader TF_Cgth::header() const {
     h.note = m_note->text();
     h.invoiceNo = m_invoiceNo->text();
     h.invoiceAmount = Decimal::fromString(m_invoiceAmount->text());
-    h.wholeSource = session().ReturnSourceDocNo;
+    h.wholeSource = m_wholeSource;
     return h;
 }
 
@@ -636,7 +640,7 @@ void TF_Cgth::btnSaveClick() {
     refuse(r.outcome);
     if (!r.saved) return;
     m_btnSave->setEnabled(false);
-    session().ReturnSourceDocNo.clear();
+    m_wholeSource.clear();
     activateAgain();
 }
 
@@ -658,7 +662,7 @@ void TF_Cgth::btnPreviewClick() {
 
 bool TF_Cgth::FormCloseQuery() {
     const bool close = TDocumentWindow::FormCloseQuery();
-    if (close) session().ReturnSourceDocNo.clear();
+    if (close) m_wholeSource.clear();
     return close;
 }
 
@@ -866,4 +870,32 @@ void TF_Cgth::btnShExportClick() {
 void TF_Cgth::btnShSerialsClick() {
     const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
     if (r >= 0) OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
+}
+
+// ---- whole-document return, staged by the in/return query ----
+
+Outcome TF_Cgth::takeWholeReturn(const QString& receiptNo) {
+    if (session().ModuleCode != QLatin1String("cgth")) FormActivate();
+    // Lines the operator left on the entry page would go back with the receipt.
+    if (hasLines()) return Outcome::refuse(QStringLiteral("请先保存本次的退货单据！"));
+    PurchaseWholeReturn fill;
+    const Outcome o = PreparePurchaseWholeReturn(receiptNo, ownDocNo(), fill);
+    if (!o.ok) return o;
+    m_wholeSource = receiptNo;
+    m_keepStaged = session().ModuleCode != QLatin1String("cgth");
+    // The lines first: the amounts shown are the receipt's, not those the lines add up to.
+    reloadLines();
+    m_due->setText(fill.due.toString(2));
+    m_received->setText(fill.received.toString(2));
+    m_note->setText(fill.note);
+    m_supplier->setText(fill.supplierName);
+    session().CurSupplierSn = fill.supplierSn;
+    m_invoiceNo->setText(fill.invoiceNo);
+    m_invoiceAmount->setText(fill.invoiceAmount.toString(2));
+    m_warehouse->setCurrentIndex(m_warehouse->findText(fill.warehouseName));
+    const int user = m_user->findText(fill.userName);
+    if (user >= 0) m_user->setCurrentIndex(user);
+    m_account->setCurrentIndex(m_account->count() ? 0 : -1);
+    m_supplierPanel->hide();
+    return o;
 }

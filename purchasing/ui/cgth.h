@@ -39,6 +39,13 @@ public:
     QMenu* entryMenu() const { return m_entryMenu; }
     QMenu* pendingMenu() const { return m_pendingMenu; }
 
+    // ---- whole-document return, staged by the in/return query ----
+    // Fills the entry page with what is left of the approved receipt: a fresh entry page first unless
+    // this window asked for it (ModuleCode "cgth"), then the receipt's supplier, warehouse, buyer,
+    // amounts and lines under this window's number. The next activation keeps the page; the save
+    // marks the receipt as returned whole. The refusal is the caller's to show.
+    Outcome takeWholeReturn(const QString& receiptNo);
+
 protected:
     void FormActivate() override;
     QSqlQuery entryLines(const QString& docNo) override;
@@ -101,4 +108,7 @@ private:
     QMenu* m_entryMenu = nullptr;
     QMenu* m_pendingMenu = nullptr;
     bool m_skipActivation = false;
+    // The whole-document return staged on the entry page.
+    QString m_wholeSource;
+    bool m_keepStaged = false;
 };

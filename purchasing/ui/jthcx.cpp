@@ -1,15 +1,26 @@
 #include "jthcx.h"
+#include "cgth.h"
 #include "clock.h"
-#include "core/jthcx.h"
+#include "doccolours.h"
 #include "docfields.h"
+#include "docreport.h"
+#include "jthcx_search.h"
+#include "listreport.h"
 #include "menuregistry.h"
+#include "picklists.h"
+#include "rights.h"
 #include "session.h"
 #include "settingscache.h"
 #include "uikit.h"
+#include "unapprove.h"
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QTableView>
 
 using namespace purchasing;
@@ -19,11 +30,69 @@ const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 bool cost() {
     return SysParams().CanSeeCostPrice;
 }
+bool taxCols() {
+    return CanSeePrice(SysParam("cs_hs"), "cj");
+}
+bool on(const char* param) {
+    return StrIsTrue(SysParam(QString::fromLatin1(param)));
+}
+std::function<bool()> param(const char* name) {
+    return [name] { return on(name); };
+}
+QLabel* label(QWidget* p, const QString& text, const char* name = nullptr) {
+    auto* l = new QLabel(text, p);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+// The ledger columns the totals' goods rows and the detail share, in the order given.
+QList<ColumnSpec> ledgerColumns(const QStringList& fields) {
+    static const QList<ColumnSpec> all{
+        {"ghs_name", QStringLiteral("供货商名称"), 140},
+        {"gl_kdrq", QStringLiteral("开单日期"), 90},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"g_sn", QStringLiteral("商品编号"), 90},
+        {"g_name", QStringLiteral("商品名称"), 150},
+        {"gl_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+        {"gl_dzl", QStringLiteral("打折率"), 60, "0.00"},
+        {"gl_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+        {"gl_je", QStringLiteral("金额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+        {"gl_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
+        {"gl_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+        {"gl_taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+        {"gl_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         cost},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"gg_name", QStringLiteral("规格型号"), 80},
+        {"color_name", QStringLiteral("颜色"), 60},
+        {"gc_name", QStringLiteral("商品类别"), 80},
+        {"ck_name", QStringLiteral("仓库名称"), 90},
+        {"gl_checker", QStringLiteral("审核人"), 70},
+        {"gl_chkrq", QStringLiteral("审核日期"), 90},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"gl_djh2", QStringLiteral("原始单号"), 100, "", FooterKind::None, {}, {}, param("cs_ysdh")},
+        {"g_xlh", QStringLiteral("手机串号"), 160}};
+    QList<ColumnSpec> out;
+    for (const QString& f : fields)
+        for (const ColumnSpec& c : all)
+            if (c.field == f) out << c;
+    return out;
+}
 } // namespace
 
-TF_Jthcx::TF_Jthcx(QWidget* parent) : TQueryWindow(parent), m_lines(new ListModel(this)) {
+TF_Jthcx::TF_Jthcx(QWidget* parent)
+    : TQueryWindow(parent), m_docLines(new ListModel(this)), m_sumRows(new ListModel(this)) {
     setObjectName("TF_Jthcx");
     setWindowTitle(QStringLiteral("进退货查询"));
+    build();
+}
+
+void TF_Jthcx::build() {
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* from = NamedWidget<QDateEdit>(this, "date1");
@@ -33,71 +102,269 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : TQueryWindow(parent), m_lines(new ListMode
     m_key->setPlaceholderText(QStringLiteral("回车键开始查询"));
     InstallSearchKeyFilter(m_key);
     QPushButton* query = NamedButton(this, "btnQuery", QStringLiteral("查询(F2)"));
-    top->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    m_view = NamedWidget<QComboBox>(this, "comView");
+    m_view->addItems({QStringLiteral("单据表"), QStringLiteral("汇总表"), QStringLiteral("明细表")});
+    top->addWidget(label(this, QStringLiteral("查询日期：")));
     top->addWidget(from);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(label(this, QStringLiteral("至")));
     top->addWidget(to);
     top->addWidget(presets);
-    top->addWidget(new QLabel(QStringLiteral("按供货商/单据号/单据备注查询："), this));
+    top->addWidget(label(this, QStringLiteral("按供货商/单据号/单据备注查询：")));
     top->addWidget(m_key);
     top->addWidget(query);
+    top->addWidget(m_view);
     root->addLayout(top);
     bindDates(from, to, presets);
 
-    m_docGrid = NamedWidget<QTableView>(this, "gridDocs");
-    addPage(m_docGrid,
-            {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-             {"rq", QStringLiteral("日期"), 90},
-             {"gtype", QStringLiteral("单据类型"), 70},
-             {"ghs_name", QStringLiteral("供货商"), 140},
-             {"ck_name", QStringLiteral("仓库名称"), 90},
-             {"yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-             {"sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-             {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-             {"u_name", QStringLiteral("经办人"), 70},
-             {"a_name", QStringLiteral("操作员"), 70},
-             {"checker", QStringLiteral("审核人"), 70},
-             {"dnote", QStringLiteral("备注"), 120}},
-            [this](const QString& f, const QString& t) {
-                PurchaseQueryFilter q;
-                q.from = f;
-                q.to = t;
-                q.key = m_key->text();
-                return PurchaseDocuments(q);
-            });
-    root->addWidget(m_docGrid);
-    m_linesGrid = NamedWidget<QTableView>(this, "gridLines");
-    BindGrid(m_linesGrid, m_lines,
+    m_stack = NamedWidget<QStackedWidget>(this, "stackViews");
+    root->addWidget(m_stack);
+    // documents
+    auto* docs = new QWidget;
+    auto* dv = new QVBoxLayout(docs);
+    m_docGrid = NamedWidget<QTableView>(docs, "gridDocs");
+    addPage(
+        m_docGrid,
+        {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"rq", QStringLiteral("开单日期"), 90},
+         {"gtype", QStringLiteral("单据类型"), 70},
+         {"ghs_name", QStringLiteral("供货商名称"), 140},
+         {"ck_name", QStringLiteral("仓库名称"), 90},
+         {"yfje",
+          QStringLiteral("应付金额"),
+          90,
+          kMoney,
+          FooterKind::Sum,
+          QStringLiteral("应付："),
+          {},
+          cost},
+         {"sfje",
+          QStringLiteral("实付金额"),
+          90,
+          kMoney,
+          FooterKind::Sum,
+          QStringLiteral("实付："),
+          {},
+          cost},
+         {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
+         {"yhje", QStringLiteral("优惠金额"), 80, kMoney, FooterKind::None, {}, {}, cost},
+         {"hkje", QStringLiteral("付款金额"), 90, kMoney, FooterKind::None, {}, {}, param("cs_barunique")},
+         {"j_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, param("cs_kddy")},
+         {"j_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, param("cs_kddy")},
+         {"j_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, param("cs_kddy")},
+         {"j_sn2", QStringLiteral("原始单号"), 100, "", FooterKind::None, {}, {}, param("cs_ysdh")},
+         {"ht_sn", QStringLiteral("合同编号"), 90, "", FooterKind::None, {}, {}, param("cs_ht")},
+         {"u_name", QStringLiteral("经办人"), 70},
+         {"a_name", QStringLiteral("操作员"), 70},
+         {"checker", QStringLiteral("审核人"), 70},
+         {"chkrq", QStringLiteral("审核日期"), 90},
+         {"dnote", QStringLiteral("备注"), 150}},
+        [this](const QString& f, const QString& t) {
+            PurchaseQueryFilter q = filter();
+            q.from = f;
+            q.to = t;
+            return PurchaseDocuments(q);
+        });
+    m_docGrid->setItemDelegate(new DocTableColours(m_docGrid, QStringLiteral("j_th")));
+    dv->addWidget(m_docGrid);
+    dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
+    auto* lineHead = new QHBoxLayout;
+    lineHead->addWidget(label(docs, QStringLiteral("单据详细信息：")));
+    m_docLabel = label(docs, QString(), "lblDocLines");
+    lineHead->addWidget(m_docLabel, 1);
+    QPushButton* lineSerials = NamedButton(docs, "btnSerials", QStringLiteral("查看串号"));
+    lineSerials->setFlat(true);
+    lineHead->addWidget(lineSerials);
+    dv->addLayout(lineHead);
+    m_docLinesGrid = NamedWidget<QTableView>(docs, "gridDocLines");
+    BindGrid(m_docLinesGrid, m_docLines,
              {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"g_name", QStringLiteral("商品名称"), 150},
-              {"gg_name", QStringLiteral("规格型号"), 80},
-              {"color_name", QStringLiteral("颜色"), 60},
               {"dw_name", QStringLiteral("单位"), 50},
               {"gl_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+              {"gl_dzl", QStringLiteral("打折率"), 60, "0.00", FooterKind::None, {}, {}, param("cs_jhzk")},
               {"gl_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-              {"gl_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
+              {"gl_je", QStringLiteral("金额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+              {"gl_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, taxCols},
+              {"gl_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+              {"gl_taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+              {"gl_zje",
+               QStringLiteral("总金额"),
+               90,
+               kMoney,
+               FooterKind::Sum,
+               QStringLiteral("总金额："),
+               {},
+               cost},
+              {"gg_name", QStringLiteral("规格型号"), 80},
+              {"color_name", QStringLiteral("颜色"), 60},
               {"g_xlh", QStringLiteral("串号"), 160}});
-    root->addWidget(m_linesGrid);
+    dv->addWidget(m_docLinesGrid);
+    m_stack->addWidget(docs);
+    // totals per goods
+    auto* sum = new QWidget;
+    auto* sv = new QVBoxLayout(sum);
+    m_sumGrid = NamedWidget<QTableView>(sum, "gridSum");
+    addPage(
+        m_sumGrid,
+        {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"g_name", QStringLiteral("商品名称"), 150},
+         {"dw_name", QStringLiteral("单位"), 50},
+         {"sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+         {"je", QStringLiteral("金额"), 90, kMoney, FooterKind::None, {}, {}, taxCols},
+         {"taxje", QStringLiteral("税额"), 80, kMoney, FooterKind::None, {}, {}, taxCols},
+         {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, cost},
+         {"g_kc", QStringLiteral("库存数量"), 70, "0.##"},
+         {"gg_name", QStringLiteral("规格型号"), 80},
+         {"color_name", QStringLiteral("颜色"), 60},
+         {"gc_name", QStringLiteral("商品类别"), 80},
+         {"g_bz", QStringLiteral("备注"), 120}},
+        [this](const QString& f, const QString& t) {
+            PurchaseQueryFilter q = filter();
+            q.from = f;
+            q.to = view() == 1 ? t : QString(); // read only while shown: the ledger can be long
+            return PurchaseGoodsTotals(q);
+        });
+    sv->addWidget(m_sumGrid);
+    auto* sumHead = new QHBoxLayout;
+    sumHead->addWidget(label(sum, QStringLiteral("单据详细信息：")));
+    m_sumLabel = label(sum, QString(), "lblSumRows");
+    sumHead->addWidget(m_sumLabel, 1);
+    sv->addLayout(sumHead);
+    m_sumRowsGrid = NamedWidget<QTableView>(sum, "gridSumRows");
+    BindGrid(
+        m_sumRowsGrid, m_sumRows,
+        ledgerColumns({"ghs_name",   "gl_kdrq", "gl_djh",   "g_sn",       "g_name",   "gl_dj",   "gl_sl",
+                       "gl_je",      "gl_tax",  "gl_taxdj", "gl_taxje",   "gl_zje",   "dw_name", "gg_name",
+                       "color_name", "gc_name", "ck_name",  "gl_checker", "gl_chkrq", "u_name"}));
+    sv->addWidget(m_sumRowsGrid);
+    m_stack->addWidget(sum);
+    // detail
+    m_detailGrid = NamedWidget<QTableView>(nullptr, "gridDetail");
+    QList<ColumnSpec> detail = ledgerColumns(
+        {"gl_kdrq", "gl_djh",     "g_sn",     "g_name", "gl_dj",    "gl_dzl",  "gl_sl",      "gl_je",
+         "gl_tax",  "gl_taxdj",   "gl_taxje", "gl_zje", "dw_name",  "gg_name", "color_name", "gc_name",
+         "ck_name", "gl_checker", "gl_chkrq", "u_name", "ghs_name", "gl_djh2", "g_xlh"});
+    for (ColumnSpec& c : detail)
+        if (c.field == QLatin1String("ck_name")) c.caption = QStringLiteral("仓库");
+    addPage(m_detailGrid, detail, [this](const QString& f, const QString& t) {
+        PurchaseQueryFilter q = filter();
+        q.from = f;
+        q.to = view() == 2 ? t : QString();
+        return PurchaseLedgerDetail(q);
+    });
+    m_stack->addWidget(m_detailGrid);
 
     auto* buttons = new QHBoxLayout;
+    QPushButton* viewBtn = NamedButton(this, "btnView", QStringLiteral("查看单据"));
+    QPushButton* advanced = NamedButton(this, "btnAdvanced", QStringLiteral("高级查询"));
+    m_btnPrint = NamedButton(this, "btnPrint", QStringLiteral("打印"));
+    m_btnWhole = NamedButton(this, "btnWhole", QStringLiteral("整单退货"));
+    QPushButton* exportBtn = NamedButton(this, "btnExport", QStringLiteral("导出"));
+    QPushButton* filterBtn = NamedButton(this, "btnFilter", QStringLiteral("数据过滤"));
     m_btnUnapprove = NamedButton(this, "btnUnapprove", QStringLiteral("取消审核"));
-    QPushButton* pay = NamedButton(this, "btnPay", QStringLiteral("单据付款"));
+    m_btnPay = NamedButton(this, "btnPay", QStringLiteral("采购付款"));
     QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
-    for (QPushButton* b : {m_btnUnapprove, pay, exit})
+    // One row: a hidden payment button leaves no gap, the buttons after it move left.
+    for (QPushButton* b :
+         {viewBtn, advanced, m_btnPrint, m_btnWhole, exportBtn, filterBtn, m_btnUnapprove, m_btnPay, exit})
         buttons->addWidget(b);
+    buttons->addStretch();
     root->addLayout(buttons);
-    onClick(query, &TF_Jthcx::search);
-    onClick(m_btnUnapprove, &TF_Jthcx::btnUnapproveClick);
-    onClick(pay, &TF_Jthcx::btnPayClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* filterMenu = new QMenu(this);
+    filterMenu->setObjectName("menuFilter");
+    const QList<QPair<QString, QString>> kinds{{QStringLiteral("所有单据(&W)"), ""},
+                                               {QStringLiteral("进货单(&X)"), "cj"},
+                                               {QStringLiteral("退货单(&Y)"), "ct"},
+                                               {QStringLiteral("欠款单据查询(&Z)"), "qk"}};
+    for (const auto& k : kinds) {
+        QAction* a = filterMenu->addAction(k.first);
+        a->setObjectName("actKind_" + (k.second.isEmpty() ? QStringLiteral("all") : k.second));
+        const QString code = k.second;
+        connect(a, &QAction::triggered, this, [this, code] { Guard([&] { setKind(code); }); });
+    }
+    filterBtn->setMenu(filterMenu);
+
+    // Each search of the pages refreshes what hangs on them.
+    connect(&page(0), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { showDocLines(); }); });
+    connect(&page(1), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { showGoodsRows(); }); });
+    connect(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guard([this] { showDocLines(); }); });
+    connect(m_sumGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guard([this] { showGoodsRows(); }); });
+    connect(m_docGrid, &QTableView::clicked, this, [this] { Guard([this] { showDocLines(); }); });
+    connect(m_sumGrid, &QTableView::clicked, this, [this] { Guard([this] { showGoodsRows(); }); });
+    connect(m_view, &QComboBox::currentIndexChanged, this, [this](int v) {
+        m_stack->setCurrentIndex(v);
+        Guard([this] { search(); });
+    });
+    for (QTableView* g : {m_docGrid, m_sumRowsGrid, m_detailGrid})
+        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
     connect(m_key, &QLineEdit::returnPressed, this, [this] { Guard([this] { search(); }); });
-    connect(m_docGrid, &QTableView::clicked, this, [this] { Guard([this] { showLines(); }); });
+    onClick(query, &TF_Jthcx::search);
+    onClick(viewBtn, &TF_Jthcx::btnViewClick);
+    onClick(advanced, &TF_Jthcx::btnAdvancedClick);
+    onClick(m_btnPrint, &TF_Jthcx::btnPrintClick);
+    onClick(m_btnWhole, &TF_Jthcx::btnWholeClick);
+    onClick(exportBtn, &TF_Jthcx::btnExportClick);
+    onClick(m_btnUnapprove, &TF_Jthcx::btnUnapproveClick);
+    onClick(m_btnPay, &TF_Jthcx::btnPayClick);
+    onClick(lineSerials, &TF_Jthcx::btnSerialsClick);
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+
+    // The document table's popup, while it has rows.
+    auto* popup = new QMenu(this);
+    popup->setObjectName("popupDocs");
+    QAction* unapprove = popup->addAction(QStringLiteral("取消审核(&W)"));
+    unapprove->setObjectName("actUnapprove");
+    onTriggered(unapprove, &TF_Jthcx::btnUnapproveClick);
+    QAction* whole = popup->addAction(QStringLiteral("整单退货(&X)"));
+    whole->setObjectName("actWhole");
+    onTriggered(whole, &TF_Jthcx::btnWholeClick);
+    QAction* pay = popup->addAction(QStringLiteral("单据付款(&Y)"));
+    pay->setObjectName("actPay");
+    onTriggered(pay, &TF_Jthcx::btnPayClick);
+    QAction* contract = popup->addAction(QStringLiteral("查看合同(&Z)"));
+    contract->setObjectName("actContract");
+    onTriggered(contract, &TF_Jthcx::btnContractClick);
+    connect(popup, &QMenu::aboutToShow, this, [this, unapprove, whole, pay, contract] {
+        unapprove->setEnabled(m_btnUnapprove->isEnabled());
+        whole->setEnabled(m_btnWhole->isEnabled());
+        pay->setEnabled(on("cs_barunique"));
+        contract->setEnabled(on("cs_ht"));
+    });
+    m_docGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_docGrid, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& p) {
+        if (page(0).rowCount() > 0) popup->popup(m_docGrid->viewport()->mapToGlobal(p));
+    });
+    // The ledger rows' popup: the whole-document return of the document shown.
+    auto* linesPopup = new QMenu(this);
+    linesPopup->setObjectName("popupDocLines");
+    QAction* back = linesPopup->addAction(QStringLiteral("退货(&Z)"));
+    back->setObjectName("actReturn");
+    onTriggered(back, &TF_Jthcx::btnWholeClick);
+    connect(linesPopup, &QMenu::aboutToShow, this,
+            [this, back] { back->setEnabled(m_docLines->rowCount() > 0 && m_btnWhole->isEnabled()); });
+    m_docLinesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_docLinesGrid, &QWidget::customContextMenuRequested, this, [this, linesPopup](const QPoint& p) {
+        linesPopup->popup(m_docLinesGrid->viewport()->mapToGlobal(p));
+    });
 }
 
 void TF_Jthcx::FormActivate() {
-    m_key->clear();
-    applyPreset(0);
-    showLines();
+    setView(0);
+    m_kind.clear();
+    const QDate today = Clock::now().date();
+    findChild<QDateEdit*>("date1")->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    findChild<QDateEdit*>("date2")->setDate(today);
+    m_btnPrint->setEnabled(cost());
+    m_btnWhole->setEnabled(HasRight("cggl", 7));
+    m_btnUnapprove->setEnabled(HasRight("cggl", 6) || HasRight("cggl", 7));
+    m_btnPay->setVisible(on("cs_barunique"));
+    for (QTableView* g : {m_docGrid, m_sumGrid, m_detailGrid})
+        ApplyColumnRules(g, *static_cast<ListModel*>(g->model()));
+    ApplyColumnRules(m_docLinesGrid, *m_docLines);
+    ApplyColumnRules(m_sumRowsGrid, *m_sumRows);
+    search();
 }
 
 bool TF_Jthcx::functionKey(int key) {
@@ -106,40 +373,217 @@ bool TF_Jthcx::functionKey(int key) {
     return true;
 }
 
+int TF_Jthcx::view() const {
+    return m_view->currentIndex();
+}
+
+void TF_Jthcx::setView(int v) {
+    const QSignalBlocker block(m_view);
+    m_view->setCurrentIndex(v);
+    m_stack->setCurrentIndex(v);
+}
+
+void TF_Jthcx::setKind(const QString& k) {
+    m_kind = k;
+    search();
+}
+
+PurchaseQueryFilter TF_Jthcx::filter() const {
+    PurchaseQueryFilter f;
+    f.from = fromText();
+    f.to = toText();
+    f.key = m_key->text();
+    f.kind = m_kind;
+    f.warehouseSn = m_advWarehouse;
+    f.operatorName = m_advOperator;
+    f.classPrefix = m_advClass;
+    return f;
+}
+
 void TF_Jthcx::search() {
-    runQuery();
-    if (documents().rowCount() > 0) m_docGrid->setCurrentIndex(documents().index(0, 0));
-    showLines();
+    // Each view reads its own page when it is shown.
+    runQuery(view());
+}
+
+void TF_Jthcx::showDocLines() {
+    const int r = FocusedRow(m_docGrid, page(0));
+    if (r < 0) {
+        m_docLabel->clear();
+        m_docLines->clearRows();
+        return;
+    }
+    const QString no = page(0).text(r, "gl_djh");
+    m_docLabel->setText(no + "  " + page(0).text(r, "ghs_name"));
+    QSqlQuery q = PurchaseDocumentLedger(no);
+    m_docLines->load(q);
+}
+
+void TF_Jthcx::showGoodsRows() {
+    const int r = FocusedRow(m_sumGrid, page(1));
+    if (r < 0) {
+        m_sumLabel->clear();
+        m_sumRows->clearRows();
+        return;
+    }
+    m_sumLabel->setText(page(1).text(r, "g_name"));
+    QSqlQuery q = PurchaseGoodsRows(filter(), page(1).text(r, "g_sn"));
+    m_sumRows->load(q);
 }
 
 QString TF_Jthcx::currentNumber() const {
     auto& self = const_cast<TF_Jthcx&>(*this);
-    const int r = FocusedRow(m_docGrid, self.documents());
-    return r < 0 ? QString() : self.documents().text(r, "gl_djh");
+    const auto numberOf = [](const QTableView* grid, ListModel& m) {
+        const int r = FocusedRow(grid, m);
+        return r < 0 ? QString() : m.text(r, "gl_djh");
+    };
+    switch (view()) {
+    case 0:
+        return numberOf(m_docGrid, self.page(0));
+    case 1:
+        return numberOf(m_sumRowsGrid, *m_sumRows);
+    case 2:
+        return numberOf(m_detailGrid, self.page(2));
+    default:
+        return QString();
+    }
 }
 
-void TF_Jthcx::showLines() {
+void TF_Jthcx::btnViewClick() {
     const QString no = currentNumber();
-    if (no.isEmpty()) {
-        m_lines->clearRows();
-        return;
-    }
-    QSqlQuery q = PurchaseDocumentLedger(no);
-    m_lines->load(q);
+    if (!no.isEmpty()) PreviewStoredDoc(no, this);
 }
 
-void TF_Jthcx::btnUnapproveClick() {
-    const QString no = currentNumber();
-    if (no.isEmpty()) return;
-    const ApprovalOutcome a = CancelPurchaseApproval(no.left(2), no);
-    if (!a.ok) {
-        if (!a.text.isEmpty()) ShowInfo(a.text, a.caption);
-        return;
-    }
+void TF_Jthcx::btnAdvancedClick() {
+    TF_Cgth_Zdth_Search& dlg = WindowRegistry::get<TF_Cgth_Zdth_Search>();
+    if (Modal().run(dlg) != QDialog::Accepted) return;
+    const PurchaseSearchChoice& c = dlg.choice();
+    findChild<QDateEdit*>("date1")->setDate(c.from);
+    findChild<QDateEdit*>("date2")->setDate(c.to);
+    m_key->setText(c.party);
+    m_advWarehouse = c.warehouseSn;
+    m_advOperator = c.operatorName;
+    m_advClass = c.classSn;
     search();
 }
 
+void TF_Jthcx::btnPrintClick() {
+    if (!m_btnPrint->isEnabled()) return;
+    const QString d1 = fromText().left(10), d2 = toText().left(10);
+    if (view() == 2) {
+        // The detail prints through the shop's own template.
+        Report r;
+        r.loadTemplate(QStringLiteral("jthmxb"));
+        r.setVariable("date1", d1);
+        r.setVariable("date2", d2);
+        QSqlQuery q = PurchaseLedgerDetail(filter());
+        r.setDataSet(kDocLinesSet, q);
+        r.preview(this);
+        return;
+    }
+    ListReportSpec spec;
+    spec.headerLines = {QStringLiteral("查询日期：") + d1 + QStringLiteral(" 至 ") + d2,
+                        QStringLiteral("打印日期：") + NowText()};
+    ListModel& m = page(view());
+    QList<int> cols;
+    QStringList fields;
+    if (view() == 0) {
+        spec.title = QStringLiteral("采购进货单据表");
+        fields =
+            QStringList{"gl_djh", "rq", "ghs_name", "gtype", "yfje", "sfje", "u_name", "a_name", "dnote"};
+        Decimal due, paid;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            due += Decimal::fromVariant(m.value(i, "yfje"));
+            paid += Decimal::fromVariant(m.value(i, "sfje"));
+        }
+        spec.footerLines = {QStringLiteral("应付金额合计：") + due.toString(2) + QStringLiteral("元"),
+                            QStringLiteral("实付金额合计：") + paid.toString(2) + QStringLiteral("元")};
+    } else {
+        spec.title = QStringLiteral("商品采购进货汇总表");
+        spec.rowNumbers = true;
+        fields = QStringList{"g_sn", "g_name", "dw_name", "sl", "zje", "g_kc", "gg_name", "color_name"};
+        spec.footerLines = {QStringLiteral("记录数：") + QString::number(m.rowCount())};
+    }
+    QList<int> widths;
+    for (const QString& f : fields) {
+        const int c = m.columnOf(f);
+        if (c < 0) continue;
+        cols << c;
+        widths << m.columns().value(c).width;
+        ListReportColumn rc;
+        rc.caption = f == QLatin1String("gtype") ? QStringLiteral("内容摘要") : m.columns().value(c).caption;
+        rc.format = m.columns().value(c).format;
+        if (IsNumberPattern(rc.format)) rc.align = HAlign::Right;
+        rc.sum = view() == 1 && (f == QLatin1String("sl") || f == QLatin1String("zje"));
+        spec.columns << rc;
+    }
+    if (view() == 1 && !spec.columns.isEmpty()) spec.columns[0].footer = QStringLiteral("合计");
+    Report r = ListReportFromModel(m, cols, widths, spec);
+    r.setVariable("date1", d1);
+    r.setVariable("date2", d2);
+    r.preview(this);
+}
+
+void TF_Jthcx::btnWholeClick() {
+    if (!m_btnWhole->isEnabled()) return; // the popup's entries need the same right
+    const QString no = currentNumber();
+    if (no.isEmpty()) return;
+    Session& s = session();
+    const bool fromReturn = s.ModuleCode == QLatin1String("cgth");
+    TF_Cgth& window = WindowRegistry::get<TF_Cgth>();
+    if (!refuse(window.takeWholeReturn(no))) return;
+    if (fromReturn) {
+        // The return window reloads its lines once this window is closed.
+        accept();
+        return;
+    }
+    Modal().run(window);
+    OpenSupplierList();
+    search();
+}
+
+void TF_Jthcx::btnExportClick() {
+    if (view() == 2) {
+        exportPage(2);
+        return;
+    }
+    // The list itself, or the rows under it.
+    QMenu menu(this);
+    QAction* list =
+        menu.addAction(view() == 0 ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
+    QAction* lower = menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)")
+                                                : QStringLiteral("商品采购明细表(&Z)"));
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == list) {
+        if (page(view()).rowCount() > 0) exportPage(view());
+    } else if (chosen == lower) {
+        ListModel& m = view() == 0 ? *m_docLines : *m_sumRows;
+        if (m.rowCount() > 0) ExportGrid(this, view() == 0 ? m_docLinesGrid : m_sumRowsGrid, m);
+    }
+}
+
+void TF_Jthcx::btnUnapproveClick() {
+    if (!m_btnUnapprove->isEnabled()) return;
+    if (view() != 0) {
+        ShowInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+        return;
+    }
+    const QString no = currentNumber();
+    if (no.isEmpty()) return;
+    session().UnapproveResult.clear();
+    if (no.startsWith(QLatin1String("CJ")))
+        UnapprovePurchaseDoc(no);
+    else if (no.startsWith(QLatin1String("CT")))
+        UnapprovePurchaseReturnDoc(no);
+    if (session().UnapproveResult == kUnapproveOk) search();
+    session().UnapproveResult.clear();
+}
+
 void TF_Jthcx::btnPayClick() {
+    if (!on("cs_barunique")) return;
+    if (view() != 0) {
+        ShowInfo(QStringLiteral("付款只能在“单据表”进行！"));
+        return;
+    }
     const QString no = currentNumber();
     if (no.isEmpty()) return;
     Session& s = session();
@@ -149,4 +593,19 @@ void TF_Jthcx::btnPayClick() {
     s.PickedKey.clear();
     if (!s.HandOverValue.isEmpty()) search();
     s.HandOverValue.clear();
+}
+
+void TF_Jthcx::btnContractClick() {
+    if (!on("cs_ht")) return;
+    const int r = FocusedRow(m_docGrid, page(0));
+    if (r < 0 || page(0).text(r, "ht_sn").isEmpty()) return;
+    // As the purchase and sale windows hand a contract to its viewer.
+    session().ContextCode = page(0).text(r, "ht_sn");
+    OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
+    session().ContextCode.clear();
+}
+
+void TF_Jthcx::btnSerialsClick() {
+    const int r = FocusedRow(m_docLinesGrid, *m_docLines);
+    if (r >= 0) OpenLineSerials(m_docLines->text(r, "g_sn"), m_docLines->text(r, "g_xlh"));
 }

@@ -1,6 +1,7 @@
 #include "xsdjcx.h"
 #include "dataaccess.h"
 #include "pendingdocs.h"
+#include "sqlcontains.h"
 #include "textutil.h"
 
 namespace sales {
@@ -8,16 +9,6 @@ namespace sales {
 namespace {
 QString cleanKey(const QString& key) {
     return ReplaceSpecialChars(key.trimmed());
-}
-// "(a like ? or b like ? ...)" for a non-empty key.
-QString containsAny(const QStringList& cols, const QString& key, QVariantList& p) {
-    const QString like = LikeContains(key);
-    QStringList parts;
-    for (const QString& c : cols) {
-        parts << c + " like ? escape '\\'";
-        p << like;
-    }
-    return "(" + parts.join(" or ") + ")";
 }
 // The ledger rows of the query's kind, range, warehouses, operator and classes.
 QString ledgerWhere(const SalesQueryFilter& f, const QStringList& keyCols, QVariantList& p) {
@@ -31,22 +22,13 @@ QString ledgerWhere(const SalesQueryFilter& f, const QStringList& keyCols, QVari
     w += "and l.gl_kdrq>=? and l.gl_kdrq<=? ";
     p << f.from << f.to;
     const QString key = cleanKey(f.key);
-    if (!key.isEmpty()) w += "and " + containsAny(keyCols, key, p) + " ";
+    if (!key.isEmpty()) w += "and " + ContainsAnyOf(keyCols, key, p) + " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) w += "and " + restricted + " ";
-    if (!f.warehouseSn.isEmpty()) {
-        w += "and l.ck_sn=? ";
-        p << f.warehouseSn;
-    }
-    if (!f.operatorName.isEmpty()) {
-        w += "and l.a_name=? ";
-        p << f.operatorName;
-    }
-    if (!f.classPrefix.isEmpty()) {
-        w += "and g.gc_sn like ? escape '\\' ";
-        p << LikePrefix(f.classPrefix);
-    }
-    return w;
+    return w +
+           AdvancedFiltersSql("l.ck_sn", f.warehouseSn, "l.a_name", f.operatorName, "g.gc_sn", f.classPrefix,
+                              p) +
+           " ";
 }
 } // namespace
 
@@ -81,18 +63,13 @@ QSqlQuery SalesDocuments(const SalesQueryFilter& f) {
     QVariantList p{f.from, f.to};
     const QString key = cleanKey(f.key);
     if (!key.isEmpty())
-        sql += "and " + containsAny({"x.kh_sn", "x.kh_name", "x.kh_jm", "x.gl_djh", "x.dnote"}, key, p) + " ";
+        sql +=
+            "and " + ContainsAnyOf({"x.kh_sn", "x.kh_name", "x.kh_jm", "x.gl_djh", "x.dnote"}, key, p) + " ";
     if (f.kind == QLatin1String("qk")) sql += "and x.wfje>0 ";
     const QString restricted = WarehouseRestriction("x.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
-    if (!f.warehouseSn.isEmpty()) {
-        sql += "and x.ck_sn=? ";
-        p << f.warehouseSn;
-    }
-    if (!f.operatorName.isEmpty()) {
-        sql += "and x.a_name=? ";
-        p << f.operatorName;
-    }
+    sql += AdvancedFiltersSql("x.ck_sn", f.warehouseSn, "x.a_name", f.operatorName, QString(), QString(), p) +
+           " ";
     return SelectSql(sql + "order by x.rq desc, x.dsort, x.gl_djh desc", p);
 }
 
@@ -150,7 +127,7 @@ QSqlQuery DailySales(const SalesQueryFilter& f) {
     QVariantList p{f.from, f.to};
     const QString key = cleanKey(f.key);
     if (!key.isEmpty())
-        sql += "and " + containsAny({"l.gl_djh", "l.ghs_sn", "k.kh_jm", "l.ghs_name"}, key, p) + " ";
+        sql += "and " + ContainsAnyOf({"l.gl_djh", "l.ghs_sn", "k.kh_jm", "l.ghs_name"}, key, p) + " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "group by substr(l.gl_kdrq,1,10) order by rq", p);
@@ -183,10 +160,11 @@ QSqlQuery SerialSearch(const QString& from, const QString& to, const QString& ke
     QVariantList p{from, to};
     const QString key = cleanKey(keyText);
     if (!key.isEmpty())
-        sql += "and " +
-               containsAny({"l.gl_djh", "l.ghs_name", "l.ghs_sn", "l.g_name", "l.g_sn", "g.g_jm", "l.g_xlh"},
-                           key, p) +
-               " ";
+        sql +=
+            "and " +
+            ContainsAnyOf({"l.gl_djh", "l.ghs_name", "l.ghs_sn", "l.g_name", "l.g_sn", "g.g_jm", "l.g_xlh"},
+                          key, p) +
+            " ";
     const QString restricted = WarehouseRestriction("l.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by l.g_sn, l.id desc", p);

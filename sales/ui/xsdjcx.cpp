@@ -1,6 +1,7 @@
 #include "xsdjcx.h"
 #include "clock.h"
 #include "core/xsth.h"
+#include "doccolours.h"
 #include "docreport.h"
 #include "formkit.h"
 #include "listreport.h"
@@ -23,7 +24,6 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -47,31 +47,6 @@ bool cost() {
 bool on(const char* param) {
     return StrIsTrue(SysParam(QString::fromLatin1(param)));
 }
-// The document list's colours: a sale returned whole has a red type, collected amounts are blue,
-// arrears red.
-class DocColours : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* m = static_cast<const ListModel*>(index.model());
-        const QString field = m->columns().value(index.column()).field;
-        QColor c;
-        if (field == QLatin1String("gtype") && m->text(index.row(), "ls_th") == QLatin1String("1"))
-            c = Qt::red;
-        else if (field == QLatin1String("hkje") &&
-                 !Decimal::fromVariant(m->value(index.row(), "hkje")).isZero())
-            c = Qt::blue;
-        else if (field == QLatin1String("wfje") &&
-                 !Decimal::fromVariant(m->value(index.row(), "wfje")).isZero())
-            c = Qt::red;
-        if (!c.isValid()) return;
-        option->palette.setColor(QPalette::Text, c);
-        option->palette.setColor(QPalette::HighlightedText, c);
-    }
-};
 } // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
@@ -185,7 +160,7 @@ void TF_Xsdjcx::build() {
             q.to = t;
             return SalesDocuments(q);
         });
-    m_docGrid->setItemDelegate(new DocColours(m_docGrid));
+    m_docGrid->setItemDelegate(new DocTableColours(m_docGrid, QStringLiteral("ls_th")));
     dv->addWidget(m_docGrid);
     dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
     m_docLabel = label(docs, QString(), "lblDocLines");
@@ -761,7 +736,7 @@ void TF_Xsdjcx::btnAdvancedClick() {
     const SalesSearchChoice& c = dlg.choice();
     findChild<QDateEdit*>("date1")->setDate(c.from);
     findChild<QDateEdit*>("date2")->setDate(c.to);
-    m_key->setText(c.customer);
+    m_key->setText(c.party);
     m_advWarehouse = c.warehouseSn;
     m_advOperator = c.operatorName;
     m_advClass = c.classSn;

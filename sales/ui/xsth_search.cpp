@@ -1,15 +1,8 @@
 #include "xsth_search.h"
-#include "classtree.h"
-#include "clock.h"
 #include "formkit.h"
 #include "picklists.h"
-#include "rights.h"
-#include "salescombos.h"
-#include "settingscache.h"
 #include "uikit.h"
 #include <QBoxLayout>
-#include <QFormLayout>
-#include <QTreeWidget>
 
 using namespace formkit;
 
@@ -61,92 +54,13 @@ void TF_Xsth_Search_KhSele::btnOKClick() {
     accept();
 }
 
-TF_Xsth_Search::TF_Xsth_Search(QWidget* parent) : TRecordDialog(parent) {
+TF_Xsth_Search::TF_Xsth_Search(QWidget* parent)
+    : TDocSearchDialog(QStringLiteral("客户名称："), "tKh", "btnKh", parent) {
     setObjectName("TF_Xsth_Search");
-    setWindowTitle(QStringLiteral("高级查询"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    m_customer = edit(this, "tKh");
-    m_from = named<QDateEdit>(this, "date1");
-    m_to = named<QDateEdit>(this, "date2");
-    for (QDateEdit* d : {m_from, m_to})
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_warehouse = named<QComboBox>(this, "comCk");
-    m_operator = named<QComboBox>(this, "comOper");
-    m_class = edit(this, "tClass", true);
-    auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer);
-    QPushButton* pick = button(this, "btnKh", QStringLiteral("..."));
-    customerRow->addWidget(pick);
-    f->addRow(QStringLiteral("客户名称："), customerRow);
-    connect(pick, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            TF_Xsth_Search_KhSele& picker = WindowRegistry::get<TF_Xsth_Search_KhSele>();
-            picker.move(mapToGlobal(QPoint(80, 45)));
-            if (Modal().run(picker) == QDialog::Accepted) m_customer->setText(picker.chosenName());
-        });
-    });
-    f->addRow(QStringLiteral("开单日期："), m_from);
-    f->addRow(QStringLiteral("至："), m_to);
-    f->addRow(QStringLiteral("仓库名称："), m_warehouse);
-    f->addRow(QStringLiteral("操  作  员："), m_operator);
-    f->addRow(QStringLiteral("商品类别："), m_class);
-    v->addLayout(f);
-    m_tree = named<QTreeWidget>(this, "treeClass");
-    m_classes = new GoodsClassTree(m_tree, false);
-    m_classes->setParent(this);
-    v->addWidget(m_tree);
-    QPushButton* classOK = button(this, "btnClassOK", QStringLiteral("确定"));
-    v->addWidget(classOK);
-    auto* b = new QHBoxLayout;
-    QPushButton* query = button(this, "btnQuery", QStringLiteral("查询(F5)"));
-    QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
-    b->addWidget(query);
-    b->addWidget(exit);
-    v->addLayout(b);
-    bindButtons(query, exit);
-    onClick(query, &TF_Xsth_Search::btnQueryClick);
-    onClick(classOK, &TF_Xsth_Search::takeClass);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { takeClass(); }); });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TF_Xsth_Search::FormActivate() {
-    const QDate today = Clock::now().date();
-    m_from->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    m_to->setDate(today);
-    FillOperatorWarehouses(m_warehouse);
-    // The operator who sees only some warehouses chooses among them; everyone else may take all.
-    if (SysParam("cs_cgyh") != QLatin1String("1") || IsSystemAdmin())
-        m_warehouse->insertItem(0, QStringLiteral("所有仓库"), "-1");
-    m_warehouse->setCurrentIndex(m_warehouse->count() ? 0 : -1);
-    ComboItems ops;
-    FillCodeCombo(ops, "jxc_admin", "a_name", QStringLiteral("所有操作员"), "id", "a_name");
-    FillCombo(m_operator, ops);
-    m_operator->setCurrentIndex(0);
-    m_classes->reload();
-    m_classes->selectNth(0);
-    m_class->clear();
-    m_classSn.clear();
-    m_customer->clear();
-    m_customer->setFocus();
-    m_choice = SalesSearchChoice{};
-}
-
-void TF_Xsth_Search::takeClass() {
-    const GoodsClass* c = m_classes->current();
-    if (!c) return;
-    m_class->setText(c->name);
-    m_classSn = c->sn;
-}
-
-void TF_Xsth_Search::btnQueryClick() {
-    m_choice.from = m_from->date();
-    m_choice.to = m_to->date();
-    m_choice.customer = m_customer->text().trimmed();
-    const QString wh = ComboCode(m_warehouse);
-    m_choice.warehouseSn = wh == QLatin1String("-1") ? QString() : wh;
-    m_choice.operatorName = m_operator->currentIndex() <= 0 ? QString() : m_operator->currentText();
-    m_choice.classSn = m_classSn;
-    accept();
+QString TF_Xsth_Search::pickParty(const QPoint& pos) {
+    TF_Xsth_Search_KhSele& picker = WindowRegistry::get<TF_Xsth_Search_KhSele>();
+    picker.move(pos);
+    return Modal().run(picker) == QDialog::Accepted ? picker.chosenName() : QString();
 }

@@ -98,6 +98,7 @@ TEST_F(PurchaseReturnWindow, QueryCancelsTheReturnAndPaysTheReceipt) {
            "'2026-12-16', -1000, -1000, '100001', '', 'admin', 0, 1, 0, '现金', 0)");
     ASSERT_TRUE(purchasing::CheckReturnDj("CT26121610001").ok);
     RunSql("update jxc_tkc set t_sl=0 where t_xlh='IMEI-A'");
+    params("cs_barunique=1"); // the single-document payment is offered with it on
     TF_MainForm form;
     bool ran = false;
     modal.expect("TF_Jthcx", [&](QDialog& d) {

@@ -256,13 +256,8 @@ TEST_F(PurchaseReturnEntry, WholeReturnStartedOnTheEntryPage) {
         modal.expect("TF_Jthcx", [&](QDialog&) {
             opened = true;
             EXPECT_EQ(session().ModuleCode, "cgth");
-            // What the query copies into the window.
-            RunSql("insert into jxc_thsp (gl_djh, g_sn, a_name, th_dj, th_sl, th_je, th_tax, th_taxdj, "
-                   "th_taxje, "
-                   "th_zje, th_dzl, color_name, g_xlh) select ?, g_sn, 'admin', jh_dj, jh_sl, jh_je, jh_tax, "
-                   "jh_taxdj, jh_taxje, jh_zje, 1, color_name, g_xlh from jxc_jhsp where j_sn=? order by id",
-                   {w.docNo(), kReturnTestReceipt});
-            session().ReturnSourceDocNo = kReturnTestReceipt;
+            // What the query does with the chosen receipt.
+            EXPECT_TRUE(w.takeWholeReturn(kReturnTestReceipt).ok);
             return int(QDialog::Rejected);
         });
         Drive::click(&d, "btnWhole");
@@ -276,7 +271,6 @@ TEST_F(PurchaseReturnEntry, WholeReturnStartedOnTheEntryPage) {
         messages.expectAsk(kPendingSave, true, true);
         Drive::click(&d, "btnSave");
         EXPECT_EQ(value("select j_th || ':' || j_dhdid from jxc_jhd"), "1:CT26121610001");
-        EXPECT_TRUE(session().ReturnSourceDocNo.isEmpty());
 
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
         messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);

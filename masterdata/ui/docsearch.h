@@ -1,0 +1,45 @@
+#pragma once
+// The advanced search "高级查询" of the document queries: a party (typed, or taken in the query's own
+// picker), the dates, the warehouse, the operator and a goods class. A query's dialog names its party
+// field and opens its picker; the choice is read after "查询(F5)".
+#include "recorddialog.h"
+#include <QDate>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTreeWidget;
+class GoodsClassTree;
+
+struct DocSearchChoice {
+    QDate from, to;
+    QString party;        // the party field's text, trimmed
+    QString warehouseSn;  // empty for every warehouse
+    QString operatorName; // empty for every operator
+    QString classSn;      // empty for every class
+};
+
+class TDocSearchDialog : public TRecordDialog {
+    Q_OBJECT
+public:
+    const DocSearchChoice& choice() const { return m_choice; }
+
+protected:
+    // partyLabel "客户名称：", partyField and pickButton the object names of the field and its button.
+    TDocSearchDialog(const QString& partyLabel, const QString& partyField, const QString& pickButton,
+                     QWidget* parent);
+    void FormActivate() override;
+    // The party picker, shown at pos; the name taken, empty when none was.
+    virtual QString pickParty(const QPoint& pos) = 0;
+
+private:
+    void btnQueryClick();
+    void takeClass();
+    QLineEdit *m_party, *m_class;
+    QDateEdit *m_from, *m_to;
+    QComboBox *m_warehouse, *m_operator;
+    QTreeWidget* m_tree;
+    GoodsClassTree* m_classes;
+    DocSearchChoice m_choice;
+    QString m_classSn;
+};
