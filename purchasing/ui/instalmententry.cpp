@@ -396,6 +396,11 @@ void TInstalmentWindow::printEntry(bool preview) {
 }
 
 bool TInstalmentWindow::FormCloseQuery() {
+    // Esc in the party search panel only hides it.
+    if (m_partyPanel->isVisible()) {
+        m_partyPanel->hide();
+        return false;
+    }
     if (m_lines->rowCount() == 0) return true;
     switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
     case MessageSeam::Answer::Yes:

@@ -136,6 +136,11 @@ void TInstalmentWindow::cancelRest() {
 }
 
 void TInstalmentWindow::save() {
+    // F5 in the party search panel takes the party.
+    if (m_partyPanel->isVisible()) {
+        partyChosen();
+        return;
+    }
     const QString text = StrIsTrue(SysParam("cs_shdj"))
                              ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“") + word() +
                                    QStringLiteral("查询”功能中取消审核！")

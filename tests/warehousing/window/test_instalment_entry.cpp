@@ -235,6 +235,17 @@ TEST_F(InstalmentEntry, RefusalsScansAndThePendingPage) {
         ASSERT_EQ(w.pending().rowCount(), 1);
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
         ASSERT_EQ(w.pendingLines().rowCount(), 1);
+        // The chooser of a pending document offers no whole-document warehousing, and refuses the
+        // purchase line the document holds already.
+        modal.expect("TF_Cgrk_Add", [&](QDialog& c) {
+            EXPECT_FALSE(Drive::get<QWidget>(&c, "btnWhole")->isVisible());
+            EXPECT_EQ(static_cast<TInstalmentChooser&>(c).list().rowCount(), 1);
+            messages.expectInfo(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+            Drive::click(&c, "btnPick");
+            c.reject();
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShAdd");
         modal.expect("TF_Cgrk_Sele", [&](QDialog& e) {
             EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "2");
             Drive::get<QLineEdit>(&e, "tsl")->setText("3");
@@ -247,6 +258,18 @@ TEST_F(InstalmentEntry, RefusalsScansAndThePendingPage) {
         Drive::click(&d, "btnShDele");
         EXPECT_EQ(value("select count(*) from jxc_rkd"), "0");
         EXPECT_EQ(w.pending().rowCount(), 0);
+
+        // The supplier is looked up in its panel and taken with F5; Esc hides the panel only.
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(0);
+        Drive::click(&d, "btnGhs");
+        EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlGhs")->isVisible());
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlGhs")->isVisible());
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tghs")->text(), value("select ghs_name from jxc_ghsxx order by id limit 1"));
+        Drive::click(&d, "btnGhs");
+        Drive::key(&d, Qt::Key_Escape);
+        EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlGhs")->isVisible());
+        EXPECT_TRUE(d.isVisible());
 
         // A scan on page 1 adds a line of 1; closing answered No discards it.
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(0);
