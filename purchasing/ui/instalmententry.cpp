@@ -15,6 +15,7 @@
 #include "picklists.h"
 #include "session.h"
 #include "settingscache.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -102,15 +103,19 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     el->addWidget(m_partyPanel);
 
     // The barcode panel.
-    auto* bar = new QHBoxLayout;
+    auto* barPanel = NamedWidget<QWidget>(entry, "pnlSptm");
+    auto* bar = new QHBoxLayout(barPanel);
     bar->addWidget(new QLabel(QStringLiteral("条码：")));
-    m_barcode = NamedWidget<QLineEdit>(entry, "tSptm");
+    m_barcode = NamedWidget<QLineEdit>(barPanel, "tSptm");
     bar->addWidget(m_barcode);
-    m_editAfterScan = NamedWidget<QCheckBox>(entry, "chkOpenEdit");
+    m_editAfterScan = NamedWidget<QCheckBox>(barPanel, "chkOpenEdit");
     m_editAfterScan->setText(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
     bar->addWidget(m_editAfterScan);
+    auto* hideBar = NamedButton(barPanel, "btnHideSptm", QStringLiteral("隐藏条码输入面板(&Y)"));
+    bar->addWidget(hideBar);
     bar->addStretch();
-    el->addLayout(bar);
+    el->addWidget(barPanel);
+    connect(hideBar, &QPushButton::clicked, barPanel, &QWidget::hide);
 
     auto* row = new QHBoxLayout;
     auto* add = NamedButton(entry, "btnAdd", QStringLiteral("商品添加(F2)"));
@@ -155,6 +160,34 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     foot->addWidget(saveBtn);
     foot->addWidget(exitBtn);
     el->addLayout(foot);
+
+    // The line grid's menu.
+    m_lineGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto action = [this](QWidget* owner, const QString& text, void (TInstalmentWindow::*slot)()) {
+        auto* a = new QAction(text, owner);
+        owner->addAction(a);
+        connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        return a;
+    };
+    action(m_lineGrid, QStringLiteral("新增商品(&V)"), &TInstalmentWindow::addByChooser);
+    action(m_lineGrid, QStringLiteral("修改商品(&W)"), &TInstalmentWindow::editLine)->setObjectName("actModi");
+    action(m_lineGrid, QStringLiteral("删除商品(&X)"), &TInstalmentWindow::deleteLine)->setObjectName("actDelete");
+    auto* printSub = new QAction(QStringLiteral("打印单据(&Y)"), m_lineGrid);
+    printSub->setObjectName("actPrint");
+    auto* sub = new QMenu(this);
+    sub->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guard([this] { printEntry(false); }); });
+    sub->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guard([this] { printEntry(true); }); });
+    printSub->setMenu(sub);
+    m_lineGrid->addAction(printSub);
+    auto* toggleBar = new QAction(QStringLiteral("隐藏条码输入面板(&Z)"), m_lineGrid);
+    m_lineGrid->addAction(toggleBar);
+    connect(toggleBar, &QAction::triggered, barPanel, [barPanel, toggleBar] {
+        barPanel->setVisible(!barPanel->isVisible());
+        toggleBar->setText(barPanel->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
+                                                 : QStringLiteral("显示条码输入面板(&Z)"));
+    });
+    connect(hideBar, &QPushButton::clicked, toggleBar,
+            [toggleBar] { toggleBar->setText(QStringLiteral("显示条码输入面板(&Z)")); });
 
     onClick(add, &TInstalmentWindow::addByChooser);
     onClick(modi, &TInstalmentWindow::editLine);
@@ -240,6 +273,24 @@ QWidget* TInstalmentWindow::buildPendingPage() {
     lb->addStretch();
     pl->addLayout(lb);
 
+    // The lists' menus, enabled like the buttons.
+    m_pendingGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_pendingLinesGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto action = [this](QWidget* owner, const QString& text, void (TInstalmentWindow::*slot)()) {
+        auto* a = new QAction(text, owner);
+        owner->addAction(a);
+        connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        return a;
+    };
+    action(m_pendingGrid, QStringLiteral("单据审核(&W)"), &TInstalmentWindow::approveSelected)->setObjectName("actCheck");
+    action(m_pendingGrid, QStringLiteral("查看单据(&X)"), &TInstalmentWindow::viewPending);
+    action(m_pendingGrid, QStringLiteral("删除单据(&Y)"), &TInstalmentWindow::deletePending);
+    action(m_pendingGrid, QStringLiteral("打印(&Z)"), &TInstalmentWindow::printPendingList);
+    action(m_pendingGrid, QStringLiteral("导出Excel表(&E)"), &TInstalmentWindow::exportPending);
+    action(m_pendingLinesGrid, QStringLiteral("增加商品(&X)"), &TInstalmentWindow::pendingAddLines)->setObjectName("actShAdd");
+    action(m_pendingLinesGrid, QStringLiteral("修改商品(&Y)"), &TInstalmentWindow::pendingEditLine)->setObjectName("actShModi");
+    action(m_pendingLinesGrid, QStringLiteral("删除商品 (&Z)"), &TInstalmentWindow::pendingDeleteLine)->setObjectName("actShDele");
+
     onClick(search, &TInstalmentWindow::searchPending);
     onClick(view, &TInstalmentWindow::viewPending);
     onClick(delDoc, &TInstalmentWindow::deletePending);
@@ -305,6 +356,7 @@ void TInstalmentWindow::openGridViewData() {
 void TInstalmentWindow::updateBottomJe() {
     const bool has = m_lines->rowCount() > 0;
     for (const char* name : {"btnModi", "btnDelete", "btnPrint"}) findChild<QWidget*>(name)->setVisible(has);
+    for (const char* name : {"actModi", "actDelete", "actPrint"}) findChild<QAction*>(name)->setEnabled(has);
     m_warehouse->setEnabled(!has);
     m_party->setEnabled(!has);
     findChild<QWidget*>("btnGhs")->setEnabled(!has);
@@ -449,6 +501,7 @@ void TInstalmentWindow::setShspList() {
     const int r = FocusedRow(m_pendingGrid, *m_pending);
     const bool has = r >= 0;
     for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"}) findChild<QWidget*>(name)->setEnabled(has);
+    for (const char* name : {"actShAdd", "actShModi", "actShDele"}) findChild<QAction*>(name)->setEnabled(has);
     if (!has) {
         m_pendingLines->clearRows();
         m_pendingWarehouse->clear();

@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "picklists.h"
 #include "rights.h"
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +101,7 @@ void TInstalmentWindow::FormActivate() {
     const bool mayApprove = HasRight(right, 9);
     findChild<QWidget*>("btnCheck")->setEnabled(mayApprove);
     findChild<QWidget*>("btnCheckAll")->setEnabled(mayApprove);
+    findChild<QAction*>("actCheck")->setEnabled(mayApprove);
     findChild<QWidget*>("btnUnCheck")->setEnabled(mayApprove);
     m_pages->setCurrentIndex(0);
     reload();

@@ -10,6 +10,7 @@
 #include "windowcatalog.h"
 #include <QMenu>
 #include <QPushButton>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -277,6 +278,11 @@ TEST_F(InstalmentEntry, RefusalsScansAndThePendingPage) {
         Drive::key(Drive::get<QLineEdit>(&d, "tSptm"), Qt::Key_Return);
         ASSERT_EQ(w.lines().rowCount(), 1);
         EXPECT_EQ(w.lines().text(0, "qty"), "1");
+        // Another date moves the line to that date's number.
+        Drive::get<QDateEdit>(&d, "dateCg")->setDate(QDate(2026, 12, 20));
+        EXPECT_EQ(w.docNo(), "RK26122010001");
+        ASSERT_EQ(w.lines().rowCount(), 1);
+        EXPECT_EQ(value("select gl_djh from jxc_rksp"), "RK26122010001");
         messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
         d.reject();
     });
