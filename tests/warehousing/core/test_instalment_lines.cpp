@@ -204,3 +204,25 @@ TEST_F(Instalments, CounterSalesAreNeverShipped) {
     EXPECT_FALSE(StageByBarcode(InstalmentSide::Outbound, kCk, kDate, kWh, "6900001").outcome.ok);
     EXPECT_EQ(value("select count(*) from jxc_cksp"), "0");
 }
+
+// Whatever reached the lines without the editor: a serial twice in one document, or in two pending
+// documents, is refused at approval and nothing moves.
+TEST_F(Instalments, ApprovalRefusesASerialTwice) {
+    params("cs_sprk=1");
+    buy(kCj, 3, 0, "S1\r\nS2\r\nS3\r\n");
+    ship(InstalmentSide::Warehousing, kRk, kCj, 2, "S1\r\nS1\r\n");
+    ApprovalOutcome a = approveNo(InstalmentSide::Warehousing, kRk);
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.text.contains(QStringLiteral("重复"))) << a.text.toStdString();
+    EXPECT_EQ(stock(), (QStringList{"0", "3", "0"}));
+    DeletePendingDoc(InstalmentSide::Warehousing, kRk);
+
+    ship(InstalmentSide::Warehousing, kRk, kCj, 1, "S1");
+    ship(InstalmentSide::Warehousing, "RK26121610002", kCj, 1, "S1");
+    ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, kRk).ok);
+    a = approveNo(InstalmentSide::Warehousing, "RK26121610002");
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.text.contains("S1")) << a.text.toStdString();
+    EXPECT_EQ(stock(), (QStringList{"1", "3", "1"}));
+    EXPECT_EQ(serialStock(), (QList<QStringList>{{"S1", "1"}}));
+}
