@@ -278,6 +278,21 @@ TEST_F(InstalmentEntry, RefusalsScansAndThePendingPage) {
         Drive::key(Drive::get<QLineEdit>(&d, "tSptm"), Qt::Key_Return);
         ASSERT_EQ(w.lines().rowCount(), 1);
         EXPECT_EQ(w.lines().text(0, "qty"), "1");
+        // "修改" opens the editor on the line; F2 opens the chooser.
+        modal.expect("TF_Cgrk_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Drive::get<QLabel>(&e, "lblDone")->text(), "0");
+            Drive::get<QLineEdit>(&e, "tsl")->setText("2");
+            Drive::click(&e, "btnOK");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btnModi");
+        EXPECT_EQ(w.lines().text(0, "qty"), "2");
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "trksl")->text(), "2.00");
+        modal.expect("TF_Cgrk_Add", [&](QDialog& c) {
+            EXPECT_FALSE(Drive::get<QWidget>(&c, "btnWhole")->isVisible()) << "the document has a line";
+            return int(QDialog::Rejected);
+        });
+        Drive::key(&d, Qt::Key_F2);
         // Another date moves the line to that date's number.
         Drive::get<QDateEdit>(&d, "dateCg")->setDate(QDate(2026, 12, 20));
         EXPECT_EQ(w.docNo(), "RK26122010001");
