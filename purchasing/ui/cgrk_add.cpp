@@ -8,7 +8,6 @@
 #include "session.h"
 #include "uikit.h"
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kRefusedChars = QStringLiteral("!%&',=?@[\\]^\"");
@@ -144,7 +144,8 @@ void TInstalmentChooser::reloadList() {
     if (m_pages->currentIndex() == 1) {
         // Goods filed directly under the class; none while no class is chosen.
         const QString sn = c ? c->sn : QString();
-        m_list->setRowFilter([sn](const ListModel& m, int row) { return m.loadedValue(row, "gc_sn").toString() == sn; });
+        m_list->setRowFilter(
+            [sn](const ListModel& m, int row) { return m.loadedValue(row, "gc_sn").toString() == sn; });
     } else {
         m_list->setRowFilter(nullptr);
     }

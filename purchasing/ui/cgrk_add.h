@@ -17,7 +17,7 @@ class QTreeWidget;
 
 struct InstalmentChooserTarget {
     QString docNo, warehouseSn, partySn, date;
-    bool pending = false; // a pending document (else the new one)
+    bool pending = false;  // a pending document (else the new one)
     bool hasLines = false; // the new document has lines already
 };
 
@@ -63,7 +63,8 @@ private:
 class TF_Cgrk_Add : public TInstalmentChooser {
     Q_OBJECT
 public:
-    explicit TF_Cgrk_Add(QWidget* parent = nullptr) : TInstalmentChooser(InstalmentSide::Warehousing, parent) {}
+    explicit TF_Cgrk_Add(QWidget* parent = nullptr)
+        : TInstalmentChooser(InstalmentSide::Warehousing, parent) {}
 };
 
 class TF_Spck_Add : public TInstalmentChooser {

@@ -75,9 +75,10 @@ TInstalmentLineEditor::TInstalmentLineEditor(InstalmentSide side, QWidget* paren
 
 void TInstalmentLineEditor::FormActivate() {
     m_written = false;
-    const SourceLineShare s = ShareOfSourceLine(m_side, m_target.sourceLineId, m_target.warehouseSn,
-                                                m_target.mode == InstalmentLineTarget::Mode::DocLine ? m_target.rowId : 0,
-                                                m_target.mode == InstalmentLineTarget::Mode::StagedRow ? m_target.rowId : 0);
+    const SourceLineShare s =
+        ShareOfSourceLine(m_side, m_target.sourceLineId, m_target.warehouseSn,
+                          m_target.mode == InstalmentLineTarget::Mode::DocLine ? m_target.rowId : 0,
+                          m_target.mode == InstalmentLineTarget::Mode::StagedRow ? m_target.rowId : 0);
     m_sn->setText(s.goods);
     m_name->setText(s.name);
     m_spec->setText(s.spec);
@@ -149,9 +150,10 @@ void TInstalmentLineEditor::btnOKClick() {
 }
 
 bool EditInstalmentLine(InstalmentSide side, const InstalmentLineTarget& target) {
-    TInstalmentLineEditor& editor = side == InstalmentSide::Warehousing
-                                        ? static_cast<TInstalmentLineEditor&>(WindowRegistry::get<TF_Cgrk_Sele>())
-                                        : WindowRegistry::get<TF_Spck_Sele>();
+    TInstalmentLineEditor& editor =
+        side == InstalmentSide::Warehousing
+            ? static_cast<TInstalmentLineEditor&>(WindowRegistry::get<TF_Cgrk_Sele>())
+            : WindowRegistry::get<TF_Spck_Sele>();
     editor.setTarget(target);
     Modal().run(editor);
     return editor.written();

@@ -40,7 +40,8 @@ private:
     void btnOKClick();
     InstalmentSide m_side;
     InstalmentLineTarget m_target;
-    QLabel *m_sn, *m_name, *m_spec, *m_unit, *m_color, *m_maker, *m_note, *m_qtyBought, *m_done, *m_source, *m_stock;
+    QLabel *m_sn, *m_name, *m_spec, *m_unit, *m_color, *m_maker, *m_note, *m_qtyBought, *m_done, *m_source,
+        *m_stock;
     QLineEdit* m_qty;
     QDateEdit* m_date;
     QPlainTextEdit* m_serials;
@@ -52,13 +53,15 @@ private:
 class TF_Cgrk_Sele : public TInstalmentLineEditor {
     Q_OBJECT
 public:
-    explicit TF_Cgrk_Sele(QWidget* parent = nullptr) : TInstalmentLineEditor(InstalmentSide::Warehousing, parent) {}
+    explicit TF_Cgrk_Sele(QWidget* parent = nullptr)
+        : TInstalmentLineEditor(InstalmentSide::Warehousing, parent) {}
 };
 
 class TF_Spck_Sele : public TInstalmentLineEditor {
     Q_OBJECT
 public:
-    explicit TF_Spck_Sele(QWidget* parent = nullptr) : TInstalmentLineEditor(InstalmentSide::Outbound, parent) {}
+    explicit TF_Spck_Sele(QWidget* parent = nullptr)
+        : TInstalmentLineEditor(InstalmentSide::Outbound, parent) {}
 };
 
 // Opens the side's editor on the target; true when it wrote.

@@ -42,7 +42,8 @@ void dropRefusedChars(QLineEdit* box) {
     });
 }
 
-QTableView* boundGrid(QWidget* parent, const QString& name, ListModel*& model, const QList<ColumnSpec>& columns) {
+QTableView* boundGrid(QWidget* parent, const QString& name, ListModel*& model,
+                      const QList<ColumnSpec>& columns) {
     auto* g = NamedWidget<QTableView>(parent, name);
     model = new ListModel(parent);
     BindGrid(g, model, columns);
@@ -94,11 +95,12 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     pr->addWidget(partyExit);
     pp->addLayout(pr);
     const QString p = in ? "ghs_" : "kh_";
-    m_partyGrid = boundGrid(m_partyPanel, "gridGhs", m_parties,
-                            {{p + "name", in ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 160},
-                             {p + "lxr", QStringLiteral("联系人"), 70},
-                             {p + "tele", QStringLiteral("联系电话"), 100},
-                             {p + "address", QStringLiteral("联系地址"), 160}});
+    m_partyGrid =
+        boundGrid(m_partyPanel, "gridGhs", m_parties,
+                  {{p + "name", in ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 160},
+                   {p + "lxr", QStringLiteral("联系人"), 70},
+                   {p + "tele", QStringLiteral("联系电话"), 100},
+                   {p + "address", QStringLiteral("联系地址"), 160}});
     pp->addWidget(m_partyGrid);
     el->addWidget(m_partyPanel);
 
@@ -126,20 +128,22 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     QAction* printDoc = printMenu->addAction(QStringLiteral("打印单据(&W)"));
     QAction* previewDoc = printMenu->addAction(QStringLiteral("预览单据(&X)"));
     print->setMenu(printMenu);
-    for (QPushButton* b : {add, modi, del, print}) row->addWidget(b);
+    for (QPushButton* b : {add, modi, del, print})
+        row->addWidget(b);
     row->addStretch();
     el->addLayout(row);
 
-    m_lineGrid = boundGrid(entry, "gridLines", m_lines,
-                           {{"g_sn", QStringLiteral("商品编号"), 90},
-                            {"g_name", QStringLiteral("商品名称"), 140},
-                            {"dw_name", QStringLiteral("单位"), 50},
-                            {"gg_name", QStringLiteral("规格型号"), 90},
-                            {"color_name", QStringLiteral("颜色"), 60},
-                            {"qty", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "0.##", FooterKind::Sum},
-                            {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
-                            {"serials", QStringLiteral("手机串号"), 160},
-                            {"t_jhrq", QStringLiteral("交货日期"), 90}});
+    m_lineGrid = boundGrid(
+        entry, "gridLines", m_lines,
+        {{"g_sn", QStringLiteral("商品编号"), 90},
+         {"g_name", QStringLiteral("商品名称"), 140},
+         {"dw_name", QStringLiteral("单位"), 50},
+         {"gg_name", QStringLiteral("规格型号"), 90},
+         {"color_name", QStringLiteral("颜色"), 60},
+         {"qty", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "0.##", FooterKind::Sum},
+         {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
+         {"serials", QStringLiteral("手机串号"), 160},
+         {"t_jhrq", QStringLiteral("交货日期"), 90}});
     el->addWidget(m_lineGrid);
 
     auto* foot = new QHBoxLayout;
@@ -170,8 +174,10 @@ QWidget* TInstalmentWindow::buildEntryPage() {
         return a;
     };
     action(m_lineGrid, QStringLiteral("新增商品(&V)"), &TInstalmentWindow::addByChooser);
-    action(m_lineGrid, QStringLiteral("修改商品(&W)"), &TInstalmentWindow::editLine)->setObjectName("actModi");
-    action(m_lineGrid, QStringLiteral("删除商品(&X)"), &TInstalmentWindow::deleteLine)->setObjectName("actDelete");
+    action(m_lineGrid, QStringLiteral("修改商品(&W)"), &TInstalmentWindow::editLine)
+        ->setObjectName("actModi");
+    action(m_lineGrid, QStringLiteral("删除商品(&X)"), &TInstalmentWindow::deleteLine)
+        ->setObjectName("actDelete");
     auto* printSub = new QAction(QStringLiteral("打印单据(&Y)"), m_lineGrid);
     printSub->setObjectName("actPrint");
     auto* sub = new QMenu(this);
@@ -205,7 +211,8 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     connect(m_party, &QLineEdit::textEdited, this, [this] { Guard([this] { partyEdited(); }); });
     connect(m_partyKey, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString p = m_side == InstalmentSide::Warehousing ? "ghs_" : "kh_";
-        m_parties->setSearch(t.trimmed(), {p + "name", p + "jm", p + "sn", p + "tele", p + "address", p + "lxr"});
+        m_parties->setSearch(t.trimmed(),
+                             {p + "name", p + "jm", p + "sn", p + "tele", p + "address", p + "lxr"});
     });
     connect(m_date, &QDateEdit::dateChanged, this, [this] {
         if (!m_resetting) dateChanged();
@@ -227,15 +234,16 @@ QWidget* TInstalmentWindow::buildPendingPage() {
     keyRow->addWidget(search);
     keyRow->addStretch();
     pl->addLayout(keyRow);
-    m_pendingGrid = boundGrid(pend, "gridPending", m_pending,
-                              {{"party", in ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 140},
-                               {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-                               {"docdate", QStringLiteral("开单日期"), 90},
-                               {"ck_name", QStringLiteral("仓库"), 90},
-                               {"qty", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "0.##", FooterKind::Sum},
-                               {"u_name", QStringLiteral("经办人"), 70},
-                               {"a_name", QStringLiteral("操作员"), 70},
-                               {"note", QStringLiteral("备注"), 150}});
+    m_pendingGrid = boundGrid(
+        pend, "gridPending", m_pending,
+        {{"party", in ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 140},
+         {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"docdate", QStringLiteral("开单日期"), 90},
+         {"ck_name", QStringLiteral("仓库"), 90},
+         {"qty", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "0.##", FooterKind::Sum},
+         {"u_name", QStringLiteral("经办人"), 70},
+         {"a_name", QStringLiteral("操作员"), 70},
+         {"note", QStringLiteral("备注"), 150}});
     pl->addWidget(m_pendingGrid);
     auto* pb = new QHBoxLayout;
     auto* view = NamedButton(pend, "btnView", QStringLiteral("查看单据"));
@@ -245,7 +253,8 @@ QWidget* TInstalmentWindow::buildPendingPage() {
     auto* checkAll = NamedButton(pend, "btnCheckAll", QStringLiteral("审核全部"));
     auto* exportBtn = NamedButton(pend, "btnExport", QStringLiteral("导出"));
     auto* exit2 = NamedButton(pend, "btnExit2", QStringLiteral("退出"));
-    for (QPushButton* b : {view, delDoc, printList, check, checkAll, exportBtn, exit2}) pb->addWidget(b);
+    for (QPushButton* b : {view, delDoc, printList, check, checkAll, exportBtn, exit2})
+        pb->addWidget(b);
     pl->addLayout(pb);
     auto* whRow = new QHBoxLayout;
     whRow->addWidget(new QLabel(QStringLiteral("仓库：")));
@@ -253,23 +262,25 @@ QWidget* TInstalmentWindow::buildPendingPage() {
     whRow->addWidget(m_pendingWarehouse);
     whRow->addStretch();
     pl->addLayout(whRow);
-    m_pendingLinesGrid = boundGrid(pend, "gridPendingLines", m_pendingLines,
-                                   {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-                                    {"g_sn", QStringLiteral("商品编号"), 90},
-                                    {"g_name", QStringLiteral("商品名称"), 140},
-                                    {"gg_name", QStringLiteral("规格型号"), 90},
-                                    {"color_name", QStringLiteral("颜色"), 60},
-                                    {"dw_name", QStringLiteral("单位"), 50},
-                                    {"qty", QStringLiteral("数量"), 70, "0.##", FooterKind::Sum},
-                                    {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
-                                    {"t_jhrq", QStringLiteral("交货日期"), 90}});
+    m_pendingLinesGrid = boundGrid(
+        pend, "gridPendingLines", m_pendingLines,
+        {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+         {"g_sn", QStringLiteral("商品编号"), 90},
+         {"g_name", QStringLiteral("商品名称"), 140},
+         {"gg_name", QStringLiteral("规格型号"), 90},
+         {"color_name", QStringLiteral("颜色"), 60},
+         {"dw_name", QStringLiteral("单位"), 50},
+         {"qty", QStringLiteral("数量"), 70, "0.##", FooterKind::Sum},
+         {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
+         {"t_jhrq", QStringLiteral("交货日期"), 90}});
     pl->addWidget(m_pendingLinesGrid);
     auto* lb = new QHBoxLayout;
     auto* shAdd = NamedButton(pend, "btnShAdd", QStringLiteral("新增商品"));
     auto* shModi = NamedButton(pend, "btnShModi", QStringLiteral("修改商品"));
     auto* shDele = NamedButton(pend, "btnShDele", QStringLiteral("删除商品"));
     auto* shSerials = NamedButton(pend, "btnShSerials", QStringLiteral("查看串号"));
-    for (QPushButton* b : {shAdd, shModi, shDele, shSerials}) lb->addWidget(b);
+    for (QPushButton* b : {shAdd, shModi, shDele, shSerials})
+        lb->addWidget(b);
     lb->addStretch();
     pl->addLayout(lb);
 
@@ -282,14 +293,18 @@ QWidget* TInstalmentWindow::buildPendingPage() {
         connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
         return a;
     };
-    action(m_pendingGrid, QStringLiteral("单据审核(&W)"), &TInstalmentWindow::approveSelected)->setObjectName("actCheck");
+    action(m_pendingGrid, QStringLiteral("单据审核(&W)"), &TInstalmentWindow::approveSelected)
+        ->setObjectName("actCheck");
     action(m_pendingGrid, QStringLiteral("查看单据(&X)"), &TInstalmentWindow::viewPending);
     action(m_pendingGrid, QStringLiteral("删除单据(&Y)"), &TInstalmentWindow::deletePending);
     action(m_pendingGrid, QStringLiteral("打印(&Z)"), &TInstalmentWindow::printPendingList);
     action(m_pendingGrid, QStringLiteral("导出Excel表(&E)"), &TInstalmentWindow::exportPending);
-    action(m_pendingLinesGrid, QStringLiteral("增加商品(&X)"), &TInstalmentWindow::pendingAddLines)->setObjectName("actShAdd");
-    action(m_pendingLinesGrid, QStringLiteral("修改商品(&Y)"), &TInstalmentWindow::pendingEditLine)->setObjectName("actShModi");
-    action(m_pendingLinesGrid, QStringLiteral("删除商品 (&Z)"), &TInstalmentWindow::pendingDeleteLine)->setObjectName("actShDele");
+    action(m_pendingLinesGrid, QStringLiteral("增加商品(&X)"), &TInstalmentWindow::pendingAddLines)
+        ->setObjectName("actShAdd");
+    action(m_pendingLinesGrid, QStringLiteral("修改商品(&Y)"), &TInstalmentWindow::pendingEditLine)
+        ->setObjectName("actShModi");
+    action(m_pendingLinesGrid, QStringLiteral("删除商品 (&Z)"), &TInstalmentWindow::pendingDeleteLine)
+        ->setObjectName("actShDele");
 
     onClick(search, &TInstalmentWindow::searchPending);
     onClick(view, &TInstalmentWindow::viewPending);
@@ -306,7 +321,8 @@ QWidget* TInstalmentWindow::buildPendingPage() {
     connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { setShspList(); }); });
     connect(m_pendingGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { viewPending(); }); });
-    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { pendingEditLine(); }); });
+    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { pendingEditLine(); }); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page != 1 || m_resetting) return;
         m_pendingKey->clear();
@@ -355,8 +371,10 @@ void TInstalmentWindow::openGridViewData() {
 
 void TInstalmentWindow::updateBottomJe() {
     const bool has = m_lines->rowCount() > 0;
-    for (const char* name : {"btnModi", "btnDelete", "btnPrint"}) findChild<QWidget*>(name)->setVisible(has);
-    for (const char* name : {"actModi", "actDelete", "actPrint"}) findChild<QAction*>(name)->setEnabled(has);
+    for (const char* name : {"btnModi", "btnDelete", "btnPrint"})
+        findChild<QWidget*>(name)->setVisible(has);
+    for (const char* name : {"actModi", "actDelete", "actPrint"})
+        findChild<QAction*>(name)->setEnabled(has);
     m_warehouse->setEnabled(!has);
     m_party->setEnabled(!has);
     findChild<QWidget*>("btnGhs")->setEnabled(!has);
@@ -367,7 +385,8 @@ void TInstalmentWindow::partyEdited() {
     m_partyPanel->show();
     m_partyKey->setText(m_party->text().trimmed());
     const QString p = m_side == InstalmentSide::Warehousing ? "ghs_" : "kh_";
-    m_parties->setSearch(m_partyKey->text(), {p + "name", p + "jm", p + "sn", p + "tele", p + "address", p + "lxr"});
+    m_parties->setSearch(m_partyKey->text(),
+                         {p + "name", p + "jm", p + "sn", p + "tele", p + "address", p + "lxr"});
 }
 
 void TInstalmentWindow::partyChosen() {
@@ -380,7 +399,8 @@ void TInstalmentWindow::partyChosen() {
 }
 
 void TInstalmentWindow::addByChooser() {
-    InstalmentChooserTarget t{docNo(), ComboCode(m_warehouse), m_partySn, entryDate(), false, m_lines->rowCount() > 0};
+    InstalmentChooserTarget t{docNo(), ComboCode(m_warehouse), m_partySn, entryDate(),
+                              false,   m_lines->rowCount() > 0};
     const QString no = ChooseInstalmentLines(m_side, t);
     session().SubModuleCode = m_side == InstalmentSide::Warehousing ? "cgjh" : "spck";
     if (!no.isEmpty()) m_no->setText(no);
@@ -410,7 +430,8 @@ void TInstalmentWindow::editLine() {
 }
 
 void TInstalmentWindow::scanBarcode() {
-    const BarcodeResult r = StageByBarcode(m_side, docNo(), entryDate(), ComboCode(m_warehouse), m_barcode->text());
+    const BarcodeResult r =
+        StageByBarcode(m_side, docNo(), entryDate(), ComboCode(m_warehouse), m_barcode->text());
     if (!refuse(r.outcome)) return;
     m_no->setText(r.docNo);
     m_barcode->clear();
@@ -435,14 +456,13 @@ void TInstalmentWindow::printEntry(bool preview) {
     if (m_lines->rowCount() == 0) return;
     const bool in = m_side == InstalmentSide::Warehousing;
     const TSystemParams& sp = SysParams();
-    QList<QPair<QString, QString>> vars{{"comName", sp.c_name},
-                                       {"comTele", sp.c_tele},
-                                       {"comAddress", sp.c_address},
-                                       {"ckName", m_warehouse->currentText()},
-                                       {"jhDate", entryDate()},
-                                       {"Note", m_note->text().trimmed()},
-                                       {"uName", m_user->currentText()}};
-    for (const auto& v : InstalmentPartyVariables(m_side, m_partySn)) vars.append(v);
+    QList<QPair<QString, QString>> vars{
+        {"comName", sp.c_name},          {"comTele", sp.c_tele},
+        {"comAddress", sp.c_address},    {"ckName", m_warehouse->currentText()},
+        {"jhDate", entryDate()},         {"Note", m_note->text().trimmed()},
+        {"uName", m_user->currentText()}};
+    for (const auto& v : InstalmentPartyVariables(m_side, m_partySn))
+        vars.append(v);
     if (!in) vars.append({"chkName", QString()});
     ShowEntryDocReport(this, in ? "cgrk" : "spck", vars, docNo(), InstalmentKind(m_side), preview);
 }
@@ -500,8 +520,10 @@ void TInstalmentWindow::searchPending() {
 void TInstalmentWindow::setShspList() {
     const int r = FocusedRow(m_pendingGrid, *m_pending);
     const bool has = r >= 0;
-    for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"}) findChild<QWidget*>(name)->setEnabled(has);
-    for (const char* name : {"actShAdd", "actShModi", "actShDele"}) findChild<QAction*>(name)->setEnabled(has);
+    for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"})
+        findChild<QWidget*>(name)->setEnabled(has);
+    for (const char* name : {"actShAdd", "actShModi", "actShDele"})
+        findChild<QAction*>(name)->setEnabled(has);
     if (!has) {
         m_pendingLines->clearRows();
         m_pendingWarehouse->clear();
@@ -516,7 +538,8 @@ void TInstalmentWindow::pendingAddLines() {
     const int r = FocusedRow(m_pendingGrid, *m_pending);
     if (r < 0) return;
     const QString no = m_pending->text(r, "gl_djh");
-    InstalmentChooserTarget t{no, m_pending->text(r, "ck_sn"), m_pending->text(r, "party_sn"), entryDate(), true, true};
+    InstalmentChooserTarget t{
+        no, m_pending->text(r, "ck_sn"), m_pending->text(r, "party_sn"), entryDate(), true, true};
     ChooseInstalmentLines(m_side, t);
     session().SubModuleCode = m_side == InstalmentSide::Warehousing ? "cgjh" : "spck";
     RecountPendingDoc(m_side, no);
@@ -578,7 +601,8 @@ void TInstalmentWindow::deletePending() {
 void TInstalmentWindow::printPendingList() {
     if (m_pending->rowCount() == 0) return;
     PendingListReport(*m_pending, *m_pendingGrid,
-                      m_side == InstalmentSide::Warehousing ? QStringLiteral("待审核入库单") : QStringLiteral("待审核出库单"),
+                      m_side == InstalmentSide::Warehousing ? QStringLiteral("待审核入库单")
+                                                            : QStringLiteral("待审核出库单"),
                       {{"gl_djh", QStringLiteral("单据号")},
                        {"docdate", QStringLiteral("开单日期")},
                        {"ck_name", QStringLiteral("仓库")},

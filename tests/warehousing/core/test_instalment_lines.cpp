@@ -42,14 +42,16 @@ TEST_F(Instalments, PurchaseReceivedLineByLine) {
     EXPECT_EQ(share.open, Decimal(3));
     EXPECT_EQ(share.serials, "S1\r\nS2\r\nS3\r\n");
 
-    const LineEntry once = CheckInstalmentLine(InstalmentSide::Warehousing, id, kWh, Decimal(2), " S1\r\nS1\r\n\r\n");
+    const LineEntry once =
+        CheckInstalmentLine(InstalmentSide::Warehousing, id, kWh, Decimal(2), " S1\r\nS1\r\n\r\n");
     ASSERT_TRUE(once.outcome.ok);
     EXPECT_EQ(once.qty, Decimal(1));
     EXPECT_EQ(once.serials, "S1\r\n");
 
     enter(InstalmentSide::Warehousing, kRk, 1, "S1");
     EXPECT_EQ(rows("select rk_sl, j_sn, id2, g_xlh, color_name, t_jhrq, a_name from jxc_rksp"),
-              (QList<QStringList>{{"1", kCj, QString::number(id), "S1\r\n", QStringLiteral("黑"), kDate, "admin"}}));
+              (QList<QStringList>{
+                  {"1", kCj, QString::number(id), "S1\r\n", QStringLiteral("黑"), kDate, "admin"}}));
     EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "0");
     ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, kRk).ok);
     EXPECT_EQ(stock(), (QStringList{"1", "3", "1"}));
@@ -72,7 +74,8 @@ TEST_F(Instalments, PurchaseReceivedLineByLine) {
         {"1", "S3", QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(refusal(InstalmentSide::Warehousing, c.qty, c.serials), c.text) << c.qty << " " << c.serials.toStdString();
+        EXPECT_EQ(refusal(InstalmentSide::Warehousing, c.qty, c.serials), c.text)
+            << c.qty << " " << c.serials.toStdString();
 
     ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, "RK26121610002").ok);
     EXPECT_EQ(stock(), (QStringList{"2", "3", "2"}));
@@ -108,7 +111,8 @@ TEST_F(Instalments, SaleShippedLineByLine) {
         {"1", "S3", QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(refusal(InstalmentSide::Outbound, c.qty, c.serials), c.text) << c.qty << " " << c.serials.toStdString();
+        EXPECT_EQ(refusal(InstalmentSide::Outbound, c.qty, c.serials), c.text)
+            << c.qty << " " << c.serials.toStdString();
 
     // The book stock does not count: only what is on the shelf may leave.
     RunSql("update jxc_kcsp set kc_sl=1, kc_zsl=5 where g_sn=?", {kPhone});
@@ -172,7 +176,9 @@ TEST_F(Instalments, PendingDocumentsAndRedating) {
     EXPECT_EQ(moved, "RK26122010001");
     EXPECT_EQ(value("select gl_djh from jxc_rksp"), moved);
 
-    ASSERT_TRUE(SaveInstalmentDoc(InstalmentSide::Warehousing, {moved, "2026-12-20", kWh, "100001", "100001", ""}).saved);
+    ASSERT_TRUE(
+        SaveInstalmentDoc(InstalmentSide::Warehousing, {moved, "2026-12-20", kWh, "100001", "100001", ""})
+            .saved);
     QSqlQuery p = PendingInstalmentDocs(InstalmentSide::Warehousing, "RK261220");
     ASSERT_TRUE(p.next());
     EXPECT_EQ(p.value("party").toString(), value("select ghs_name from jxc_ghsxx where ghs_sn='100001'"));
@@ -187,7 +193,8 @@ TEST_F(Instalments, PendingDocumentsAndRedating) {
     EXPECT_EQ(value("select count(*) from jxc_rkd"), "0");
 
     ASSERT_TRUE(StageWholeSource(InstalmentSide::Warehousing, kRk, kCj, kWh).ok);
-    ASSERT_TRUE(SaveInstalmentDoc(InstalmentSide::Warehousing, {kRk, kDate, kWh, "100001", "100001", ""}).saved);
+    ASSERT_TRUE(
+        SaveInstalmentDoc(InstalmentSide::Warehousing, {kRk, kDate, kWh, "100001", "100001", ""}).saved);
     DeletePendingDoc(InstalmentSide::Warehousing, kRk);
     EXPECT_EQ(value("select count(*) from jxc_rkd"), "0");
     EXPECT_EQ(value("select count(*) from jxc_rksp"), "0");

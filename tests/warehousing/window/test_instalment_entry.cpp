@@ -1,6 +1,6 @@
+#include "cgrk_add.h"
 #include "dataaccess.h"
 #include "docregistry.h"
-#include "cgrk_add.h"
 #include "instalmentwindow.h"
 #include "listwindow.h"
 #include "mainform.h"
@@ -8,14 +8,14 @@
 #include "purchasefixture.h"
 #include "report.h"
 #include "windowcatalog.h"
-#include <QMenu>
-#include <QPushButton>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -53,25 +53,36 @@ protected:
         messages.verify();
     }
     void approve(const QString& kind, const QString& table) {
-        ASSERT_TRUE(ApproveDoc(kind, value("select id from " + table + " order by id desc limit 1").toLongLong(), kYes).ok);
+        ASSERT_TRUE(ApproveDoc(kind,
+                               value("select id from " + table + " order by id desc limit 1").toLongLong(),
+                               kYes)
+                        .ok);
     }
     // A purchase of 3 phones S1..S3 from the default supplier into the default warehouse, approved;
     // received: what went on the shelf at once.
     void buy(int received) {
-        RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_jhrq, j_yfje, j_sfje, j_status, a_name, j_jsfs, "
-               "j_kmmc) values ('CJ26121610001','100001','100001','100001','2026-12-16',2700,0,0,'admin',1,'现金')");
-        RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_zje, jh_rksl, "
-               "jh_qxsl, jh_dzl, a_name, color_name, g_xlh) values ('CJ26121610001','10010001',900,3,2700,0,900,0,"
+        RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_jhrq, j_yfje, j_sfje, j_status, a_name, "
+               "j_jsfs, "
+               "j_kmmc) values "
+               "('CJ26121610001','100001','100001','100001','2026-12-16',2700,0,0,'admin',1,'现金')");
+        RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_zje, "
+               "jh_rksl, "
+               "jh_qxsl, jh_dzl, a_name, color_name, g_xlh) values "
+               "('CJ26121610001','10010001',900,3,2700,0,900,0,"
                "2700,?,0,1,'admin','黑','S1\r\nS2\r\nS3\r\n')",
                {received});
         approve("CJ", "jxc_jhd");
     }
     void sell() {
-        RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_status, a_name, "
-               "ls_jsfs, ls_kmmc) values ('XS26121610001','100001','100001','100001','2026-12-16',4800,0,0,'admin',"
+        RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_status, "
+               "a_name, "
+               "ls_jsfs, ls_kmmc) values "
+               "('XS26121610001','100001','100001','100001','2026-12-16',4800,0,0,'admin',"
                "1,'现金')");
-        RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_je, ls_zje, ls_cbj, ls_zcb, ls_tax, ls_taxdj, "
-               "ls_taxje, ls_dzl, ls_cksl, ls_qxsl, a_name, color_name, g_xlh) values ('XS26121610001','10010001',"
+        RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_je, ls_zje, ls_cbj, ls_zcb, ls_tax, "
+               "ls_taxdj, "
+               "ls_taxje, ls_dzl, ls_cksl, ls_qxsl, a_name, color_name, g_xlh) values "
+               "('XS26121610001','10010001',"
                "1600,3,4800,4800,900,2700,0,1600,0,1,0,0,'admin','黑','S1\r\nS2\r\nS3\r\n')");
         approve("XS", "jxc_lsxsd");
     }
@@ -84,7 +95,8 @@ protected:
             modal.expect(editor, [&](QDialog& e) {
                 auto* box = Drive::get<QPlainTextEdit>(&e, "mXlh");
                 EXPECT_EQ(box->toPlainText(), proposed);
-                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), QString::number(proposed.count('\n') + 1));
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(),
+                          QString::number(proposed.count('\n') + 1));
                 box->setPlainText(serial + "\n" + serial);
                 Drive::click(&e, "btnOK");
                 return int(QDialog::Accepted);
@@ -93,7 +105,8 @@ protected:
             EXPECT_EQ(ch.chosen().rowCount(), 1);
             EXPECT_EQ(ch.chosen().text(0, "ts_sl"), "1");
             // The same line again is refused.
-            messages.expectInfo(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+            messages.expectInfo(
+                QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
             Drive::click(&c, "btnPick");
             Drive::click(&c, "btnOK");
             return int(QDialog::Accepted);
@@ -135,8 +148,10 @@ TEST_F(InstalmentEntry, PurchaseReceivedOnePlusOne) {
         Drive::click(&d, "btnView");
         ASSERT_EQ(printing.jobs.size(), 1);
         EXPECT_TRUE(printing.jobs[0].preview);
-        EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("cgrk.vrt")) << printing.jobs[0].templateFile.toStdString();
-        EXPECT_EQ(printing.jobs[0].variables.value("ghsName"), value("select ghs_name from jxc_ghsxx where ghs_sn='100001'"));
+        EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("cgrk.vrt"))
+            << printing.jobs[0].templateFile.toStdString();
+        EXPECT_EQ(printing.jobs[0].variables.value("ghsName"),
+                  value("select ghs_name from jxc_ghsxx where ghs_sn='100001'"));
         EXPECT_EQ(printing.jobs[0].variables.value("jhDate"), "2026-12-16");
         EXPECT_EQ(printing.jobs[0].dataSets.value(kDocLinesSet).rowCount(), 1);
         messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？"), true, true);
@@ -167,8 +182,10 @@ TEST_F(InstalmentEntry, SaleShippedOnePlusOne) {
         ASSERT_EQ(w.lines().rowCount(), 1);
         Drive::get<QPushButton>(&d, "btnPrint")->menu()->actions().at(1)->trigger();
         ASSERT_EQ(printing.jobs.size(), 1);
-        EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("spck.vrt")) << printing.jobs[0].templateFile.toStdString();
-        EXPECT_EQ(printing.jobs[0].variables.value("khName"), value("select kh_name from jxc_khxx where kh_sn='100001'"));
+        EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("spck.vrt"))
+            << printing.jobs[0].templateFile.toStdString();
+        EXPECT_EQ(printing.jobs[0].variables.value("khName"),
+                  value("select kh_name from jxc_khxx where kh_sn='100001'"));
         EXPECT_EQ(printing.jobs[0].dataSets.value(kDocLinesSet).rowCount(), 1);
         messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
         Drive::click(&d, "btnDelete");
@@ -241,7 +258,8 @@ TEST_F(InstalmentEntry, RefusalsScansAndThePendingPage) {
         modal.expect("TF_Cgrk_Add", [&](QDialog& c) {
             EXPECT_FALSE(Drive::get<QWidget>(&c, "btnWhole")->isVisible());
             EXPECT_EQ(static_cast<TInstalmentChooser&>(c).list().rowCount(), 1);
-            messages.expectInfo(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+            messages.expectInfo(
+                QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
             Drive::click(&c, "btnPick");
             c.reject();
             return int(QDialog::Rejected);
@@ -266,7 +284,8 @@ TEST_F(InstalmentEntry, RefusalsScansAndThePendingPage) {
         EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlGhs")->isVisible());
         Drive::key(&d, Qt::Key_F5);
         EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlGhs")->isVisible());
-        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tghs")->text(), value("select ghs_name from jxc_ghsxx order by id limit 1"));
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tghs")->text(),
+                  value("select ghs_name from jxc_ghsxx order by id limit 1"));
         Drive::click(&d, "btnGhs");
         Drive::key(&d, Qt::Key_Escape);
         EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlGhs")->isVisible());
