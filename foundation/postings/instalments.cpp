@@ -554,6 +554,67 @@ void UpdateInstalmentLine(InstalmentSide side, qint64 lineId, const LineEntry& e
            {Val(e.qty), e.serials, deliveryDate, lineId});
 }
 
+namespace {
+// The serial's source line: the oldest open line of an approved source of the warehouse whose serial
+// list holds it. Its line of the document gets the serial added (the quantity becomes the count of
+// its serials), or a new line of 1 holds it. The editor's checks apply. False when no source line
+// lists the serial.
+bool stageSerialScan(InstalmentSide side, const QString& docNo, const QString& date, const QString& warehouseSn,
+                     const QString& serial, BarcodeResult& r) {
+    const Side& s = sideOf(side);
+    QSqlQuery q = SelectSql("select l.id, l." + s.sourceLineNo + ", l.g_sn, l.color_name, l.g_xlh from " +
+                                s.sourceLines + " l join " + s.sourceHeader + " h on h." + s.sourceHeaderNo + "=l." +
+                                s.sourceLineNo + " and h." + s.sourceState + "=1 where h.ck_sn=? and l.g_sn<>? and " +
+                                openExpr(s, "l.") + " > 0" + notCounter(side) +
+                                " and l.g_xlh like ? escape '\\' order by l.id",
+                            {warehouseSn, kPseudoGoodsSn, LikeContains(serial)});
+    qint64 id = 0;
+    QString sourceNo, goods;
+    QVariant color;
+    while (q.next())
+        if (SplitSerialList(Txt(q, 4)).contains(serial)) {
+            id = q.value(0).toLongLong();
+            sourceNo = Txt(q, 1);
+            goods = Txt(q, 2);
+            color = q.value(3);
+            break;
+        }
+    q.finish();
+    if (id == 0) return false;
+    QSqlQuery l = SelectSql("select id, coalesce(g_xlh,'') from " + s.lines + " where gl_djh=? and id2=? order by id limit 1",
+                            {docNo, id});
+    const qint64 lineId = l.next() ? l.value(0).toLongLong() : 0;
+    const QString held = lineId ? Txt(l, 1) : QString();
+    l.finish();
+    if (SplitSerialList(held).contains(serial)) {
+        r.outcome = Outcome::refuse(QStringLiteral("串号：") + serial + QStringLiteral("，已添加，不能重复添加！"));
+        return true;
+    }
+    const QStringList list = SplitSerialList(held) << serial;
+    const LineEntry e = CheckInstalmentLine(side, id, warehouseSn, Decimal(int(list.size())), JoinSerialLines(list), lineId);
+    if (!e.outcome.ok) {
+        r.outcome = e.outcome;
+        return true;
+    }
+    Transaction tx;
+    if (lineId) {
+        RunSql("update " + s.lines + " set " + s.qty + "=?, g_xlh=? where id=?", {Val(e.qty), e.serials, lineId});
+        r.lineId = lineId;
+    } else {
+        r.docNo = renumberIfUsed(s, docNo, date);
+        RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
+                   ", id2, g_xlh, color_name, t_jhrq) values (?,?,?,?,?,?,?,?,?)",
+               {r.docNo, Val(e.qty), goods, session().CurOperName, sourceNo, id, e.serials, color, Today()});
+        r.lineId = GetSqlValue("select max(id) from " + s.lines + " where gl_djh=? and a_name=?",
+                               {r.docNo, session().CurOperName})
+                       .toLongLong();
+    }
+    tx.commit();
+    r.outcome = Outcome::success();
+    return true;
+}
+} // namespace
+
 BarcodeResult StageByBarcode(InstalmentSide side, const QString& docNo, const QString& date,
                              const QString& warehouseSn, const QString& barcode) {
     const Side& s = sideOf(side);
@@ -572,6 +633,9 @@ BarcodeResult StageByBarcode(InstalmentSide side, const QString& docNo, const QS
                                 " order by l.id limit 1",
                             {code, warehouseSn, kPseudoGoodsSn});
     if (!q.next()) {
+        q.finish();
+        // A phone's serial scanned instead of its barcode goes to the open source line that lists it.
+        if (stageSerialScan(side, docNo, date, warehouseSn, code, r)) return r;
         r.outcome = Outcome::refuse(QStringLiteral("没有找到与该条码匹配的商品，") + kCrLf2 +
                                     (in ? QStringLiteral("或收货已完成。请检查！") : QStringLiteral("或出库已完成。请检查！")));
         return r;

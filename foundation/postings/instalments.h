@@ -115,8 +115,10 @@ QString WriteStagedChoices(InstalmentSide side, const QString& docNo, bool pendi
 void UpdateInstalmentLine(InstalmentSide side, qint64 lineId, const LineEntry& e, const QString& deliveryDate);
 
 // A scanned barcode: the oldest open line of the goods with that barcode in approved sources of the
-// warehouse becomes a line of quantity 1 (outbound: only while the warehouse holds at least 1). An
-// empty barcode adds nothing.
+// warehouse becomes a line of quantity 1 (outbound: only while the warehouse holds at least 1). A
+// scanned serial that no barcode matches goes to the oldest open source line listing it: added to
+// that line's serials in the document (its quantity the count of them), or a new line of 1; the line
+// editor's checks apply. An empty scan adds nothing.
 struct BarcodeResult {
     Outcome outcome;
     QString docNo;     // the number the line went under (renumbered when another operator used it)

@@ -109,6 +109,7 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     auto* bar = new QHBoxLayout(barPanel);
     bar->addWidget(new QLabel(QStringLiteral("条码：")));
     m_barcode = NamedWidget<QLineEdit>(barPanel, "tSptm");
+    m_barcode->setPlaceholderText(QStringLiteral("扫描商品条码或手机串号"));
     bar->addWidget(m_barcode);
     m_editAfterScan = NamedWidget<QCheckBox>(barPanel, "chkOpenEdit");
     m_editAfterScan->setText(QStringLiteral("添加完商品后打开修改窗口(&Z)"));

@@ -233,3 +233,33 @@ TEST_F(Instalments, ApprovalRefusesASerialTwice) {
     EXPECT_EQ(stock(), (QStringList{"1", "3", "1"}));
     EXPECT_EQ(serialStock(), (QList<QStringList>{{"S1", "1"}}));
 }
+
+// A phone's serial scanned instead of its barcode is shared out to the source line that lists it:
+// the first makes a line of 1, the next ones join it, a repeat or a serial in stock already is
+// refused; on the outbound side the serial must be on the shelf.
+TEST_F(Instalments, SerialScansGoToTheirSourceLine) {
+    params("cs_sprk=1");
+    buy(kCj, 3, 0, "S1\r\nS2\r\nS3\r\n");
+    BarcodeResult r = StageByBarcode(InstalmentSide::Warehousing, kRk, kDate, kWh, "S2");
+    ASSERT_TRUE(r.outcome.ok) << r.outcome.text.toStdString();
+    r = StageByBarcode(InstalmentSide::Warehousing, kRk, kDate, kWh, " S3 ");
+    ASSERT_TRUE(r.outcome.ok) << r.outcome.text.toStdString();
+    EXPECT_EQ(rows("select rk_sl, g_xlh, j_sn from jxc_rksp"), (QList<QStringList>{{"2", "S2\r\nS3\r\n", kCj}}));
+    EXPECT_EQ(StageByBarcode(InstalmentSide::Warehousing, kRk, kDate, kWh, "S3").outcome.text,
+              QStringLiteral("串号：S3，已添加，不能重复添加！"));
+    EXPECT_EQ(StageByBarcode(InstalmentSide::Warehousing, kRk, kDate, kWh, "S9").outcome.text,
+              QStringLiteral("没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！"));
+    ASSERT_TRUE(SaveInstalmentDoc(InstalmentSide::Warehousing, {kRk, kDate, kWh, "100001", "100001", ""}).saved);
+    ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, kRk).ok);
+    EXPECT_EQ(stock(), (QStringList{"2", "3", "2"}));
+    EXPECT_EQ(StageByBarcode(InstalmentSide::Warehousing, "RK26121610002", kDate, kWh, "S2").outcome.text,
+              QStringLiteral("串号：S2\r\n\r\n已存在，请重新输入！"));
+
+    params("cs_spck=1");
+    sell(kXs, 3, "S1\r\nS2\r\nS3\r\n");
+    EXPECT_EQ(StageByBarcode(InstalmentSide::Outbound, kCk, kDate, kWh, "S1").outcome.text,
+              QStringLiteral("串号：S1\r\n\r\n不存在，请重新输入！"));
+    r = StageByBarcode(InstalmentSide::Outbound, kCk, kDate, kWh, "S3");
+    ASSERT_TRUE(r.outcome.ok) << r.outcome.text.toStdString();
+    EXPECT_EQ(rows("select ck_sl, g_xlh, gl_djh2 from jxc_cksp"), (QList<QStringList>{{"1", "S3\r\n", kXs}}));
+}
