@@ -37,6 +37,17 @@ const Side& sideOf(InstalmentSide s) {
 }
 QStringList heldSerialLists(const Side& s, const QString& goods, const QString& sourceNo, qint64 exceptLineId,
                             qint64 exceptStagedId, bool unapprovedOnly, bool withStaged = true);
+
+// The one writer of a line of this side, for the current operator; returns its id.
+qint64 insertLine(const Side& s, const QString& docNo, const QVariant& qty, const QString& goods,
+                  const QString& sourceNo, qint64 sourceLineId, const QString& serials, const QVariant& color,
+                  const QVariant& deliveryDate) {
+    const QString op = session().CurOperName;
+    RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
+               ", id2, g_xlh, color_name, t_jhrq) values (?,?,?,?,?,?,?,?,?)",
+           {docNo, qty, goods, op, sourceNo, sourceLineId, serials, color, deliveryDate});
+    return GetSqlValue("select max(id) from " + s.lines + " where gl_djh=? and a_name=?", {docNo, op}).toLongLong();
+}
 QString lessHeld(QString serials, const QStringList& held);
 } // namespace
 
@@ -82,9 +93,7 @@ Outcome StageWholeSource(InstalmentSide side, const QString& docNo, const QStrin
     q.finish();
     for (const Open& o : open) {
         const QString serials = lessHeld(o.serials, heldSerialLists(s, o.goods, sourceNo, 0, 0, false, false));
-        RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
-                   ", id2, g_xlh, color_name, t_jhrq) values (?,?,?,?,?,?,?,?,?)",
-               {docNo, Val(o.qty), o.goods, op, sourceNo, o.id, serials, o.color, Today()});
+        insertLine(s, docNo, Val(o.qty), o.goods, sourceNo, o.id, serials, o.color, Today());
     }
     tx.commit();
     return Outcome::success(QString::number(open.size()));
@@ -539,9 +548,7 @@ QString WriteStagedChoices(InstalmentSide side, const QString& docNo, bool pendi
         // One line per source line and document, whatever was staged twice meanwhile.
         if (!GetSqlValue("select 1 from " + s.lines + " where gl_djh=? and id2=? limit 1", {no, link}).isEmpty())
             continue;
-        RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
-                   ", id2, g_xlh, color_name, t_jhrq) values (?,?,?,?,?,?,?,?,?)",
-               {no, r[1], r[0], op, r[3], link, r[4], r[5], r[6]});
+        insertLine(s, no, r[1], r[0].toString(), r[3].toString(), link, r[4].toString(), r[5], r[6]);
     }
     RunSql("delete from jxc_tempspxf where a_name=?", {op});
     tx.commit();
@@ -602,12 +609,7 @@ bool stageSerialScan(InstalmentSide side, const QString& docNo, const QString& d
         r.lineId = lineId;
     } else {
         r.docNo = renumberIfUsed(s, docNo, date);
-        RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
-                   ", id2, g_xlh, color_name, t_jhrq) values (?,?,?,?,?,?,?,?,?)",
-               {r.docNo, Val(e.qty), goods, session().CurOperName, sourceNo, id, e.serials, color, Today()});
-        r.lineId = GetSqlValue("select max(id) from " + s.lines + " where gl_djh=? and a_name=?",
-                               {r.docNo, session().CurOperName})
-                       .toLongLong();
+        r.lineId = insertLine(s, r.docNo, Val(e.qty), goods, sourceNo, id, e.serials, color, Today());
     }
     tx.commit();
     r.outcome = Outcome::success();
@@ -655,12 +657,7 @@ BarcodeResult StageByBarcode(InstalmentSide side, const QString& docNo, const QS
     }
     Transaction tx;
     r.docNo = renumberIfUsed(s, docNo, date);
-    RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
-               ", id2, g_xlh, color_name, t_jhrq) values (?,1,?,?,?,?,'',?,?)",
-           {r.docNo, goods, session().CurOperName, sourceNo, id, color, Today()});
-    r.lineId = GetSqlValue("select max(id) from " + s.lines + " where gl_djh=? and a_name=?",
-                           {r.docNo, session().CurOperName})
-                   .toLongLong();
+    r.lineId = insertLine(s, r.docNo, 1, goods, sourceNo, id, QStringLiteral(""), color, Today());
     tx.commit();
     r.outcome = Outcome::success();
     return r;
