@@ -17,10 +17,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-const QString kRefusedChars = QStringLiteral("!%&',=?@[\\]^\"");
-}
-
 TInstalmentChooser::TInstalmentChooser(InstalmentSide side, QWidget* parent)
     : TF_Base(parent), m_side(side), m_list(new ListModel(this)), m_chosen(new ListModel(this)) {
     const bool in = side == InstalmentSide::Warehousing;
@@ -98,13 +94,10 @@ TInstalmentChooser::TInstalmentChooser(InstalmentSide side, QWidget* parent)
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
         if (m_pages->currentIndex() == 1) Guard([this] { reloadList(); });
     });
-    connect(m_key, &QLineEdit::textEdited, this, [this](const QString& text) {
-        QString kept;
-        for (const QChar c : text)
-            if (!kRefusedChars.contains(c)) kept += c;
-        if (kept != text) m_key->setText(kept);
+    InstallSearchKeyFilter(m_key);
+    connect(m_key, &QLineEdit::textChanged, this, [this](const QString& text) {
         // Goods name, short code, code, spec or barcode, case ignored.
-        m_list->setSearch(kept.trimmed().toUpper(), {"g_name", "g_jm", "g_sn", "gg_name", "g_sptm"});
+        m_list->setSearch(text.trimmed().toUpper(), {"g_name", "g_jm", "g_sn", "gg_name", "g_sptm"});
         m_count->setText(QStringLiteral("合计：") + QString::number(m_list->rowCount()));
     });
 }

@@ -1,6 +1,7 @@
 #include "cgrk_sele.h"
 #include "clock.h"
 #include "docfields.h"
+#include "listwindow.h"
 #include "session.h"
 #include "uikit.h"
 #include <QDateEdit>
@@ -14,9 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Characters a serial never holds; the box drops them as typed.
-const QString kRefusedChars = QStringLiteral("!%&',=?@[\\]^\"");
-
 QString qtyText(const Decimal& d) {
     return d.toString();
 }
@@ -114,7 +112,7 @@ void TInstalmentLineEditor::serialsChanged() {
     QString text = m_serials->toPlainText();
     QString kept;
     for (const QChar c : text)
-        if (!kRefusedChars.contains(c)) kept += c;
+        if (!IsIgnoredSearchChar(c)) kept += c;
     if (kept != text) {
         m_filling = true;
         m_serials->setPlainText(kept);

@@ -30,18 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kRefusedChars = QStringLiteral("!%&',=?@[\\]^\"");
-
-// Typed characters a note or a search key never holds are dropped.
-void dropRefusedChars(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        QString kept;
-        for (const QChar c : text)
-            if (!kRefusedChars.contains(c)) kept += c;
-        if (kept != text) box->setText(kept);
-    });
-}
-
 QTableView* boundGrid(QWidget* parent, const QString& name, ListModel*& model,
                       const QList<ColumnSpec>& columns) {
     auto* g = NamedWidget<QTableView>(parent, name);
@@ -157,7 +145,7 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     foot->addWidget(m_user);
     m_note = NamedWidget<QLineEdit>(entry, "tnote");
     m_note->setMaxLength(100);
-    dropRefusedChars(m_note);
+    InstallSearchKeyFilter(m_note);
     foot->addWidget(new QLabel(QStringLiteral("备         注：")));
     foot->addWidget(m_note);
     auto* saveBtn = NamedButton(entry, "btnSave", QStringLiteral("保存(F5)"));
@@ -229,7 +217,7 @@ QWidget* TInstalmentWindow::buildPendingPage() {
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(new QLabel(QStringLiteral("单据号/仓库/备注：")));
     m_pendingKey = NamedWidget<QLineEdit>(pend, "tKey2");
-    dropRefusedChars(m_pendingKey);
+    InstallSearchKeyFilter(m_pendingKey);
     keyRow->addWidget(m_pendingKey);
     auto* search = NamedButton(pend, "btnSearch2", QStringLiteral("查询(F2)"));
     keyRow->addWidget(search);

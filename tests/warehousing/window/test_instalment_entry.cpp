@@ -92,6 +92,11 @@ protected:
         modal.expect(chooser, [&](QDialog& c) {
             auto& ch = static_cast<TInstalmentChooser&>(c);
             EXPECT_EQ(ch.list().rowCount(), 1);
+            // The search ignores case; goods not open are not listed at all.
+            Drive::get<QLineEdit>(&c, "tKey")->setText("sjk");
+            EXPECT_EQ(ch.list().rowCount(), 0);
+            Drive::get<QLineEdit>(&c, "tKey")->setText("sj");
+            EXPECT_EQ(ch.list().rowCount(), 1);
             modal.expect(editor, [&](QDialog& e) {
                 auto* box = Drive::get<QPlainTextEdit>(&e, "mXlh");
                 EXPECT_EQ(box->toPlainText(), proposed);
