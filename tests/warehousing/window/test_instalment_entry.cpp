@@ -7,6 +7,7 @@
 #include "menuregistry.h"
 #include "purchasefixture.h"
 #include "report.h"
+#include "session.h"
 #include "windowcatalog.h"
 #include <QDateEdit>
 #include <QDir>
@@ -326,4 +327,17 @@ TEST_F(InstalmentEntry, RefusalsScansAndThePendingPage) {
         d.reject();
     });
     EXPECT_EQ(value("select count(*) from jxc_rksp"), "0");
+}
+
+// Approving from the pending page needs the approval right of the side; saving does not.
+TEST_F(InstalmentEntry, ApprovingNeedsTheRight) {
+    const QString rights = value("select cggl from jxc_role where r_sn=?", {session().CurRoleSn});
+    QString without = rights.leftJustified(12, '1');
+    without[8] = '0';
+    RunSql("update jxc_role set cggl=? where r_sn=?", {without, session().CurRoleSn});
+    through("TF_Cgrk", "btn_Menu1_Btn6", [&](QDialog& d) {
+        EXPECT_FALSE(Drive::get<QWidget>(&d, "btnCheckAll")->isEnabled());
+        EXPECT_FALSE(Drive::get<QWidget>(&d, "btnCheck")->isEnabled());
+        EXPECT_TRUE(Drive::get<QWidget>(&d, "btnSave")->isEnabled());
+    });
 }
