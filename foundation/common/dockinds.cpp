@@ -181,6 +181,8 @@ std::deque<DocKindDef> builtIn() {
     rk.partyTable = "jxc_ghsxx";
     rk.partyKind = "ghs";
     rk.approveRight = rk.cancelRight = {"cggl", 9};
+    rk.printKind = "cgrk";
+    rk.templateWithCost = rk.templateWithoutCost = "cgrk";
     all.push_back(rk);
 
     DocKindDef ck = stock("CK", QStringLiteral("商品出库单"), "jxc_ckd", "jxc_cksp", "ck", "ck_rq");
@@ -190,6 +192,8 @@ std::deque<DocKindDef> builtIn() {
     ck.partyTable = "jxc_khxx";
     ck.partyKind = "kh";
     ck.approveRight = ck.cancelRight = {"xsgl", 9};
+    ck.printKind = "spck";
+    ck.templateWithCost = ck.templateWithoutCost = "spck";
     all.push_back(ck);
 
     DocKindDef jh = stock("JH", QStringLiteral("客户借货单"), "jxc_khjh", "jxc_khjhsp", "jh", "jh_rq");

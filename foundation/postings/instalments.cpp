@@ -12,7 +12,10 @@
 #include "settingscache.h"
 #include "sqlrow.h"
 #include "transaction.h"
+#include <algorithm>
 #include "dberror.h"
+#include "defaults.h"
+#include "textutil.h"
 
 using namespace postings;
 
@@ -32,6 +35,20 @@ const Side& sideOf(InstalmentSide s) {
                          "ck_zsl",   "ck_note",    "kh_sn",    "ck_status", QStringLiteral("增加未审核出库单")};
     return s == InstalmentSide::Warehousing ? rk : ck;
 }
+QStringList heldSerialLists(const Side& s, const QString& goods, const QString& sourceNo, qint64 exceptLineId,
+                            qint64 exceptStagedId, bool unapprovedOnly, bool withStaged = true);
+
+// The one writer of a line of this side, for the current operator; returns its id.
+qint64 insertLine(const Side& s, const QString& docNo, const QVariant& qty, const QString& goods,
+                  const QString& sourceNo, qint64 sourceLineId, const QString& serials, const QVariant& color,
+                  const QVariant& deliveryDate) {
+    const QString op = session().CurOperName;
+    RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
+               ", id2, g_xlh, color_name, t_jhrq) values (?,?,?,?,?,?,?,?,?)",
+           {docNo, qty, goods, op, sourceNo, sourceLineId, serials, color, deliveryDate});
+    return GetSqlValue("select max(id) from " + s.lines + " where gl_djh=? and a_name=?", {docNo, op}).toLongLong();
+}
+QString lessHeld(QString serials, const QStringList& held);
 } // namespace
 
 QString InstalmentKind(InstalmentSide side) {
@@ -46,6 +63,16 @@ Outcome StageWholeSource(InstalmentSide side, const QString& docNo, const QStrin
                     {sourceNo, warehouseSn})
             .isEmpty())
         return Outcome::refuse(QStringLiteral("单据：") + sourceNo + QStringLiteral("，不是该仓库已审核的单据！"));
+    if (side == InstalmentSide::Outbound) {
+        // What leaves is what is on the shelf: every line's rest against the on-hand quantity.
+        QSqlQuery sq = SelectSql("select l.g_sn from jxc_lsxssp l join jxc_kcsp k on k.g_sn=l.g_sn and k.ck_sn=? "
+                                 "where l.gl_djh=? and l.g_sn<>? and coalesce(l.ls_sl,0) - coalesce(l.ls_cksl,0) - "
+                                 "coalesce(l.ls_qxsl,0) > coalesce(k.kc_sl,0) order by l.id limit 1",
+                                 {warehouseSn, sourceNo, kPseudoGoodsSn});
+        if (sq.next())
+            return Outcome::refuse(QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + Txt(sq, 0) +
+                                   QStringLiteral("’不能整单出库！"));
+    }
     const QString op = session().CurOperName;
     Transaction tx;
     RunSql("delete from " + s.lines + " where gl_djh=? and a_name=?", {docNo, op});
@@ -65,16 +92,8 @@ Outcome StageWholeSource(InstalmentSide side, const QString& docNo, const QStrin
             open.append({q.value(0).toLongLong(), Txt(q, 1), Txt(q, 3), Dec(q, 2), q.value(4)});
     q.finish();
     for (const Open& o : open) {
-        QString serials = o.serials;
-        if (!serials.trimmed().isEmpty()) {
-            QSqlQuery held = SelectSql("select coalesce(g_xlh,'') from " + s.lines + " where g_sn=? and " +
-                                           s.sourceNoCol + "=? order by id",
-                                       {o.goods, sourceNo});
-            while (held.next()) serials = RemoveListItems(serials, Txt(held, 0));
-        }
-        RunSql("insert into " + s.lines + " (gl_djh, " + s.qty + ", g_sn, a_name, " + s.sourceNoCol +
-                   ", id2, g_xlh, color_name, t_jhrq) values (?,?,?,?,?,?,?,?,?)",
-               {docNo, Val(o.qty), o.goods, op, sourceNo, o.id, serials, o.color, Today()});
+        const QString serials = lessHeld(o.serials, heldSerialLists(s, o.goods, sourceNo, 0, 0, false, false));
+        insertLine(s, docNo, Val(o.qty), o.goods, sourceNo, o.id, serials, o.color, Today());
     }
     tx.commit();
     return Outcome::success(QString::number(open.size()));
@@ -216,13 +235,7 @@ CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo,
             amount = round2(amount);
         }
         sum = sum + total;
-        QString serials = l.serials;
-        if (!serials.trimmed().isEmpty()) {
-            QSqlQuery held = SelectSql("select coalesce(g_xlh,'') from " + s.lines + " where g_sn=? and " +
-                                           s.sourceNoCol + "=? order by id",
-                                       {l.goods, sourceNo});
-            while (held.next()) serials = RemoveListItems(serials, Txt(held, 0));
-        }
+        const QString serials = lessHeld(l.serials, heldSerialLists(s, l.goods, sourceNo, 0, 0, false, false));
         if (in)
             RunSql("insert into jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, id2, th_je, th_tax, th_taxdj, th_taxje, "
                    "th_zje, a_name, color_name, g_xlh) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -276,7 +289,8 @@ QSqlQuery OpenSourceDocs(InstalmentSide side, const QString& warehouseSn) {
 QSqlQuery StagedLines(InstalmentSide side, const QString& docNo) {
     const Side& s = sideOf(side);
     return SelectSql("select l.id, l.g_sn, g.g_name, l." + s.qty + " as qty, l." + s.sourceNoCol +
-                         " as source, coalesce(l.g_xlh,'') as serials from " + s.lines +
+                         " as source, coalesce(l.g_xlh,'') as serials, l.id2, g.g_jm, g.dw_name, g.gg_name, "
+                         "l.color_name, l.t_jhrq from " + s.lines +
                          " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? and l.a_name=? order by l.id",
                      {docNo, session().CurOperName});
 }
@@ -299,4 +313,465 @@ QString SourceParty(InstalmentSide side, const QString& sourceNo) {
 
 void DeleteStagedLine(InstalmentSide side, qint64 lineId) {
     RunSql("delete from " + sideOf(side).lines + " where id=? and a_name=?", {lineId, session().CurOperName});
+}
+
+// ---- lines entered one by one ----
+
+namespace {
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kAlreadyChosen =
+    QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+
+QString openExpr(const Side& s, const QString& alias) {
+    return "coalesce(" + alias + s.sourceQty + ",0) - coalesce(" + alias + s.doneQty + ",0) - coalesce(" + alias +
+           s.cancelledQty + ",0)";
+}
+
+// The serial lists this side's lines and the operator's staged rows hold for the goods of one source
+// line, the edited line and row left out. Unapproved: only lines of documents not approved (an
+// approved document's serials are in the serial stock already).
+QStringList heldSerialLists(const Side& s, const QString& goods, const QString& sourceNo, qint64 exceptLineId,
+                            qint64 exceptStagedId, bool unapprovedOnly, bool withStaged) {
+    QStringList out;
+    QString sql = "select coalesce(l.g_xlh,'') from " + s.lines + " l where l.g_sn=? and l.id<>?";
+    QVariantList p{goods, exceptLineId};
+    if (!sourceNo.isEmpty()) {
+        sql += " and l." + s.sourceNoCol + "=?";
+        p << sourceNo;
+    }
+    if (unapprovedOnly)
+        sql += " and not exists (select 1 from " + s.header + " h where h.gl_djh=l.gl_djh and h." + s.headerState +
+               "=1)";
+    QSqlQuery q = SelectSql(sql + " order by l.id", p);
+    while (q.next()) out << Txt(q, 0);
+    if (!withStaged) return out;
+    QSqlQuery t = SelectSql("select coalesce(g_xlh,'') from jxc_tempspxf where a_name=? and g_sn=? and id<>? order by id",
+                            {session().CurOperName, goods, exceptStagedId});
+    while (t.next()) out << Txt(t, 0);
+    return out;
+}
+
+QString lessHeld(QString serials, const QStringList& held) {
+    for (const QString& h : held)
+        if (!serials.trimmed().isEmpty()) serials = RemoveListItems(serials, h);
+    return serials;
+}
+
+// Counter sales leave the shelf at the counter: their lines are never shipped by an outbound document.
+QString notCounter(InstalmentSide side) {
+    return side == InstalmentSide::Outbound ? QStringLiteral(" and coalesce(l.ls_dhbz,0)<>1") : QString();
+}
+
+QString renumberIfUsed(const Side& s, const QString& docNo, const QString& date) {
+    if (!IsDocNoUsed(s.lines, "gl_djh", docNo)) return docNo;
+    return GetNewDocNoByDate(s.lines, "gl_djh", s.kind, date);
+}
+} // namespace
+
+QSqlQuery OpenSourceLines(InstalmentSide side, const QString& warehouseSn, const QString& partySn) {
+    const Side& s = sideOf(side);
+    const QString party = side == InstalmentSide::Warehousing ? "ghs_sn" : "kh_sn";
+    return SelectSql("select l.id, l.g_sn, g.g_name, g.g_jm, g.gg_name, g.dw_name, g.g_sptm, g.gc_sn, l." +
+                         s.sourceQty + " as qty, coalesce(l." + s.doneQty + ",0) as done, l." + s.sourceLineNo +
+                         " as source from " + s.sourceLines + " l join " + s.sourceHeader + " h on h." +
+                         s.sourceHeaderNo + "=l." + s.sourceLineNo + " and h." + s.sourceState +
+                         "=1 join jxc_goods g on g.g_sn=l.g_sn where h.ck_sn=? and h." + party +
+                         "=? and l.g_sn<>? and coalesce(g.g_jy,0)=0 and " + openExpr(s, "l.") +
+                         " > 0" + notCounter(side) + " order by l." + s.sourceLineNo + ", l.g_sn, l.id",
+                     {warehouseSn, partySn, kPseudoGoodsSn});
+}
+
+SourceLineShare ShareOfSourceLine(InstalmentSide side, qint64 sourceLineId, const QString& warehouseSn,
+                                  qint64 exceptLineId, qint64 exceptStagedId) {
+    const Side& s = sideOf(side);
+    SourceLineShare r;
+    QSqlQuery q = SelectSql("select l.id, l." + s.sourceLineNo + ", l.g_sn, g.g_name, g.gg_name, g.dw_name, "
+                                "coalesce(l.color_name,''), coalesce(g.g_sccs,''), coalesce(g.g_bz,''), coalesce(l." +
+                                s.sourceQty + ",0), coalesce(l." + s.doneQty + ",0), coalesce(l." + s.cancelledQty +
+                                ",0), coalesce(l.g_xlh,'') from " + s.sourceLines + " l join jxc_goods g on "
+                                "g.g_sn=l.g_sn where l.id=? and l.g_sn<>?",
+                            {sourceLineId, kPseudoGoodsSn});
+    if (!q.next()) return r;
+    r.found = true;
+    r.id = q.value(0).toLongLong();
+    r.sourceNo = Txt(q, 1);
+    r.goods = Txt(q, 2);
+    r.name = Txt(q, 3);
+    r.spec = Txt(q, 4);
+    r.unit = Txt(q, 5);
+    r.color = Txt(q, 6);
+    r.maker = Txt(q, 7);
+    r.note = Txt(q, 8);
+    r.qty = Dec(q, 9);
+    r.done = Dec(q, 10);
+    r.cancelled = Dec(q, 11);
+    r.open = r.qty - r.done - r.cancelled;
+    const QString serials = Txt(q, 12);
+    q.finish();
+    r.serials = serials.trimmed().isEmpty()
+                    ? QString()
+                    : lessHeld(serials, heldSerialLists(s, r.goods, r.sourceNo, exceptLineId, exceptStagedId, false));
+    r.stock = Decimal::fromString(GetStockQty(warehouseSn, r.goods));
+    return r;
+}
+
+LineEntry CheckInstalmentLine(InstalmentSide side, qint64 sourceLineId, const QString& warehouseSn,
+                              const Decimal& qty, const QString& serialText, qint64 editedLineId,
+                              qint64 editedStagedId) {
+    const Side& s = sideOf(side);
+    const bool in = side == InstalmentSide::Warehousing;
+    LineEntry e;
+    const SourceLineShare src = ShareOfSourceLine(side, sourceLineId, warehouseSn, editedLineId, editedStagedId);
+    if (!src.found) {
+        e.outcome = Outcome::refuse(in ? QStringLiteral("该采购进货单商品已不存在，请重新选择！")
+                                       : QStringLiteral("该销售单商品已不存在，请重新选择！"));
+        return e;
+    }
+    if (src.qty < src.done + qty) {
+        e.outcome = Outcome::refuse(in ? QStringLiteral("入库数量不能大于进货数量！")
+                                       : QStringLiteral("出库数量不能大于销售数量！"));
+        return e;
+    }
+    e.qty = qty;
+    const QString text = ReplaceSpecialChars2(serialText.trimmed());
+    if (!text.isEmpty()) {
+        // Each serial once: a repeat would count one phone twice.
+        QStringList list;
+        for (const QString& item : SplitSerialList(text))
+            if (!list.contains(item)) list << item;
+        const QString joined = JoinSerialLines(list);
+        const QString bad = in ? FindKnownSerials(joined, src.goods) : CheckSerialsInStock(joined, src.goods, warehouseSn);
+        if (!bad.trimmed().isEmpty()) {
+            e.outcome = Outcome::refuse(QStringLiteral("串号：") + SplitSerialList(bad).join(',') + kCrLf2 +
+                                        (in ? QStringLiteral("已存在，请重新输入！") : QStringLiteral("不存在，请重新输入！")));
+            return e;
+        }
+        // Held by another document of this side not yet approved, or staged already.
+        QStringList taken;
+        for (const QString& held : heldSerialLists(s, src.goods, QString(), editedLineId, editedStagedId, true))
+            for (const QString& item : SplitSerialList(held))
+                if (list.contains(item) && !taken.contains(item)) taken << item;
+        if (!taken.isEmpty()) {
+            e.outcome = Outcome::refuse(QStringLiteral("串号：") + taken.join(',') + kCrLf2 +
+                                        (in ? QStringLiteral("已在其他未审核的入库单中，请重新输入！")
+                                            : QStringLiteral("已在其他未审核的出库单中，请重新输入！")));
+            return e;
+        }
+        e.serials = joined;
+        e.qty = Decimal(list.size());
+    }
+    if (in && e.qty == Decimal()) {
+        e.outcome = Outcome::refuse(QStringLiteral("数量不能为0！"));
+        return e;
+    }
+    if (!in && e.qty <= Decimal()) {
+        e.outcome = Outcome::refuse(QStringLiteral("数量必须大于0！"));
+        return e;
+    }
+    if (e.qty < Decimal()) {
+        e.outcome = Outcome::refuse(QStringLiteral("数量不能为0！"));
+        return e;
+    }
+    if (!in && e.qty > src.stock) {
+        e.outcome = Outcome::refuse(QStringLiteral("出库数量不能大于库存数量！"));
+        return e;
+    }
+    // The count of the serials may exceed what the source line still has.
+    if (src.qty < src.done + e.qty) {
+        e.outcome = Outcome::refuse(in ? QStringLiteral("入库数量不能大于进货数量！")
+                                       : QStringLiteral("出库数量不能大于销售数量！"));
+        return e;
+    }
+    e.outcome = Outcome::success();
+    return e;
+}
+
+QSqlQuery StagedChoices() {
+    return SelectSql("select t.id, t.g_sn, g.g_name, g.dw_name, g.gg_name, t.ts_sl, t.ghs_sn, t.t_zp as source, "
+                     "coalesce(t.g_xlh,'') as g_xlh, t.t_jhrq from jxc_tempspxf t left join jxc_goods g on "
+                     "g.g_sn=t.g_sn where t.a_name=? order by t.id",
+                     {session().CurOperName});
+}
+
+void ClearStagedChoices() {
+    RunSql("delete from jxc_tempspxf where a_name=?", {session().CurOperName});
+}
+
+QString AlreadyChosenText(InstalmentSide side, const QString& docNo, qint64 sourceLineId) {
+    const Side& s = sideOf(side);
+    const QString sourceNo = GetSqlValue("select " + s.sourceLineNo + " from " + s.sourceLines + " where id=?",
+                                         {sourceLineId});
+    if (!GetSqlValue("select 1 from jxc_tempspxf where a_name=? and ghs_sn=? and t_zp=? limit 1",
+                     {session().CurOperName, QString::number(sourceLineId), sourceNo})
+             .isEmpty() ||
+        !GetSqlValue("select 1 from " + s.lines + " where gl_djh=? and id2=? limit 1", {docNo, sourceLineId}).isEmpty())
+        return kAlreadyChosen;
+    return QString();
+}
+
+void StageChoice(InstalmentSide side, qint64 sourceLineId, const LineEntry& e, const QString& deliveryDate) {
+    const Side& s = sideOf(side);
+    QSqlQuery q = SelectSql("select g_sn, " + s.sourceLineNo + ", color_name from " + s.sourceLines + " where id=?",
+                            {sourceLineId});
+    if (!q.next()) return;
+    const QString goods = Txt(q, 0), sourceNo = Txt(q, 1);
+    const QVariant color = q.value(2);
+    q.finish();
+    RunSql("insert into jxc_tempspxf (g_sn, ts_sl, a_name, ghs_sn, t_zp, g_xlh, color_name, t_jhrq) "
+           "values (?,?,?,?,?,?,?,?)",
+           {goods, Val(e.qty), session().CurOperName, QString::number(sourceLineId), sourceNo, e.serials, color,
+            deliveryDate});
+}
+
+void UpdateStagedChoice(qint64 rowId, const LineEntry& e, const QString& deliveryDate) {
+    RunSql("update jxc_tempspxf set ts_sl=?, g_xlh=?, t_jhrq=? where id=? and a_name=?",
+           {Val(e.qty), e.serials, deliveryDate, rowId, session().CurOperName});
+}
+
+void DeleteStagedChoice(qint64 rowId) {
+    RunSql("delete from jxc_tempspxf where id=? and a_name=?", {rowId, session().CurOperName});
+}
+
+QString WriteStagedChoices(InstalmentSide side, const QString& docNo, bool pending, const QString& date) {
+    const Side& s = sideOf(side);
+    const QString op = session().CurOperName;
+    Transaction tx;
+    const QString no = pending ? docNo : renumberIfUsed(s, docNo, date);
+    QSqlQuery q = SelectSql("select g_sn, ts_sl, ghs_sn, t_zp, g_xlh, color_name, t_jhrq from jxc_tempspxf "
+                            "where a_name=? order by id",
+                            {op});
+    QList<QVariantList> rows;
+    while (q.next()) rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
+    q.finish();
+    for (const QVariantList& r : rows) {
+        const qint64 link = r[2].toString().toLongLong();
+        // One line per source line and document, whatever was staged twice meanwhile.
+        if (!GetSqlValue("select 1 from " + s.lines + " where gl_djh=? and id2=? limit 1", {no, link}).isEmpty())
+            continue;
+        insertLine(s, no, r[1], r[0].toString(), r[3].toString(), link, r[4].toString(), r[5], r[6]);
+    }
+    RunSql("delete from jxc_tempspxf where a_name=?", {op});
+    tx.commit();
+    return no;
+}
+
+void UpdateInstalmentLine(InstalmentSide side, qint64 lineId, const LineEntry& e, const QString& deliveryDate) {
+    const Side& s = sideOf(side);
+    RunSql("update " + s.lines + " set " + s.qty + "=?, g_xlh=?, t_jhrq=? where id=?",
+           {Val(e.qty), e.serials, deliveryDate, lineId});
+}
+
+namespace {
+// The serial's source line: the oldest open line of an approved source of the warehouse whose serial
+// list holds it. Its line of the document gets the serial added (the quantity becomes the count of
+// its serials), or a new line of 1 holds it. The editor's checks apply. False when no source line
+// lists the serial.
+bool stageSerialScan(InstalmentSide side, const QString& docNo, const QString& date, const QString& warehouseSn,
+                     const QString& serial, BarcodeResult& r) {
+    const Side& s = sideOf(side);
+    QSqlQuery q = SelectSql("select l.id, l." + s.sourceLineNo + ", l.g_sn, l.color_name, l.g_xlh from " +
+                                s.sourceLines + " l join " + s.sourceHeader + " h on h." + s.sourceHeaderNo + "=l." +
+                                s.sourceLineNo + " and h." + s.sourceState + "=1 where h.ck_sn=? and l.g_sn<>? and " +
+                                openExpr(s, "l.") + " > 0" + notCounter(side) +
+                                " and l.g_xlh like ? escape '\\' order by l.id",
+                            {warehouseSn, kPseudoGoodsSn, LikeContains(serial)});
+    qint64 id = 0;
+    QString sourceNo, goods;
+    QVariant color;
+    while (q.next())
+        if (SplitSerialList(Txt(q, 4)).contains(serial)) {
+            id = q.value(0).toLongLong();
+            sourceNo = Txt(q, 1);
+            goods = Txt(q, 2);
+            color = q.value(3);
+            break;
+        }
+    q.finish();
+    if (id == 0) return false;
+    QSqlQuery l = SelectSql("select id, coalesce(g_xlh,'') from " + s.lines + " where gl_djh=? and id2=? order by id limit 1",
+                            {docNo, id});
+    const qint64 lineId = l.next() ? l.value(0).toLongLong() : 0;
+    const QString held = lineId ? Txt(l, 1) : QString();
+    l.finish();
+    if (SplitSerialList(held).contains(serial)) {
+        r.outcome = Outcome::refuse(QStringLiteral("串号：") + serial + QStringLiteral("，已添加，不能重复添加！"));
+        return true;
+    }
+    const QStringList list = SplitSerialList(held) << serial;
+    const LineEntry e = CheckInstalmentLine(side, id, warehouseSn, Decimal(int(list.size())), JoinSerialLines(list), lineId);
+    if (!e.outcome.ok) {
+        r.outcome = e.outcome;
+        return true;
+    }
+    Transaction tx;
+    if (lineId) {
+        RunSql("update " + s.lines + " set " + s.qty + "=?, g_xlh=? where id=?", {Val(e.qty), e.serials, lineId});
+        r.lineId = lineId;
+    } else {
+        r.docNo = renumberIfUsed(s, docNo, date);
+        r.lineId = insertLine(s, r.docNo, Val(e.qty), goods, sourceNo, id, e.serials, color, Today());
+    }
+    tx.commit();
+    r.outcome = Outcome::success();
+    return true;
+}
+} // namespace
+
+BarcodeResult StageByBarcode(InstalmentSide side, const QString& docNo, const QString& date,
+                             const QString& warehouseSn, const QString& barcode) {
+    const Side& s = sideOf(side);
+    const bool in = side == InstalmentSide::Warehousing;
+    BarcodeResult r;
+    r.docNo = docNo;
+    const QString code = barcode.trimmed();
+    if (code.isEmpty()) {
+        r.outcome = Outcome::refuse(QString());
+        return r;
+    }
+    QSqlQuery q = SelectSql("select l.id, l." + s.sourceLineNo + ", l.g_sn, l.color_name from " + s.sourceLines +
+                                " l join " + s.sourceHeader + " h on h." + s.sourceHeaderNo + "=l." + s.sourceLineNo +
+                                " and h." + s.sourceState + "=1 join jxc_goods g on g.g_sn=l.g_sn where g.g_sptm=? "
+                                "and h.ck_sn=? and l.g_sn<>? and " + openExpr(s, "l.") + " > 0" + notCounter(side) +
+                                " order by l.id limit 1",
+                            {code, warehouseSn, kPseudoGoodsSn});
+    if (!q.next()) {
+        q.finish();
+        // A phone's serial scanned instead of its barcode goes to the open source line that lists it.
+        if (stageSerialScan(side, docNo, date, warehouseSn, code, r)) return r;
+        r.outcome = Outcome::refuse(QStringLiteral("没有找到与该条码匹配的商品，") + kCrLf2 +
+                                    (in ? QStringLiteral("或收货已完成。请检查！") : QStringLiteral("或出库已完成。请检查！")));
+        return r;
+    }
+    const qint64 id = q.value(0).toLongLong();
+    const QString sourceNo = Txt(q, 1), goods = Txt(q, 2);
+    const QVariant color = q.value(3);
+    q.finish();
+    if (!GetSqlValue("select 1 from " + s.lines + " where gl_djh=? and id2=? limit 1", {docNo, id}).isEmpty()) {
+        r.outcome = Outcome::refuse(kAlreadyChosen);
+        return r;
+    }
+    if (!in && Decimal::fromString(GetStockQty(warehouseSn, goods)) < Decimal(1)) {
+        r.outcome = Outcome::refuse(QStringLiteral("出库数量不能大于库存数量，请使用") + kCrLf2 +
+                                    QStringLiteral("“商品添加”按钮，调整出库数量！"));
+        return r;
+    }
+    Transaction tx;
+    r.docNo = renumberIfUsed(s, docNo, date);
+    r.lineId = insertLine(s, r.docNo, 1, goods, sourceNo, id, QStringLiteral(""), color, Today());
+    tx.commit();
+    r.outcome = Outcome::success();
+    return r;
+}
+
+QString FreeInstalmentNo(InstalmentSide side, const QString& docNo, const QString& date) {
+    return renumberIfUsed(sideOf(side), docNo, date);
+}
+
+QString RedateStagedLines(InstalmentSide side, const QString& docNo, const QString& date) {
+    const Side& s = sideOf(side);
+    Transaction tx;
+    QString no = GetNewDocNoByDate(s.header, "gl_djh", s.kind, date);
+    if (IsDocNoUsed(s.lines, "gl_djh", no)) no = GetNewDocNoByDate(s.lines, "gl_djh", s.kind, date);
+    if (no != docNo)
+        RunSql("update " + s.lines + " set gl_djh=? where gl_djh=? and a_name=?", {no, docNo, session().CurOperName});
+    tx.commit();
+    return no;
+}
+
+void DiscardStagedLines(InstalmentSide side, const QString& docNo) {
+    const Side& s = sideOf(side);
+    // Lines of a saved copy of the number stay.
+    if (!GetSqlValue("select 1 from " + s.header + " where gl_djh=? limit 1", {docNo}).isEmpty()) return;
+    RunSql("delete from " + s.lines + " where gl_djh=? and a_name=?", {docNo, session().CurOperName});
+}
+
+Decimal InstalmentTotal(InstalmentSide side, const QString& docNo, bool operatorsOnly) {
+    const Side& s = sideOf(side);
+    QString sql = "select coalesce(sum(" + s.qty + "),0) from " + s.lines + " where gl_djh=? and g_sn<>?";
+    QVariantList p{docNo, kPseudoGoodsSn};
+    if (operatorsOnly) {
+        sql += " and a_name=?";
+        p << session().CurOperName;
+    }
+    return Decimal::fromString(GetSqlValue(sql, p));
+}
+
+QSqlQuery PendingInstalmentDocs(InstalmentSide side, const QString& key) {
+    const Side& s = sideOf(side);
+    const bool in = side == InstalmentSide::Warehousing;
+    const QString k = ReplaceSpecialChars(key.trimmed());
+    QString sql = "select h.id, h.gl_djh, h." + s.headerDate + " as docdate, h.ck_sn, c.ck_name, h." + s.headerQty +
+                  " as qty, " + (in ? "p.ghs_name" : "p.kh_name") + " as party, h." + s.headerParty + " as party_sn, u.u_name, h.a_name, h." +
+                  s.headerNote + " as note from " + s.header + " h left join jxc_ckxx c on c.ck_sn=h.ck_sn " +
+                  (in ? "left join jxc_ghsxx p on p.ghs_sn=h.ghs_sn " : "left join jxc_khxx p on p.kh_sn=h.kh_sn ") +
+                  "left join jxc_user u on u.u_sn=h.u_sn where h." + s.headerState + "=0";
+    QVariantList p;
+    if (!k.isEmpty()) {
+        sql += " and (h.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or h.ck_sn like ? escape '\\' or "
+               "h." + s.headerNote + " like ? escape '\\')";
+        const QString like = LikeContains(k);
+        p << like << like << like << like;
+    }
+    if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != QLatin1String("100001")) {
+        sql += " and c.ck_asn like ? escape '\\'";
+        p << LikeContains(session().CurOperSn);
+    }
+    return SelectSql(sql + " order by h.id desc", p);
+}
+
+QSqlQuery InstalmentDocLines(InstalmentSide side, const QString& docNo) {
+    const Side& s = sideOf(side);
+    return SelectSql("select l.id, l.gl_djh, l.id2, l.g_sn, g.g_name, g.gg_name, g.dw_name, l.color_name, l." + s.qty +
+                         " as qty, l." + s.sourceNoCol + " as source, l.t_jhrq, coalesce(l.g_xlh,'') as g_xlh from " +
+                         s.lines + " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
+                     {docNo});
+}
+
+void RecountPendingDoc(InstalmentSide side, const QString& docNo) {
+    const Side& s = sideOf(side);
+    RunSql("update " + s.header + " set " + s.headerQty + "=? where gl_djh=? and " + s.headerState + "=0",
+           {Val(InstalmentTotal(side, docNo, false)), docNo});
+}
+
+bool DeletePendingLine(InstalmentSide side, const QString& docNo, qint64 lineId) {
+    const Side& s = sideOf(side);
+    Transaction tx;
+    // Only a line of a document that is still pending.
+    if (GetSqlValue("select 1 from " + s.header + " where gl_djh=? and " + s.headerState + "=0 limit 1", {docNo})
+            .isEmpty() ||
+        !GetSqlValue("select 1 from " + s.header + " where gl_djh=? and " + s.headerState + "=1 limit 1", {docNo})
+             .isEmpty()) {
+        tx.rollback();
+        return false;
+    }
+    RunSql("delete from " + s.lines + " where id=? and gl_djh=?", {lineId, docNo});
+    const bool last = GetSqlValue("select 1 from " + s.lines + " where gl_djh=? limit 1", {docNo}).isEmpty();
+    if (last)
+        RunSql("delete from " + s.header + " where gl_djh=? and " + s.headerState + "=0", {docNo});
+    else
+        RecountPendingDoc(side, docNo);
+    tx.commit();
+    return last;
+}
+
+void DeletePendingDoc(InstalmentSide side, const QString& docNo) {
+    const Side& s = sideOf(side);
+    Transaction tx;
+    RunSql("delete from " + s.header + " where gl_djh=? and " + s.headerState + "=0", {docNo});
+    if (GetSqlValue("select 1 from " + s.header + " where gl_djh=? limit 1", {docNo}).isEmpty())
+        RunSql("delete from " + s.lines + " where gl_djh=?", {docNo});
+    tx.commit();
+}
+
+QList<QPair<QString, QString>> InstalmentPartyVariables(InstalmentSide side, const QString& partySn) {
+    const bool in = side == InstalmentSide::Warehousing;
+    const QString p = in ? "ghs" : "kh";
+    QSqlQuery q = SelectSql("select " + p + "_name, " + p + "_lxr, " + p + "_tele, " + p + "_address from " +
+                                (in ? "jxc_ghsxx" : "jxc_khxx") + " where " + p + "_sn=? order by id limit 1",
+                            {partySn});
+    const bool found = q.next();
+    QList<QPair<QString, QString>> out;
+    const QStringList names{"Name", "Lxr", "Tele", "Address"};
+    for (int i = 0; i < names.size(); ++i) out.append({p + names[i], found ? Txt(q, i) : QString()});
+    return out;
 }

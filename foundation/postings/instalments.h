@@ -10,6 +10,8 @@
 #include "dockinds.h"
 #include "decimal.h"
 #include <QSqlQuery>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 enum class InstalmentSide { Warehousing, Outbound };
@@ -49,7 +51,8 @@ CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo,
 QString NextInstalmentNo(InstalmentSide side);
 // Approved sources of the warehouse with open lines: number, date, party name, note.
 QSqlQuery OpenSourceDocs(InstalmentSide side, const QString& warehouseSn);
-// The operator's staged lines of the number: id, goods code, name, quantity, source number, serials.
+// The operator's staged lines of the number: id, goods code, name, quantity, source number, serials,
+// then id2, g_jm, dw_name, gg_name, color_name, t_jhrq.
 QSqlQuery StagedLines(InstalmentSide side, const QString& docNo);
 // Saved documents in that state (0 pending, 1 approved), newest first: id, number, date,
 // warehouse name, quantity, operator, note.
@@ -58,3 +61,95 @@ QSqlQuery InstalmentDocs(InstalmentSide side, int state);
 QString SourceParty(InstalmentSide side, const QString& sourceNo);
 // Removes one of the operator's staged lines.
 void DeleteStagedLine(InstalmentSide side, qint64 lineId);
+
+// ---- lines entered one by one: the chooser, the line editor, the barcode panel ----
+
+// The open lines of the approved sources of the warehouse and party (the chooser's lists): goods not
+// disabled and not the pseudo goods, by source number then goods code. Fields: id, g_sn, g_name,
+// g_jm, gg_name, dw_name, g_sptm, gc_sn, qty (bought or sold), done (received or shipped), source.
+QSqlQuery OpenSourceLines(InstalmentSide side, const QString& warehouseSn, const QString& partySn);
+
+// What a source line still has for instalment lines: its open quantity, and its serials less those
+// any line of this side already holds (any document, any state) or the operator has staged for it,
+// apart from the line or staged row being edited. The one share-out rule of both sides: whole-source
+// staging, the line editor's proposal and the cancellation of a rest all take it.
+struct SourceLineShare {
+    bool found = false;
+    qint64 id = 0;
+    QString sourceNo, goods, name, spec, unit, color, maker, note;
+    Decimal qty, done, cancelled, open;
+    QString serials;
+    Decimal stock; // on hand (kc_sl) in the warehouse
+};
+SourceLineShare ShareOfSourceLine(InstalmentSide side, qint64 sourceLineId, const QString& warehouseSn,
+                                  qint64 exceptLineId = 0, qint64 exceptStagedId = 0);
+
+// The line editor's "确定(F5)": the quantity and serial text as entered, checked against the source
+// line, the serial stock and the other documents of this side. A serial is taken once (repeats and
+// blank lines dropped) and may be held by no other unapproved line of this side nor another staged
+// row; with serials the quantity is their count. The texts are the editor's refusals.
+struct LineEntry {
+    Outcome outcome;
+    Decimal qty;
+    QString serials; // one per line, CR LF after each; "" for none
+};
+LineEntry CheckInstalmentLine(InstalmentSide side, qint64 sourceLineId, const QString& warehouseSn,
+                              const Decimal& qty, const QString& serialText, qint64 editedLineId = 0,
+                              qint64 editedStagedId = 0);
+
+// The chooser's staged choices (the operator's scratch rows): id, g_sn, g_name, dw_name, gg_name,
+// ts_sl, source (ghs_sn holds the source line's id, t_zp its number), g_xlh, t_jhrq.
+QSqlQuery StagedChoices();
+void ClearStagedChoices();
+// "该商品已添加..." when the source line is already staged or a line of the document; "" otherwise.
+QString AlreadyChosenText(InstalmentSide side, const QString& docNo, qint64 sourceLineId);
+// A new staged choice for the source line, or a change of one (rowId).
+void StageChoice(InstalmentSide side, qint64 sourceLineId, const LineEntry& e, const QString& deliveryDate);
+void UpdateStagedChoice(qint64 rowId, const LineEntry& e, const QString& deliveryDate);
+void DeleteStagedChoice(qint64 rowId);
+// Writes the staged choices as lines of the document and empties the scratch rows. A new document
+// (pending = false) whose number another operator's lines use is renumbered for date first; the
+// number the lines went under is returned.
+QString WriteStagedChoices(InstalmentSide side, const QString& docNo, bool pending, const QString& date);
+// Changes a line of the new or of a pending document.
+void UpdateInstalmentLine(InstalmentSide side, qint64 lineId, const LineEntry& e, const QString& deliveryDate);
+
+// A scanned barcode: the oldest open line of the goods with that barcode in approved sources of the
+// warehouse becomes a line of quantity 1 (outbound: only while the warehouse holds at least 1). A
+// scanned serial that no barcode matches goes to the oldest open source line listing it: added to
+// that line's serials in the document (its quantity the count of them), or a new line of 1; the line
+// editor's checks apply. An empty scan adds nothing.
+struct BarcodeResult {
+    Outcome outcome;
+    QString docNo;     // the number the line went under (renumbered when another operator used it)
+    qint64 lineId = 0; // 0 when nothing was added
+};
+BarcodeResult StageByBarcode(InstalmentSide side, const QString& docNo, const QString& date,
+                             const QString& warehouseSn, const QString& barcode);
+// The number of a new document, replaced by the next one of date when another operator's lines use it.
+QString FreeInstalmentNo(InstalmentSide side, const QString& docNo, const QString& date);
+// A new document date: the operator's lines move to the next number of that date, which is returned.
+QString RedateStagedLines(InstalmentSide side, const QString& docNo, const QString& date);
+// Deletes the operator's unsaved lines of the number (closing without saving).
+void DiscardStagedLines(InstalmentSide side, const QString& docNo);
+// The total quantity of the document's lines (pseudo goods left out).
+Decimal InstalmentTotal(InstalmentSide side, const QString& docNo, bool operatorsOnly);
+
+// The party's print variables: ghsName, ghsLxr, ghsTele, ghsAddress (khName, ... on the outbound side).
+QList<QPair<QString, QString>> InstalmentPartyVariables(InstalmentSide side, const QString& partySn);
+
+// ---- the pending page ----
+// Pending documents whose number, warehouse name or code or note contains key, newest first, within
+// the operator's warehouses: id, gl_djh, docdate, ck_sn, ck_name, qty, party, party_sn, u_name, a_name,
+// note.
+QSqlQuery PendingInstalmentDocs(InstalmentSide side, const QString& key);
+// Every line of a number, whoever entered it: id, gl_djh, id2, g_sn, g_name, gg_name, dw_name, color_name,
+// qty, source, t_jhrq, g_xlh.
+QSqlQuery InstalmentDocLines(InstalmentSide side, const QString& docNo);
+// The pending header's total again from its lines.
+void RecountPendingDoc(InstalmentSide side, const QString& docNo);
+// Deletes a line of a pending document; the last one takes the pending header with it (true then).
+bool DeletePendingLine(InstalmentSide side, const QString& docNo, qint64 lineId);
+// Deletes a pending document: its pending headers and, unless an approved copy holds the number, its
+// lines.
+void DeletePendingDoc(InstalmentSide side, const QString& docNo);

@@ -1,4 +1,6 @@
 #include "instalmentwindow.h"
+#include "approveall.h"
+#include "defaults.h"
 #include "clock.h"
 #include "settingscache.h"
 #include "docfields.h"
@@ -7,6 +9,7 @@
 #include "messages.h"
 #include "picklists.h"
 #include "rights.h"
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,51 +40,9 @@ TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent) : TF_
     m_pages = NamedWidget<QTabWidget>(this, "cxPage");
     root->addWidget(m_pages);
 
-    auto* entry = new QWidget;
-    auto* el = new QVBoxLayout(entry);
-    auto* head = new QHBoxLayout;
-    m_no = NamedWidget<QLabel>(entry, "jsn");
-    m_warehouse = NamedWidget<QComboBox>(entry, "comCk");
-    m_user = NamedWidget<QComboBox>(entry, "comUser");
-    m_note = NamedWidget<QLineEdit>(entry, "tnote");
-    m_note->setMaxLength(100);
-    head->addWidget(new QLabel(QStringLiteral("单号")));
-    head->addWidget(m_no);
-    head->addWidget(new QLabel(in ? QStringLiteral("收货仓库：") : QStringLiteral("出货仓库：")));
-    head->addWidget(m_warehouse);
-    head->addWidget(new QLabel(QStringLiteral("经  办  人：")));
-    head->addWidget(m_user);
-    el->addLayout(head);
-    m_lineGrid = grid(entry, "gridLines", m_lines,
-                      {{"g_sn", QStringLiteral("商品编号"), 90},
-                       {"g_name", QStringLiteral("商品名称"), 140},
-                       {"qty", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "", FooterKind::Sum},
-                       {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
-                       {"serials", QStringLiteral("手机串号"), 160}});
-    el->addWidget(m_lineGrid);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("备         注：")));
-    foot->addWidget(m_note);
-    auto* del = NamedButton(entry, "btnDelete", QStringLiteral("删除"));
-    auto* saveBtn = NamedButton(entry, "btnSave", QStringLiteral("保存(F5)"));
-    auto* exitBtn = NamedButton(entry, "btnExit", QStringLiteral("退出(Esc)"));
-    foot->addWidget(del);
-    foot->addWidget(saveBtn);
-    foot->addWidget(exitBtn);
-    el->addLayout(foot);
-    m_pages->addTab(entry, windowTitle());
+    m_pages->addTab(buildEntryPage(), windowTitle());
 
-    auto* pend = new QWidget;
-    auto* pl = new QVBoxLayout(pend);
-    m_pendingGrid = grid(pend, "gridPending", m_pending, docColumns());
-    pl->addWidget(m_pendingGrid);
-    auto* pb = new QHBoxLayout;
-    auto* check = NamedButton(pend, "btnCheck", QStringLiteral("单据审核"));
-    auto* checkAll = NamedButton(pend, "btnCheckAll", QStringLiteral("审核全部"));
-    pb->addWidget(check);
-    pb->addWidget(checkAll);
-    pl->addLayout(pb);
-    m_pages->addTab(pend, in ? QStringLiteral("待审核入库单") : QStringLiteral("待审核出库单"));
+    m_pages->addTab(buildPendingPage(), in ? QStringLiteral("待审核入库单") : QStringLiteral("待审核出库单"));
 
     auto* done = new QWidget;
     auto* dl = new QVBoxLayout(done);
@@ -107,16 +68,12 @@ TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent) : TF_
     ol->addLayout(ob);
     m_pages->addTab(open, in ? QStringLiteral("待入库单据查询") : QStringLiteral("待出库单据查询"));
 
-    onClick(del, &TInstalmentWindow::deleteLine);
-    onClick(saveBtn, &TInstalmentWindow::save);
-    onClick(exitBtn, &TInstalmentWindow::reject);
-    onClick(check, &TInstalmentWindow::approveSelected);
-    onClick(checkAll, &TInstalmentWindow::approveAll);
     onClick(unchk, &TInstalmentWindow::unCheck);
     onClick(whole, &TInstalmentWindow::wholeSource);
     onClick(rest, &TInstalmentWindow::cancelRest);
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { reload(); }); });
-    bindKeys(saveBtn, exitBtn);
+    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_resetting) Guard([this] { reload(); });
+    });
 }
 
 QString TInstalmentWindow::word() const {
@@ -128,10 +85,11 @@ QString TInstalmentWindow::docNo() const {
 }
 
 void TInstalmentWindow::FormActivate() {
-    m_no->setText(NextInstalmentNo(m_side));
-    m_note->clear();
-    m_partySn.clear();
+    m_resetting = true;
+    resetEntry();
     FillOperatorWarehouses(m_warehouse);
+    SelectTextOrFirst(m_warehouse, GetDefaultWarehouseName());
+    m_resetting = false;
     const QString previous = m_user->currentText();
     ComboItems users;
     FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "",
@@ -143,6 +101,7 @@ void TInstalmentWindow::FormActivate() {
     const bool mayApprove = HasRight(right, 9);
     findChild<QWidget*>("btnCheck")->setEnabled(mayApprove);
     findChild<QWidget*>("btnCheckAll")->setEnabled(mayApprove);
+    findChild<QAction*>("actCheck")->setEnabled(mayApprove);
     findChild<QWidget*>("btnUnCheck")->setEnabled(mayApprove);
     m_pages->setCurrentIndex(0);
     reload();
@@ -151,13 +110,14 @@ void TInstalmentWindow::FormActivate() {
 void TInstalmentWindow::reload() {
     QSqlQuery q = StagedLines(m_side, docNo());
     m_lines->load(q);
-    QSqlQuery p = InstalmentDocs(m_side, 0);
+    QSqlQuery p = PendingInstalmentDocs(m_side, m_pendingKey->text());
     m_pending->load(p);
+    setShspList();
     QSqlQuery a = InstalmentDocs(m_side, 1);
     m_approved->load(a);
     QSqlQuery o = OpenSourceDocs(m_side, ComboCode(m_warehouse));
     m_open->load(o);
-    m_warehouse->setEnabled(m_lines->rowCount() == 0);
+    updateBottomJe();
 }
 
 void TInstalmentWindow::wholeSource() {
@@ -178,16 +138,31 @@ void TInstalmentWindow::cancelRest() {
 }
 
 void TInstalmentWindow::save() {
+    // F5 in the party search panel takes the party.
+    if (m_partyPanel->isVisible()) {
+        partyChosen();
+        return;
+    }
     const QString text = StrIsTrue(SysParam("cs_shdj"))
                              ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“") + word() +
                                    QStringLiteral("查询”功能中取消审核！")
-                             : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？");
+                             : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的") +
+                                   word() + QStringLiteral("单，可以在“待审核\r\n\r\n") + word() +
+                                   QStringLiteral("单”面板中，进行修改及审核操作！");
     if (m_lines->rowCount() == 0) {
         refuse(Outcome::refuse(QStringLiteral("单据中没有业务发生，不能保存！")));
         return;
     }
+    if (ComboCode(m_user).isEmpty()) {
+        refuse(Outcome::refuse(QStringLiteral("请选择经办人！")));
+        return;
+    }
+    if (ComboCode(m_warehouse).isEmpty()) {
+        refuse(Outcome::refuse(QStringLiteral("请选择仓库！")));
+        return;
+    }
     if (!AskYesNo(text)) return;
-    InstalmentHeader h{docNo(), Today(), ComboCode(m_warehouse), m_partySn, ComboCode(m_user), m_note->text()};
+    InstalmentHeader h{docNo(), entryDate(), ComboCode(m_warehouse), m_partySn, ComboCode(m_user), m_note->text()};
     const DocSaveResult r = SaveInstalmentDoc(m_side, h);
     refuse(r.outcome);
     if (r.saved) FormActivate();
@@ -212,12 +187,9 @@ void TInstalmentWindow::approveSelected() {
 }
 
 void TInstalmentWindow::approveAll() {
-    if (m_pending->rowCount() == 0 ||
-        !AskYesNo(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QList<qint64> ids;
-    for (int i = 0; i < m_pending->rowCount(); ++i) ids << m_pending->value(i, "id").toLongLong();
-    for (qint64 id : ids) approveShow(ApproveDoc(InstalmentKind(m_side), id));
+    ApproveEveryListed(*m_pending, [this](int row) {
+        return ApproveDoc(InstalmentKind(m_side), m_pending->value(row, "id").toLongLong());
+    });
     reload();
 }
 

@@ -7,7 +7,10 @@
 #include "instalments.h"
 
 class ListModel;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -23,10 +26,15 @@ public:
     ListModel& pending() { return *m_pending; }
     ListModel& approved() { return *m_approved; }
     ListModel& openSources() { return *m_open; }
+    ListModel& pendingLines() { return *m_pendingLines; }
     void reload();
+    // The new document's lines again, the header locked while it has some, the total.
+    void openGridViewData();
 
 protected:
     void FormActivate() override;
+    bool FormCloseQuery() override;
+    bool functionKey(int key) override;
 
 private:
     void wholeSource();
@@ -39,6 +47,31 @@ private:
     void approveShow(const ApprovalOutcome& a);
     QString word() const; // "入库" / "出库"
 
+    // The new document's page and the pending page (instalmententry.cpp).
+    QWidget* buildEntryPage();
+    QWidget* buildPendingPage();
+    void resetEntry();
+    void updateBottomJe();
+    void addByChooser();
+    void editLine();
+    void scanBarcode();
+    void dateChanged();
+    void printEntry(bool preview);
+    void partyEdited();
+    void partyChosen();
+    void searchPending();
+    void setShspList();
+    void pendingAddLines();
+    void pendingEditLine();
+    void pendingDeleteLine();
+    void pendingSerials();
+    void viewPending();
+    void deletePending();
+    void printPendingList();
+    void exportPending();
+    QString pendingNo() const;
+    QString entryDate() const;
+
     InstalmentSide m_side;
     QTabWidget* m_pages = nullptr;
     QLabel* m_no = nullptr;
@@ -48,6 +81,17 @@ private:
     QTableView *m_lineGrid = nullptr, *m_pendingGrid = nullptr, *m_approvedGrid = nullptr, *m_openGrid = nullptr;
     ListModel *m_lines = nullptr, *m_pending = nullptr, *m_approved = nullptr, *m_open = nullptr;
     QString m_partySn;
+
+    QDateEdit* m_date = nullptr;
+    QLineEdit *m_party = nullptr, *m_partyKey = nullptr, *m_barcode = nullptr, *m_pendingKey = nullptr;
+    QLineEdit* m_total = nullptr;
+    QLabel* m_pendingWarehouse = nullptr;
+    QWidget* m_partyPanel = nullptr;
+    QTableView *m_partyGrid = nullptr, *m_pendingLinesGrid = nullptr;
+    ListModel *m_parties = nullptr, *m_pendingLines = nullptr;
+    QCheckBox* m_editAfterScan = nullptr;
+    QString m_redatedFor; // the date the number was last drawn for
+    bool m_resetting = false;
 };
 
 class TF_Cgrk : public TInstalmentWindow {

@@ -223,6 +223,21 @@ void adjustment(Vars& v, const QString& docNo, const QString& p, const QString& 
     v.set("dNote", h.value(p + "_note"));
 }
 
+// Goods received or shipped in instalments: the header with its warehouse, employee and party.
+void instalment(Vars& v, const QString& docNo, bool in) {
+    const QString t = in ? "rk" : "ck";
+    const auto h = firstRow("select a.*, c.ck_name, u.u_name from " + QString(in ? "jxc_rkd" : "jxc_ckd") +
+                                " a left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user u on a.u_sn=u.u_sn "
+                                "where a.gl_djh=? order by a.id",
+                            {docNo});
+    company(v);
+    v.set("ckName", h.value("ck_name"));
+    v.set("jhDate", h.value(t + "_rq"));
+    v.set("Note", h.value(t + "_note"));
+    v.set("uName", h.value("u_name"));
+    v.set("chkName", h.value(t + "_checker"));
+    party(v, in ? "ghs" : "kh", readParty(in, h.value(in ? "ghs_sn" : "kh_sn")), false);
+}
 } // namespace
 
 QString DocVariables::value(const QString& name) const {
@@ -237,6 +252,9 @@ DocVariables DocReportVariables(const QString& docNo, const QString& kind) {
     if (kind == "cgjh" || kind == "cgth" || kind == "spxs" || kind == "xsth") {
         out.known = out.clearFirst = true;
         tradeKind(v, kind, docNo);
+    } else if (kind == "cgrk" || kind == "spck") {
+        out.known = true;
+        instalment(v, docNo, kind == "cgrk");
     } else if (kind == "kcdb") {
         out.known = true;
         transfer(v, docNo);
@@ -273,6 +291,9 @@ QString OpenDocLines(const QString&, const QString& prefix) {
     if (p == "XT")
         return "select a.*, " + goods + ", b.g_sptm, b.g_bz from jxc_xsthsp" + join +
                "where a.gl_djh=? order by a.id";
+    if (p == "RK" || p == "CK")
+        return "select a.*, " + goods + ", b.g_sptm, b.g_bz from " + (p == "RK" ? "jxc_rksp" : "jxc_cksp") + join +
+               "where a.g_sn <> '' and a.gl_djh=? order by a.id";
     if (p == "CJ")
         return "select a.*, " + goods + ", b.g_sptm, b.g_bz from jxc_jhsp" + join +
                "where a.g_sn <> '' and a.j_sn=? order by a.id";

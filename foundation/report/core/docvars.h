@@ -8,7 +8,7 @@
 #include <QString>
 
 // The header variables of a stored document of a kind code ("cgjh", "cgth", "spxs", "xsth",
-// "kcdb", "spcf", "spkb", "spbs", "spby", "kcpd").
+// "kcdb", "spcf", "spkb", "spbs", "spby", "kcpd", and "cgrk", "spck" of goods received and shipped).
 struct DocVariables {
     bool known = false;      // the kind code is one of the ten
     bool clearFirst = false; // purchase and sales kinds start from an empty variable list
@@ -18,7 +18,7 @@ struct DocVariables {
 DocVariables DocReportVariables(const QString& docNo, const QString& kind);
 
 // The line query of a document by its number's prefix ("XS", "XT", "CJ", "CT", "DB", "BS", "BY",
-// "CF", "KB", "PD"), with the number as its one bound value; "" for any other prefix.
+// "CF", "KB", "PD", "RK", "CK"), with the number as its one bound value; "" for any other prefix.
 QString OpenDocLines(const QString& docNo, const QString& prefix);
 // Runs that query; no rows for an unknown prefix.
 ReportDataSet DocLinesDataSet(const QString& docNo, const QString& prefix);
