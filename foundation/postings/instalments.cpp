@@ -154,9 +154,9 @@ CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo,
         in ? QStringLiteral("您的操作将取消当前单据所有未入库的商品，") + crlf2 +
                  QStringLiteral("未入库的商品数量将不再入库，") + crlf2 + QStringLiteral("将会自动生成一个新的采购退货单据") +
                  crlf2 + QStringLiteral("冲平本单据未入库商品的数量，确认吗？")
-           : QStringLiteral("您的操作将取消当前单据所有未出库的商品，") + crlf2 +
-                 QStringLiteral("未出库的商品数量将不再出库，") + crlf2 + QStringLiteral("将会自动生成一个新的顾客退货单据") +
-                 crlf2 + QStringLiteral("冲平本单据未出库商品的数量，确认吗？");
+           : QStringLiteral("您的操作将取消当前未出库的单据，") + crlf2 + QStringLiteral("未出库的商品数量将不再出库，") +
+                 crlf2 + QStringLiteral("将会自动生成一个新的销售单据") + crlf2 +
+                 QStringLiteral("冲平未出库商品的数量，确认吗？");
     if (!(ask ? ask(question, kAskCaption) : AskYesNo(question, kAskCaption))) {
         r.outcome = Outcome::refuse(QString());
         return r;
@@ -250,6 +250,21 @@ CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo,
     tx.commit();
     r.returnNo = retNo;
     return r;
+}
+
+QString OpenRestBlocksWholeReturn(InstalmentSide side, const QString& sourceNo) {
+    const Side& s = sideOf(side);
+    const bool in = side == InstalmentSide::Warehousing;
+    if (!StrIsTrue(SysParam(in ? "cs_sprk" : "cs_spck"))) return QString();
+    const QString open = GetSqlValue("select g_sn from " + s.sourceLines + " where " + s.sourceLineNo +
+                                         "=? and g_sn<>? and coalesce(" + s.sourceQty + ",0) > coalesce(" + s.doneQty +
+                                         ",0) + coalesce(" + s.cancelledQty + ",0) order by id limit 1",
+                                     {sourceNo, kPseudoGoodsSn});
+    if (open.isEmpty()) return QString();
+    const QString word = in ? QStringLiteral("入库") : QStringLiteral("出库");
+    return QStringLiteral("单据：") + sourceNo + QStringLiteral("，商品【") + open + QStringLiteral("】还有未") + word +
+           QStringLiteral("的数量，不能整单退货！\r\n\r\n请先在商品") + word + QStringLiteral("中") + word +
+           QStringLiteral("或取消") + word + QStringLiteral("，然后再整单退货！");
 }
 
 QString NextInstalmentNo(InstalmentSide side) {

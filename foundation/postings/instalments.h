@@ -44,6 +44,11 @@ struct CancelRestResult {
 };
 CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo, const DocAsker& ask);
 
+// A whole-document return of a purchase (sale) gives back what was received (shipped); while a line
+// still waits for warehousing (outbound) the rest would stay open behind a document marked returned
+// whole. The refusal text, or empty when nothing is open or the side's switch is off.
+QString OpenRestBlocksWholeReturn(InstalmentSide side, const QString& sourceNo);
+
 // What the window lists, each in the order shown.
 // The next number of the side for today.
 QString NextInstalmentNo(InstalmentSide side);

@@ -4,6 +4,7 @@
 // cancellation of an approval, and the purchases or sales still open with "整单入库"/"整单出库" and
 // the cancellation of their rest. TF_Cgrk and TF_Spck name their side.
 #include "basewindow.h"
+#include "instalmentquery.h"
 #include "instalments.h"
 
 class ListModel;
@@ -21,21 +22,21 @@ public:
     QString docNo() const;
     ListModel& lines() { return *m_lines; }
     ListModel& pending() { return *m_pending; }
-    ListModel& approved() { return *m_approved; }
-    ListModel& openSources() { return *m_open; }
+    ListModel& approved() { return m_query->documents(); }
+    ListModel& openSources() { return m_open->sources(); }
+    TInstalmentQueryPage& queryPage() { return *m_query; }
+    TOpenSourcesPage& openPage() { return *m_open; }
     void reload();
 
 protected:
     void FormActivate() override;
 
 private:
-    void wholeSource();
-    void cancelRest();
+    void wholeSource(const QString& source, const QString& warehouse);
     void save();
     void deleteLine();
     void approveSelected();
     void approveAll();
-    void unCheck();
     void approveShow(const ApprovalOutcome& a);
     QString word() const; // "入库" / "出库"
 
@@ -45,8 +46,10 @@ private:
     QComboBox* m_warehouse = nullptr;
     QComboBox* m_user = nullptr;
     QLineEdit* m_note = nullptr;
-    QTableView *m_lineGrid = nullptr, *m_pendingGrid = nullptr, *m_approvedGrid = nullptr, *m_openGrid = nullptr;
-    ListModel *m_lines = nullptr, *m_pending = nullptr, *m_approved = nullptr, *m_open = nullptr;
+    QTableView *m_lineGrid = nullptr, *m_pendingGrid = nullptr;
+    ListModel *m_lines = nullptr, *m_pending = nullptr;
+    TInstalmentQueryPage* m_query = nullptr;
+    TOpenSourcesPage* m_open = nullptr;
     QString m_partySn;
 };
 
