@@ -415,6 +415,7 @@ void TInstalmentQueryPage::unCheck() {
     const ApprovalOutcome a = CancelApproval(InstalmentKind(m_side), m_docs->text(r, "gl_djh"));
     if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, kInfoCaption);
     search();
+    if (a.ok) emit approvalCancelled();
 }
 
 // ---- 待入库单据查询 / 待出库单据查询 ----------------------------------------------------------------

@@ -42,6 +42,10 @@ public:
     ListModel& goodsLines() { return *m_sumLines; }
     ListModel& detail() { return *m_detail; }
 
+signals:
+    // An approval was cancelled: the document is pending again.
+    void approvalCancelled();
+
 protected:
     void showEvent(QShowEvent* e) override;
 

@@ -88,6 +88,7 @@ TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent) : TF_
     m_pages->addTab(m_query, in ? QStringLiteral("入库查询") : QStringLiteral("出库查询"));
     m_open = new TOpenSourcesPage(side);
     m_pages->addTab(m_open, in ? QStringLiteral("待入库单据查询") : QStringLiteral("待出库单据查询"));
+    connect(m_query, &TInstalmentQueryPage::approvalCancelled, this, [this] { Guard([this] { reload(); }); });
     connect(m_open, &TOpenSourcesPage::wholeRequested, this,
             [this](const QString& source, const QString& warehouse) {
                 Guard([&] { wholeSource(source, warehouse); });

@@ -126,7 +126,9 @@ TEST_F(InstalmentQueryWindow, WarehousingQueryAndOpenPurchases) {
         EXPECT_EQ(o.lines().rowCount(), 0);
         EXPECT_EQ(value("select jh_qxsl from jxc_jhsp where j_sn=?", {kCj}), "2");
         const QString ct = value("select gl_djh from jxc_thd");
-        EXPECT_EQ(rows("select th_sl, coalesce(g_xlh,'') from jxc_thsp"), (QList<QStringList>{{"2", "S2\r\nS3\r\n"}}));
+        // S2 stays with the document put back to pending, which can no longer be approved.
+        EXPECT_EQ(rows("select th_sl, coalesce(g_xlh,'') from jxc_thsp"), (QList<QStringList>{{"2", "S3\r\n"}}));
+        EXPECT_FALSE(approveNo(InstalmentSide::Warehousing, "RK26121610002").ok);
 
         page(w, 2);
         messages.expectInfo(QStringLiteral("入库单：RK26121610001，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：") + ct +
