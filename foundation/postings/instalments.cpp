@@ -267,6 +267,17 @@ QString OpenRestBlocksWholeReturn(InstalmentSide side, const QString& sourceNo) 
            QStringLiteral("或取消") + word + QStringLiteral("，然后再整单退货！");
 }
 
+QString WholeOutboundShortage(const QString& saleNo) {
+    const QString goods = GetSqlValue(
+        "select l.g_sn from jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh and h.ls_status=1 "
+        "join jxc_kcsp k on k.g_sn=l.g_sn and k.ck_sn=h.ck_sn where l.gl_djh=? and l.g_sn<>? and "
+        "coalesce(l.ls_sl,0) - coalesce(l.ls_cksl,0) - coalesce(l.ls_qxsl,0) > 0 and "
+        "coalesce(l.ls_sl,0) - coalesce(l.ls_cksl,0) - coalesce(l.ls_qxsl,0) > coalesce(k.kc_sl,0) order by l.id limit 1",
+        {saleNo, kPseudoGoodsSn});
+    if (goods.isEmpty()) return QString();
+    return QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + goods + QStringLiteral("’不能整单出库！");
+}
+
 QString NextInstalmentNo(InstalmentSide side) {
     const Side& s = sideOf(side);
     return GetNewDocNo(s.header, "gl_djh", s.kind);

@@ -49,6 +49,11 @@ CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo,
 // whole. The refusal text, or empty when nothing is open or the side's switch is off.
 QString OpenRestBlocksWholeReturn(InstalmentSide side, const QString& sourceNo);
 
+// "整单出库" ships the whole open rest of a sale: refused, naming the first goods, while an open line
+// needs more than the on-hand stock of its goods in the sale's warehouse (goods without a stock row
+// there are not compared). Empty when it may go.
+QString WholeOutboundShortage(const QString& saleNo);
+
 // What the window lists, each in the order shown.
 // The next number of the side for today.
 QString NextInstalmentNo(InstalmentSide side);

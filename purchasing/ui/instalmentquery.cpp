@@ -486,10 +486,7 @@ TOpenSourcesPage::TOpenSourcesPage(InstalmentSide side, QWidget* parent) : QWidg
 
     connect(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { showLines(); }); });
-    clicked(whole, this, [this] {
-        const QString no = focusedNo();
-        if (!no.isEmpty()) emit wholeRequested(no, focusedWarehouse());
-    });
+    clicked(whole, this, [this] { wholeSource(); });
     clicked(rest, this, [this] { cancelRest(); });
     clicked(exp, this, [this] { exportList(); });
     connect(exit, &QPushButton::clicked, this, [this] {
@@ -522,9 +519,18 @@ QString TOpenSourcesPage::focusedNo() const {
     return r < 0 ? QString() : m_docs->text(r, "docno");
 }
 
-QString TOpenSourcesPage::focusedWarehouse() const {
+void TOpenSourcesPage::wholeSource() {
     const int r = FocusedRow(m_docGrid, *m_docs);
-    return r < 0 ? QString() : m_docs->text(r, "ck_sn");
+    if (r < 0) return;
+    const QString no = m_docs->text(r, "docno");
+    if (m_side == InstalmentSide::Outbound) {
+        const QString shortage = WholeOutboundShortage(no);
+        if (!shortage.isEmpty()) {
+            ShowInfo(shortage, kInfoCaption);
+            return;
+        }
+    }
+    emit wholeRequested(no, m_docs->text(r, "ck_sn"), m_docs->text(r, "u_name"));
 }
 
 void TOpenSourcesPage::showLines() {

@@ -85,19 +85,19 @@ public:
     void search();
     ListModel& sources() { return *m_docs; }
     ListModel& lines() { return *m_lines; }
-    // The focused source's number and warehouse; empty without rows.
+    // The focused source's number; empty without rows.
     QString focusedNo() const;
-    QString focusedWarehouse() const;
 
 signals:
-    // "整单入库" / "整单出库" on the focused source.
-    void wholeRequested(const QString& sourceNo, const QString& warehouseSn);
+    // "整单入库" / "整单出库" on the focused source, with its warehouse and employee.
+    void wholeRequested(const QString& sourceNo, const QString& warehouseSn, const QString& employee);
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void showLines();
+    void wholeSource();
     void cancelRest();
     void exportList();
 

@@ -90,8 +90,8 @@ TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent) : TF_
     m_pages->addTab(m_open, in ? QStringLiteral("待入库单据查询") : QStringLiteral("待出库单据查询"));
     connect(m_query, &TInstalmentQueryPage::approvalCancelled, this, [this] { Guard([this] { reload(); }); });
     connect(m_open, &TOpenSourcesPage::wholeRequested, this,
-            [this](const QString& source, const QString& warehouse) {
-                Guard([&] { wholeSource(source, warehouse); });
+            [this](const QString& source, const QString& warehouse, const QString& employee) {
+                Guard([&] { wholeSource(source, warehouse, employee); });
             });
 
     onClick(del, &TInstalmentWindow::deleteLine);
@@ -143,10 +143,13 @@ void TInstalmentWindow::reload() {
     m_warehouse->setEnabled(m_lines->rowCount() == 0);
 }
 
-void TInstalmentWindow::wholeSource(const QString& source, const QString& warehouse) {
-    // The entry page takes the source's warehouse: what it held is discarded with its lines.
+void TInstalmentWindow::wholeSource(const QString& source, const QString& warehouse, const QString& employee) {
+    // The entry page takes the source's warehouse and employee: what it held is discarded with its
+    // lines.
     const int wh = m_warehouse->findData(warehouse);
     if (wh >= 0) m_warehouse->setCurrentIndex(wh);
+    const int user = m_user->findText(employee);
+    if (user >= 0) m_user->setCurrentIndex(user);
     if (!refuse(StageWholeSource(m_side, docNo(), source, ComboCode(m_warehouse)))) return;
     m_partySn = SourceParty(m_side, source);
     m_pages->setCurrentIndex(0);

@@ -32,7 +32,7 @@ protected:
     void FormActivate() override;
 
 private:
-    void wholeSource(const QString& source, const QString& warehouse);
+    void wholeSource(const QString& source, const QString& warehouse, const QString& employee);
     void save();
     void deleteLine();
     void approveSelected();

@@ -150,3 +150,26 @@ TEST_F(InstalmentLists, SourcesWithOpenLines) {
     EXPECT_EQ(table(InstalmentSummary(InstalmentSide::Outbound, kAll), {"g_sn", "qty", "srcqty"}),
               (QList<QStringList>{{kPhone, "1", "3"}}));
 }
+
+// "整单出库" needs the on-hand stock for every open line; goods without a stock row in the sale's
+// warehouse are not compared, nor closed lines.
+TEST_F(InstalmentLists, WholeOutboundNeedsTheShelf) {
+    buy(kCj, 3, 3, "");
+    params("cs_spck=1");
+    sell(kXs, 3, "");
+    ship(InstalmentSide::Outbound, "CK26121610001", kXs, 1, "");
+    ASSERT_TRUE(approveNo(InstalmentSide::Outbound, "CK26121610001").ok);
+    EXPECT_EQ(stock()[0], "2");
+    EXPECT_EQ(WholeOutboundShortage(kXs), QString());
+    RunSql("update jxc_kcsp set kc_sl=1 where g_sn=?", {kPhone});
+    EXPECT_EQ(WholeOutboundShortage(kXs), QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + kPhone +
+                                              QStringLiteral("’不能整单出库！"));
+    ASSERT_TRUE(CancelUnmovedRest(InstalmentSide::Outbound, kXs, kYes).outcome.ok);
+    RunSql("update jxc_kcsp set kc_sl=-1 where g_sn=?", {kPhone});
+    EXPECT_EQ(WholeOutboundShortage(kXs), QString());
+
+    sell("XS26121610002", 2, "");
+    EXPECT_FALSE(WholeOutboundShortage("XS26121610002").isEmpty());
+    RunSql("delete from jxc_kcsp where g_sn=?", {kPhone});
+    EXPECT_EQ(WholeOutboundShortage("XS26121610002"), QString());
+}

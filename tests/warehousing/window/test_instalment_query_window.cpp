@@ -8,6 +8,7 @@
 #include "uikit.h"
 #include "windowcatalog.h"
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
@@ -154,7 +155,16 @@ TEST_F(InstalmentQueryWindow, OutboundQueryAndOpenSales) {
         TOpenSourcesPage& o = w.openPage();
         ASSERT_EQ(o.sources().rowCount(), 1);
         EXPECT_EQ(Drive::get<QLabel>(&w, "lblOpenNo4")->text().left(kXs.size()), kXs);
+        // Two still to ship, one on the shelf: refused, nothing staged.
+        RunSql("update jxc_kcsp set kc_sl=1 where g_sn=?", {kPhone});
+        messages.expectInfo(QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + kPhone +
+                            QStringLiteral("’不能整单出库！"));
         Drive::click(&w, "btnWhole");
+        EXPECT_EQ(w.lines().rowCount(), 0);
+        RunSql("update jxc_kcsp set kc_sl=2 where g_sn=?", {kPhone});
+        Drive::click(&w, "btnWhole");
+        EXPECT_EQ(Drive::get<QComboBox>(&w, "comUser")->currentText(),
+                  value("select u_name from jxc_user where u_sn='100001'"));
         EXPECT_EQ(Drive::get<QTabWidget>(&w, "cxPage")->currentIndex(), 0);
         ASSERT_EQ(w.lines().rowCount(), 1);
         EXPECT_EQ(w.lines().text(0, "qty"), "2");
