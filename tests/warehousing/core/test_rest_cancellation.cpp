@@ -197,3 +197,38 @@ TEST_F(RestCancellation, WholeReturnWaitsForTheOpenRest) {
     ASSERT_TRUE(CancelUnmovedRest(InstalmentSide::Outbound, kXs, kYes).outcome.ok);
     EXPECT_EQ(OpenRestBlocksWholeReturn(InstalmentSide::Outbound, kXs), QString());
 }
+
+// A warehousing approval is cancelled by its approver, by whoever when the approver's role allows
+// others to ("允许他人取消审核", cggl 10), and always by the administrator's role.
+TEST_F(RestCancellation, ApprovalCancelledByItsApproverOrWhoMay) {
+    params("cs_sprk=1");
+    buy(kCj, 3, 0, "");
+    RunSql("insert into jxc_role (r_sn, r_name, cggl) values ('100008', 'clerk', '1111111110'), "
+           "('100009', 'buyer', '1111111110')");
+    RunSql("insert into jxc_admin (a_sn, a_name, r_sn) values ('100008', 'wu', '100008'), ('100009', 'li', '100009')");
+    const auto login = [](const QString& name, const QString& sn, const QString& role) {
+        session().CurOperName = name;
+        session().CurOperSn = sn;
+        session().CurRoleSn = role;
+    };
+    login("li", "100009", "100009");
+    ship(InstalmentSide::Warehousing, "RK26121610001", kCj, 1, "");
+    ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, "RK26121610001").ok);
+
+    login("wu", "100008", "100008");
+    ApprovalOutcome c = CancelApproval("RK", "RK26121610001", kYes);
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.text, QStringLiteral("单据：RK26121610001，的审核人：li\r\n\r\n不允许其他人取消审核！"));
+    EXPECT_EQ(stock()[0], "1");
+    RunSql("update jxc_role set cggl='1111111111' where r_sn='100009'");
+    c = CancelApproval("RK", "RK26121610001", kYes);
+    ASSERT_TRUE(c.ok) << c.text.toStdString();
+    EXPECT_EQ(stock()[0], "0");
+
+    RunSql("update jxc_role set cggl='1111111110' where r_sn='100009'");
+    login("li", "100009", "100009");
+    ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, "RK26121610001").ok);
+    login("admin", "100001", "100001");
+    EXPECT_TRUE(CancelApproval("RK", "RK26121610001", kYes).ok);
+    EXPECT_EQ(stock()[0], "0");
+}
