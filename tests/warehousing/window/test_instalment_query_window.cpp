@@ -74,6 +74,14 @@ TEST_F(InstalmentQueryWindow, WarehousingQueryAndOpenPurchases) {
         ASSERT_EQ(q.docLines().rowCount(), 1);
         EXPECT_EQ(q.docLines().text(0, "g_xlh"), "S2");
         EXPECT_TRUE(Drive::get<QLabel>(&w, "lblDocs3")->text().contains(QStringLiteral("记录数：2")));
+        // "查看串号" hands the line's goods and serials to the serial viewer.
+        QString seen;
+        modal.expect("TF_Ckxlh", [&](QDialog&) {
+            seen = session().PickedKey + "|" + session().ContextCode;
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&w, "btnSerial3");
+        EXPECT_EQ(seen, kPhone + "|S2");
 
         Drive::click(&w, "rbSum");
         ASSERT_EQ(q.summary().rowCount(), 1);
