@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableView>
@@ -48,12 +48,11 @@ ColumnSpec summed(const QString& field, const QString& caption, int width = 70) 
     return {field, caption, width, "", FooterKind::Sum, caption + QStringLiteral("："), kQtyFormat};
 }
 
-void onF2(QWidget* page, std::function<void()> search);
 void clicked(QAbstractButton* b, QObject* ctx, std::function<void()> f);
 
 // A page's search row: the range ("yyyy-MM-dd") with the presets menu after it, the key box
-// (refusing the characters search boxes refuse) and the search button; the button, Enter in the key
-// box and F2 on the page search.
+// (refusing the characters search boxes refuse) and the search button; the button and Enter in the
+// key box search (F2 is the page's key, see keyPressEvent).
 struct SearchRow {
     QDateEdit *from, *to;
     QLineEdit* key;
@@ -85,7 +84,6 @@ SearchRow searchRow(QWidget* page, const QStringList& names, const QString& date
     r.row->addWidget(query);
     clicked(query, page, search);
     QObject::connect(r.key, &QLineEdit::returnPressed, page, [search] { Guard([&] { search(); }); });
-    onF2(page, search);
     return r;
 }
 
@@ -93,12 +91,6 @@ void thisMonth(QDateEdit* from, QDateEdit* to) {
     const QDate today = Clock::now().date();
     from->setDate(QDate(today.year(), today.month(), 1));
     to->setDate(today);
-}
-
-void onF2(QWidget* page, std::function<void()> search) {
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), page);
-    f2->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f2, &QShortcut::activated, page, [search] { Guard([&] { search(); }); });
 }
 
 void clicked(QAbstractButton* b, QObject* ctx, std::function<void()> f) {
@@ -292,6 +284,12 @@ void TInstalmentQueryPage::showEvent(QShowEvent* e) {
         else
             search();
     });
+}
+
+void TInstalmentQueryPage::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F2) return QWidget::keyPressEvent(e);
+    e->accept();
+    Guard([this] { search(); });
 }
 
 TInstalmentQueryPage::View TInstalmentQueryPage::view() const {
@@ -503,6 +501,12 @@ void TOpenSourcesPage::initialise() {
 void TOpenSourcesPage::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!e->spontaneous()) Guard([this] { search(); });
+}
+
+void TOpenSourcesPage::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F2) return QWidget::keyPressEvent(e);
+    e->accept();
+    Guard([this] { search(); });
 }
 
 void TOpenSourcesPage::search() {

@@ -48,6 +48,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // F2 from any control of the page that leaves it alone: the page's search.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showDocLines();
@@ -94,6 +96,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // F2 from any control of the page that leaves it alone: the page's search.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showLines();

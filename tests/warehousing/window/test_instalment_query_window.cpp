@@ -179,6 +179,11 @@ TEST_F(InstalmentQueryWindow, OutboundQueryAndOpenSales) {
         EXPECT_EQ(w.lines().text(0, "serials"), "S2\r\nS3\r\n");
 
         page(w, 3);
+        SaveTo files;
+        files.path = folder->filePath("open.xls");
+        SetUiSeams({nullptr, nullptr, &files});
+        Drive::click(&w, "btnExport4");
+        EXPECT_TRUE(QFileInfo::exists(files.path));
         messages.expectAsk(QStringLiteral("您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n"
                                           "将会自动生成一个新的销售单据\r\n\r\n冲平未出库商品的数量，确认吗？"),
                            true);
@@ -192,6 +197,19 @@ TEST_F(InstalmentQueryWindow, OutboundQueryAndOpenSales) {
         TInstalmentQueryPage& q = w.queryPage();
         ASSERT_EQ(q.documents().rowCount(), 1);
         EXPECT_EQ(q.documents().text(0, "party"), value("select kh_name from jxc_khxx where kh_sn='100001'"));
+        RecordingReportPrinting printing;
+        SetReportPrinting(&printing);
+        Drive::click(&w, "btnPrint3");
+        SetReportPrinting(nullptr);
+        ASSERT_EQ(printing.jobs.size(), 1);
+        EXPECT_TRUE(printing.jobs[0].document.plainText().contains(QStringLiteral("出库单据清单")));
+        // F2 on the page searches again: a document approved meanwhile appears.
+        RunSql("update jxc_ckd set ck_status=0 where gl_djh='CK26121610001'");
+        Drive::key(Drive::get<QWidget>(&w, "tKey"), Qt::Key_F2);
+        EXPECT_EQ(q.documents().rowCount(), 0);
+        RunSql("update jxc_ckd set ck_status=1 where gl_djh='CK26121610001'");
+        Drive::click(&w, "btnSearch3");
+        ASSERT_EQ(q.documents().rowCount(), 1);
         messages.expectInfo(QStringLiteral("出库单：CK26121610001，至少有一种商品做了取消出库，"), true);
         Drive::click(&w, "btnUnCheck");
         EXPECT_EQ(q.documents().rowCount(), 1);
