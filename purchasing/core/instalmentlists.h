@@ -30,7 +30,8 @@ QSqlQuery InstalmentSummary(InstalmentSide side, const InstalmentFilter& f);
 // The filtered lines in line order, of one goods when goodsSn is given: id, gl_djh, docdate, g_sn,
 // g_name, dw_name, gg_name, color_name, qty, srcqty (the source line's quantity), party, checker,
 // chkrq, a_name, source, t_jhrq, g_xlh.
-QSqlQuery InstalmentLineList(InstalmentSide side, const InstalmentFilter& f, const QString& goodsSn = QString());
+QSqlQuery InstalmentLineList(InstalmentSide side, const InstalmentFilter& f,
+                             const QString& goodsSn = QString());
 
 // Approved purchases (sales) with at least one open line, dated in the range, newest first: id,
 // docno, docdate, due, paid, ck_sn, ck_name, party, u_name, a_name, checker, chkrq, note. Key:

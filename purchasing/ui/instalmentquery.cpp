@@ -1,12 +1,12 @@
 #include "instalmentquery.h"
 #include "clock.h"
+#include "core/instalmentlists.h"
 #include "datemenu.h"
 #include "datepresets.h"
 #include "docfields.h"
 #include "docregistry.h"
 #include "docreport.h"
 #include "errorhandler.h"
-#include "core/instalmentlists.h"
 #include "listreport.h"
 #include "menuregistry.h"
 #include "messages.h"
@@ -16,10 +16,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QKeyEvent>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableView>
@@ -58,8 +58,8 @@ struct SearchRow {
     QLineEdit* key;
     QHBoxLayout* row;
 };
-SearchRow searchRow(QWidget* page, const QStringList& names, const QString& dateCaption, const QString& keyCaption,
-                    std::function<void()> search) {
+SearchRow searchRow(QWidget* page, const QStringList& names, const QString& dateCaption,
+                    const QString& keyCaption, std::function<void()> search) {
     // names: from, to, presets button, key, search button
     SearchRow r;
     r.row = new QHBoxLayout;
@@ -104,7 +104,8 @@ QLabel* footer(QWidget* parent, const QString& name) {
 
 // ---- 入库查询 / 出库查询 ----------------------------------------------------------------------------
 
-TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent) : QWidget(parent), m_side(side) {
+TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
+    : QWidget(parent), m_side(side) {
     const bool rk = in(side);
     const QString moved = rk ? QStringLiteral("入库数量") : QStringLiteral("出库数量");
     const QString sourceQty = rk ? QStringLiteral("进货数量") : QStringLiteral("销售数量");
@@ -112,15 +113,15 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
     const QString party = rk ? QStringLiteral("供货商名称") : QStringLiteral("客户名称");
     auto* root = new QVBoxLayout(this);
 
-    const SearchRow top = searchRow(this, {"tdate1", "tdate2", "btnDate3", "tKey", "btnSearch3"},
-                                    QStringLiteral("查询时间："),
-                                    rk ? QStringLiteral("供货商/单据号：") : QStringLiteral("客户/单据号："),
-                                    [this] { search(); });
+    const SearchRow top = searchRow(
+        this, {"tdate1", "tdate2", "btnDate3", "tKey", "btnSearch3"}, QStringLiteral("查询时间："),
+        rk ? QStringLiteral("供货商/单据号：") : QStringLiteral("客户/单据号："), [this] { search(); });
     m_from = top.from;
     m_to = top.to;
     m_key = top.key;
     m_warehouse = NamedWidget<QComboBox>(this, "comCk3");
-    top.row->insertWidget(5, new QLabel(rk ? QStringLiteral("入库仓库：") : QStringLiteral("收货仓库："), this));
+    top.row->insertWidget(5,
+                          new QLabel(rk ? QStringLiteral("入库仓库：") : QStringLiteral("收货仓库："), this));
     top.row->insertWidget(6, m_warehouse);
     m_views = new QButtonGroup(this);
     const QStringList viewNames{QStringLiteral("单据表"), QStringLiteral("汇总表"), QStringLiteral("明细表")};
@@ -213,21 +214,22 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
     // Line by line.
     auto* detailPanel = new QWidget;
     auto* tl = new QVBoxLayout(detailPanel);
-    QList<ColumnSpec> detailCols{counted("gl_djh", QStringLiteral("单据号"), 120),
-                                 {"docdate", rk ? QStringLiteral("入库日期") : QStringLiteral("开单日期"), 90},
-                                 {"g_sn", QStringLiteral("商品编号"), 90},
-                                 {"g_name", QStringLiteral("商品名称"), 140},
-                                 {"dw_name", QStringLiteral("单位"), 50},
-                                 {"gg_name", QStringLiteral("规格型号"), 80},
-                                 {"color_name", QStringLiteral("颜色"), 60},
-                                 summed("qty", moved),
-                                 {"srcqty", sourceQty, 70},
-                                 {"party", party, 140},
-                                 {"checker", QStringLiteral("审核人"), 70},
-                                 {"chkrq", QStringLiteral("审核日期"), 90},
-                                 {"a_name", QStringLiteral("操作员"), 70},
-                                 {"source", sourceNo, 120},
-                                 {"t_jhrq", QStringLiteral("交货日期"), 90}};
+    QList<ColumnSpec> detailCols{
+        counted("gl_djh", QStringLiteral("单据号"), 120),
+        {"docdate", rk ? QStringLiteral("入库日期") : QStringLiteral("开单日期"), 90},
+        {"g_sn", QStringLiteral("商品编号"), 90},
+        {"g_name", QStringLiteral("商品名称"), 140},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"gg_name", QStringLiteral("规格型号"), 80},
+        {"color_name", QStringLiteral("颜色"), 60},
+        summed("qty", moved),
+        {"srcqty", sourceQty, 70},
+        {"party", party, 140},
+        {"checker", QStringLiteral("审核人"), 70},
+        {"chkrq", QStringLiteral("审核日期"), 90},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"source", sourceNo, 120},
+        {"t_jhrq", QStringLiteral("交货日期"), 90}};
     if (!rk) detailCols[8] = summed("srcqty", sourceQty);
     m_detailGrid = grid(detailPanel, "gridDetail3", m_detail, detailCols);
     tl->addWidget(m_detailGrid, 1);
@@ -466,7 +468,13 @@ TOpenSourcesPage::TOpenSourcesPage(InstalmentSide side, QWidget* parent) : QWidg
                        summed("done", moved),
                        summed("qty", qty),
                        {"taxdj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, money},
-                       {"zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {},
+                       {"zje",
+                        QStringLiteral("总金额"),
+                        90,
+                        kMoney,
+                        FooterKind::Sum,
+                        QStringLiteral("总金额："),
+                        {},
                         money}});
     root->addWidget(m_lineGrid, 2);
     m_linesFooter = footer(this, "lblOpenLines4");
@@ -474,7 +482,8 @@ TOpenSourcesPage::TOpenSourcesPage(InstalmentSide side, QWidget* parent) : QWidg
 
     auto* buttons = new QHBoxLayout;
     auto* whole = NamedButton(this, "btnWhole", rk ? QStringLiteral("整单入库") : QStringLiteral("整单出库"));
-    auto* rest = NamedButton(this, "btnCancelRest", rk ? QStringLiteral("取消入库") : QStringLiteral("取消出库"));
+    auto* rest =
+        NamedButton(this, "btnCancelRest", rk ? QStringLiteral("取消入库") : QStringLiteral("取消出库"));
     auto* exp = NamedButton(this, "btnExport4", QStringLiteral("导出"));
     auto* exit = NamedButton(this, "btnExit4", QStringLiteral("退出"));
     buttons->addStretch();

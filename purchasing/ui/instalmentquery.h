@@ -71,11 +71,12 @@ private:
     QButtonGroup* m_views = nullptr;
     QStackedWidget* m_panels = nullptr;
     QLabel *m_docCaption = nullptr, *m_goodsCaption = nullptr;
-    QLabel *m_docFooter = nullptr, *m_docLinesFooter = nullptr, *m_sumFooter = nullptr, *m_sumLinesFooter = nullptr,
-           *m_detailFooter = nullptr;
+    QLabel *m_docFooter = nullptr, *m_docLinesFooter = nullptr, *m_sumFooter = nullptr,
+           *m_sumLinesFooter = nullptr, *m_detailFooter = nullptr;
     QTableView *m_docGrid = nullptr, *m_docLineGrid = nullptr, *m_sumGrid = nullptr, *m_sumLineGrid = nullptr,
                *m_detailGrid = nullptr;
-    ListModel *m_docs = nullptr, *m_docLines = nullptr, *m_sum = nullptr, *m_sumLines = nullptr, *m_detail = nullptr;
+    ListModel *m_docs = nullptr, *m_docLines = nullptr, *m_sum = nullptr, *m_sumLines = nullptr,
+              *m_detail = nullptr;
 };
 
 class TOpenSourcesPage : public QWidget {

@@ -1,5 +1,5 @@
-#include "instalmentfixture.h"
 #include "core/instalmentlists.h"
+#include "instalmentfixture.h"
 
 namespace {
 const InstalmentFilter kAll{"2010-01-01", "2026-12-16 23:59:59", "-1", ""};
@@ -30,10 +30,12 @@ protected:
         }
         ship(InstalmentSide::Warehousing, "RK26121610004", kCj, 1, "");
         const QString jh = value("select id from jxc_jhsp where j_sn=?", {kCj});
-        RunSql("insert into jxc_rkd (gl_djh, rk_rq, rk_zsl, ck_sn, ghs_sn, u_sn, a_name, rk_status, rk_checker) "
-               "values ('RK09123110001', '2009-12-31', 5, ?, '100001', '100001', 'admin', 1, 'admin')",
-               {kWh});
-        RunSql("insert into jxc_rksp (gl_djh, rk_sl, g_sn, a_name, j_sn, id2) values ('RK09123110001', 5, ?, 'admin', "
+        RunSql(
+            "insert into jxc_rkd (gl_djh, rk_rq, rk_zsl, ck_sn, ghs_sn, u_sn, a_name, rk_status, rk_checker) "
+            "values ('RK09123110001', '2009-12-31', 5, ?, '100001', '100001', 'admin', 1, 'admin')",
+            {kWh});
+        RunSql("insert into jxc_rksp (gl_djh, rk_sl, g_sn, a_name, j_sn, id2) values ('RK09123110001', 5, ?, "
+               "'admin', "
                "?, ?)",
                {kPhone, kCj, jh});
     }
@@ -53,13 +55,16 @@ TEST_F(InstalmentLists, ApprovedDocumentsInThreeViews) {
     EXPECT_EQ(table(InstalmentDocLines(InstalmentSide::Warehousing, "RK26121610002"),
                     {"g_sn", "g_name", "dw_name", "qty", "source"}),
               (QList<QStringList>{{kPhone, QStringLiteral("手机"), QStringLiteral("台"), "1", kCj}}));
-    EXPECT_EQ(table(InstalmentSummary(InstalmentSide::Warehousing, kAll), {"g_sn", "g_name", "g_kc", "qty", "srcqty"}),
+    EXPECT_EQ(table(InstalmentSummary(InstalmentSide::Warehousing, kAll),
+                    {"g_sn", "g_name", "g_kc", "qty", "srcqty"}),
               (QList<QStringList>{{kPhone, QStringLiteral("手机"), "3", "3", "4"}}));
-    EXPECT_EQ(table(InstalmentLineList(InstalmentSide::Warehousing, kAll, kPhone), {"gl_djh", "qty", "srcqty", "party"}),
+    EXPECT_EQ(table(InstalmentLineList(InstalmentSide::Warehousing, kAll, kPhone),
+                    {"gl_djh", "qty", "srcqty", "party"}),
               (QList<QStringList>{{"RK26121610001", "1", "4", supplier},
                                   {"RK26121610002", "1", "4", supplier},
                                   {"RK26121610003", "1", "4", supplier}}));
-    EXPECT_TRUE(table(InstalmentLineList(InstalmentSide::Warehousing, kAll, "10010002"), {"gl_djh"}).isEmpty());
+    EXPECT_TRUE(
+        table(InstalmentLineList(InstalmentSide::Warehousing, kAll, "10010002"), {"gl_djh"}).isEmpty());
 
     // An earlier start takes the 2009 document in; the summary then counts the line still once.
     InstalmentFilter f = kAll;
@@ -121,16 +126,21 @@ TEST_F(InstalmentLists, SourcesWithOpenLines) {
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0].mid(0, 4), (QStringList{kCj, "2700", "0", kWh}));
     EXPECT_EQ(open[0][6], QStringLiteral("急件"));
-    EXPECT_EQ(table(OpenSourceLines(InstalmentSide::Warehousing, kCj), {"docno", "g_sn", "done", "qty", "taxdj", "zje"}),
+    EXPECT_EQ(table(OpenSourceLines(InstalmentSide::Warehousing, kCj),
+                    {"docno", "g_sn", "done", "qty", "taxdj", "zje"}),
               (QList<QStringList>{{kCj, kPhone, "1", "3", "900", "2700"}}));
     for (const QString& key : {QStringLiteral("急"), QString(kCj), QStringLiteral("100001")})
-        EXPECT_EQ(table(OpenSourceList(InstalmentSide::Warehousing, {kAll.from, kAll.to, "", key}), {"docno"}).size(), 1)
+        EXPECT_EQ(table(OpenSourceList(InstalmentSide::Warehousing, {kAll.from, kAll.to, "", key}), {"docno"})
+                      .size(),
+                  1)
             << key.toStdString();
-    EXPECT_TRUE(table(OpenSourceList(InstalmentSide::Warehousing, {kAll.from, kAll.to, "", "CJ26121610002"}), {"docno"})
-                    .isEmpty());
-    EXPECT_TRUE(table(OpenSourceList(InstalmentSide::Warehousing, {"2026-12-17", "2026-12-31 23:59:59", "", ""}),
+    EXPECT_TRUE(table(OpenSourceList(InstalmentSide::Warehousing, {kAll.from, kAll.to, "", "CJ26121610002"}),
                       {"docno"})
                     .isEmpty());
+    EXPECT_TRUE(
+        table(OpenSourceList(InstalmentSide::Warehousing, {"2026-12-17", "2026-12-31 23:59:59", "", ""}),
+              {"docno"})
+            .isEmpty());
 
     ASSERT_TRUE(CancelUnmovedRest(InstalmentSide::Warehousing, kCj, kYes).outcome.ok);
     EXPECT_TRUE(table(OpenSourceList(InstalmentSide::Warehousing, kAll), {"docno"}).isEmpty());
@@ -162,8 +172,8 @@ TEST_F(InstalmentLists, WholeOutboundNeedsTheShelf) {
     EXPECT_EQ(stock()[0], "2");
     EXPECT_EQ(WholeOutboundShortage(kXs), QString());
     RunSql("update jxc_kcsp set kc_sl=1 where g_sn=?", {kPhone});
-    EXPECT_EQ(WholeOutboundShortage(kXs), QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + kPhone +
-                                              QStringLiteral("’不能整单出库！"));
+    EXPECT_EQ(WholeOutboundShortage(kXs), QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") +
+                                              kPhone + QStringLiteral("’不能整单出库！"));
     ASSERT_TRUE(CancelUnmovedRest(InstalmentSide::Outbound, kXs, kYes).outcome.ok);
     RunSql("update jxc_kcsp set kc_sl=-1 where g_sn=?", {kPhone});
     EXPECT_EQ(WholeOutboundShortage(kXs), QString());

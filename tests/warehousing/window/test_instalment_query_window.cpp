@@ -1,6 +1,6 @@
 #include "../core/instalmentfixture.h"
-#include "instalmentwindow.h"
 #include "instalmentquery.h"
+#include "instalmentwindow.h"
 #include "listwindow.h"
 #include "mainform.h"
 #include "menuregistry.h"
@@ -36,7 +36,8 @@ protected:
         Instalments::TearDown();
     }
     // Opens the window from its main-window button and runs the script in it.
-    template <class W> void open(const QString& window, const QString& button, const std::function<void(W&)>& script) {
+    template <class W>
+    void open(const QString& window, const QString& button, const std::function<void(W&)>& script) {
         TF_MainForm form;
         bool ran = false;
         modal.expect(window, [&](QDialog& d) {
@@ -100,8 +101,9 @@ TEST_F(InstalmentQueryWindow, WarehousingQueryAndOpenPurchases) {
         SetReportPrinting(nullptr);
         ASSERT_EQ(printing.jobs.size(), 1);
         const QString text = printing.jobs[0].document.plainText();
-        for (const QString& part : {QStringLiteral("商品入库明细表"), QStringLiteral("查询日期：2026-12-01 至 2026-12-16"),
-                                    QStringLiteral("记录数：2"), QString("RK26121610001")})
+        for (const QString& part :
+             {QStringLiteral("商品入库明细表"), QStringLiteral("查询日期：2026-12-01 至 2026-12-16"),
+              QStringLiteral("记录数：2"), QString("RK26121610001")})
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         SaveTo files;
         files.path = folder->filePath("detail.xls");
@@ -136,12 +138,15 @@ TEST_F(InstalmentQueryWindow, WarehousingQueryAndOpenPurchases) {
         EXPECT_EQ(value("select jh_qxsl from jxc_jhsp where j_sn=?", {kCj}), "2");
         const QString ct = value("select gl_djh from jxc_thd");
         // S2 stays with the document put back to pending, which can no longer be approved.
-        EXPECT_EQ(rows("select th_sl, coalesce(g_xlh,'') from jxc_thsp"), (QList<QStringList>{{"2", "S3\r\n"}}));
+        EXPECT_EQ(rows("select th_sl, coalesce(g_xlh,'') from jxc_thsp"),
+                  (QList<QStringList>{{"2", "S3\r\n"}}));
         EXPECT_FALSE(approveNo(InstalmentSide::Warehousing, "RK26121610002").ok);
 
         page(w, 2);
-        messages.expectInfo(QStringLiteral("入库单：RK26121610001，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：") + ct +
-                            QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！"));
+        messages.expectInfo(
+            QStringLiteral(
+                "入库单：RK26121610001，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：") +
+            ct + QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！"));
         Drive::click(&w, "btnUnCheck");
         EXPECT_EQ(q.documents().rowCount(), 1);
     });
@@ -184,13 +189,15 @@ TEST_F(InstalmentQueryWindow, OutboundQueryAndOpenSales) {
         SetUiSeams({nullptr, nullptr, &files});
         Drive::click(&w, "btnExport4");
         EXPECT_TRUE(QFileInfo::exists(files.path));
-        messages.expectAsk(QStringLiteral("您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n"
-                                          "将会自动生成一个新的销售单据\r\n\r\n冲平未出库商品的数量，确认吗？"),
-                           true);
+        messages.expectAsk(
+            QStringLiteral("您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n"
+                           "将会自动生成一个新的销售单据\r\n\r\n冲平未出库商品的数量，确认吗？"),
+            true);
         Drive::click(&w, "btnCancelRest");
         EXPECT_EQ(o.sources().rowCount(), 0);
         const QString xt = value("select gl_djh from jxc_xsthd");
-        EXPECT_EQ(rows("select th_sl, th_status from jxc_xsthsp join jxc_xsthd on jxc_xsthd.gl_djh=jxc_xsthsp.gl_djh"),
+        EXPECT_EQ(rows("select th_sl, th_status from jxc_xsthsp join jxc_xsthd on "
+                       "jxc_xsthd.gl_djh=jxc_xsthsp.gl_djh"),
                   (QList<QStringList>{{"2", "1"}}));
 
         page(w, 2);
