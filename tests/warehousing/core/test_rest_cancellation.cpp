@@ -260,3 +260,39 @@ TEST_F(RestCancellation, ApprovalCancelledByItsApproverOrWhoMay) {
     EXPECT_TRUE(CancelApproval("RK", "RK26121610001", kYes).ok);
     EXPECT_EQ(stock()[0], "0");
 }
+
+// A received serial sold and returned by the customer is on the shelf again, but the receipt's
+// approval stays: cancelling it would delete the serial's row and the history of its sale.
+TEST_F(RestCancellation, ReceiptKeptWhileItsSerialWasSoldAndReturned) {
+    params("cs_sprk=1");
+    buy(kCj, 2, 0, "S1\r\nS2\r\n");
+    ship(InstalmentSide::Warehousing, "RK26121610001", kCj, 2, "S1\r\nS2\r\n");
+    ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, "RK26121610001").ok);
+    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_status, a_name, "
+           "ls_jsfs, ls_kmmc) values (?, '100001', ?, '100001', ?, 1600, 0, 0, 'admin', 1, '现金')",
+           {kXs, kWh, kDate});
+    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_je, ls_zje, ls_cbj, ls_zcb, ls_tax, ls_taxdj, "
+           "ls_taxje, ls_dzl, ls_cksl, ls_qxsl, a_name, g_xlh) values (?, ?, 1600, 1, 1600, 1600, 900, 900, 0, 1600, 0, "
+           "1, 1, 0, 'admin', 'S1')",
+           {kXs, kPhone});
+    approve("XS", kXs, "jxc_lsxsd", "gl_djh");
+    EXPECT_EQ(serialStock(), (QList<QStringList>{{"S1", "0"}, {"S2", "1"}}));
+    RunSql("insert into jxc_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_fpje, th_hkje, a_name, "
+           "th_status, th_checker, th_chkrq, th_fpno, th_jsfs, th_kmmc, th_qk) values ('XT26121610001', '100001', ?, "
+           "'100001', ?, -1600, 0, 0, 0, 'admin', 0, '', '', '', 1, '现金', 0)",
+           {kWh, kDate});
+    RunSql("insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_cbj, th_zcb, th_sl, id2, th_je, th_tax, th_taxdj, "
+           "th_taxje, th_zje, th_lsj, a_name, th_dzl, th_zhje, g_xlh) values ('XT26121610001', ?, 1600, 900, 900, 1, 0, "
+           "1600, 0, 1600, 0, 1600, 0, 'admin', 1, 1600, 'S1')",
+           {kPhone});
+    approve("XT", "XT26121610001", "jxc_xsthd", "gl_djh");
+    EXPECT_EQ(serialStock(), (QList<QStringList>{{"S1", "1"}, {"S2", "1"}}));
+    const QStringList before = stock();
+
+    const ApprovalOutcome c = CancelApproval("RK", "RK26121610001", kYes);
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.text, QStringLiteral("串号：S1，已经出库，不能取消审核该入库单！"));
+    EXPECT_EQ(serialStock(), (QList<QStringList>{{"S1", "1"}, {"S2", "1"}}));
+    EXPECT_EQ(stock(), before);
+    EXPECT_EQ(value("select rk_status from jxc_rkd where gl_djh='RK26121610001'"), "1");
+}
