@@ -173,9 +173,9 @@ CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo,
         in ? QStringLiteral("您的操作将取消当前单据所有未入库的商品，") + crlf2 +
                  QStringLiteral("未入库的商品数量将不再入库，") + crlf2 + QStringLiteral("将会自动生成一个新的采购退货单据") +
                  crlf2 + QStringLiteral("冲平本单据未入库商品的数量，确认吗？")
-           : QStringLiteral("您的操作将取消当前单据所有未出库的商品，") + crlf2 +
-                 QStringLiteral("未出库的商品数量将不再出库，") + crlf2 + QStringLiteral("将会自动生成一个新的顾客退货单据") +
-                 crlf2 + QStringLiteral("冲平本单据未出库商品的数量，确认吗？");
+           : QStringLiteral("您的操作将取消当前未出库的单据，") + crlf2 + QStringLiteral("未出库的商品数量将不再出库，") +
+                 crlf2 + QStringLiteral("将会自动生成一个新的销售单据") + crlf2 +
+                 QStringLiteral("冲平未出库商品的数量，确认吗？");
     if (!(ask ? ask(question, kAskCaption) : AskYesNo(question, kAskCaption))) {
         r.outcome = Outcome::refuse(QString());
         return r;
@@ -263,6 +263,32 @@ CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo,
     tx.commit();
     r.returnNo = retNo;
     return r;
+}
+
+QString OpenRestBlocksWholeReturn(InstalmentSide side, const QString& sourceNo) {
+    const Side& s = sideOf(side);
+    const bool in = side == InstalmentSide::Warehousing;
+    if (!StrIsTrue(SysParam(in ? "cs_sprk" : "cs_spck"))) return QString();
+    const QString open = GetSqlValue("select g_sn from " + s.sourceLines + " where " + s.sourceLineNo +
+                                         "=? and g_sn<>? and coalesce(" + s.sourceQty + ",0) > coalesce(" + s.doneQty +
+                                         ",0) + coalesce(" + s.cancelledQty + ",0) order by id limit 1",
+                                     {sourceNo, kPseudoGoodsSn});
+    if (open.isEmpty()) return QString();
+    const QString word = in ? QStringLiteral("入库") : QStringLiteral("出库");
+    return QStringLiteral("单据：") + sourceNo + QStringLiteral("，商品【") + open + QStringLiteral("】还有未") + word +
+           QStringLiteral("的数量，不能整单退货！\r\n\r\n请先在商品") + word + QStringLiteral("中") + word +
+           QStringLiteral("或取消") + word + QStringLiteral("，然后再整单退货！");
+}
+
+QString WholeOutboundShortage(const QString& saleNo) {
+    const QString goods = GetSqlValue(
+        "select l.g_sn from jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh and h.ls_status=1 "
+        "join jxc_kcsp k on k.g_sn=l.g_sn and k.ck_sn=h.ck_sn where l.gl_djh=? and l.g_sn<>? and "
+        "coalesce(l.ls_sl,0) - coalesce(l.ls_cksl,0) - coalesce(l.ls_qxsl,0) > 0 and "
+        "coalesce(l.ls_sl,0) - coalesce(l.ls_cksl,0) - coalesce(l.ls_qxsl,0) > coalesce(k.kc_sl,0) order by l.id limit 1",
+        {saleNo, kPseudoGoodsSn});
+    if (goods.isEmpty()) return QString();
+    return QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + goods + QStringLiteral("’不能整单出库！");
 }
 
 QString NextInstalmentNo(InstalmentSide side) {
@@ -723,8 +749,8 @@ QSqlQuery InstalmentDocLines(InstalmentSide side, const QString& docNo) {
     const Side& s = sideOf(side);
     return SelectSql("select l.id, l.gl_djh, l.id2, l.g_sn, g.g_name, g.gg_name, g.dw_name, l.color_name, l." + s.qty +
                          " as qty, l." + s.sourceNoCol + " as source, l.t_jhrq, coalesce(l.g_xlh,'') as g_xlh from " +
-                         s.lines + " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-                     {docNo});
+                         s.lines + " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? and l.g_sn<>? order by l.id",
+                     {docNo, kPseudoGoodsSn});
 }
 
 void RecountPendingDoc(InstalmentSide side, const QString& docNo) {

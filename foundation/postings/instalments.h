@@ -46,6 +46,16 @@ struct CancelRestResult {
 };
 CancelRestResult CancelUnmovedRest(InstalmentSide side, const QString& sourceNo, const DocAsker& ask);
 
+// A whole-document return of a purchase (sale) gives back what was received (shipped); while a line
+// still waits for warehousing (outbound) the rest would stay open behind a document marked returned
+// whole. The refusal text, or empty when nothing is open or the side's switch is off.
+QString OpenRestBlocksWholeReturn(InstalmentSide side, const QString& sourceNo);
+
+// "整单出库" ships the whole open rest of a sale: refused, naming the first goods, while an open line
+// needs more than the on-hand stock of its goods in the sale's warehouse (goods without a stock row
+// there are not compared). Empty when it may go.
+QString WholeOutboundShortage(const QString& saleNo);
+
 // What the window lists, each in the order shown.
 // The next number of the side for today.
 QString NextInstalmentNo(InstalmentSide side);
@@ -143,8 +153,8 @@ QList<QPair<QString, QString>> InstalmentPartyVariables(InstalmentSide side, con
 // the operator's warehouses: id, gl_djh, docdate, ck_sn, ck_name, qty, party, party_sn, u_name, a_name,
 // note.
 QSqlQuery PendingInstalmentDocs(InstalmentSide side, const QString& key);
-// Every line of a number, whoever entered it: id, gl_djh, id2, g_sn, g_name, gg_name, dw_name, color_name,
-// qty, source, t_jhrq, g_xlh.
+// Every goods line of a number (the pseudo goods left out), whoever entered it: id, gl_djh, id2, g_sn, g_name,
+// gg_name, dw_name, color_name, qty, source, t_jhrq, g_xlh.
 QSqlQuery InstalmentDocLines(InstalmentSide side, const QString& docNo);
 // The pending header's total again from its lines.
 void RecountPendingDoc(InstalmentSide side, const QString& docNo);

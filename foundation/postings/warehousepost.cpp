@@ -159,11 +159,26 @@ QString cancelledRestBlock(const Half& h, const QString& docNo) {
            QStringLiteral("然后才能取消审核该出库单！");
 }
 
+// A serial back on the shelf may have left and come back since the receipt (sold and returned,
+// transferred and back): stock-ledger rows of other documents naming it from the receipt's day on
+// show it, and deleting its serial row would erase that history. The first such serial, or empty.
+QString movedSinceReceipt(const MoveLine& l, const QString& date) {
+    for (const QString& serial : SplitSerialList(l.serials)) {
+        QSqlQuery q = SelectSql("select coalesce(g_xlh,'') from jxc_goodslist where g_sn=? and gl_kdrq>=? and "
+                                "gl_djh<>? and g_xlh like ? escape '\\'",
+                                {l.goods, date.left(10), l.sourceNo, LikeContains(serial)});
+        while (q.next())
+            if (SplitSerialList(Txt(q, 0)).contains(serial)) return serial;
+    }
+    return QString();
+}
+
 // Goods a warehousing document brought in can only go back while they are still on the shelf: a
 // serial that has left, or a quantity the shelf no longer holds, keeps the approval.
 QString receivedGoodsGone(const CancelTarget& t) {
     for (const MoveLine& l : linesOf(rkHalf(), t.docNo)) {
-        const QString gone = SplitSerialList(CheckSerialsInStock(l.serials, l.goods, t.warehouse)).join(',');
+        QString gone = SplitSerialList(CheckSerialsInStock(l.serials, l.goods, t.warehouse)).join(',');
+        if (gone.isEmpty()) gone = movedSinceReceipt(l, t.date);
         if (!gone.isEmpty())
             return QStringLiteral("串号：") + gone + QStringLiteral("，已经出库，不能取消审核该入库单！");
         const Decimal shelf = Decimal::fromString(

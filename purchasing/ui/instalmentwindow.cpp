@@ -5,6 +5,7 @@
 #include "settingscache.h"
 #include "docfields.h"
 #include "docregistry.h"
+#include "dataaccess.h"
 #include "gridkit.h"
 #include "messages.h"
 #include "picklists.h"
@@ -44,33 +45,17 @@ TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent) : TF_
 
     m_pages->addTab(buildPendingPage(), in ? QStringLiteral("待审核入库单") : QStringLiteral("待审核出库单"));
 
-    auto* done = new QWidget;
-    auto* dl = new QVBoxLayout(done);
-    m_approvedGrid = grid(done, "gridApproved", m_approved, docColumns());
-    dl->addWidget(m_approvedGrid);
-    auto* unchk = NamedButton(done, "btnUnCheck", QStringLiteral("取消审核"));
-    dl->addWidget(unchk);
-    m_pages->addTab(done, in ? QStringLiteral("入库查询") : QStringLiteral("出库查询"));
+    // The query of approved documents and the sources still open: pages of their own.
+    m_query = new TInstalmentQueryPage(side);
+    m_pages->addTab(m_query, in ? QStringLiteral("入库查询") : QStringLiteral("出库查询"));
+    m_open = new TOpenSourcesPage(side);
+    m_pages->addTab(m_open, in ? QStringLiteral("待入库单据查询") : QStringLiteral("待出库单据查询"));
+    connect(m_query, &TInstalmentQueryPage::approvalCancelled, this, [this] { Guard([this] { reload(); }); });
+    connect(m_open, &TOpenSourcesPage::wholeRequested, this,
+            [this](const QString& source, const QString& warehouse, const QString& employee) {
+                Guard([&] { wholeSource(source, warehouse, employee); });
+            });
 
-    auto* open = new QWidget;
-    auto* ol = new QVBoxLayout(open);
-    m_openGrid = grid(open, "gridOpen", m_open,
-                      {{"docno", QStringLiteral("单据号"), 120},
-                       {"docdate", QStringLiteral("开单日期"), 90},
-                       {"party", in ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 140},
-                       {"note", QStringLiteral("备注"), 150}});
-    ol->addWidget(m_openGrid);
-    auto* ob = new QHBoxLayout;
-    auto* whole = NamedButton(open, "btnWhole", in ? QStringLiteral("整单入库") : QStringLiteral("整单出库"));
-    auto* rest = NamedButton(open, "btnCancelRest", in ? QStringLiteral("取消入库") : QStringLiteral("取消出库"));
-    ob->addWidget(whole);
-    ob->addWidget(rest);
-    ol->addLayout(ob);
-    m_pages->addTab(open, in ? QStringLiteral("待入库单据查询") : QStringLiteral("待出库单据查询"));
-
-    onClick(unchk, &TInstalmentWindow::unCheck);
-    onClick(whole, &TInstalmentWindow::wholeSource);
-    onClick(rest, &TInstalmentWindow::cancelRest);
     connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_resetting) Guard([this] { reload(); });
     });
@@ -102,7 +87,8 @@ void TInstalmentWindow::FormActivate() {
     findChild<QWidget*>("btnCheck")->setEnabled(mayApprove);
     findChild<QWidget*>("btnCheckAll")->setEnabled(mayApprove);
     findChild<QAction*>("actCheck")->setEnabled(mayApprove);
-    findChild<QWidget*>("btnUnCheck")->setEnabled(mayApprove);
+    m_query->initialise();
+    m_open->initialise();
     m_pages->setCurrentIndex(0);
     reload();
 }
@@ -113,28 +99,26 @@ void TInstalmentWindow::reload() {
     QSqlQuery p = PendingInstalmentDocs(m_side, m_pendingKey->text());
     m_pending->load(p);
     setShspList();
-    QSqlQuery a = InstalmentDocs(m_side, 1);
-    m_approved->load(a);
-    QSqlQuery o = OpenSourceDocs(m_side, ComboCode(m_warehouse));
-    m_open->load(o);
+    m_query->search();
+    m_open->search();
     updateBottomJe();
 }
 
-void TInstalmentWindow::wholeSource() {
-    const int row = FocusedRow(m_openGrid, *m_open);
-    if (row < 0) return;
-    const QString source = m_open->text(row, "docno");
+void TInstalmentWindow::wholeSource(const QString& source, const QString& warehouse, const QString& employee) {
+    // The entry page takes the source's warehouse and employee: what it held is discarded with its
+    // lines.
+    const int wh = m_warehouse->findData(warehouse);
+    if (wh >= 0) m_warehouse->setCurrentIndex(wh);
+    const int user = m_user->findText(employee);
+    if (user >= 0) m_user->setCurrentIndex(user);
     if (!refuse(StageWholeSource(m_side, docNo(), source, ComboCode(m_warehouse)))) return;
     m_partySn = SourceParty(m_side, source);
+    const bool in = m_side == InstalmentSide::Warehousing;
+    m_party->setText(GetSqlValue(in ? "select ghs_name from jxc_ghsxx where ghs_sn=?"
+                                    : "select kh_name from jxc_khxx where kh_sn=?",
+                                 {m_partySn}));
     m_pages->setCurrentIndex(0);
     reload();
-}
-
-void TInstalmentWindow::cancelRest() {
-    const int row = FocusedRow(m_openGrid, *m_open);
-    if (row < 0) return;
-    const CancelRestResult r = CancelUnmovedRest(m_side, m_open->text(row, "docno"), {});
-    if (refuse(r.outcome)) reload();
 }
 
 void TInstalmentWindow::save() {
@@ -190,12 +174,5 @@ void TInstalmentWindow::approveAll() {
     ApproveEveryListed(*m_pending, [this](int row) {
         return ApproveDoc(InstalmentKind(m_side), m_pending->value(row, "id").toLongLong());
     });
-    reload();
-}
-
-void TInstalmentWindow::unCheck() {
-    const int row = FocusedRow(m_approvedGrid, *m_approved);
-    if (row < 0) return;
-    approveShow(CancelApproval(InstalmentKind(m_side), m_approved->text(row, "gl_djh")));
     reload();
 }

@@ -4,6 +4,7 @@
 // cancellation of an approval, and the purchases or sales still open with "整单入库"/"整单出库" and
 // the cancellation of their rest. TF_Cgrk and TF_Spck name their side.
 #include "basewindow.h"
+#include "instalmentquery.h"
 #include "instalments.h"
 
 class ListModel;
@@ -24,9 +25,11 @@ public:
     QString docNo() const;
     ListModel& lines() { return *m_lines; }
     ListModel& pending() { return *m_pending; }
-    ListModel& approved() { return *m_approved; }
-    ListModel& openSources() { return *m_open; }
+    ListModel& approved() { return m_query->documents(); }
+    ListModel& openSources() { return m_open->sources(); }
     ListModel& pendingLines() { return *m_pendingLines; }
+    TInstalmentQueryPage& queryPage() { return *m_query; }
+    TOpenSourcesPage& openPage() { return *m_open; }
     void reload();
     // The new document's lines again, the header locked while it has some, the total.
     void openGridViewData();
@@ -37,13 +40,11 @@ protected:
     bool functionKey(int key) override;
 
 private:
-    void wholeSource();
-    void cancelRest();
+    void wholeSource(const QString& source, const QString& warehouse, const QString& employee);
     void save();
     void deleteLine();
     void approveSelected();
     void approveAll();
-    void unCheck();
     void approveShow(const ApprovalOutcome& a);
     QString word() const; // "入库" / "出库"
 
@@ -78,8 +79,10 @@ private:
     QComboBox* m_warehouse = nullptr;
     QComboBox* m_user = nullptr;
     QLineEdit* m_note = nullptr;
-    QTableView *m_lineGrid = nullptr, *m_pendingGrid = nullptr, *m_approvedGrid = nullptr, *m_openGrid = nullptr;
-    ListModel *m_lines = nullptr, *m_pending = nullptr, *m_approved = nullptr, *m_open = nullptr;
+    QTableView *m_lineGrid = nullptr, *m_pendingGrid = nullptr;
+    ListModel *m_lines = nullptr, *m_pending = nullptr;
+    TInstalmentQueryPage* m_query = nullptr;
+    TOpenSourcesPage* m_open = nullptr;
     QString m_partySn;
 
     QDateEdit* m_date = nullptr;

@@ -3,6 +3,7 @@
 #include "commonroutines.h"
 #include "dataaccess.h"
 #include "docregistry.h"
+#include "instalments.h"
 #include "numbering.h"
 #include "oplog.h"
 #include "pendingdocs.h"
@@ -424,6 +425,9 @@ Outcome PrepareWholeReturn(const QString& saleNo, const QString& returnNo, Whole
     if (!saleNo.startsWith(QLatin1String("XS")))
         return Outcome::refuse(QStringLiteral("单据") + saleNo +
                                QStringLiteral("不能退货，只有“XS”开头的单据才能退货！"));
+    // With separate outbound, a sale still waiting for outbound is shipped or cancelled first.
+    const QString unshipped = OpenRestBlocksWholeReturn(InstalmentSide::Outbound, saleNo);
+    if (!unshipped.isEmpty()) return Outcome::refuse(unshipped);
     QSqlQuery h = SelectSql(
         "select d.ls_th, d.kh_sn, k.kh_name, c.ck_name, u.u_name, d.ls_yfje, d.ls_sfje, d.ls_note, "
         "d.ls_fpno, "

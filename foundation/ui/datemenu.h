@@ -1,6 +1,6 @@
 #pragma once
-// The period shortcut menu of the price-protection, rebate and invoice windows: each item sets both
-// dates and runs the window's search.
+// The period shortcut menu of query pages (price protection, rebates, invoices, warehousing and
+// outbound queries): each item sets both dates and runs the page's search.
 #include <functional>
 
 class QDateEdit;
