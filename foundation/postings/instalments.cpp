@@ -296,22 +296,6 @@ QString NextInstalmentNo(InstalmentSide side) {
     return GetNewDocNo(s.header, "gl_djh", s.kind);
 }
 
-QSqlQuery OpenSourceDocs(InstalmentSide side, const QString& warehouseSn) {
-    const Side& s = sideOf(side);
-    const bool in = side == InstalmentSide::Warehousing;
-    const QString date = in ? "j_jhrq" : "ls_xsrq";
-    const QString note = in ? "j_note" : "ls_note";
-    const QString party = in ? "left join jxc_ghsxx p on p.ghs_sn=h.ghs_sn" : "left join jxc_khxx p on p.kh_sn=h.kh_sn";
-    const QString partyName = in ? "p.ghs_name" : "p.kh_name";
-    return SelectSql("select h." + s.sourceHeaderNo + " as docno, h." + date + " as docdate, " + partyName +
-                         " as party, h." + note + " as note from " + s.sourceHeader + " h " + party + " where h." +
-                         s.sourceState + "=1 and h.ck_sn=? and exists (select 1 from " + s.sourceLines + " l where l." +
-                         s.sourceLineNo + "=h." + s.sourceHeaderNo + " and l.g_sn<>? and l.id2=l.id and coalesce(l." +
-                         s.sourceQty + ",0) > coalesce(l." + s.doneQty + ",0) + coalesce(l." + s.cancelledQty +
-                         ",0)) order by h.id desc",
-                     {warehouseSn, kPseudoGoodsSn});
-}
-
 QSqlQuery StagedLines(InstalmentSide side, const QString& docNo) {
     const Side& s = sideOf(side);
     return SelectSql("select l.id, l.g_sn, g.g_name, l." + s.qty + " as qty, l." + s.sourceNoCol +
@@ -319,14 +303,6 @@ QSqlQuery StagedLines(InstalmentSide side, const QString& docNo) {
                          "l.color_name, l.t_jhrq from " + s.lines +
                          " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? and l.a_name=? order by l.id",
                      {docNo, session().CurOperName});
-}
-
-QSqlQuery InstalmentDocs(InstalmentSide side, int state) {
-    const Side& s = sideOf(side);
-    return SelectSql("select h.id, h.gl_djh, h." + s.headerDate + " as docdate, c.ck_name, h." + s.headerQty +
-                         " as qty, h.a_name, h." + s.headerNote + " as note from " + s.header +
-                         " h left join jxc_ckxx c on c.ck_sn=h.ck_sn where h." + s.headerState + "=? order by h.id desc",
-                     {state});
 }
 
 QString SourceParty(InstalmentSide side, const QString& sourceNo) {

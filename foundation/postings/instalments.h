@@ -59,14 +59,9 @@ QString WholeOutboundShortage(const QString& saleNo);
 // What the window lists, each in the order shown.
 // The next number of the side for today.
 QString NextInstalmentNo(InstalmentSide side);
-// Approved sources of the warehouse with open lines: number, date, party name, note.
-QSqlQuery OpenSourceDocs(InstalmentSide side, const QString& warehouseSn);
 // The operator's staged lines of the number: id, goods code, name, quantity, source number, serials,
 // then id2, g_jm, dw_name, gg_name, color_name, t_jhrq.
 QSqlQuery StagedLines(InstalmentSide side, const QString& docNo);
-// Saved documents in that state (0 pending, 1 approved), newest first: id, number, date,
-// warehouse name, quantity, operator, note.
-QSqlQuery InstalmentDocs(InstalmentSide side, int state);
 // The party (supplier or customer) of an approved source document.
 QString SourceParty(InstalmentSide side, const QString& sourceNo);
 // Removes one of the operator's staged lines.
