@@ -92,7 +92,7 @@ void LoadSmsParams() {
 namespace {
 // The warehouse narrowing of both party lists: parties bound to no warehouse, or to one whose
 // access list holds the operator as a whole entry.
-void openPartyList(const QString& slotName, const QString& select, const QString& alias) {
+QuerySlot& openPartyList(const QString& slotName, const QString& select, const QString& alias) {
     QString sql = select;
     QVariantList params;
     const Session& s = session();
@@ -103,16 +103,18 @@ void openPartyList(const QString& slotName, const QString& select, const QString
         params << (s.CurOperSn.isEmpty() ? QStringLiteral("\x01") : LikeContains(',' + s.CurOperSn + ','));
     }
     sql += " order by " + alias + ".id";
-    OpenQuery(DataModule().slot(slotName), sql, params);
+    QuerySlot& slot = DataModule().slot(slotName);
+    OpenQuery(slot, sql, params);
+    return slot;
 }
 } // namespace
 
-void OpenSupplierListForOperator() {
-    openPartyList("Ghsxx", "select g.* from jxc_ghsxx g where coalesce(g.ghs_forbid,0)=0", "g");
+QuerySlot& OpenSupplierListForOperator() {
+    return openPartyList("Ghsxx", "select g.* from jxc_ghsxx g where coalesce(g.ghs_forbid,0)=0", "g");
 }
 
-void OpenCustomerListForOperator() {
-    openPartyList(
+QuerySlot& OpenCustomerListForOperator() {
+    return openPartyList(
         "Khxx",
         "select k.*, t.kt_name as ktname from jxc_khxx k inner join jxc_khtype t on t.kt_sn=k.kt_sn "
         "where coalesce(k.kh_forbid,0)=0",

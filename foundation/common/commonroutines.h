@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QuerySlot;
+
 // Adds the region to jxc_zone (next code, pinyin short code, not the default) unless a region of
 // that name exists; an empty name does nothing.
 void AddZoneIfMissing(const QString& zoneName);
@@ -35,9 +37,9 @@ void LoadSmsParams();
 // Opens the data module's Q_Ghsxx (suppliers not forbidden, in id order) and Q_Khxx (customers not
 // forbidden with their type name as ktname, inner join on the type, in id order). With cs_shtc on and
 // an operator of another role than the administrator's, only parties bound to no warehouse ("-1") or
-// to a warehouse whose access list holds the operator.
-void OpenSupplierListForOperator();
-void OpenCustomerListForOperator();
+// to a warehouse whose access list holds the operator. Returns the slot opened.
+QuerySlot& OpenSupplierListForOperator();
+QuerySlot& OpenCustomerListForOperator();
 
 // Writes a byte-order mark and the text as UTF-8 to tmp/<file name> in the program folder (created
 // when missing), replacing the file. A name that would leave the folder, or any failure, writes

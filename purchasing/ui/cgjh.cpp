@@ -596,11 +596,11 @@ void TF_Cgjh::btnGhsOKClick() {
 }
 
 void TF_Cgjh::reloadSuppliers() {
-    OpenSupplierListForOperator();
-    QuerySlot& suppliers = OpenSupplierList();
+    // Both lists hold only the suppliers this operator may deal with.
+    QuerySlot& suppliers = OpenSupplierListForOperator();
     m_suppliers->load(suppliers.query());
     suppliers.close();
-    QuerySlot& again = OpenSupplierList();
+    QuerySlot& again = OpenSupplierListForOperator();
     m_pendingSuppliers->load(again.query());
     again.close();
 }

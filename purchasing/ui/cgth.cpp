@@ -517,11 +517,11 @@ void TF_Cgth::btnGhsModiClick() {
 }
 
 void TF_Cgth::reloadSuppliers() {
-    OpenSupplierListForOperator();
-    QuerySlot& suppliers = OpenSupplierList();
+    // Both lists hold only the suppliers this operator may deal with.
+    QuerySlot& suppliers = OpenSupplierListForOperator();
     m_suppliers->load(suppliers.query());
     suppliers.close();
-    QuerySlot& again = OpenSupplierList();
+    QuerySlot& again = OpenSupplierListForOperator();
     m_pendingSuppliers->load(again.query());
     again.close();
 }

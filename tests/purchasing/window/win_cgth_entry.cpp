@@ -515,3 +515,28 @@ TEST_F(PurchaseReturnEntry, RightsGateApprovalDatesAndPrices) {
     // Closing with lines, "No" drops them.
     EXPECT_EQ(value("select count(*) from jxc_thsp"), "0");
 }
+
+// With the suppliers bound to warehouses (cs_shtc), an operator of another role finds in the entry
+// page's supplier list only the suppliers bound to no warehouse or to one of his.
+TEST_F(PurchaseReturnEntry, SupplierListHoldsTheOperatorsSuppliersOnly) {
+    RunSql("insert into jxc_role (r_sn, r_name, cggl, qtcz) select '100009', 'clerk', cggl, qtcz from jxc_role "
+           "where r_sn=?",
+           {session().CurRoleSn});
+    RunSql("update jxc_ghsxx set ck_sn='-1'");
+    RunSql("update jxc_ghsxx set ck_sn='100001' where ghs_sn='100002'");
+    RunSql("update jxc_ckxx set ck_asn='100008,'");
+    params("cs_shtc=1");
+    session().CurRoleSn = "100009";
+    session().CurOperSn = "100009";
+    const auto listed = [](TF_Cgth& w) {
+        QStringList sns;
+        for (int r = 0; r < w.suppliers().rowCount(); ++r) sns << w.suppliers().text(r, "ghs_sn");
+        return sns;
+    };
+    throughMenu([&](QDialog&, TF_Cgth& w) {
+        EXPECT_TRUE(listed(w).contains("100001"));
+        EXPECT_FALSE(listed(w).contains("100002"));
+    });
+    RunSql("update jxc_ckxx set ck_asn='100009,' where ck_sn='100001'");
+    throughMenu([&](QDialog&, TF_Cgth& w) { EXPECT_TRUE(listed(w).contains("100002")); });
+}
