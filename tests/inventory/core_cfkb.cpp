@@ -373,3 +373,27 @@ TEST_F(SplitBundle, ListsAndStagedLinesOnBothEngines) {
     DeletePendingAssembly("KB26121610001");
     EXPECT_EQ(value("select count(*) from jxc_kbsp"), "1");
 }
+
+// Results going in at a cost other than their goods' leave the stock-weighted averages behind when
+// cancelled: a case averaged into the stock of its warehouse and a set into a warehouse where it has
+// none, while the other warehouse still holds one. Cancelled, each warehouse cost and goods average
+// is the one before again.
+TEST_F(SplitBundle, SplitCancelRestoresAveragesFromRemainingStock) {
+    setStock("K1", A, 1, 280);
+    ledgerRow("qc", "QC1", "K1", A, "2026-12-01", 1, 1, 280);
+    RunSql("update jxc_goods set g_pjjj=280 where g_sn='K1'");
+    const qint64 id =
+        pending(Assembly::Split, "P1", 1, 500, "S1", {{"C1", A, 2, 8, ""}, {"K1", B, 1, 250, "K-001"}});
+    const Snapshot before = snapshot();
+    const QList<QStringList> othersBefore = others();
+
+    ASSERT_TRUE(ApproveAssembly(Assembly::Split, id).ok);
+    EXPECT_EQ(rows("select g_sn, ck_sn, kc_cbj from jxc_kcsp where g_sn in ('C1','K1') order by g_sn, ck_sn"),
+              (QList<QStringList>{{"C1", A, "5.5"}, {"K1", A, "280"}, {"K1", B, "250"}}));
+    EXPECT_EQ(rows("select g_sn, g_pjjj from jxc_goods where g_sn in ('C1','K1') order by g_sn"),
+              (QList<QStringList>{{"C1", "5.5"}, {"K1", "265"}}));
+
+    messages.expectAsk(CancelConfirmText("CF26121610001"), true);
+    EXPECT_TRUE(UnapproveSplitDoc("CF26121610001"));
+    expectRestored(before, othersBefore);
+}
