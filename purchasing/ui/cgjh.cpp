@@ -440,10 +440,6 @@ void TF_Cgjh::buildPages() {
 
 void TF_Cgjh::FormActivate() {
     m_named.value("btnSave")->setEnabled(true);
-    if (m_skipActivation) {
-        m_skipActivation = false;
-        return;
-    }
     Session& s = session();
     m_number2->clear();
     const bool sourceNo = OnUnlessOff(SysParam("cs_ysdh"));
@@ -744,7 +740,7 @@ QList<QPair<QString, QString>> TF_Cgjh::entryPrintVariables() const {
 
 void TF_Cgjh::btnPrintClick() {
     if (!hasLines()) return;
-    m_skipActivation = true;
+    // The printer dialog leaves the entry page as it is: no activation follows it.
     ShowEntryDocReport(this, SysParams().PurchaseTemplate, entryPrintVariables(), docNo(), "CJ", false);
 }
 
@@ -960,9 +956,7 @@ void TF_Cgjh::btnShAllClick() {
 void TF_Cgjh::btnShViewClick() {
     const qint64 id = currentPendingId();
     if (id == 0) return;
-    m_skipActivation = true;
     PreviewStoredDoc(PendingDocNo(id), this);
-    m_skipActivation = false;
 }
 
 void TF_Cgjh::btnShDelDocClick() {

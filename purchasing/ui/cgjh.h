@@ -124,5 +124,4 @@ private:
     QMenu* m_importMenu = nullptr;
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;
-    bool m_skipActivation = false;
 };

@@ -410,10 +410,6 @@ void TF_Cgth::startDocument() {
 
 void TF_Cgth::FormActivate() {
     m_btnSave->setEnabled(true);
-    if (m_skipActivation) {
-        m_skipActivation = false;
-        return;
-    }
     // Shown for the whole-document return just staged: the page stays as filled.
     if (std::exchange(m_keepStaged, false)) return;
     Session& s = session();

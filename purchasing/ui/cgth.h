@@ -107,7 +107,6 @@ private:
     ListModel* m_pendingLines;
     QMenu* m_entryMenu = nullptr;
     QMenu* m_pendingMenu = nullptr;
-    bool m_skipActivation = false;
     // The whole-document return staged on the entry page.
     QString m_wholeSource;
     bool m_keepStaged = false;

@@ -436,10 +436,6 @@ void TF_Xsth::fillLists() {
 
 void TF_Xsth::FormActivate() {
     m_btnSave->setEnabled(true);
-    if (m_skipActivation) {
-        m_skipActivation = false;
-        return;
-    }
     Session& s = session();
     if (!(m_whole && !s.ReturnSourceDocNo.isEmpty())) {
         m_whole = false;
@@ -672,7 +668,7 @@ void TF_Xsth::btnPreviewClick() {
 
 void TF_Xsth::btnPrintClick() {
     if (!hasLines()) return;
-    m_skipActivation = true;
+    // The printer dialog leaves the entry page as it is: no activation follows it.
     ShowEntryDocReport(this, SysParams().SalesReturnTemplate, entryPrintVariables(), docNo(), "XT", false);
 }
 

@@ -96,7 +96,5 @@ private:
     ListModel* m_pending;
     ListModel* m_pendingLines;
     bool m_whole = false; // the header was filled by a whole-document return
-    // Set before printing from the entry page: the activation that follows the print only clears it.
-    bool m_skipActivation = false;
     QPushButton *m_btnShModiDate, *m_btnShPrint;
 };

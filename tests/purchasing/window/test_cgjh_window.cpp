@@ -87,7 +87,6 @@ TEST_F(PurchaseWindow, ReceiptFromTheMainWindowToTheBooks) {
         EXPECT_EQ(printing.jobs[0].variables.value("xxyf"), "10");
         EXPECT_EQ(printing.jobs[0].variables.value("ghsName"), QStringLiteral("普通供货商"));
         EXPECT_EQ(printing.jobs[0].variables.value("yf"), MoneyToChinese("10.00"));
-        w.activateAgain(); // the activation after printing only resets the flag
         EXPECT_EQ(lines("CJ26121610001").size(), 2);
 
         // Settled "余款记入应付帐" with 4 paid: 6 stays owed.
