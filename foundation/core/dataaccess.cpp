@@ -273,10 +273,11 @@ void ExecSql(const QString& sql, const QVariantList& params, const QString& conn
     ExecPrepared(q, params);
 }
 
-std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params) {
+bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
+                               const std::function<void(const QSqlQuery& row)>& each) {
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("OwnRead%1").arg(++serial);
-    std::optional<QList<QVariantList>> rows;
+    bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(kMainConn, name);
         if (db.open()) {
@@ -286,16 +287,9 @@ std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql,
                 for (int i = 0; i < params.size(); ++i)
                     q.bindValue(i, params.at(i));
                 if (q.exec()) {
-                    QList<QVariantList> out;
-                    const int columns = q.record().count();
-                    while (q.next()) {
-                        QVariantList r;
-                        r.reserve(columns);
-                        for (int c = 0; c < columns; ++c)
-                            r << q.value(c);
-                        out << r;
-                    }
-                    if (!q.lastError().isValid()) rows = std::move(out);
+                    while (q.next())
+                        each(q);
+                    ok = !q.lastError().isValid();
                 }
             }
             q = QSqlQuery();
@@ -303,7 +297,22 @@ std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql,
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return rows;
+    return ok;
+}
+
+std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params) {
+    QList<QVariantList> out;
+    int columns = -1;
+    const bool ok = ForEachRowOnOwnConnection(sql, params, [&](const QSqlQuery& q) {
+        if (columns < 0) columns = q.record().count();
+        QVariantList r;
+        r.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            r << q.value(c);
+        out << r;
+    });
+    if (!ok) return std::nullopt;
+    return out;
 }
 
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params, const QString& connection) {

@@ -141,8 +141,7 @@ void ListModel::setRows(const QStringList& fields, const QList<QVariantList>& ro
 
 void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields,
                           RowFetcher fetch) {
-    if (m_haystackJob.valid()) m_haystackJob.wait(); // the texts of the rows going away
-    m_haystackJob = {};
+    m_haystackJobs.clear(); // waits for the texts of the rows going away
     beginResetModel();
     m_fields = fields;
     m_rows = rows;
@@ -159,6 +158,27 @@ void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& 
 
 void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
                          const QStringList& searchFields, SearchTexts texts) {
+    m_haystackJobs.clear(); // waits for the texts of the rows going away
+    // The search texts are read and folded on workers, one per part, while the rows are read here
+    // and the window paints; the first search waits for what is left of them. A keystroke typed at
+    // once after the first paint finds them ready: reading and folding the texts of 100,000 goods
+    // on three workers takes about as long as reading the rows' ids, codes and stock here. A
+    // search through the database until they are ready was measured and not taken: the same fold
+    // in SQL costs several times the worker's time per row, so waiting for the workers' rest is
+    // always the quicker answer (and the engines' lower() does not lower full-width letters).
+    std::vector<std::future<FoldedTexts>> jobs;
+    if (!searchFields.isEmpty() && texts) {
+        for (TextPart& part : texts()) {
+            jobs.push_back(std::async(std::launch::async, [part = std::move(part)]() -> FoldedTexts {
+                QList<std::pair<QVariant, QString>> folded;
+                const bool read = part([&folded](const QVariant& key, const QString& texts) {
+                    folded.append({key, SearchForm(texts)});
+                });
+                if (!read) return std::nullopt;
+                return folded;
+            }));
+        }
+    }
     QStringList fields;
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
@@ -173,33 +193,49 @@ void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFe
         rows << r;
     }
     resetRows(fields + pagedFields, rows, loaded, std::move(fetch));
-    if (!searchFields.isEmpty() && texts) {
+    if (!jobs.empty()) {
         m_searchFields = searchFields;
-        // Read and folded on a worker while the window paints; the first search waits for it if
-        // need be.
-        m_haystackJob = std::async(std::launch::async, [texts = std::move(texts)] {
-            std::optional<QHash<QString, QString>> folded;
-            if (const auto got = texts()) {
-                folded.emplace();
-                folded->reserve(got->size());
-                for (const QVariantList& r : *got)
-                    folded->insert(ValueText(r.value(0)), SearchForm(r.value(1).toString()));
-            }
-            return folded;
-        });
+        m_haystackJobs = std::move(jobs);
     }
 }
 
 void ListModel::takeHaystackJob() {
-    if (!m_haystackJob.valid()) return;
-    const std::optional<QHash<QString, QString>> folded = m_haystackJob.get();
-    if (!folded) return; // built from the rows' own fields when a search needs it
+    if (m_haystackJobs.empty()) return;
+    QList<std::pair<QVariant, QString>> folded;
+    bool any = false;
+    for (std::future<FoldedTexts>& job : m_haystackJobs) {
+        FoldedTexts part = job.get();
+        if (!part) continue; // its rows are keyed from their own fields
+        any = true;
+        if (folded.isEmpty())
+            folded = std::move(*part);
+        else
+            folded.append(*part);
+    }
+    m_haystackJobs.clear();
+    if (!any) return; // built from the rows' own fields when a search needs it
+    // The parts hand their rows over in the loaded order: each row takes the next one, and only a
+    // row out of step (added or deleted meanwhile) is looked up by its key.
+    QHash<QString, qsizetype> byKey;
     m_haystack.clear();
     m_haystack.reserve(m_rows.size());
+    qsizetype next = 0;
     for (int r = 0; r < m_rows.size(); ++r) {
-        const auto it = folded->constFind(ValueText(m_rows[r].value(0)));
-        // A row the worker did not see (added meanwhile) is folded from its own fields.
-        m_haystack << (it != folded->cend() ? *it : haystackOf(r));
+        const QVariant key = m_rows[r].value(0);
+        if (next < folded.size() && folded[next].first == key) {
+            m_haystack << folded[next++].second;
+            continue;
+        }
+        if (byKey.isEmpty())
+            for (qsizetype i = 0; i < folded.size(); ++i)
+                byKey.insert(ValueText(folded[i].first), i);
+        const auto it = byKey.constFind(ValueText(key));
+        if (it == byKey.cend()) {
+            m_haystack << haystackOf(r); // a row the workers did not see
+        } else {
+            m_haystack << folded[*it].second;
+            next = *it + 1;
+        }
     }
 }
 

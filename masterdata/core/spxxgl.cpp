@@ -4,6 +4,8 @@
 #include "mdutil.h"
 #include "settingscache.h"
 #include "transaction.h"
+#include <algorithm>
+#include <limits>
 
 namespace {
 // Tables whose rows carry a goods code and are business records, with the column of their document
@@ -92,12 +94,40 @@ QString GoodsListKeySql(bool showDisabled) {
            QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
 }
 
-std::optional<QList<QVariantList>> GoodsSearchTexts(bool showDisabled) {
-    QStringList search;
+QList<GoodsTextPart> GoodsSearchTextParts(bool showDisabled, int maxParts, int idsPerPart) {
+    QSqlQuery span = SelectSql(QStringLiteral("select min(id), max(id) from jxc_goods"));
+    const bool any = span.next() && !span.value(0).isNull();
+    const qint64 low = any ? span.value(0).toLongLong() : 0;
+    const qint64 high = any ? span.value(1).toLongLong() : 0;
+    const qint64 parts = std::clamp<qint64>((high - low + 1) / std::max(1, idsPerPart), 1, std::max(1, maxParts));
+    QStringList columns;
     for (const QString& f : GoodsSearchFields())
-        search << QStringLiteral("g.") + f;
-    return SelectRowsOnOwnConnection(QStringLiteral("select g.id, ") + SearchTextSql(search) + QLatin1Char(' ') +
-                                     QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled));
+        columns << QStringLiteral("g.") + f;
+    // Each field is read as it is and the texts joined here: joined in SQL they cost the engine
+    // more than the reading saves.
+    QString sql = QStringLiteral("select g.id, ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+                  QLatin1String(kGoodsFrom) + QStringLiteral(" where g.id >= ? and g.id <= ?");
+    if (!showDisabled) sql += QStringLiteral(" and coalesce(g.g_jy, 0) = 0");
+    sql += QStringLiteral(" order by g.id");
+    QList<GoodsTextPart> out;
+    for (qint64 p = 0; p < parts; ++p) {
+        // The first part starts at the lowest id of all and the last one ends at the highest of all.
+        const qint64 from = p == 0 ? std::numeric_limits<qint64>::min() : low + (high - low + 1) * p / parts;
+        const qint64 to =
+            p == parts - 1 ? std::numeric_limits<qint64>::max() : low + (high - low + 1) * (p + 1) / parts - 1;
+        out << [sql, from, to](const GoodsTextSink& sink) {
+            const int n = int(GoodsSearchFields().size());
+            return ForEachRowOnOwnConnection(sql, {from, to}, [&](const QSqlQuery& q) {
+                QString texts;
+                for (int i = 1; i <= n; ++i) {
+                    texts += ValueText(q.value(i));
+                    texts += QChar(kSearchTextSep);
+                }
+                sink(q.value(0), texts);
+            });
+        };
+    }
+    return out;
 }
 
 QStringList GoodsListPagedFields() {
