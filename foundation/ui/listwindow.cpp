@@ -15,6 +15,9 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace {
@@ -156,20 +159,32 @@ void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& 
     rebuild();
 }
 
+namespace {
+// The calling thread yields to every other thread of normal priority.
+void lowestPriority() {
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 19);
+#endif
+}
+} // namespace
+
 void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
                          const QStringList& searchFields, SearchTexts texts) {
     m_haystackJobs.clear(); // waits for the texts of the rows going away
     // The search texts are read and folded on workers, one per part, while the rows are read here
-    // and the window paints; the first search waits for what is left of them. A keystroke typed at
-    // once after the first paint finds them ready: reading and folding the texts of 100,000 goods
-    // on three workers takes about as long as reading the rows' ids, codes and stock here. A
-    // search through the database until they are ready was measured and not taken: the same fold
-    // in SQL costs several times the worker's time per row, so waiting for the workers' rest is
-    // always the quicker answer (and the engines' lower() does not lower full-width letters).
+    // and the window paints; the first search waits for what is left of them. The workers start
+    // first and run at the lowest priority: on the cores the window leaves free they have the
+    // texts of 100,000 goods ready by the first paint, and where the cores are busy they take
+    // nothing from the window's own reading (started after it, or at the same priority, they made
+    // the first keystroke or the first paint wait some 300 ms more).
+    // A search through the database until the texts are ready was measured and not taken: the
+    // same fold in SQL over the list takes several times what the workers take for all of it, so
+    // waiting for the workers' rest is always the quicker answer.
     std::vector<std::future<FoldedTexts>> jobs;
     if (!searchFields.isEmpty() && texts) {
         for (TextPart& part : texts()) {
             jobs.push_back(std::async(std::launch::async, [part = std::move(part)]() -> FoldedTexts {
+                lowestPriority();
                 QList<std::pair<QVariant, QString>> folded;
                 const bool read = part([&folded](const QVariant& key, const QString& texts) {
                     folded.append({key, SearchForm(texts)});

@@ -5,7 +5,6 @@
 #include "settingscache.h"
 #include "transaction.h"
 #include <algorithm>
-#include <limits>
 
 namespace {
 // Tables whose rows carry a goods code and are business records, with the column of their document
@@ -95,35 +94,48 @@ QString GoodsListKeySql(bool showDisabled) {
 }
 
 QList<GoodsTextPart> GoodsSearchTextParts(bool showDisabled, int maxParts, int idsPerPart) {
-    QSqlQuery span = SelectSql(QStringLiteral("select min(id), max(id) from jxc_goods"));
-    const bool any = span.next() && !span.value(0).isNull();
-    const qint64 low = any ? span.value(0).toLongLong() : 0;
-    const qint64 high = any ? span.value(1).toLongLong() : 0;
-    const qint64 parts = std::clamp<qint64>((high - low + 1) / std::max(1, idsPerPart), 1, std::max(1, maxParts));
     QStringList columns;
     for (const QString& f : GoodsSearchFields())
         columns << QStringLiteral("g.") + f;
-    // Each field is read as it is and the texts joined here: joined in SQL they cost the engine
-    // more than the reading saves.
-    QString sql = QStringLiteral("select g.id, ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
-                  QLatin1String(kGoodsFrom) + QStringLiteral(" where g.id >= ? and g.id <= ?");
-    if (!showDisabled) sql += QStringLiteral(" and coalesce(g.g_jy, 0) = 0");
-    sql += QStringLiteral(" order by g.id");
+    // Each field is read as it is and the texts joined here, as the list joins the fields of a
+    // row it keys itself.
+    const QString select = QStringLiteral("select g.id, ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+                           QLatin1String(kGoodsFrom) +
+                           (showDisabled ? QStringLiteral(" where 1 = 1") : QStringLiteral(" where coalesce(g.g_jy, 0) = 0"));
+    const int most = std::max(1, maxParts);
+    const qint64 perPart = std::max(1, idsPerPart);
     QList<GoodsTextPart> out;
-    for (qint64 p = 0; p < parts; ++p) {
-        // The first part starts at the lowest id of all and the last one ends at the highest of all.
-        const qint64 from = p == 0 ? std::numeric_limits<qint64>::min() : low + (high - low + 1) * p / parts;
-        const qint64 to =
-            p == parts - 1 ? std::numeric_limits<qint64>::max() : low + (high - low + 1) * (p + 1) / parts - 1;
-        out << [sql, from, to](const GoodsTextSink& sink) {
+    for (int p = 0; p < most; ++p) {
+        // Each part finds its ids on its own connection (the caller's may be reading): the span of
+        // ids cut into as many parts as it has room for, the first part from the lowest id of all
+        // and the last one to the highest. A part beyond them reads nothing.
+        out << [select, p, most, perPart](const GoodsTextSink& sink) {
+            const auto span =
+                SelectRowsOnOwnConnection(QStringLiteral("select min(id), max(id) from jxc_goods"));
+            if (!span) return false;
+            const QVariantList bounds = span->value(0);
+            const qint64 low = bounds.value(0).toLongLong(), high = bounds.value(1).toLongLong();
+            const qint64 parts = std::clamp<qint64>((high - low + 1) / perPart, 1, most);
+            if (p >= parts) return true;
+            QString sql = select;
+            QVariantList params;
+            if (p > 0) {
+                sql += QStringLiteral(" and g.id >= ?");
+                params << low + (high - low + 1) * p / parts;
+            }
+            if (p < parts - 1) {
+                sql += QStringLiteral(" and g.id < ?");
+                params << low + (high - low + 1) * (p + 1) / parts;
+            }
+            sql += QStringLiteral(" order by g.id");
             const int n = int(GoodsSearchFields().size());
-            return ForEachRowOnOwnConnection(sql, {from, to}, [&](const QSqlQuery& q) {
+            return ForEachRowOnOwnConnection(sql, params, [&](const QVariantList& row) {
                 QString texts;
                 for (int i = 1; i <= n; ++i) {
-                    texts += ValueText(q.value(i));
+                    texts += ValueText(row.at(i));
                     texts += QChar(kSearchTextSep);
                 }
-                sink(q.value(0), texts);
+                sink(row.at(0), texts);
             });
         };
     }

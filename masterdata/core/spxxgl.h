@@ -15,11 +15,12 @@ QString GoodsListSql(bool showDisabled);
 // The same list as the goods window reads it, for shops with 100,000 goods: GoodsListKeySql selects,
 // in the list's order, what every row needs at once (id first, then the fields found, filtered and
 // summed); the other fields (GoodsListPagedFields) are read for a few rows at a time by
-// GoodsListRows, each row the id followed by them. GoodsSearchTextParts splits the listed goods
-// into parts by id (at most maxParts, each of at least idsPerPart ids: below some 20,000 a worker
-// of its own gains less than it costs), each of which reads on a connection of its own (the window
-// runs them on worker threads) every id of its part in the list's order with the texts of
-// GoodsSearchFields, each followed by kSearchTextSep (a NULL as "").
+// GoodsListRows, each row the id followed by them. GoodsSearchTextParts gives maxParts readers
+// that split the listed goods into parts by id (as many as have at least idsPerPart ids each:
+// below some 20,000 a worker of its own gains less than it costs; the others read nothing), each
+// of which reads on a connection of its own (the window runs them on worker threads) every id of
+// its part in the list's order with the texts of GoodsSearchFields, each followed by
+// kSearchTextSep (a NULL as "").
 QStringList GoodsSearchFields();
 QString GoodsListKeySql(bool showDisabled);
 using GoodsTextSink = std::function<void(const QVariant& id, const QString& texts)>;

@@ -85,7 +85,15 @@ TEST_F(GoodsSearchPartsTest, PartsFindTheRowsThatTheRowsOwnFieldsFind) {
             SCOPED_TRACE(testing::Message() << "showDisabled " << showDisabled << ", parts " << maxParts);
             ListModel whole;
             loadWhole(whole, showDisabled);
-            ASSERT_EQ(GoodsSearchTextParts(showDisabled, maxParts, 7).size(), maxParts);
+            // Each part reads some rows (the ids span several parts of seven), and together all.
+            int rowsRead = 0;
+            for (const GoodsTextPart& part : GoodsSearchTextParts(showDisabled, maxParts, 7)) {
+                int n = 0;
+                ASSERT_TRUE(part([&n](const QVariant&, const QString&) { ++n; }));
+                EXPECT_GT(n, 0);
+                rowsRead += n;
+            }
+            EXPECT_EQ(rowsRead, whole.loadedCount());
             ListModel parts;
             loadInParts(parts, showDisabled,
                         [=] { return GoodsSearchTextParts(showDisabled, maxParts, 7); });
