@@ -174,12 +174,14 @@ void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFe
     // The search texts are read and folded on workers, one per part, while the rows are read here
     // and the window paints; the first search waits for what is left of them. The workers start
     // first and run at the lowest priority: on the cores the window leaves free they have the
-    // texts of 100,000 goods ready by the first paint, and where the cores are busy they take
-    // nothing from the window's own reading (started after it, or at the same priority, they made
-    // the first keystroke or the first paint wait some 300 ms more).
+    // texts of 100,000 goods ready by the first paint, and where every core is busy they take
+    // nothing from the window's own reading (the first search then waits for them). Started after
+    // the rows, they made a key typed at once after the first paint wait 300 ms and more; started
+    // first at the same priority, they made the first paint wait as long.
     // A search through the database until the texts are ready was measured and not taken: the
-    // same fold in SQL over the list takes several times what the workers take for all of it, so
-    // waiting for the workers' rest is always the quicker answer.
+    // same fold in SQL over the list takes about twice what one worker takes to read and fold all
+    // of it, and three to four times what three workers take, so waiting for the workers' rest is
+    // always the quicker answer.
     std::vector<std::future<FoldedTexts>> jobs;
     if (!searchFields.isEmpty() && texts) {
         for (TextPart& part : texts()) {
