@@ -218,16 +218,20 @@ void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFe
 
 void ListModel::takeHaystackJob() {
     if (m_haystackJobs.empty()) return;
+    // Moved, not copied: the first search pays every step here for 100,000 rows.
     QList<std::pair<QVariant, QString>> folded;
     bool any = false;
     for (std::future<FoldedTexts>& job : m_haystackJobs) {
         FoldedTexts part = job.get();
         if (!part) continue; // its rows are keyed from their own fields
         any = true;
-        if (folded.isEmpty())
+        if (folded.isEmpty()) {
             folded = std::move(*part);
-        else
-            folded.append(*part);
+        } else {
+            folded.reserve(folded.size() + part->size());
+            for (std::pair<QVariant, QString>& row : *part)
+                folded.append(std::move(row));
+        }
     }
     m_haystackJobs.clear();
     if (!any) return; // built from the rows' own fields when a search needs it
@@ -236,21 +240,32 @@ void ListModel::takeHaystackJob() {
     QHash<QString, qsizetype> byKey;
     m_haystack.clear();
     m_haystack.reserve(m_rows.size());
+    // Keys of one integer type (ids) are compared as integers: QVariant's own comparison costs
+    // more than the rest of the step, and the first search pays it for every row.
+    auto same = [](const QVariant& a, const QVariant& b) {
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
+            return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+        if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int)
+            return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+        return a == b;
+    };
     qsizetype next = 0;
     for (int r = 0; r < m_rows.size(); ++r) {
-        const QVariant key = m_rows[r].value(0);
-        if (next < folded.size() && folded[next].first == key) {
-            m_haystack << folded[next++].second;
+        const QVariant& key = m_rows[r].at(0);
+        if (next < folded.size() && same(folded[next].first, key)) {
+            m_haystack << std::move(folded[next++].second);
             continue;
         }
         if (byKey.isEmpty())
             for (qsizetype i = 0; i < folded.size(); ++i)
                 byKey.insert(ValueText(folded[i].first), i);
         const auto it = byKey.constFind(ValueText(key));
-        if (it == byKey.cend()) {
+        // A folded text is never null (it holds the separators at least): a null one was taken by
+        // a row of the same key before.
+        if (it == byKey.cend() || folded[*it].second.isNull()) {
             m_haystack << haystackOf(r); // a row the workers did not see
         } else {
-            m_haystack << folded[*it].second;
+            m_haystack << std::move(folded[*it].second);
             next = *it + 1;
         }
     }
