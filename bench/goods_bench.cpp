@@ -4,6 +4,7 @@
 // [--regenerate]
 #include "clock.h"
 #include "core/spxxgl.h"
+#include "listwindow.h"
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "productinfo.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 namespace {
@@ -104,6 +106,41 @@ int main(int argc, char** argv) {
                 cells += q.value(c).isNull() ? 0 : 0;
     }
     const double keyMs = read.nsecsElapsed() / 1e6;
+    // What the window's workers read and fold (in one part and in the window's parts), and what a
+    // search through the database would cost instead: the same fold in SQL over every listed row.
+    auto readParts = [](int maxParts) {
+        QElapsedTimer t;
+        t.start();
+        std::vector<std::future<qint64>> jobs;
+        for (GoodsTextPart& part : GoodsSearchTextParts(false, maxParts))
+            jobs.push_back(std::async(std::launch::async, [part = std::move(part)] {
+                qint64 n = 0;
+                part([&n](const QVariant&, const QString& texts) { n += SearchForm(texts).size(); });
+                return n;
+            }));
+        for (auto& j : jobs)
+            j.get();
+        return t.nsecsElapsed() / 1e6;
+    };
+    const double oneWorkerMs = readParts(1);
+    const double workersMs = readParts(kGoodsSearchWorkers);
+    auto searchInDatabase = [](const QString& key) {
+        QStringList columns;
+        for (const QString& f : GoodsSearchFields())
+            columns << "g." + f;
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q = SelectSql("select g.id from jxc_goods g inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
+                                "where coalesce(g.g_jy, 0) = 0 and " +
+                                    SearchFoldSql(SearchTextSql(columns)) + " like ? escape '\\' order by g.id",
+                                {SearchKeyLike(key)});
+        int n = 0;
+        while (q.next())
+            ++n;
+        return std::pair<double, int>(t.nsecsElapsed() / 1e6, n);
+    };
+    const auto dbFirst = searchInDatabase("s");
+    const auto dbLast = searchInDatabase("sp1234");
     const double before = statusMb("VmRSS");
     const double loadBefore = loadAverage();
 
@@ -146,6 +183,11 @@ int main(int argc, char** argv) {
     std::printf("  the list's rows read through the SQL layer alone: %.1f ms (%lld values)\n", readMs,
                 (long long)cells);
     std::printf("  what the window reads of every row at opening (id, code, class, stock): %.1f ms\n", keyMs);
+    std::printf("  the search texts read and folded by one worker: %.1f ms, by the window's %d: %.1f ms\n",
+                oneWorkerMs, kGoodsSearchWorkers, workersMs);
+    std::printf("  a search through the database instead (the fold in SQL): \"s\" %.1f ms (%d rows), \"sp1234\" "
+                "%.1f ms (%d rows)\n",
+                dbFirst.first, dbFirst.second, dbLast.first, dbLast.second);
     std::printf("  open to first paint:     %8.1f ms   target <= 300   %s\n", openMs,
                 openMs <= 300 ? "met" : "NOT MET");
     std::printf(

@@ -7,9 +7,11 @@
 #include "textutil.h"
 #include "transaction.h"
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
+#include <sqlite3.h>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -273,37 +275,113 @@ void ExecSql(const QString& sql, const QVariantList& params, const QString& conn
     ExecPrepared(q, params);
 }
 
-std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params) {
+namespace {
+sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// On SQLite the statement is stepped on the C API: the values come as the engine holds them, text
+// as UTF-8 turned into QString here instead of by the engine (through its allocator, which every
+// connection shares) and then again by the SQL layer. The values are those the SQL layer gives:
+// integers as qlonglong, reals as double, text as QString, NULL as null.
+bool forEachSqliteRow(sqlite3* h, const QString& sql, const QVariantList& params,
+                      const std::function<void(const QVariantList& row)>& each) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    bool bound = true;
+    for (int i = 0; i < params.size() && bound; ++i) {
+        const QVariant& v = params.at(i);
+        int rc;
+        if (v.isNull())
+            rc = sqlite3_bind_null(st, i + 1);
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        else if (v.canConvert<qlonglong>() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
+            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        else {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        bound = rc == SQLITE_OK;
+    }
+    int rc = SQLITE_ERROR;
+    if (bound) {
+        const int columns = sqlite3_column_count(st);
+        QVariantList row(columns);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    row[c] = qlonglong(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row[c] = sqlite3_column_double(st, c);
+                    break;
+                case SQLITE_NULL:
+                    row[c] = QVariant();
+                    break;
+                case SQLITE_BLOB:
+                    row[c] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                        sqlite3_column_bytes(st, c));
+                    break;
+                default:
+                    row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                               sqlite3_column_bytes(st, c));
+                }
+            }
+            each(row);
+        }
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+} // namespace
+
+bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
+                               const std::function<void(const QVariantList& row)>& each) {
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("OwnRead%1").arg(++serial);
-    std::optional<QList<QVariantList>> rows;
+    bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(kMainConn, name);
         if (db.open()) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (q.prepare(sql)) {
-                for (int i = 0; i < params.size(); ++i)
-                    q.bindValue(i, params.at(i));
-                if (q.exec()) {
-                    QList<QVariantList> out;
-                    const int columns = q.record().count();
-                    while (q.next()) {
-                        QVariantList r;
-                        r.reserve(columns);
-                        for (int c = 0; c < columns; ++c)
-                            r << q.value(c);
-                        out << r;
+            if (sqlite3* h = sqliteHandleOf(db)) {
+                ok = forEachSqliteRow(h, sql, params, each);
+            } else {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (q.prepare(sql)) {
+                    for (int i = 0; i < params.size(); ++i)
+                        q.bindValue(i, params.at(i));
+                    if (q.exec()) {
+                        QVariantList row(q.record().count());
+                        while (q.next()) {
+                            for (int c = 0; c < row.size(); ++c)
+                                row[c] = q.value(c);
+                            each(row);
+                        }
+                        ok = !q.lastError().isValid();
                     }
-                    if (!q.lastError().isValid()) rows = std::move(out);
                 }
             }
-            q = QSqlQuery();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return rows;
+    return ok;
+}
+
+std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params) {
+    QList<QVariantList> out;
+    const bool ok = ForEachRowOnOwnConnection(sql, params, [&](const QVariantList& row) { out << row; });
+    if (!ok) return std::nullopt;
+    return out;
 }
 
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params, const QString& connection) {

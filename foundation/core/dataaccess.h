@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 void SetQuerySql(QuerySlot& slot, const QString& sql, const QVariantList& params = {});
@@ -37,6 +38,11 @@ void ExecSql(const QString& sql, const QVariantList& params = {}, const QString&
 // that a worker thread can read while the main thread goes on. The rows as values; nothing when the
 // connection or the statement failed.
 std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params = {});
+// The same, handing each row's values to each as it is read instead of holding them all (the
+// list is reused from row to row); false when the connection or the statement failed (rows handed
+// over before a failure stay handed over).
+bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
+                               const std::function<void(const QVariantList& row)>& each);
 // Runs a select and hands back the live query, positioned before its first row.
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params = {}, const QString& connection = kMainConn);
 

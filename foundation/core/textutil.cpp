@@ -82,24 +82,25 @@ const QList<SearchFoldPair>& SearchFoldPairs() {
 QString SearchFold(const QString& text) {
     // Every pair replaces one character by one character or by nothing, and no replacement is
     // itself replaced again, so one pass over the text gives what replacing the pairs one after the
-    // other gives. Lists fold every row's search fields with this: it must stay cheap.
-    const QString s = text.trimmed();
+    // other gives. Lists fold the search fields of 100,000 rows with this: a character's pair is
+    // looked up in a table of every UTF-16 unit (0 for none, else the pair's place + 1).
+    static const QList<quint8> pairAt = [] {
+        QList<quint8> at(0x10000, 0);
+        const QList<SearchFoldPair>& pairs = SearchFoldPairs();
+        for (qsizetype i = pairs.size() - 1; i >= 0; --i) // the first pair of a character wins
+            at[pairs[i].from[0]] = quint8(i + 1);
+        return at;
+    }();
     const QList<SearchFoldPair>& pairs = SearchFoldPairs();
-    auto pairOf = [&pairs](QChar c) -> const SearchFoldPair* {
-        for (const SearchFoldPair& p : pairs)
-            if (p.from[0] == c.unicode()) return &p;
-        return nullptr;
-    };
+    const QString s = text.trimmed();
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
-        // The pairs' characters are ASCII or full-width forms; anything else is kept as it is.
-        const bool candidate = (c.unicode() >= 0x20 && c.unicode() < 0x80) || c.unicode() >= 0x2000;
-        const SearchFoldPair* p = candidate ? pairOf(c) : nullptr;
+        const int p = pairAt[c.unicode()];
         if (!p)
             out += c;
-        else if (p->to[0])
-            out += QChar(p->to[0]);
+        else if (pairs[p - 1].to[0])
+            out += QChar(pairs[p - 1].to[0]);
     }
     return out.toLower();
 }

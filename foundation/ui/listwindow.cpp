@@ -15,6 +15,9 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace {
@@ -141,8 +144,7 @@ void ListModel::setRows(const QStringList& fields, const QList<QVariantList>& ro
 
 void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields,
                           RowFetcher fetch) {
-    if (m_haystackJob.valid()) m_haystackJob.wait(); // the texts of the rows going away
-    m_haystackJob = {};
+    m_haystackJobs.clear(); // waits for the texts of the rows going away
     beginResetModel();
     m_fields = fields;
     m_rows = rows;
@@ -157,8 +159,43 @@ void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& 
     rebuild();
 }
 
+namespace {
+// The calling thread yields to every other thread of normal priority.
+void lowestPriority() {
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 19);
+#endif
+}
+} // namespace
+
 void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
                          const QStringList& searchFields, SearchTexts texts) {
+    m_haystackJobs.clear(); // waits for the texts of the rows going away
+    // The search texts are read and folded on workers, one per part, while the rows are read here
+    // and the window paints; the first search waits for what is left of them. The workers start
+    // first and run at the lowest priority: on the cores the window leaves free they have the
+    // texts of 100,000 goods ready by the first paint, and where every core is busy they take
+    // nothing from the window's own reading (the first search then waits for them). Started after
+    // the rows, they made a key typed at once after the first paint wait 300 ms and more; started
+    // first at the same priority, they made the first paint wait as long.
+    // A search through the database until the texts are ready was measured and not taken: the
+    // same fold in SQL over the list takes about twice what one worker takes to read and fold all
+    // of it, and three to four times what three workers take, so waiting for the workers' rest is
+    // always the quicker answer.
+    std::vector<std::future<FoldedTexts>> jobs;
+    if (!searchFields.isEmpty() && texts) {
+        for (TextPart& part : texts()) {
+            jobs.push_back(std::async(std::launch::async, [part = std::move(part)]() -> FoldedTexts {
+                lowestPriority();
+                QList<std::pair<QVariant, QString>> folded;
+                const bool read = part([&folded](const QVariant& key, const QString& texts) {
+                    folded.append({key, SearchForm(texts)});
+                });
+                if (!read) return std::nullopt;
+                return folded;
+            }));
+        }
+    }
     QStringList fields;
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
@@ -173,33 +210,64 @@ void ListModel::loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFe
         rows << r;
     }
     resetRows(fields + pagedFields, rows, loaded, std::move(fetch));
-    if (!searchFields.isEmpty() && texts) {
+    if (!jobs.empty()) {
         m_searchFields = searchFields;
-        // Read and folded on a worker while the window paints; the first search waits for it if
-        // need be.
-        m_haystackJob = std::async(std::launch::async, [texts = std::move(texts)] {
-            std::optional<QHash<QString, QString>> folded;
-            if (const auto got = texts()) {
-                folded.emplace();
-                folded->reserve(got->size());
-                for (const QVariantList& r : *got)
-                    folded->insert(ValueText(r.value(0)), SearchForm(r.value(1).toString()));
-            }
-            return folded;
-        });
+        m_haystackJobs = std::move(jobs);
     }
 }
 
 void ListModel::takeHaystackJob() {
-    if (!m_haystackJob.valid()) return;
-    const std::optional<QHash<QString, QString>> folded = m_haystackJob.get();
-    if (!folded) return; // built from the rows' own fields when a search needs it
+    if (m_haystackJobs.empty()) return;
+    // Moved, not copied: the first search pays every step here for 100,000 rows.
+    QList<std::pair<QVariant, QString>> folded;
+    bool any = false;
+    for (std::future<FoldedTexts>& job : m_haystackJobs) {
+        FoldedTexts part = job.get();
+        if (!part) continue; // its rows are keyed from their own fields
+        any = true;
+        if (folded.isEmpty()) {
+            folded = std::move(*part);
+        } else {
+            folded.reserve(folded.size() + part->size());
+            for (std::pair<QVariant, QString>& row : *part)
+                folded.append(std::move(row));
+        }
+    }
+    m_haystackJobs.clear();
+    if (!any) return; // built from the rows' own fields when a search needs it
+    // The parts hand their rows over in the loaded order: each row takes the next one, and only a
+    // row out of step (added or deleted meanwhile) is looked up by its key.
+    QHash<QString, qsizetype> byKey;
     m_haystack.clear();
     m_haystack.reserve(m_rows.size());
+    // Keys of one integer type (ids) are compared as integers: QVariant's own comparison costs
+    // more than the rest of the step, and the first search pays it for every row.
+    auto same = [](const QVariant& a, const QVariant& b) {
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
+            return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+        if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int)
+            return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+        return a == b;
+    };
+    qsizetype next = 0;
     for (int r = 0; r < m_rows.size(); ++r) {
-        const auto it = folded->constFind(ValueText(m_rows[r].value(0)));
-        // A row the worker did not see (added meanwhile) is folded from its own fields.
-        m_haystack << (it != folded->cend() ? *it : haystackOf(r));
+        const QVariant& key = m_rows[r].at(0);
+        if (next < folded.size() && same(folded[next].first, key)) {
+            m_haystack << std::move(folded[next++].second);
+            continue;
+        }
+        if (byKey.isEmpty())
+            for (qsizetype i = 0; i < folded.size(); ++i)
+                byKey.insert(ValueText(folded[i].first), i);
+        const auto it = byKey.constFind(ValueText(key));
+        // A folded text is never null (it holds the separators at least): a null one was taken by
+        // a row of the same key before.
+        if (it == byKey.cend() || folded[*it].second.isNull()) {
+            m_haystack << haystackOf(r); // a row the workers did not see
+        } else {
+            m_haystack << std::move(folded[*it].second);
+            next = *it + 1;
+        }
     }
 }
 

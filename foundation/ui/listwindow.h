@@ -18,6 +18,8 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QTableView;
@@ -48,11 +50,14 @@ public:
     // those filtered, summed or found) are loaded for all rows; the paged fields of a row are read
     // with those of the rows after it, through fetch, when a cell, a sort or an export first asks
     // for them. fetch gets the keys and returns rows of the key followed by the paged fields, in
-    // any order. With searchFields and texts, the rows' search keys are made on a worker thread
-    // from what texts returns there (rows of the key and the texts of searchFields joined, read
-    // on a connection of its own); when it returns nothing they are made from the rows' fields.
+    // any order. With searchFields and texts, the rows' search keys are made on worker threads that
+    // start before the rows are read: texts gives the parts of the list, each of which reads on a
+    // connection of its own, in the loaded order, every row's key and the texts of searchFields
+    // (each followed by kSearchTextSep); a row no part returned is keyed from its own fields.
     using RowFetcher = std::function<QList<QVariantList>(const QVariantList& keys)>;
-    using SearchTexts = std::function<std::optional<QList<QVariantList>>()>;
+    using TextSink = std::function<void(const QVariant& key, const QString& texts)>;
+    using TextPart = std::function<bool(const TextSink& sink)>; // false: the part could not be read
+    using SearchTexts = std::function<QList<TextPart>()>;
     void loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
                   const QStringList& searchFields = {}, SearchTexts texts = {});
     void clearRows();
@@ -97,9 +102,12 @@ signals:
 private:
     void rebuild();
     QString haystackOf(int loadedRow) const;
-    // Puts the search keys folded on the worker in place, waiting for them if need be.
+    // Puts the search keys folded on the workers in place, waiting for them if need be.
     void takeHaystackJob();
-    std::future<std::optional<QHash<QString, QString>>> m_haystackJob;
+    // Per part: the keys and folded search texts of its rows in the loaded order; nothing when the
+    // part could not be read.
+    using FoldedTexts = std::optional<QList<std::pair<QVariant, QString>>>;
+    std::vector<std::future<FoldedTexts>> m_haystackJobs;
     void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields, RowFetcher fetch);
     int fieldIndex(const QString& field) const;
     // The value of field index f (loaded fields first, then the paged ones) of a loaded row.

@@ -4,6 +4,7 @@
 #include "mdutil.h"
 #include "settingscache.h"
 #include "transaction.h"
+#include <algorithm>
 
 namespace {
 // Tables whose rows carry a goods code and are business records, with the column of their document
@@ -92,12 +93,53 @@ QString GoodsListKeySql(bool showDisabled) {
            QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
 }
 
-std::optional<QList<QVariantList>> GoodsSearchTexts(bool showDisabled) {
-    QStringList search;
+QList<GoodsTextPart> GoodsSearchTextParts(bool showDisabled, int maxParts, int idsPerPart) {
+    QStringList columns;
     for (const QString& f : GoodsSearchFields())
-        search << QStringLiteral("g.") + f;
-    return SelectRowsOnOwnConnection(QStringLiteral("select g.id, ") + SearchTextSql(search) + QLatin1Char(' ') +
-                                     QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled));
+        columns << QStringLiteral("g.") + f;
+    // Each field is read as it is and the texts joined here, as the list joins the fields of a
+    // row it keys itself.
+    const QString select = QStringLiteral("select g.id, ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+                           QLatin1String(kGoodsFrom) +
+                           (showDisabled ? QStringLiteral(" where 1 = 1") : QStringLiteral(" where coalesce(g.g_jy, 0) = 0"));
+    const int most = std::max(1, maxParts);
+    const qint64 perPart = std::max(1, idsPerPart);
+    QList<GoodsTextPart> out;
+    for (int p = 0; p < most; ++p) {
+        // Each part finds its ids on its own connection (the caller's may be reading): the span of
+        // ids cut into as many parts as it has room for, the first part from the lowest id of all
+        // and the last one to the highest. A part beyond them reads nothing.
+        out << [select, p, most, perPart](const GoodsTextSink& sink) {
+            const auto span =
+                SelectRowsOnOwnConnection(QStringLiteral("select min(id), max(id) from jxc_goods"));
+            if (!span) return false;
+            const QVariantList bounds = span->value(0);
+            const qint64 low = bounds.value(0).toLongLong(), high = bounds.value(1).toLongLong();
+            const qint64 parts = std::clamp<qint64>((high - low + 1) / perPart, 1, most);
+            if (p >= parts) return true;
+            QString sql = select;
+            QVariantList params;
+            if (p > 0) {
+                sql += QStringLiteral(" and g.id >= ?");
+                params << low + (high - low + 1) * p / parts;
+            }
+            if (p < parts - 1) {
+                sql += QStringLiteral(" and g.id < ?");
+                params << low + (high - low + 1) * (p + 1) / parts;
+            }
+            sql += QStringLiteral(" order by g.id");
+            const int n = int(GoodsSearchFields().size());
+            return ForEachRowOnOwnConnection(sql, params, [&](const QVariantList& row) {
+                QString texts;
+                for (int i = 1; i <= n; ++i) {
+                    texts += ValueText(row.at(i));
+                    texts += QChar(kSearchTextSep);
+                }
+                sink(row.at(0), texts);
+            });
+        };
+    }
+    return out;
 }
 
 QStringList GoodsListPagedFields() {

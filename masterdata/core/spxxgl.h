@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 // The list: every goods record joined to its class by class code (a record whose class code matches
@@ -14,12 +15,19 @@ QString GoodsListSql(bool showDisabled);
 // The same list as the goods window reads it, for shops with 100,000 goods: GoodsListKeySql selects,
 // in the list's order, what every row needs at once (id first, then the fields found, filtered and
 // summed); the other fields (GoodsListPagedFields) are read for a few rows at a time by
-// GoodsListRows, each row the id followed by them. GoodsSearchTexts reads, on a connection of its
-// own (the window calls it on a worker thread), each listed id with the texts of GoodsSearchFields
-// joined.
+// GoodsListRows, each row the id followed by them. GoodsSearchTextParts gives maxParts readers
+// that split the listed goods into parts by id (as many as have at least idsPerPart ids each:
+// below some 20,000 a worker of its own gains less than it costs; the others read nothing), each
+// of which reads on a connection of its own (the window runs them on worker threads) every id of
+// its part in the list's order with the texts of GoodsSearchFields, each followed by
+// kSearchTextSep (a NULL as "").
 QStringList GoodsSearchFields();
 QString GoodsListKeySql(bool showDisabled);
-std::optional<QList<QVariantList>> GoodsSearchTexts(bool showDisabled);
+using GoodsTextSink = std::function<void(const QVariant& id, const QString& texts)>;
+using GoodsTextPart = std::function<bool(const GoodsTextSink& sink)>; // false: not read
+QList<GoodsTextPart> GoodsSearchTextParts(bool showDisabled, int maxParts, int idsPerPart = 20000);
+// The parts the goods window reads at most.
+inline constexpr int kGoodsSearchWorkers = 3;
 QStringList GoodsListPagedFields();
 QList<QVariantList> GoodsListRows(const QVariantList& ids);
 

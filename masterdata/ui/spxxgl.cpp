@@ -145,7 +145,7 @@ void TF_Spxxgl::FormActivate() {
 void TF_Spxxgl::loadList(bool showDisabled) {
     const QString keep = currentText("g_sn");
     loadLazyRows(GoodsListKeySql(showDisabled), GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(),
-                 [showDisabled] { return GoodsSearchTexts(showDisabled); });
+                 [showDisabled] { return GoodsSearchTextParts(showDisabled, kGoodsSearchWorkers); });
     if (!keep.isEmpty()) selectWhere("g_sn", keep);
 }
 

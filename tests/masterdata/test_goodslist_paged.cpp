@@ -121,7 +121,7 @@ TEST_F(PagedGoodsListTest, ReadsTheFieldsOfTheRowsShownNotOfEveryRow) {
             fetched += int(ids.size());
             return GoodsListRows(ids);
         },
-        GoodsSearchFields(), [] { return GoodsSearchTexts(false); });
+        GoodsSearchFields(), [] { return GoodsSearchTextParts(false, 3); });
     EXPECT_EQ(fetches, 0);
     EXPECT_EQ(m.text(0, "g_sn"), m.text(0, "g_sn")); // held: no read
     EXPECT_EQ(fetches, 0);

@@ -1,0 +1,164 @@
+// The goods window's search keys are read in parts by id on worker threads and joined and folded
+// there: whatever the parts, a search must find the very rows, in the same order, that keys folded
+// from the rows' own fields find.
+#include "core/spxxgl.h"
+#include "listwindow.h"
+#include "mdtest.h"
+#include "spxxgl.h"
+#include <QLineEdit>
+
+namespace {
+// The codes of the visible rows, in their order.
+QStringList codes(const ListModel& m) {
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.text(r, "g_sn");
+    return out;
+}
+
+void loadWhole(ListModel& m, bool showDisabled) {
+    m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
+    QSqlQuery q = SelectSql(GoodsListSql(showDisabled));
+    m.load(q);
+}
+
+void loadInParts(ListModel& m, bool showDisabled, ListModel::SearchTexts texts) {
+    m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
+    QSqlQuery q = SelectSql(GoodsListKeySql(showDisabled));
+    m.loadLazy(q, GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(), std::move(texts));
+}
+
+// Search texts as they are typed: pinyin initials, codes, names, barcodes and colours, in mixed
+// case, with full-width letters and signs, signs the fold drops, outer blanks, and empty.
+const QStringList kKeys = {
+    "hw",         "HWMATE",     "hwmate60",  "MaTe",        QStringLiteral("ｍａｔｅ"),
+    "redmi",      QStringLiteral("ＲＥＤＭＩ"), "find.x7",   QStringLiteral("find．x7"),
+    QStringLiteral("x7(标准"), QStringLiteral("x7（标准"), "vivox100",  "vivo^x100", "x`1",
+    QStringLiteral("苹果 i"), "  iphone  ", "6901234",   QStringLiteral("黑色"), "sp12",
+    "Sp1234",     QStringLiteral("商品1"), "3000",      "30000007",    "p70",
+    QStringLiteral("色\u001f"), "",          "   ",       "nothing",
+};
+} // namespace
+
+class GoodsSearchPartsTest : public MdTest {
+protected:
+    void SetUp() override {
+        MdTest::SetUp();
+        RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values "
+               "('1000100', '手机', 'SJ', 2, 3)");
+        struct Goods {
+            const char* sn;
+            QString name, jm;
+            QVariant gg, barcode, color;
+            int disabled;
+            const char* classCode;
+        };
+        const QVariant null;
+        const Goods goods[] = {
+            {"30000001", QStringLiteral("华为Mate60"), "HWMATE60", "P-60", "6901234567890", QStringLiteral("黑色"), 0,
+             "1000100"},
+            {"30000002", QStringLiteral("小米 Ｒｅｄｍｉ"), "XMREDMI", null, null, null, 0, "1000100"},
+            {"30000003", QStringLiteral("OPPO Find．X7"), "OPPOFX7", QStringLiteral("X7（标准版）"), "",
+             QStringLiteral("白色"), 0, "1000"},
+            {"30000004", QStringLiteral("vivo^X100"), "VIVOX100", "X`100", "6907777", "", 0, "1000100"},
+            {"30000005", QStringLiteral("  苹果 iPhone 15  "), "PGIPHONE15", "A3090", "", QStringLiteral("金色"),
+             0, "1000"},
+            {"SP1234", QStringLiteral("荣耀Magic"), "RYMAGIC", "M-1", "6901234000001", QStringLiteral("蓝色"), 0,
+             "1000100"},
+            {"30000007", QStringLiteral("华为P70"), "HWP70", "P70", "", QStringLiteral("黑色"), 1, "1000100"},
+            {"30000008", QStringLiteral("华为无类别"), "HWWLB", "", "", "", 0, "9999"},
+        };
+        for (const Goods& g : goods)
+            RunSql("insert into jxc_goods (g_sn, g_name, g_jm, gg_name, g_sptm, color_name, gc_sn, gc_cid, g_jy, "
+                   "g_kc) values (?, ?, ?, ?, ?, ?, ?, 2, ?, 0)",
+                   {g.sn, g.name, g.jm, g.gg, g.barcode, g.color, g.classCode, g.disabled});
+        // Enough rows for several parts of a few ids each.
+        for (int i = 0; i < 40; ++i)
+            addGoods(QStringLiteral("3001%1").arg(i, 4, 10, QChar('0')), QStringLiteral("商品%1").arg(i),
+                     i % 2 ? "1000100" : "1000", i % 2 ? 3 : 2, i % 9 == 8 ? 1 : 0);
+    }
+};
+
+TEST_F(GoodsSearchPartsTest, PartsFindTheRowsThatTheRowsOwnFieldsFind) {
+    for (bool showDisabled : {false, true}) {
+        for (int maxParts : {1, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << "showDisabled " << showDisabled << ", parts " << maxParts);
+            ListModel whole;
+            loadWhole(whole, showDisabled);
+            // Each part reads some rows (the ids span several parts of seven), and together all.
+            int rowsRead = 0;
+            for (const GoodsTextPart& part : GoodsSearchTextParts(showDisabled, maxParts, 7)) {
+                int n = 0;
+                ASSERT_TRUE(part([&n](const QVariant&, const QString&) { ++n; }));
+                EXPECT_GT(n, 0);
+                rowsRead += n;
+            }
+            EXPECT_EQ(rowsRead, whole.loadedCount());
+            ListModel parts;
+            loadInParts(parts, showDisabled,
+                        [=] { return GoodsSearchTextParts(showDisabled, maxParts, 7); });
+            ASSERT_EQ(codes(parts), codes(whole));
+            for (const QString& k : kKeys) {
+                whole.setSearch(k, GoodsSearchFields());
+                parts.setSearch(k, GoodsSearchFields());
+                EXPECT_EQ(codes(parts), codes(whole)) << k.toStdString();
+            }
+        }
+    }
+    // The table finds what it is meant to find, so the comparison above compares something.
+    ListModel whole;
+    loadWhole(whole, false);
+    auto found = [&](const QString& k) {
+        whole.setSearch(k, GoodsSearchFields());
+        return codes(whole);
+    };
+    EXPECT_EQ(found("MaTe"), QStringList{"30000001"});
+    EXPECT_EQ(found(QStringLiteral("ＲＥＤＭＩ")), QStringList{"30000002"}); // full-width letters lowered
+    EXPECT_EQ(found("find.x7"), QStringList{"30000003"});
+    EXPECT_EQ(found("vivox100"), QStringList{"30000004"});
+    EXPECT_EQ(found("sp12"), QStringList{"SP1234"});
+    EXPECT_EQ(found("6901234"), (QStringList{"30000001", "SP1234"}));
+    EXPECT_TRUE(found("p70").isEmpty()); // disabled
+    EXPECT_TRUE(found("hwwlb").isEmpty()); // no class
+    EXPECT_EQ(found("   ").size(), whole.loadedCount());
+}
+
+TEST_F(GoodsSearchPartsTest, RowsThePartsMissOrGetWrongAreKeyedFromTheirOwnFields) {
+    // A part that could not be read, one that misses a row and hands over a row the list does not
+    // hold (changed while it read), and the rows' order kept all the same.
+    ListModel whole;
+    loadWhole(whole, false);
+    ListModel parts;
+    loadInParts(parts, false, [] {
+        QList<ListModel::TextPart> got = GoodsSearchTextParts(false, 3, 7);
+        got[0] = [](const ListModel::TextSink&) { return false; };
+        ListModel::TextPart middle = got[1];
+        got[1] = [middle](const ListModel::TextSink& sink) {
+            sink(QVariant(qlonglong(-5)), QStringLiteral("sp1234"));
+            bool first = true;
+            return middle([&](const QVariant& key, const QString& texts) {
+                if (!first) sink(key, texts);
+                first = false;
+            });
+        };
+        return got;
+    });
+    for (const QString& k : kKeys) {
+        whole.setSearch(k, GoodsSearchFields());
+        parts.setSearch(k, GoodsSearchFields());
+        EXPECT_EQ(codes(parts), codes(whole)) << k.toStdString();
+    }
+}
+
+TEST_F(GoodsSearchPartsTest, TheWindowFindsAKeyTypedAtOnceAfterOpening) {
+    TF_Spxxgl w;
+    w.show();
+    ListModel whole;
+    loadWhole(whole, false);
+    auto* key = Drive::get<QLineEdit>(&w, "tkey");
+    for (const QString& k : kKeys) {
+        key->setText(k);
+        whole.setSearch(k.trimmed().toUpper(), GoodsSearchFields());
+        EXPECT_EQ(codes(w.list()), codes(whole)) << k.toStdString();
+    }
+}
