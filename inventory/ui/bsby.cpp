@@ -3,6 +3,7 @@
 #include "bsby_cx.h"
 #include "bsby_sele.h"
 #include "clock.h"
+#include "datemenu.h"
 #include "datepresets.h"
 #include "defaults.h"
 #include "docreport.h"
@@ -418,20 +419,7 @@ QWidget* TF_Bsby::buildQueryPage() {
     BindGrid(m_queryGrids[2], m_query[2], detail);
     BindGrid(m_queryLinesGrid, m_queryLines, lineColumns());
 
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                m_date1->setDate(now[i].from);
-                m_date2->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    presetBtn->setMenu(presets);
+    presetBtn->setMenu(DatePresetMenu(this, m_date1, m_date2, [this] { searchQuery(); }));
     onClick(m_cx, &TF_Bsby::searchQuery);
     onClick(m_cxUncheck, &TF_Bsby::btnCxUncheckClick);
     onClick(view, &TF_Bsby::btnCxViewClick);

@@ -4,6 +4,7 @@
 #include "cfkb_cx.h"
 #include "cfkb_sele.h"
 #include "clock.h"
+#include "datemenu.h"
 #include "datepresets.h"
 #include "docfields.h"
 #include "docreport.h"
@@ -477,20 +478,7 @@ QWidget* TF_Cfkb::buildQueryPage() {
     BindGrid(m_queryGrid, m_query, headerColumns(Assembly::Split, true));
     BindGrid(m_queryLinesGrid, m_queryLines, lineColumns(Assembly::Split));
     InstallSearchKeyFilter(m_cxGoods);
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                m_date1->setDate(now[i].from);
-                m_date2->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    presetBtn->setMenu(presets);
+    presetBtn->setMenu(DatePresetMenu(this, m_date1, m_date2, [this] { searchQuery(); }));
     onClick(m_cx, &TF_Cfkb::searchQuery);
     onClick(view, &TF_Cfkb::btnCxViewClick);
     onClick(advanced, &TF_Cfkb::btnCxAdvancedClick);

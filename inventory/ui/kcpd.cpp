@@ -1,7 +1,7 @@
 #include "kcpd.h"
 #include "clock.h"
 #include "core/kcdb.h"
-#include "datepresets.h"
+#include "datemenu.h"
 #include "defaults.h"
 #include "docreport.h"
 #include "docvars.h"
@@ -383,20 +383,7 @@ QWidget* TF_Kcpd::buildQueryPage() {
     BindGrid(m_detailGrid, m_detail, detail);
     BindGrid(m_queryLinesGrid, m_queryLines, lineColumns(false));
 
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                m_from->setDate(now[i].from);
-                m_to->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    presetsButton->setMenu(presets);
+    presetsButton->setMenu(DatePresetMenu(this, m_from, m_to, [this] { searchQuery(); }));
     presetsButton->setPopupMode(QToolButton::InstantPopup);
     InstallSearchKeyFilter(m_cxKey);
     onClick(search, &TF_Kcpd::searchQuery);
