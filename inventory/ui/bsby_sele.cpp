@@ -1,4 +1,5 @@
 #include "bsby_sele.h"
+#include "serialpick.h"
 #include "dataaccess.h"
 #include "gridkit.h"
 #include "listwindow.h"
@@ -150,9 +151,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent) : TF_Base(parent) {
     InstallSearchKeyFilter(m_lineNote);
     connect(m_serials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(m_serialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
-    connect(m_available, &QListWidget::itemChanged, this, [](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
-    });
+    StoreSerialTicks(this, m_available);
 }
 
 void TF_Bsby_Sele::setTarget(Adjust kind, LineMode mode, qint64 rowId, const QString& goodsSn,
@@ -200,18 +199,7 @@ void TF_Bsby_Sele::FormActivate() {
 }
 
 void TF_Bsby_Sele::loadSerials() {
-    const QSignalBlocker b(m_available);
-    m_available->clear();
-    const QString key = ReplaceSpecialChars(m_serialKey->text().trimmed());
-    QSqlQuery q = AvailableSerials(m_edit.goodsSn, m_edit.warehouse);
-    while (q.next()) {
-        const QString serial = q.value(1).toString();
-        if (!key.isEmpty() && !serial.contains(key, Qt::CaseInsensitive)) continue;
-        auto* it = new QListWidgetItem(serial, m_available);
-        it->setData(Qt::UserRole, q.value(0));
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(q.value(2).toInt() ? Qt::Checked : Qt::Unchecked);
-    }
+    LoadSerialPicks(m_available, m_edit.goodsSn, m_edit.warehouse, m_serialKey->text(), Qt::CaseInsensitive);
 }
 
 void TF_Bsby_Sele::serialsChanged() {

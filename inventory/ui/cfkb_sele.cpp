@@ -1,4 +1,5 @@
 #include "cfkb_sele.h"
+#include "serialpick.h"
 #include "defaults.h"
 #include "docfields.h"
 #include "listwindow.h"
@@ -106,9 +107,7 @@ TF_Cfkb_Sele::TF_Cfkb_Sele(QWidget* parent) : TF_Base(parent) {
     InstallSearchKeyFilter(m_serialKey);
     connect(m_serials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(m_serialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
-    connect(m_available, &QListWidget::itemChanged, this, [](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
-    });
+    StoreSerialTicks(this, m_available);
 }
 
 void TF_Cfkb_Sele::setTarget(Assembly kind, LineMode mode, qint64 rowId, const QString& goodsSn,
@@ -169,19 +168,12 @@ void TF_Cfkb_Sele::FormActivate() {
 }
 
 void TF_Cfkb_Sele::loadSerials() {
-    const QSignalBlocker b(m_available);
-    m_available->clear();
-    if (m_edit.kind == Assembly::Split) return;
-    const QString key = ReplaceSpecialChars(m_serialKey->text().trimmed());
-    QSqlQuery q = AvailableSerials(m_edit.goodsSn, m_edit.warehouse);
-    while (q.next()) {
-        const QString serial = q.value(1).toString();
-        if (!key.isEmpty() && !serial.contains(key, Qt::CaseInsensitive)) continue;
-        auto* it = new QListWidgetItem(serial, m_available);
-        it->setData(Qt::UserRole, q.value(0));
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(q.value(2).toInt() ? Qt::Checked : Qt::Unchecked);
+    if (m_edit.kind == Assembly::Split) {
+        const QSignalBlocker b(m_available);
+        m_available->clear();
+        return;
     }
+    LoadSerialPicks(m_available, m_edit.goodsSn, m_edit.warehouse, m_serialKey->text(), Qt::CaseInsensitive);
 }
 
 void TF_Cfkb_Sele::serialsChanged() {

@@ -1,4 +1,5 @@
 #include "kcdb_sele.h"
+#include "serialpick.h"
 #include "dataaccess.h"
 #include "listwindow.h"
 #include "picklists.h"
@@ -22,9 +23,7 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kcd
     ui->mSerials->installEventFilter(this);
     connect(ui->mSerials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(ui->tSerialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
-    connect(ui->listSerials, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
-    });
+    StoreSerialTicks(this, ui->listSerials);
 }
 
 TF_Kcdb_Sele::~TF_Kcdb_Sele() {
@@ -76,18 +75,7 @@ void TF_Kcdb_Sele::FormActivate() {
 }
 
 void TF_Kcdb_Sele::loadSerials() {
-    const QSignalBlocker block(ui->listSerials);
-    ui->listSerials->clear();
-    const QString key = ReplaceSpecialChars(ui->tSerialKey->text().trimmed());
-    QSqlQuery q = AvailableSerials(m_edit.goodsSn, m_edit.outWarehouse);
-    while (q.next()) {
-        const QString serial = q.value(1).toString();
-        if (!key.isEmpty() && !serial.contains(key)) continue;
-        auto* it = new QListWidgetItem(serial, ui->listSerials);
-        it->setData(Qt::UserRole, q.value(0));
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(q.value(2).toInt() ? Qt::Checked : Qt::Unchecked);
-    }
+    LoadSerialPicks(ui->listSerials, m_edit.goodsSn, m_edit.outWarehouse, ui->tSerialKey->text(), Qt::CaseSensitive);
 }
 
 void TF_Kcdb_Sele::btnTakeClick() {
