@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "datemenu.h"
 #include "datepresets.h"
+#include "doclist.h"
 #include "defaults.h"
 #include "docreport.h"
 #include "gridkit.h"
@@ -636,20 +637,13 @@ void TF_Bsby::searchPending() {
 }
 
 QString TF_Bsby::currentPendingNo() const {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(m_pendingGrid, *m_pending);
 }
 
 void TF_Bsby::showPendingLines() {
     const QString no = currentPendingNo();
     m_shNo->setText(no);
-    if (no.isEmpty())
-        m_pendingLines->clearRows();
-    else {
-        QSqlQuery q = AdjustLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(m_pendingLinesGrid, *m_pendingLines);
-    }
+    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, no, AdjustLines);
     const bool any = !no.isEmpty();
     for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"})
         findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(any);
@@ -657,8 +651,7 @@ void TF_Bsby::showPendingLines() {
 
 void TF_Bsby::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(m_pendingGrid, *m_pending, docNo);
     showPendingLines();
 }
 
@@ -807,12 +800,8 @@ void TF_Bsby::showQueryLines() {
 
 QString TF_Bsby::currentQueryNo() const {
     const int t = queryTable();
-    if (t == 1) {
-        const int r = FocusedRow(m_queryLinesGrid, *m_queryLines);
-        return r < 0 ? QString() : m_queryLines->text(r, "gl_djh");
-    }
-    const int r = FocusedRow(m_queryGrids[t], *m_query[t]);
-    return r < 0 ? QString() : m_query[t]->text(r, "gl_djh");
+    if (t == 1) return FocusedDocNo(m_queryLinesGrid, *m_queryLines);
+    return FocusedDocNo(m_queryGrids[t], *m_query[t]);
 }
 
 void TF_Bsby::btnCxViewClick() {

@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "datemenu.h"
 #include "datepresets.h"
+#include "doclist.h"
 #include "docfields.h"
 #include "docreport.h"
 #include "gridkit.h"
@@ -839,28 +840,20 @@ void TF_Cfkb::searchPending() {
 }
 
 QString TF_Cfkb::currentPendingNo() const {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(m_pendingGrid, *m_pending);
 }
 
 void TF_Cfkb::showPendingLines() {
     const QString no = currentPendingNo();
     m_shNo->setText(no);
-    if (no.isEmpty()) {
-        m_pendingLines->clearRows();
-    } else {
-        QSqlQuery q = AssemblyLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(m_pendingLinesGrid, *m_pendingLines);
-    }
+    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, no, AssemblyLines);
     for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"})
         findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(!no.isEmpty());
 }
 
 void TF_Cfkb::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(m_pendingGrid, *m_pending, docNo);
     showPendingLines();
 }
 
@@ -1003,20 +996,13 @@ void TF_Cfkb::searchQuery() {
 }
 
 QString TF_Cfkb::currentQueryNo() const {
-    const int r = FocusedRow(m_queryGrid, *m_query);
-    return r < 0 ? QString() : m_query->text(r, "gl_djh");
+    return FocusedDocNo(m_queryGrid, *m_query);
 }
 
 void TF_Cfkb::showQueryLines() {
     const QString no = currentQueryNo();
     m_cxNo->setText(no);
-    if (no.isEmpty()) {
-        m_queryLines->clearRows();
-        return;
-    }
-    QSqlQuery q = AssemblyLines(no);
-    m_queryLines->load(q);
-    FocusFirstRow(m_queryLinesGrid, *m_queryLines);
+    ShowDocLines(m_queryLinesGrid, *m_queryLines, no, AssemblyLines);
 }
 
 void TF_Cfkb::btnCxViewClick() {

@@ -1,4 +1,5 @@
 #include "kcdb.h"
+#include "doclist.h"
 #include "approveall.h"
 #include "ckxlh.h"
 #include "menuregistry.h"
@@ -470,20 +471,13 @@ void TF_Kcdb::searchPending() {
 }
 
 QString TF_Kcdb::currentPendingNo() const {
-    const int r = FocusedRow(ui->cxGrid2View, *m_pending);
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(ui->cxGrid2View, *m_pending);
 }
 
 void TF_Kcdb::showPendingLines() {
     const QString no = currentPendingNo();
     ui->lblShNo->setText(no);
-    if (no.isEmpty())
-        m_pendingLines->clearRows();
-    else {
-        QSqlQuery q = TransferLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(ui->cxGrid3View, *m_pendingLines);
-    }
+    ShowDocLines(ui->cxGrid3View, *m_pendingLines, no, TransferLines);
     ui->lblFooter3->setText(GridFooterText(*m_pendingLines));
     const bool any = m_pending->rowCount() > 0;
     for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
@@ -492,8 +486,7 @@ void TF_Kcdb::showPendingLines() {
 
 void TF_Kcdb::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) ui->cxGrid2View->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(ui->cxGrid2View, *m_pending, docNo);
     showPendingLines();
 }
 
@@ -672,12 +665,8 @@ void TF_Kcdb::showQueryLines() {
 
 QString TF_Kcdb::currentQueryNo() const {
     const int t = queryTable();
-    if (t == 1) {
-        const int r = FocusedRow(ui->gridCxLines, *m_queryLines);
-        return r < 0 ? QString() : m_queryLines->text(r, "gl_djh");
-    }
-    const int r = FocusedRow(m_queryGrids[t], *m_query[t]);
-    return r < 0 ? QString() : m_query[t]->text(r, "gl_djh");
+    if (t == 1) return FocusedDocNo(ui->gridCxLines, *m_queryLines);
+    return FocusedDocNo(m_queryGrids[t], *m_query[t]);
 }
 
 void TF_Kcdb::btnCxAdvClick() {

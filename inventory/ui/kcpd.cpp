@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "core/kcdb.h"
 #include "datemenu.h"
+#include "doclist.h"
 #include "defaults.h"
 #include "docreport.h"
 #include "docvars.h"
@@ -597,19 +598,11 @@ int TF_Kcpd::pendingRow() const {
 }
 
 QString TF_Kcpd::currentPendingNo() const {
-    const int r = pendingRow();
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(m_pendingGrid, *m_pending);
 }
 
 void TF_Kcpd::showPendingLines() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty()) {
-        m_pendingLines->clearRows();
-    } else {
-        QSqlQuery q = StocktakeLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(m_pendingLinesGrid, *m_pendingLines);
-    }
+    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, currentPendingNo(), StocktakeLines);
     m_footer3->setText(GridFooterText(*m_pendingLines));
     const bool any = m_pending->rowCount() > 0;
     for (QPushButton* b : {m_shAdd, m_shModi, m_shDele})
@@ -618,8 +611,7 @@ void TF_Kcpd::showPendingLines() {
 
 void TF_Kcpd::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(m_pendingGrid, *m_pending, docNo);
     showPendingLines();
 }
 
