@@ -48,6 +48,14 @@ ComboItems StockWarehouses(bool withAll) {
     return c;
 }
 
+ComboItems StockHandlers() {
+    ComboItems c;
+    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QStringLiteral("所有经办人"),
+                               "where u_kc <> 0 and coalesce(u_name,'') <> ''", "id", "u_sn");
+    c.current = c.size() > 0 ? 0 : -1;
+    return c;
+}
+
 StockRows CurrentStock(const StockFilter& f) {
     QVariantList p;
     QString sql = QStringLiteral(

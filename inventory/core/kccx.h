@@ -21,6 +21,8 @@ struct StockRows {
 // when withAll), or with the warehouse restriction those whose access list holds the operator, never
 // with the "all" item.
 ComboItems StockWarehouses(bool withAll);
+// The handlers a stock query may filter on: "所有经办人" (code "-1") first, then every named stock handler.
+ComboItems StockHandlers();
 
 struct StockFilter {
     QString warehouseSn; // empty or "-1": all warehouses
