@@ -5,15 +5,15 @@
 #include "clock.h"
 #include "datemenu.h"
 #include "datepresets.h"
-#include "doclist.h"
 #include "defaults.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
 #include "oplog.h"
 #include "picklists.h"
+#include "redatedoc.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
@@ -697,12 +697,9 @@ void TF_Bsby::btnShDelDocClick() {
 void TF_Bsby::btnShModiDateClick() {
     const int r = FocusedRow(m_pendingGrid, *m_pending);
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "rq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const QString moved = RedatePendingAdjust(no, dlg.newNumber(), DateText(dlg.newDate()));
-    reselectPending(moved);
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "rq"), RedatePendingAdjust);
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Bsby::btnShViewClick() {

@@ -1,5 +1,4 @@
 #include "bsby_sele.h"
-#include "serialpick.h"
 #include "dataaccess.h"
 #include "gridkit.h"
 #include "listwindow.h"
@@ -7,6 +6,7 @@
 #include "quotelist.h"
 #include "salescombos.h"
 #include "salesgrids.h"
+#include "serialpick.h"
 #include "session.h"
 #include "settingscache.h"
 #include "textutil.h"

@@ -6,14 +6,14 @@
 #include "clock.h"
 #include "datemenu.h"
 #include "datepresets.h"
-#include "doclist.h"
 #include "docfields.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
 #include "oplog.h"
+#include "redatedoc.h"
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
@@ -907,14 +907,15 @@ void TF_Cfkb::btnShModiDateClick() {
         ShowInfo(QStringLiteral("您没有更改单据日期的权限！"));
         return;
     }
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "rq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const QString moved = RedatePendingAssembly(no, dlg.newNumber(), DateText(dlg.newDate()));
-    WriteLog(QStringLiteral("更改") + docTitle(kind()) + no + QStringLiteral("的日期为") +
-             DateText(dlg.newDate()) + QStringLiteral("，单号") + moved);
-    reselectPending(moved);
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "rq"),
+                         [this](const QString& no, const QString& newNo, const QString& newDate) {
+                             const QString now = RedatePendingAssembly(no, newNo, newDate);
+                             WriteLog(QStringLiteral("更改") + docTitle(kind()) + no +
+                                      QStringLiteral("的日期为") + newDate + QStringLiteral("，单号") + now);
+                             return now;
+                         });
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Cfkb::btnShViewClick() {

@@ -1,8 +1,8 @@
 #include "cfkb_sele.h"
-#include "serialpick.h"
 #include "defaults.h"
 #include "docfields.h"
 #include "listwindow.h"
+#include "serialpick.h"
 #include "settingscache.h"
 #include "textutil.h"
 #include <QComboBox>

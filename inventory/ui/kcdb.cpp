@@ -12,7 +12,7 @@
 #include "kcdb_cx.h"
 #include "kcdb_sele.h"
 #include "listreport.h"
-#include "modidate.h"
+#include "redatedoc.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
@@ -530,12 +530,9 @@ void TF_Kcdb::btnShDelDocClick() {
 void TF_Kcdb::btnShModiDateClick() {
     const int r = FocusedRow(ui->cxGrid2View, *m_pending);
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "db_dbrq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const QString moved = RedatePendingTransfer(no, dlg.newNumber(), DateText(dlg.newDate()));
-    reselectPending(moved);
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "db_dbrq"), RedatePendingTransfer);
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Kcdb::btnShViewClick() {

@@ -2,8 +2,8 @@
 #include "clock.h"
 #include "core/kcdb.h"
 #include "datemenu.h"
-#include "doclist.h"
 #include "defaults.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "docvars.h"
 #include "gridcolumns.h"
@@ -12,7 +12,7 @@
 #include "kcpd_sele.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
+#include "redatedoc.h"
 #include "report.h"
 #include "rights.h"
 #include "salescombos.h"
@@ -686,11 +686,9 @@ void TF_Kcpd::btnShAllClick() {
 void TF_Kcpd::btnShModiDateClick() {
     const int r = pendingRow();
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "pd_rq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    reselectPending(RedatePendingStocktake(no, dlg.newNumber(), DateText(dlg.newDate())));
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "pd_rq"), RedatePendingStocktake);
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Kcpd::btnShPrintClick() {

@@ -1,6 +1,6 @@
 #include "kcpd_sele.h"
-#include "serialpick.h"
 #include "core/kcdb.h"
+#include "serialpick.h"
 #include "textutil.h"
 #include <QFormLayout>
 #include <QGroupBox>

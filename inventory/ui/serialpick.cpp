@@ -8,8 +8,8 @@
 
 using namespace inventory;
 
-void LoadSerialPicks(QListWidget* list, const QString& goodsSn, const QString& warehouse, const QString& typedKey,
-                     Qt::CaseSensitivity cs) {
+void LoadSerialPicks(QListWidget* list, const QString& goodsSn, const QString& warehouse,
+                     const QString& typedKey, Qt::CaseSensitivity cs) {
     const QSignalBlocker b(list);
     list->clear();
     const QString key = ReplaceSpecialChars(typedKey.trimmed());

@@ -9,7 +9,7 @@ class QObject;
 class QString;
 
 // Fills list with the serials in stock whose text holds the typed key (blank: all), ticked as stored.
-void LoadSerialPicks(QListWidget* list, const QString& goodsSn, const QString& warehouse, const QString& typedKey,
-                     Qt::CaseSensitivity cs);
+void LoadSerialPicks(QListWidget* list, const QString& goodsSn, const QString& warehouse,
+                     const QString& typedKey, Qt::CaseSensitivity cs);
 // Stores each tick the operator sets or clears in list (context: the dialog).
 void StoreSerialTicks(QObject* context, QListWidget* list);
