@@ -435,26 +435,12 @@ Outcome ApplyAdjustLine(AdjustLineEdit& e) {
 
 // ---- picker ----
 
-namespace {
-QString pickerFrom(const QString& warehouse, const QString& classSn, bool byClass, QVariantList& p) {
-    QString w =
-        QStringLiteral("from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? and k.g_sn<>? "
-                       "and coalesce(g.g_jy,0)=0 ");
-    p << warehouse << kPseudoGoodsSn;
-    if (byClass) {
-        w += "and g.gc_sn=? ";
-        p << classSn;
-    }
-    return w;
-}
-} // namespace
-
 QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& classSn, bool byClass, int offset,
                             int limit, const QString& order, bool descending) {
     QVariantList p;
     QString sql = "select g.g_sn, g.g_name, g.g_jm, g.g_sptm, g.dw_name, g.gg_name, g.color_name, g.g_kc, "
                   "k.kc_sl, k.kc_cbj " +
-                  pickerFrom(warehouse, classSn, byClass, p);
+                  PickerStockFrom(warehouse, classSn, byClass, p);
     // The warehouse's stock sorts on the stock row, every other column on the goods.
     static const QStringList known{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_kc", "kc_sl"};
     if (known.contains(order))
@@ -465,12 +451,6 @@ QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& classSn, bo
     sql += "limit ? offset ?";
     p << limit << offset;
     return SelectSql(sql, p);
-}
-
-int AdjustPickerGoodsCount(const QString& warehouse, const QString& classSn, bool byClass) {
-    QVariantList p;
-    const QString w = pickerFrom(warehouse, classSn, byClass, p);
-    return GetSqlValue("select count(*) " + w, p).toInt();
 }
 
 QSqlQuery AdjustGoodsSales(const QString& goodsSn) {

@@ -436,25 +436,23 @@ Outcome ApplyLineEdit(LineEdit& e) {
 
 // ---- picker ----
 
-namespace {
-QString pickerWhere(bool byClass, QVariantList& p, const QString& outWarehouse, const QString& classSn) {
+QString PickerStockFrom(const QString& warehouse, const QString& classSn, bool byClass, QVariantList& p) {
     QString w = QStringLiteral("from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? and "
                                "k.g_sn<>? and coalesce(g.g_jy,0)=0 ");
-    p << outWarehouse << kPseudoGoodsSn;
+    p << warehouse << kPseudoGoodsSn;
     if (byClass) {
         w += "and g.gc_sn=? ";
         p << classSn;
     }
     return w;
 }
-} // namespace
 
 QSqlQuery PickerGoods(const QString& outWarehouse, const QString& classSn, bool byClass, int offset, int limit,
                       const QString& order, bool descending) {
     QVariantList p;
     const QString price = TransferPriceBasis() == 2 ? QStringLiteral("g.g_jj") : QStringLiteral("k.kc_cbj");
     QString sql = "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm, g.g_jm, " + price +
-                  " as dj, g.g_sj, k.kc_sl " + pickerWhere(byClass, p, outWarehouse, classSn);
+                  " as dj, g.g_sj, k.kc_sl " + PickerStockFrom(outWarehouse, classSn, byClass, p);
     static const QStringList known{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_sj", "kc_sl", "dj"};
     if (known.contains(order)) {
         const QString col = order == QLatin1String("kc_sl") ? QStringLiteral("k.kc_sl")
@@ -471,7 +469,7 @@ QSqlQuery PickerGoods(const QString& outWarehouse, const QString& classSn, bool 
 
 int PickerGoodsCount(const QString& outWarehouse, const QString& classSn, bool byClass) {
     QVariantList p;
-    const QString w = pickerWhere(byClass, p, outWarehouse, classSn);
+    const QString w = PickerStockFrom(outWarehouse, classSn, byClass, p);
     return GetSqlValue("select count(*) " + w, p).toInt();
 }
 

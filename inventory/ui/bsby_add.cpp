@@ -85,7 +85,7 @@ TF_Bsby_Add::TF_Bsby_Add(QWidget* parent) : TPickerBase(parent), m_picked(new Li
         [this](int off, int n, const QString& order, bool desc) {
             return AdjustPickerGoods(m_ctx.warehouse, m_classSn, byClass(), off, n, order, desc);
         },
-        [this] { return AdjustPickerGoodsCount(m_ctx.warehouse, m_classSn, byClass()); });
+        [this] { return PickerGoodsCount(m_ctx.warehouse, m_classSn, byClass()); });
     BindGrid(m_pickedGrid, m_picked,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
               {"g_name", QStringLiteral("商品名称"), 160, "", FooterKind::Count, QStringLiteral("商品数：")},
