@@ -340,17 +340,7 @@ AdjustLineStart OpenAdjustLine(Adjust k, LineMode mode, qint64 rowId, const QStr
                                const QString& warehouse) {
     const AdjustKind& a = AdjustKindOf(k);
     AdjustLineStart s;
-    QSqlQuery g = SelectSql(
-        "select g_name, gg_name, g_sccs, dw_name, color_name, g_bz from jxc_goods where g_sn=?", {goodsSn});
-    if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.maker = Txt(g, 2);
-        s.unit = Txt(g, 3);
-        s.color = Txt(g, 4);
-        s.goodsNote = Txt(g, 5);
-    }
-    g.finish();
+    ReadGoodsCard(goodsSn, s);
     s.stock = Decimal::fromString(
         GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouse}));
     s.qty = Decimal(1);

@@ -59,8 +59,7 @@ struct AdjustLineEdit {
     Decimal qty;
     QString color, serials, note;
 };
-struct AdjustLineStart {
-    QString goodsName, spec, maker, unit, color, goodsNote;
+struct AdjustLineStart : GoodsCard {
     Decimal stock, qty;
     QString lineColor, serials, note;
 };

@@ -598,20 +598,12 @@ SaveResult SaveAssembly(const AssemblyHeader& h) {
 AssemblyLineStart OpenAssemblyLine(Assembly k, LineMode mode, qint64 rowId, const QString& goodsSn) {
     const AssemblyKind& a = AssemblyKindOf(k);
     AssemblyLineStart s;
-    QSqlQuery g =
-        SelectSql("select g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_kc, g_scjj, g_pjjj from "
-                  "jxc_goods where g_sn=?",
-                  {goodsSn});
+    ReadGoodsCard(goodsSn, s);
+    QSqlQuery g = SelectSql("select g_kc, g_scjj, g_pjjj from jxc_goods where g_sn=?", {goodsSn});
     if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.unit = Txt(g, 2);
-        s.maker = Txt(g, 3);
-        s.color = Txt(g, 4);
-        s.goodsNote = Txt(g, 5);
-        s.bookStock = Dec(g, 6);
-        s.presetPrice = Dec(g, 7);
-        s.cost = Dec(g, 8);
+        s.bookStock = Dec(g, 0);
+        s.presetPrice = Dec(g, 1);
+        s.cost = Dec(g, 2);
     }
     g.finish();
     s.qty = Decimal(1);

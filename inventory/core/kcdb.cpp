@@ -331,20 +331,23 @@ QString CleanSerialText(const QString& text) {
     return out.join(QStringLiteral("\r\n"));
 }
 
+void ReadGoodsCard(const QString& goodsSn, GoodsCard& card) {
+    QSqlQuery g = SelectSql(
+        "select g_name, gg_name, g_sccs, dw_name, color_name, g_bz from jxc_goods where g_sn=?", {goodsSn});
+    if (!g.next()) return;
+    card.goodsName = Txt(g, 0);
+    card.spec = Txt(g, 1);
+    card.maker = Txt(g, 2);
+    card.unit = Txt(g, 3);
+    card.color = Txt(g, 4);
+    card.goodsNote = Txt(g, 5);
+}
+
 LineStart OpenLineEditor(LineMode mode, qint64 rowId, const QString& goodsSn, const QString& outWarehouse) {
     LineStart s;
-    QSqlQuery g = SelectSql("select g_name, gg_name, g_sccs, dw_name, color_name, g_bz, g_sj from jxc_goods "
-                            "where g_sn=?",
-                            {goodsSn});
-    if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.maker = Txt(g, 2);
-        s.unit = Txt(g, 3);
-        s.color = Txt(g, 4);
-        s.note = Txt(g, 5);
-        s.salePrice = Dec(g, 6);
-    }
+    ReadGoodsCard(goodsSn, s);
+    QSqlQuery g = SelectSql("select g_sj from jxc_goods where g_sn=?", {goodsSn});
+    if (g.next()) s.salePrice = Dec(g, 0);
     g.finish();
     s.stock = Decimal::fromString(
         GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, outWarehouse}));

@@ -76,8 +76,14 @@ struct LineEdit {
     QString color, serials;
     Decimal shownStock; // the stock shown when the editor opened
 };
-struct LineStart {
-    QString goodsName, spec, maker, unit, color, note;
+// What the line dialogs show of the goods themselves (goodsNote: the goods' own note).
+struct GoodsCard {
+    QString goodsName, spec, maker, unit, color, goodsNote;
+};
+// Fills the card from the goods row; leaves it as it is for an unknown code.
+void ReadGoodsCard(const QString& goodsSn, GoodsCard& card);
+
+struct LineStart : GoodsCard {
     Decimal stock, qty, price, salePrice;
     QString lineColor, serials;
 };

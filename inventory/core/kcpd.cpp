@@ -324,17 +324,7 @@ Decimal QuantityOfSerialText(const QString& text) {
 
 CountStart OpenCountEditor(CountMode mode, qint64 rowId, const QString& goodsSn, const QString& warehouse) {
     CountStart s;
-    QSqlQuery g = SelectSql(
-        "select g_name, gg_name, dw_name, color_name, g_sccs, g_bz from jxc_goods where g_sn=?", {goodsSn});
-    if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.unit = Txt(g, 2);
-        s.color = Txt(g, 3);
-        s.maker = Txt(g, 4);
-        s.note = Txt(g, 5);
-    }
-    g.finish();
+    ReadGoodsCard(goodsSn, s);
     QSqlQuery k = SelectSql("select kc_sl, kc_zsl from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1",
                             {goodsSn, warehouse});
     if (k.next()) {

@@ -48,7 +48,7 @@ void TF_Kcdb_Sele::FormActivate() {
     ui->lblMaker->setText(s.maker);
     ui->lblUnit->setText(s.unit);
     ui->lblGoodsColor->setText(s.color);
-    ui->lblNote->setText(s.note);
+    ui->lblNote->setText(s.goodsNote);
     ui->lblStock->setText(s.stock.toString());
     ui->tdj->setText(s.price.toString());
     ui->lblSjValue->setText(s.salePrice.toString(2));

@@ -112,7 +112,7 @@ void TF_Kcpd_Sele::FormActivate() {
     m_unit->setText(s.unit);
     m_color->setText(s.color);
     m_maker->setText(s.maker);
-    m_note->setText(s.note);
+    m_note->setText(s.goodsNote);
     m_stock->setText(s.stock.toString());
     {
         const QSignalBlocker block(m_serials);
