@@ -6,6 +6,7 @@
 #include "dockinds.h"
 #include "docregistry.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "monthrows.h"
 #include "numbering.h"
 #include "oplog.h"
@@ -42,16 +43,6 @@ AdjustKind make(Adjust k) {
     a.tables = {a.code, loss ? QStringLiteral("jxc_bsd") : QStringLiteral("jxc_byd"),
                 loss ? QStringLiteral("jxc_bssp") : QStringLiteral("jxc_bysp"), QStringLiteral("gl_djh")};
     return a;
-}
-
-bool restricted() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
-
-void restrictWarehouse(QString& sql, QVariantList& p) {
-    if (!restricted()) return;
-    sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=h.ck_sn and w.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
 }
 
 // The records the posting reads, and quantities that keep the direction the kind gives: a negative
@@ -497,7 +488,7 @@ QSqlQuery PendingAdjusts(const QString& key) {
             sql += "and (h.gl_djh like ? escape '\\' or h." + a.p + "_note like ? escape '\\') ";
             p << LikeContains(k) << LikeContains(k);
         }
-        restrictWarehouse(sql, p);
+        RestrictToOwnWarehouses(sql, p, "h.ck_sn");
         parts += (parts.isEmpty() ? QString() : QStringLiteral(" union all ")) + sql;
     }
     return SelectSql("select * from (" + parts + ") x order by gl_djh desc, id desc", p);
@@ -575,7 +566,7 @@ QString approvedWhere(const AdjustKind& a, const AdjustFilter& f, QVariantList& 
         w += "and h.u_sn=? ";
         p << f.userSn;
     }
-    restrictWarehouse(w, p);
+    RestrictToOwnWarehouses(w, p, "h.ck_sn");
     return w;
 }
 QString headerCols(const AdjustKind& a) {

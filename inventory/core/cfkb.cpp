@@ -6,6 +6,7 @@
 #include "defaults.h"
 #include "dockinds.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "messages.h"
 #include "monthrows.h"
 #include "numbering.h"
@@ -306,12 +307,6 @@ AssemblyKind makeKind(Assembly k) {
     a.tables = {a.code, split ? QStringLiteral("jxc_cfd") : QStringLiteral("jxc_kbd"),
                 split ? QStringLiteral("jxc_cfsp") : QStringLiteral("jxc_kbsp"), QStringLiteral("gl_djh")};
     return a;
-}
-
-void restrictToOperator(QString& sql, QVariantList& p) {
-    if (SysParam("cs_cgyh").trimmed() != QLatin1String("1") || session().CurRoleSn == kAdminRoleSn) return;
-    sql += "and exists (select 1 from jxc_ckxx w2 where w2.ck_sn=h.ck_sn and w2.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
 }
 
 // A text filter on the goods' name, short code, code and spec (g. is the goods table).
@@ -748,7 +743,7 @@ QSqlQuery PendingAssemblies(Assembly k, const QString& key) {
     QString sql = headerSelect(a) + "where h." + a.p + "_status=0 ";
     QVariantList p;
     goodsKeyFilter(sql, p, ReplaceSpecialChars(key.trimmed()));
-    restrictToOperator(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -758,7 +753,7 @@ QSqlQuery ApprovedAssemblies(Assembly k, const AssemblyFilter& f) {
                   a.dateCol + "<=? ";
     QVariantList p{f.from, f.to};
     goodsKeyFilter(sql, p, ReplaceSpecialChars(f.goodsKey.trimmed()));
-    restrictToOperator(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     if (!f.warehouse.isEmpty()) {
         sql += "and h.ck_sn=? ";
         p << f.warehouse;

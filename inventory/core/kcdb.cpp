@@ -3,9 +3,10 @@
 #include "commonroutines.h"
 #include "dataaccess.h"
 #include "dberror.h"
-#include "docregistry.h"
 #include "dockinds.h"
+#include "docregistry.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "monthrows.h"
 #include "numbering.h"
 #include "oplog.h"
@@ -29,17 +30,6 @@ namespace inventory {
 
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-
-bool restricted() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
-
-// The warehouse restriction on the out-warehouse of a header aliased h.
-void restrictOut(QString& sql, QVariantList& p) {
-    if (!restricted()) return;
-    sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=h.ck_out and w.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
-}
 
 QString today() {
     return Today();
@@ -526,7 +516,7 @@ QSqlQuery PendingTransfers(const QString& key) {
         for (int i = 0; i < 8; ++i)
             p << like;
     }
-    restrictOut(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_out");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -587,7 +577,7 @@ QString approvedWhere(const QueryFilter& f, QVariantList& p) {
         w += "and h.u_sn=? ";
         p << f.userSn;
     }
-    restrictOut(w, p);
+    RestrictToOwnWarehouses(w, p, "h.ck_out");
     return w;
 }
 const QString kHeaderJoins = QStringLiteral(

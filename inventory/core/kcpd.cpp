@@ -5,6 +5,7 @@
 #include "dockinds.h"
 #include "docregistry.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "kcdb.h"
 #include "monthrows.h"
 #include "numbering.h"
@@ -29,17 +30,6 @@ namespace inventory {
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kDayEnd = QStringLiteral(" 23:59:59");
-
-bool restricted() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
-
-// The warehouse restriction on a header aliased h.
-void restrictWarehouse(QString& sql, QVariantList& p) {
-    if (!restricted()) return;
-    sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=h.ck_sn and w.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
-}
 
 // The value of a difference, to the cent with cs_zjews.
 Decimal differenceValue(Decimal counted, Decimal held, Decimal price) {
@@ -445,7 +435,7 @@ QSqlQuery PendingStocktakes(const QString& key) {
         "h.ck_sn, w.ck_name, h.a_name, h.pd_note from jxc_kcpd h left join jxc_ckxx w on w.ck_sn=h.ck_sn "
         "where h.pd_status=0 and h.gl_djh like ? escape '\\' ");
     QVariantList p{LikeContains(ReplaceSpecialChars(key.trimmed()))};
-    restrictWarehouse(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -526,7 +516,7 @@ QSqlQuery ApprovedStocktakes(const QString& from, const QString& to, const QStri
                        "on w.ck_sn=h.ck_sn "
                        "where h.pd_status=1 and h.pd_rq>=? and h.pd_rq<=? and h.gl_djh like ? escape '\\' ");
     QVariantList p{from, to + kDayEnd, LikeContains(ReplaceSpecialChars(key.trimmed()))};
-    restrictWarehouse(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -541,7 +531,7 @@ QSqlQuery ApprovedStocktakeDetail(const QString& from, const QString& to, const 
         "g.g_name like ? escape '\\') ");
     const QString like = LikeContains(ReplaceSpecialChars(key.trimmed()));
     QVariantList p{from, to + kDayEnd, like, like, like};
-    restrictWarehouse(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.gl_djh desc, l.id", p);
 }
 
