@@ -3,6 +3,7 @@
 #include "commonroutines.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "defaults.h"
 #include "dockinds.h"
 #include "docregistry.h"
 #include "goodscodes.h"
@@ -332,8 +333,7 @@ AdjustLineStart OpenAdjustLine(Adjust k, LineMode mode, qint64 rowId, const QStr
     const AdjustKind& a = AdjustKindOf(k);
     AdjustLineStart s;
     ReadGoodsCard(goodsSn, s);
-    s.stock = Decimal::fromString(
-        GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouse}));
+    s.stock = Decimal::fromString(GetStockQty(warehouse, goodsSn));
     s.qty = Decimal(1);
     QSqlQuery q;
     switch (mode) {

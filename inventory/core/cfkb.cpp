@@ -119,8 +119,7 @@ QString shortageOf(const AssemblyDef& d, const AssemblyDoc& doc, bool incoming) 
         if (leaves) out[{m.goods, m.warehouse}] += m.qty.abs();
     }
     for (const auto& [key, qty] : out) {
-        const Decimal stock = Decimal::fromString(
-            GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {key.first, key.second}));
+        const Decimal stock = Decimal::fromString(GetStockQty(key.second, key.first));
         if (qty > stock) {
             const bool ask = StrIsTrue(SysParam("cs_kc"));
             return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + key.first +
@@ -450,8 +449,7 @@ Outcome AssemblyNextStep(const AssemblyHeader& h) {
                                      : QStringLiteral("捆绑成的商品不存在，请选择捆绑成的商品！"));
     if (h.qty <= Decimal()) return Outcome::refuse(a.word + QStringLiteral("数量必须大于0！"));
     if (split) {
-        const Decimal now = Decimal::fromString(
-            GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {h.goodsSn, h.warehouse}));
+        const Decimal now = Decimal::fromString(GetStockQty(h.warehouse, h.goodsSn));
         if (h.qty > h.stock || h.qty > now)
             return Outcome::refuse(QStringLiteral("拆分数量不允许大于库存数量！"));
     }
@@ -648,8 +646,7 @@ Outcome ApplyAssemblyLine(AssemblyLineEdit& e) {
     if (!split) {
         if (e.qty <= Decimal()) return Outcome::refuse(QStringLiteral("数量不能为0或负数！"));
         // The component leaves this warehouse: its stock there, not the book stock of all of them.
-        const Decimal stock = Decimal::fromString(
-            GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {e.goodsSn, e.warehouse}));
+        const Decimal stock = Decimal::fromString(GetStockQty(e.warehouse, e.goodsSn));
         if (e.qty > stock) return Outcome::refuse(QStringLiteral("被捆绑商品的数量不能大于库存数量！"));
         if (serialManaged(e.goodsSn, e.warehouse) && Decimal(list.size()) != e.qty)
             return Outcome::refuse(QStringLiteral("该商品按串号管理，串号个数必须与数量相同，请输入串号！"));

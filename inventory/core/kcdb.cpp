@@ -3,6 +3,7 @@
 #include "commonroutines.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "defaults.h"
 #include "dockinds.h"
 #include "docregistry.h"
 #include "goodscodes.h"
@@ -339,8 +340,7 @@ LineStart OpenLineEditor(LineMode mode, qint64 rowId, const QString& goodsSn, co
     QSqlQuery g = SelectSql("select g_sj from jxc_goods where g_sn=?", {goodsSn});
     if (g.next()) s.salePrice = Dec(g, 0);
     g.finish();
-    s.stock = Decimal::fromString(
-        GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, outWarehouse}));
+    s.stock = Decimal::fromString(GetStockQty(outWarehouse, goodsSn));
     switch (mode) {
     case LineMode::NewPick:
         s.qty = Decimal(1);
