@@ -181,10 +181,7 @@ void TF_Bsby_Sele::FormActivate() {
     FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
     m_colors->addItems(colors.texts());
     m_colors->setCurrentIndex(std::max(0, m_colors->findText(s.lineColor)));
-    {
-        const QSignalBlocker b(m_serials);
-        m_serials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(m_serials, s.serials);
     m_qty->setText(s.qty.toString());
     m_lineNote->setText(s.note);
     m_serialKey->clear();
@@ -203,11 +200,7 @@ void TF_Bsby_Sele::loadSerials() {
 }
 
 void TF_Bsby_Sele::serialsChanged() {
-    const QStringList list = m_serials->toPlainText().split('\n', Qt::SkipEmptyParts);
-    int n = 0;
-    for (const QString& s : list)
-        if (!s.trimmed().isEmpty()) ++n;
-    m_qty->setText(QString::number(std::max(n, 1)));
+    m_qty->setText(QString::number(SerialBoxQuantity(m_serials->toPlainText())));
 }
 
 void TF_Bsby_Sele::btnTakeClick() {

@@ -155,10 +155,7 @@ void TF_Cfkb_Sele::FormActivate() {
                 if (m_warehouse->itemData(i).toString() == s.warehouse) m_warehouse->setCurrentIndex(i);
         }
     }
-    {
-        const QSignalBlocker b(m_serials);
-        m_serials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(m_serials, s.serials);
     m_cost->setText(s.cost.toString());
     m_qty->setText(s.qty.toString());
     m_serialKey->clear();
@@ -177,10 +174,7 @@ void TF_Cfkb_Sele::loadSerials() {
 }
 
 void TF_Cfkb_Sele::serialsChanged() {
-    int n = 0;
-    for (const QString& s : m_serials->toPlainText().split('\n'))
-        if (!s.trimmed().isEmpty()) ++n;
-    m_qty->setText(QString::number(std::max(n, 1)));
+    m_qty->setText(QString::number(SerialBoxQuantity(m_serials->toPlainText())));
 }
 
 void TF_Cfkb_Sele::btnTakeClick() {

@@ -58,10 +58,7 @@ void TF_Kcdb_Sele::FormActivate() {
     ui->comColor->addItems(colors.texts());
     ui->comColor->setCurrentIndex(std::max(0, ui->comColor->findText(s.lineColor)));
     if (s.lineColor.isEmpty()) ui->comColor->setCurrentIndex(ui->comColor->count() - 1);
-    {
-        const QSignalBlocker block(ui->mSerials);
-        ui->mSerials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(ui->mSerials, s.serials);
     ui->tsl->setText(s.qty.toString());
     ui->tSerialKey->clear();
     const bool basis1 = TransferPriceBasis() == 1;

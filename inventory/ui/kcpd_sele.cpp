@@ -114,10 +114,7 @@ void TF_Kcpd_Sele::FormActivate() {
     m_maker->setText(s.maker);
     m_note->setText(s.goodsNote);
     m_stock->setText(s.stock.toString());
-    {
-        const QSignalBlocker block(m_serials);
-        m_serials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(m_serials, s.serials);
     m_qty->setText(s.qty.toString());
     m_serialKey->clear();
     loadSerials();

@@ -3,8 +3,10 @@
 #include "errorhandler.h"
 #include "textutil.h"
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace inventory;
 
@@ -28,4 +30,16 @@ void StoreSerialTicks(QObject* context, QListWidget* list) {
     QObject::connect(list, &QListWidget::itemChanged, context, [](QListWidgetItem* it) {
         Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
     });
+}
+
+void ShowStoredSerials(QPlainTextEdit* box, const QString& stored) {
+    const QSignalBlocker b(box);
+    box->setPlainText(QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+int SerialBoxQuantity(const QString& text) {
+    int n = 0;
+    for (const QString& s : text.split('\n'))
+        if (!s.trimmed().isEmpty()) ++n;
+    return std::max(n, 1);
 }
