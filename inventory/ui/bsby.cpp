@@ -9,6 +9,7 @@
 #include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "listreport.h"
 #include "menuregistry.h"
 #include "oplog.h"
@@ -235,9 +236,7 @@ QWidget* TF_Bsby::buildEntryPage() {
         for (QAction* a : {modi, dele, printSub->menuAction()})
             a->setEnabled(hasLines());
     });
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, entryMenu](const QPoint& p) { entryMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(m_grid, entryMenu);
     return page;
 }
 
@@ -323,10 +322,7 @@ QWidget* TF_Bsby::buildPendingPage() {
     onTriggered(check, &TF_Bsby::btnShCheckClick);
     onTriggered(del, &TF_Bsby::btnShDelDocClick);
     connect(m_pendingMenu, &QMenu::aboutToShow, this, [check] { check->setEnabled(HasRight("kcgl", 11)); });
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (m_pending->rowCount() > 0) m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_pendingGrid, m_pendingMenu, [this] { return m_pending->rowCount() > 0; });
     return page;
 }
 

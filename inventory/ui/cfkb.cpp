@@ -10,6 +10,7 @@
 #include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "listreport.h"
 #include "menuregistry.h"
 #include "oplog.h"
@@ -424,9 +425,7 @@ QWidget* TF_Cfkb::buildPendingPage() {
     m_shCheck = m_pendingMenu->addAction(QStringLiteral("审核单据(&Y)"));
     onTriggered(m_shCheck, &TF_Cfkb::btnShCheckClick);
     onTriggered(m_pendingMenu->addAction(QStringLiteral("删除单据(&Z)")), &TF_Cfkb::btnShDelDocClick);
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(m_pendingGrid, m_pendingMenu);
     return page;
 }
 

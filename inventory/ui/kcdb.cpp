@@ -1,24 +1,25 @@
 #include "kcdb.h"
-#include "doclist.h"
 #include "approveall.h"
 #include "ckxlh.h"
-#include "menuregistry.h"
 #include "clock.h"
 #include "datepresets.h"
 #include "defaults.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "kcdb_add.h"
 #include "kcdb_cx.h"
 #include "kcdb_sele.h"
 #include "listreport.h"
+#include "menuregistry.h"
 #include "redatedoc.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
-#include "uikit.h"
 #include "ui_kcdb.h"
+#include "uikit.h"
 #include "unapprovestock.h"
 #include "user.h"
 #include <QMenu>
@@ -169,9 +170,7 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
         panel->setText(ui->pnlBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&T)")
                                                   : QStringLiteral("隐藏条码输入面板(&T)"));
     });
-    ui->cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGrid1View, &QWidget::customContextMenuRequested, this,
-            [this, entryMenu](const QPoint& p) { entryMenu->popup(ui->cxGrid1View->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(ui->cxGrid1View, entryMenu);
 
     onClick(ui->btnShSearch, &TF_Kcdb::searchPending);
     onClick(ui->btnShAdd, &TF_Kcdb::btnShAddClick);
@@ -196,10 +195,7 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     onTriggered(check, &TF_Kcdb::btnShCheckClick);
     onTriggered(del, &TF_Kcdb::btnShDelDocClick);
     connect(m_pendingMenu, &QMenu::aboutToShow, this, [check] { check->setEnabled(HasRight("kcgl", 9)); });
-    ui->cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (m_pending->rowCount() > 0) m_pendingMenu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(ui->cxGrid2View, m_pendingMenu, [this] { return m_pending->rowCount() > 0; });
 
     auto* presets = new QMenu(this);
     const QList<DatePreset> list = DatePresets(Clock::now().date());

@@ -8,6 +8,7 @@
 #include "docvars.h"
 #include "gridcolumns.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "kcpd_add.h"
 #include "kcpd_sele.h"
 #include "listreport.h"
@@ -289,10 +290,7 @@ QWidget* TF_Kcpd::buildPendingPage() {
     check->setObjectName("actCheck");
     onTriggered(check, &TF_Kcpd::btnShCheckClick);
     connect(menu, &QMenu::aboutToShow, this, [check] { check->setEnabled(mayApprove()); });
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) {
-        if (m_pending->rowCount() > 0) menu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_pendingGrid, menu, [this] { return m_pending->rowCount() > 0; });
     return page;
 }
 
@@ -415,9 +413,7 @@ QWidget* TF_Kcpd::buildQueryPage() {
     connect(menu, &QMenu::aboutToShow, this,
             [this, cancel] { cancel->setEnabled(!detailView() && mayApprove()); });
     for (QTableView* g : {m_docsGrid, m_detailGrid}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this,
-                [g, menu](const QPoint& p) { menu->popup(g->viewport()->mapToGlobal(p)); });
+        AttachGridMenu(g, menu);
     }
     return page;
 }

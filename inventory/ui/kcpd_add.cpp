@@ -3,6 +3,7 @@
 #include "core/kcdb.h"
 #include "core/kcpd.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "kcpd.h"
 #include "kcpd_sele.h"
 #include "session.h"
@@ -121,18 +122,12 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TPickerBase(parent), m_staged(new Li
     connect(m_stagedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     auto* goodsMenu = new QMenu(this);
     onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcpd_Add::btnAddSelClick);
-    m_goodsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_goodsGrid, &QWidget::customContextMenuRequested, this, [this, goodsMenu](const QPoint& p) {
-        goodsMenu->popup(m_goodsGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_goodsGrid, goodsMenu);
     auto* stagedMenu = new QMenu(this);
     onTriggered(stagedMenu->addAction(QStringLiteral("修改(&X)")), &TF_Kcpd_Add::btnModiClick);
     onTriggered(stagedMenu->addAction(QStringLiteral("删除(&Y)")), &TF_Kcpd_Add::btnDeleClick);
     onTriggered(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &TF_Kcpd_Add::btnDeleAllClick);
-    m_stagedGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_stagedGrid, &QWidget::customContextMenuRequested, this, [this, stagedMenu](const QPoint& p) {
-        stagedMenu->popup(m_stagedGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_stagedGrid, stagedMenu);
 }
 
 void TF_Kcpd_Add::FormActivate() {
