@@ -2,6 +2,7 @@
 #include "approveall.h"
 #include "ckxlh.h"
 #include "clock.h"
+#include "datemenu.h"
 #include "datepresets.h"
 #include "defaults.h"
 #include "doclist.h"
@@ -197,21 +198,7 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     connect(m_pendingMenu, &QMenu::aboutToShow, this, [check] { check->setEnabled(HasRight("kcgl", 9)); });
     AttachGridMenu(ui->cxGrid2View, m_pendingMenu, [this] { return m_pending->rowCount() > 0; });
 
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        a->setObjectName(QStringLiteral("actPreset%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                ui->date1->setDate(now[i].from);
-                ui->date2->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    ui->btnDate->setMenu(presets);
+    ui->btnDate->setMenu(DatePresetMenu(this, ui->date1, ui->date2, [this] { searchQuery(); }));
     ui->btnDate->setPopupMode(QToolButton::InstantPopup);
     onClick(ui->btnCx, &TF_Kcdb::searchQuery);
     onClick(ui->btnCxAdv, &TF_Kcdb::btnCxAdvClick);
