@@ -61,13 +61,7 @@ TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent)
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     ui->tKey->installEventFilter(this);
     connect(ui->gridPicked, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
-    connect(ui->treeClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_classSn = it->data(0, Qt::UserRole).toString();
-            reloadList();
-        });
-    });
+    FollowClassTree(this, ui->cxPage, ui->treeClass, &m_classSn, [this] { reloadList(); });
     auto* goodsMenu = new QMenu(this);
     onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcdb_Add::btnAddSelClick);
     AttachGridMenu(ui->gridGoods, goodsMenu);

@@ -112,13 +112,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TPickerBase(parent), m_staged(new Li
     onClick(m_dele, &TF_Kcpd_Add::btnDeleClick);
     onClick(m_ok, &TF_Kcpd_Add::btnOKClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_classSn = it->data(0, Qt::UserRole).toString();
-            reloadList();
-        });
-    });
+    FollowClassTree(this, m_pages, m_tree, &m_classSn, [this] { reloadList(); });
     connect(m_stagedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     auto* goodsMenu = new QMenu(this);
     onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcpd_Add::btnAddSelClick);
