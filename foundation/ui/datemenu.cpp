@@ -6,16 +6,13 @@
 #include <QMenu>
 #include <QToolButton>
 
-QToolButton* DatePresetButton(QWidget* owner, QDateEdit* from, QDateEdit* to, std::function<void()> search) {
-    auto* button = new QToolButton(owner);
-    button->setObjectName(QStringLiteral("btnPresets"));
-    button->setText(QStringLiteral("..."));
-    auto* menu = new QMenu(button);
+QMenu* DatePresetMenu(QWidget* menuParent, QDateEdit* from, QDateEdit* to, std::function<void()> search) {
+    auto* menu = new QMenu(menuParent);
     const QList<DatePreset> presets = DatePresets(Clock::now().date());
     for (int i = 0; i < presets.size(); ++i) {
         QAction* a = menu->addAction(presets[i].caption);
         a->setObjectName(QStringLiteral("actPreset%1").arg(i));
-        QObject::connect(a, &QAction::triggered, owner, [=] {
+        QObject::connect(a, &QAction::triggered, menu, [=] {
             Guard([&] {
                 // Taken when chosen: a window kept open over midnight moves on.
                 const DatePreset p = DatePresets(Clock::now().date()).value(i);
@@ -25,7 +22,14 @@ QToolButton* DatePresetButton(QWidget* owner, QDateEdit* from, QDateEdit* to, st
             });
         });
     }
-    button->setMenu(menu);
+    return menu;
+}
+
+QToolButton* DatePresetButton(QWidget* owner, QDateEdit* from, QDateEdit* to, std::function<void()> search) {
+    auto* button = new QToolButton(owner);
+    button->setObjectName(QStringLiteral("btnPresets"));
+    button->setText(QStringLiteral("..."));
+    button->setMenu(DatePresetMenu(button, from, to, std::move(search)));
     button->setPopupMode(QToolButton::InstantPopup);
     return button;
 }

@@ -4,7 +4,11 @@
 #include <functional>
 
 class QDateEdit;
+class QMenu;
 class QToolButton;
 class QWidget;
+
+// The menu alone, owned by menuParent, for a page that has its own button.
+QMenu* DatePresetMenu(QWidget* menuParent, QDateEdit* from, QDateEdit* to, std::function<void()> search);
 
 QToolButton* DatePresetButton(QWidget* owner, QDateEdit* from, QDateEdit* to, std::function<void()> search);

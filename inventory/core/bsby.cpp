@@ -3,9 +3,11 @@
 #include "commonroutines.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "defaults.h"
 #include "dockinds.h"
 #include "docregistry.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "monthrows.h"
 #include "numbering.h"
 #include "oplog.h"
@@ -42,16 +44,6 @@ AdjustKind make(Adjust k) {
     a.tables = {a.code, loss ? QStringLiteral("jxc_bsd") : QStringLiteral("jxc_byd"),
                 loss ? QStringLiteral("jxc_bssp") : QStringLiteral("jxc_bysp"), QStringLiteral("gl_djh")};
     return a;
-}
-
-bool restricted() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
-
-void restrictWarehouse(QString& sql, QVariantList& p) {
-    if (!restricted()) return;
-    sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=h.ck_sn and w.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
 }
 
 // The records the posting reads, and quantities that keep the direction the kind gives: a negative
@@ -340,19 +332,8 @@ AdjustLineStart OpenAdjustLine(Adjust k, LineMode mode, qint64 rowId, const QStr
                                const QString& warehouse) {
     const AdjustKind& a = AdjustKindOf(k);
     AdjustLineStart s;
-    QSqlQuery g = SelectSql(
-        "select g_name, gg_name, g_sccs, dw_name, color_name, g_bz from jxc_goods where g_sn=?", {goodsSn});
-    if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.maker = Txt(g, 2);
-        s.unit = Txt(g, 3);
-        s.color = Txt(g, 4);
-        s.goodsNote = Txt(g, 5);
-    }
-    g.finish();
-    s.stock = Decimal::fromString(
-        GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouse}));
+    ReadGoodsCard(goodsSn, s);
+    s.stock = Decimal::fromString(GetStockQty(warehouse, goodsSn));
     s.qty = Decimal(1);
     QSqlQuery q;
     switch (mode) {
@@ -435,26 +416,12 @@ Outcome ApplyAdjustLine(AdjustLineEdit& e) {
 
 // ---- picker ----
 
-namespace {
-QString pickerFrom(const QString& warehouse, const QString& classSn, bool byClass, QVariantList& p) {
-    QString w =
-        QStringLiteral("from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? and k.g_sn<>? "
-                       "and coalesce(g.g_jy,0)=0 ");
-    p << warehouse << kPseudoGoodsSn;
-    if (byClass) {
-        w += "and g.gc_sn=? ";
-        p << classSn;
-    }
-    return w;
-}
-} // namespace
-
 QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& classSn, bool byClass, int offset,
                             int limit, const QString& order, bool descending) {
     QVariantList p;
     QString sql = "select g.g_sn, g.g_name, g.g_jm, g.g_sptm, g.dw_name, g.gg_name, g.color_name, g.g_kc, "
                   "k.kc_sl, k.kc_cbj " +
-                  pickerFrom(warehouse, classSn, byClass, p);
+                  PickerStockFrom(warehouse, classSn, byClass, p);
     // The warehouse's stock sorts on the stock row, every other column on the goods.
     static const QStringList known{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_kc", "kc_sl"};
     if (known.contains(order))
@@ -465,12 +432,6 @@ QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& classSn, bo
     sql += "limit ? offset ?";
     p << limit << offset;
     return SelectSql(sql, p);
-}
-
-int AdjustPickerGoodsCount(const QString& warehouse, const QString& classSn, bool byClass) {
-    QVariantList p;
-    const QString w = pickerFrom(warehouse, classSn, byClass, p);
-    return GetSqlValue("select count(*) " + w, p).toInt();
 }
 
 QSqlQuery AdjustGoodsSales(const QString& goodsSn) {
@@ -527,7 +488,7 @@ QSqlQuery PendingAdjusts(const QString& key) {
             sql += "and (h.gl_djh like ? escape '\\' or h." + a.p + "_note like ? escape '\\') ";
             p << LikeContains(k) << LikeContains(k);
         }
-        restrictWarehouse(sql, p);
+        RestrictToOwnWarehouses(sql, p, "h.ck_sn");
         parts += (parts.isEmpty() ? QString() : QStringLiteral(" union all ")) + sql;
     }
     return SelectSql("select * from (" + parts + ") x order by gl_djh desc, id desc", p);
@@ -605,7 +566,7 @@ QString approvedWhere(const AdjustKind& a, const AdjustFilter& f, QVariantList& 
         w += "and h.u_sn=? ";
         p << f.userSn;
     }
-    restrictWarehouse(w, p);
+    RestrictToOwnWarehouses(w, p, "h.ck_sn");
     return w;
 }
 QString headerCols(const AdjustKind& a) {

@@ -59,8 +59,7 @@ struct AdjustLineEdit {
     Decimal qty;
     QString color, serials, note;
 };
-struct AdjustLineStart {
-    QString goodsName, spec, maker, unit, color, goodsNote;
+struct AdjustLineStart : GoodsCard {
     Decimal stock, qty;
     QString lineColor, serials, note;
 };
@@ -77,7 +76,6 @@ Outcome ApplyAdjustLine(AdjustLineEdit& e);
 // color_name, g_kc (book stock of every warehouse), kc_sl (stock of this one), kc_cbj.
 QSqlQuery AdjustPickerGoods(const QString& warehouse, const QString& classSn, bool byClass, int offset,
                             int limit, const QString& order = QString(), bool descending = false);
-int AdjustPickerGoodsCount(const QString& warehouse, const QString& classSn, bool byClass);
 // The ten newest sales lines of the goods, newest first: ls_xsrq, gl_djh, ls_dj, ls_sl, ls_zje.
 QSqlQuery AdjustGoodsSales(const QString& goodsSn);
 // The operator's scratch rows become lines of the number, priced at the warehouse's cost price;

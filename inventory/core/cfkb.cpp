@@ -6,6 +6,7 @@
 #include "defaults.h"
 #include "dockinds.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "messages.h"
 #include "monthrows.h"
 #include "numbering.h"
@@ -118,8 +119,7 @@ QString shortageOf(const AssemblyDef& d, const AssemblyDoc& doc, bool incoming) 
         if (leaves) out[{m.goods, m.warehouse}] += m.qty.abs();
     }
     for (const auto& [key, qty] : out) {
-        const Decimal stock = Decimal::fromString(
-            GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {key.first, key.second}));
+        const Decimal stock = Decimal::fromString(GetStockQty(key.second, key.first));
         if (qty > stock) {
             const bool ask = StrIsTrue(SysParam("cs_kc"));
             return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + key.first +
@@ -308,12 +308,6 @@ AssemblyKind makeKind(Assembly k) {
     return a;
 }
 
-void restrictToOperator(QString& sql, QVariantList& p) {
-    if (SysParam("cs_cgyh").trimmed() != QLatin1String("1") || session().CurRoleSn == kAdminRoleSn) return;
-    sql += "and exists (select 1 from jxc_ckxx w2 where w2.ck_sn=h.ck_sn and w2.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
-}
-
 // A text filter on the goods' name, short code, code and spec (g. is the goods table).
 void goodsKeyFilter(QString& sql, QVariantList& p, const QString& key) {
     const QString k = key.trimmed().toUpper();
@@ -455,8 +449,7 @@ Outcome AssemblyNextStep(const AssemblyHeader& h) {
                                      : QStringLiteral("捆绑成的商品不存在，请选择捆绑成的商品！"));
     if (h.qty <= Decimal()) return Outcome::refuse(a.word + QStringLiteral("数量必须大于0！"));
     if (split) {
-        const Decimal now = Decimal::fromString(
-            GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {h.goodsSn, h.warehouse}));
+        const Decimal now = Decimal::fromString(GetStockQty(h.warehouse, h.goodsSn));
         if (h.qty > h.stock || h.qty > now)
             return Outcome::refuse(QStringLiteral("拆分数量不允许大于库存数量！"));
     }
@@ -598,20 +591,12 @@ SaveResult SaveAssembly(const AssemblyHeader& h) {
 AssemblyLineStart OpenAssemblyLine(Assembly k, LineMode mode, qint64 rowId, const QString& goodsSn) {
     const AssemblyKind& a = AssemblyKindOf(k);
     AssemblyLineStart s;
-    QSqlQuery g =
-        SelectSql("select g_name, gg_name, dw_name, g_sccs, color_name, g_bz, g_kc, g_scjj, g_pjjj from "
-                  "jxc_goods where g_sn=?",
-                  {goodsSn});
+    ReadGoodsCard(goodsSn, s);
+    QSqlQuery g = SelectSql("select g_kc, g_scjj, g_pjjj from jxc_goods where g_sn=?", {goodsSn});
     if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.unit = Txt(g, 2);
-        s.maker = Txt(g, 3);
-        s.color = Txt(g, 4);
-        s.goodsNote = Txt(g, 5);
-        s.bookStock = Dec(g, 6);
-        s.presetPrice = Dec(g, 7);
-        s.cost = Dec(g, 8);
+        s.bookStock = Dec(g, 0);
+        s.presetPrice = Dec(g, 1);
+        s.cost = Dec(g, 2);
     }
     g.finish();
     s.qty = Decimal(1);
@@ -661,8 +646,7 @@ Outcome ApplyAssemblyLine(AssemblyLineEdit& e) {
     if (!split) {
         if (e.qty <= Decimal()) return Outcome::refuse(QStringLiteral("数量不能为0或负数！"));
         // The component leaves this warehouse: its stock there, not the book stock of all of them.
-        const Decimal stock = Decimal::fromString(
-            GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {e.goodsSn, e.warehouse}));
+        const Decimal stock = Decimal::fromString(GetStockQty(e.warehouse, e.goodsSn));
         if (e.qty > stock) return Outcome::refuse(QStringLiteral("被捆绑商品的数量不能大于库存数量！"));
         if (serialManaged(e.goodsSn, e.warehouse) && Decimal(list.size()) != e.qty)
             return Outcome::refuse(QStringLiteral("该商品按串号管理，串号个数必须与数量相同，请输入串号！"));
@@ -756,7 +740,7 @@ QSqlQuery PendingAssemblies(Assembly k, const QString& key) {
     QString sql = headerSelect(a) + "where h." + a.p + "_status=0 ";
     QVariantList p;
     goodsKeyFilter(sql, p, ReplaceSpecialChars(key.trimmed()));
-    restrictToOperator(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -766,7 +750,7 @@ QSqlQuery ApprovedAssemblies(Assembly k, const AssemblyFilter& f) {
                   a.dateCol + "<=? ";
     QVariantList p{f.from, f.to};
     goodsKeyFilter(sql, p, ReplaceSpecialChars(f.goodsKey.trimmed()));
-    restrictToOperator(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     if (!f.warehouse.isEmpty()) {
         sql += "and h.ck_sn=? ";
         p << f.warehouse;

@@ -88,8 +88,7 @@ struct AssemblyLineEdit {
     Decimal qty, cost;
     QString serials;
 };
-struct AssemblyLineStart {
-    QString goodsName, spec, unit, maker, color, goodsNote;
+struct AssemblyLineStart : GoodsCard {
     Decimal bookStock, presetPrice, cost, qty;
     QString warehouse, serials; // warehouse: the line's, empty for a new pick
 };

@@ -13,10 +13,6 @@ using namespace postings;
 namespace inventory {
 
 namespace {
-bool restricted() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
-
 // "(lower(a) like ? or lower(b) like ? ...)" with the key bound once per column; "" for no key.
 QString containsAny(const QStringList& columns, const QString& key, QVariantList& p) {
     const QString k = ReplaceSpecialChars(key.trimmed());
@@ -35,15 +31,35 @@ bool allWarehouses(const QString& sn) {
 }
 } // namespace
 
+bool WarehouseRestricted() {
+    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
+}
+
+void RestrictToOwnWarehouses(QString& sql, QVariantList& p, const QString& warehouseColumn) {
+    if (!WarehouseRestricted()) return;
+    // An alias of its own: the outer query may join jxc_ckxx as w.
+    sql += "and exists (select 1 from jxc_ckxx ow where ow.ck_sn=" + warehouseColumn +
+           " and ow.ck_asn like ? escape '\\') ";
+    p << LikeContains(session().CurOperSn);
+}
+
 ComboItems StockWarehouses(bool withAll) {
     ComboItems c;
-    if (restricted()) {
+    if (WarehouseRestricted()) {
         FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", QString(), "where ck_asn like ? escape '\\'", "id",
                                    "ck_sn", {LikeContains(session().CurOperSn)});
     } else {
         FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", withAll ? QStringLiteral("所有仓库") : QString(),
                                    QString(), "id", "ck_sn");
     }
+    c.current = c.size() > 0 ? 0 : -1;
+    return c;
+}
+
+ComboItems StockHandlers() {
+    ComboItems c;
+    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QStringLiteral("所有经办人"),
+                               "where u_kc <> 0 and coalesce(u_name,'') <> ''", "id", "u_sn");
     c.current = c.size() > 0 ? 0 : -1;
     return c;
 }
@@ -59,7 +75,7 @@ StockRows CurrentStock(const StockFilter& f) {
     if (one) {
         sql += "and k.ck_sn=? ";
         p << f.warehouseSn;
-    } else if (restricted()) {
+    } else if (WarehouseRestricted()) {
         // The operator's own warehouses make up "all" of his stock.
         sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and w.ck_asn like ? escape '\\') ";
         p << LikeContains(session().CurOperSn);
@@ -189,7 +205,7 @@ QSqlQuery StockSerials(const QString& keyword, const QString& warehouseSn, bool 
     if (!allWarehouses(warehouseSn)) {
         sql += "and t.ck_sn=? ";
         p << warehouseSn;
-    } else if (restricted()) {
+    } else if (WarehouseRestricted()) {
         sql += "and c.ck_asn like ? escape '\\' ";
         p << LikeContains(session().CurOperSn);
     }

@@ -21,6 +21,14 @@ struct StockRows {
 // when withAll), or with the warehouse restriction those whose access list holds the operator, never
 // with the "all" item.
 ComboItems StockWarehouses(bool withAll);
+// The warehouse restriction (cs_cgyh "1") holds an operator other than the administrator to the
+// warehouses whose access list names him.
+bool WarehouseRestricted();
+// Under the restriction, keeps the rows whose warehouse column (e.g. "h.ck_sn") is one of the
+// operator's: "and exists (...) " with its value appended to p; nothing otherwise.
+void RestrictToOwnWarehouses(QString& sql, QVariantList& p, const QString& warehouseColumn);
+// The handlers a stock query may filter on: "所有经办人" (code "-1") first, then every named stock handler.
+ComboItems StockHandlers();
 
 struct StockFilter {
     QString warehouseSn; // empty or "-1": all warehouses

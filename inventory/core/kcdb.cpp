@@ -3,9 +3,11 @@
 #include "commonroutines.h"
 #include "dataaccess.h"
 #include "dberror.h"
-#include "docregistry.h"
+#include "defaults.h"
 #include "dockinds.h"
+#include "docregistry.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "monthrows.h"
 #include "numbering.h"
 #include "oplog.h"
@@ -29,17 +31,6 @@ namespace inventory {
 
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-
-bool restricted() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
-
-// The warehouse restriction on the out-warehouse of a header aliased h.
-void restrictOut(QString& sql, QVariantList& p) {
-    if (!restricted()) return;
-    sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=h.ck_out and w.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
-}
 
 QString today() {
     return Today();
@@ -331,23 +322,25 @@ QString CleanSerialText(const QString& text) {
     return out.join(QStringLiteral("\r\n"));
 }
 
+void ReadGoodsCard(const QString& goodsSn, GoodsCard& card) {
+    QSqlQuery g = SelectSql(
+        "select g_name, gg_name, g_sccs, dw_name, color_name, g_bz from jxc_goods where g_sn=?", {goodsSn});
+    if (!g.next()) return;
+    card.goodsName = Txt(g, 0);
+    card.spec = Txt(g, 1);
+    card.maker = Txt(g, 2);
+    card.unit = Txt(g, 3);
+    card.color = Txt(g, 4);
+    card.goodsNote = Txt(g, 5);
+}
+
 LineStart OpenLineEditor(LineMode mode, qint64 rowId, const QString& goodsSn, const QString& outWarehouse) {
     LineStart s;
-    QSqlQuery g = SelectSql("select g_name, gg_name, g_sccs, dw_name, color_name, g_bz, g_sj from jxc_goods "
-                            "where g_sn=?",
-                            {goodsSn});
-    if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.maker = Txt(g, 2);
-        s.unit = Txt(g, 3);
-        s.color = Txt(g, 4);
-        s.note = Txt(g, 5);
-        s.salePrice = Dec(g, 6);
-    }
+    ReadGoodsCard(goodsSn, s);
+    QSqlQuery g = SelectSql("select g_sj from jxc_goods where g_sn=?", {goodsSn});
+    if (g.next()) s.salePrice = Dec(g, 0);
     g.finish();
-    s.stock = Decimal::fromString(
-        GetSqlValue("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, outWarehouse}));
+    s.stock = Decimal::fromString(GetStockQty(outWarehouse, goodsSn));
     switch (mode) {
     case LineMode::NewPick:
         s.qty = Decimal(1);
@@ -436,25 +429,23 @@ Outcome ApplyLineEdit(LineEdit& e) {
 
 // ---- picker ----
 
-namespace {
-QString pickerWhere(bool byClass, QVariantList& p, const QString& outWarehouse, const QString& classSn) {
+QString PickerStockFrom(const QString& warehouse, const QString& classSn, bool byClass, QVariantList& p) {
     QString w = QStringLiteral("from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn=? and "
                                "k.g_sn<>? and coalesce(g.g_jy,0)=0 ");
-    p << outWarehouse << kPseudoGoodsSn;
+    p << warehouse << kPseudoGoodsSn;
     if (byClass) {
         w += "and g.gc_sn=? ";
         p << classSn;
     }
     return w;
 }
-} // namespace
 
 QSqlQuery PickerGoods(const QString& outWarehouse, const QString& classSn, bool byClass, int offset, int limit,
                       const QString& order, bool descending) {
     QVariantList p;
     const QString price = TransferPriceBasis() == 2 ? QStringLiteral("g.g_jj") : QStringLiteral("k.kc_cbj");
     QString sql = "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm, g.g_jm, " + price +
-                  " as dj, g.g_sj, k.kc_sl " + pickerWhere(byClass, p, outWarehouse, classSn);
+                  " as dj, g.g_sj, k.kc_sl " + PickerStockFrom(outWarehouse, classSn, byClass, p);
     static const QStringList known{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_sj", "kc_sl", "dj"};
     if (known.contains(order)) {
         const QString col = order == QLatin1String("kc_sl") ? QStringLiteral("k.kc_sl")
@@ -471,7 +462,7 @@ QSqlQuery PickerGoods(const QString& outWarehouse, const QString& classSn, bool 
 
 int PickerGoodsCount(const QString& outWarehouse, const QString& classSn, bool byClass) {
     QVariantList p;
-    const QString w = pickerWhere(byClass, p, outWarehouse, classSn);
+    const QString w = PickerStockFrom(outWarehouse, classSn, byClass, p);
     return GetSqlValue("select count(*) " + w, p).toInt();
 }
 
@@ -525,7 +516,7 @@ QSqlQuery PendingTransfers(const QString& key) {
         for (int i = 0; i < 8; ++i)
             p << like;
     }
-    restrictOut(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_out");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -586,7 +577,7 @@ QString approvedWhere(const QueryFilter& f, QVariantList& p) {
         w += "and h.u_sn=? ";
         p << f.userSn;
     }
-    restrictOut(w, p);
+    RestrictToOwnWarehouses(w, p, "h.ck_out");
     return w;
 }
 const QString kHeaderJoins = QStringLiteral(

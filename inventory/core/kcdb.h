@@ -76,8 +76,14 @@ struct LineEdit {
     QString color, serials;
     Decimal shownStock; // the stock shown when the editor opened
 };
-struct LineStart {
-    QString goodsName, spec, maker, unit, color, note;
+// What the line dialogs show of the goods themselves (goodsNote: the goods' own note).
+struct GoodsCard {
+    QString goodsName, spec, maker, unit, color, goodsNote;
+};
+// Fills the card from the goods row; leaves it as it is for an unknown code.
+void ReadGoodsCard(const QString& goodsSn, GoodsCard& card);
+
+struct LineStart : GoodsCard {
     Decimal stock, qty, price, salePrice;
     QString lineColor, serials;
 };
@@ -98,9 +104,13 @@ QString CleanSerialText(const QString& text);
 // Goods in the out-warehouse (stock row there, not disabled): g_sn, g_name, dw_name, gg_name,
 // color_name, g_sptm, g_jm, dj, g_sj, kc_sl. classSn empty: every class, in stock-row order; else
 // goods of exactly that class by goods code descending.
-QSqlQuery PickerGoods(const QString& outWarehouse, const QString& classSn, bool byClass, int offset, int limit,
-                      const QString& order, bool descending);
+QSqlQuery PickerGoods(const QString& outWarehouse, const QString& classSn, bool byClass, int offset,
+                      int limit, const QString& order, bool descending);
+// The count of the rows PickerGoods lists (the loss/overflow and stock-count pickers count with it too).
 int PickerGoodsCount(const QString& outWarehouse, const QString& classSn, bool byClass);
+// The "from ... where ..." of the goods pickers' stock rows (k the stock row in the warehouse, g its
+// goods, not disabled, of exactly classSn when byClass), its values appended to p.
+QString PickerStockFrom(const QString& warehouse, const QString& classSn, bool byClass, QVariantList& p);
 // The operator's scratch rows: id, g_sn, g_name, dw_name, gg_name, color_name, ts_dj, ts_dzl, ts_sl,
 // ts_zje, g_xlh.
 QSqlQuery PickedLines();

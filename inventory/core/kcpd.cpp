@@ -5,6 +5,7 @@
 #include "dockinds.h"
 #include "docregistry.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "kcdb.h"
 #include "monthrows.h"
 #include "numbering.h"
@@ -29,17 +30,6 @@ namespace inventory {
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kDayEnd = QStringLiteral(" 23:59:59");
-
-bool restricted() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
-
-// The warehouse restriction on a header aliased h.
-void restrictWarehouse(QString& sql, QVariantList& p) {
-    if (!restricted()) return;
-    sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=h.ck_sn and w.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
-}
 
 // The value of a difference, to the cent with cs_zjews.
 Decimal differenceValue(Decimal counted, Decimal held, Decimal price) {
@@ -324,17 +314,7 @@ Decimal QuantityOfSerialText(const QString& text) {
 
 CountStart OpenCountEditor(CountMode mode, qint64 rowId, const QString& goodsSn, const QString& warehouse) {
     CountStart s;
-    QSqlQuery g = SelectSql(
-        "select g_name, gg_name, dw_name, color_name, g_sccs, g_bz from jxc_goods where g_sn=?", {goodsSn});
-    if (g.next()) {
-        s.goodsName = Txt(g, 0);
-        s.spec = Txt(g, 1);
-        s.unit = Txt(g, 2);
-        s.color = Txt(g, 3);
-        s.maker = Txt(g, 4);
-        s.note = Txt(g, 5);
-    }
-    g.finish();
+    ReadGoodsCard(goodsSn, s);
     QSqlQuery k = SelectSql("select kc_sl, kc_zsl from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1",
                             {goodsSn, warehouse});
     if (k.next()) {
@@ -455,7 +435,7 @@ QSqlQuery PendingStocktakes(const QString& key) {
         "h.ck_sn, w.ck_name, h.a_name, h.pd_note from jxc_kcpd h left join jxc_ckxx w on w.ck_sn=h.ck_sn "
         "where h.pd_status=0 and h.gl_djh like ? escape '\\' ");
     QVariantList p{LikeContains(ReplaceSpecialChars(key.trimmed()))};
-    restrictWarehouse(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -536,7 +516,7 @@ QSqlQuery ApprovedStocktakes(const QString& from, const QString& to, const QStri
                        "on w.ck_sn=h.ck_sn "
                        "where h.pd_status=1 and h.pd_rq>=? and h.pd_rq<=? and h.gl_djh like ? escape '\\' ");
     QVariantList p{from, to + kDayEnd, LikeContains(ReplaceSpecialChars(key.trimmed()))};
-    restrictWarehouse(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.id desc", p);
 }
 
@@ -551,7 +531,7 @@ QSqlQuery ApprovedStocktakeDetail(const QString& from, const QString& to, const 
         "g.g_name like ? escape '\\') ");
     const QString like = LikeContains(ReplaceSpecialChars(key.trimmed()));
     QVariantList p{from, to + kDayEnd, like, like, like};
-    restrictWarehouse(sql, p);
+    RestrictToOwnWarehouses(sql, p, "h.ck_sn");
     return SelectSql(sql + "order by h.gl_djh desc, l.id", p);
 }
 

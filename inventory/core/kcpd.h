@@ -10,6 +10,7 @@
 #include "approval.h"
 #include "decimal.h"
 #include "docentry.h"
+#include "kcdb.h"
 #include "messages.h"
 #include <QSqlQuery>
 #include <QString>
@@ -53,8 +54,7 @@ StocktakeSave SaveStocktake(const StocktakeHeader& h);
 // ---- count editor ----
 
 enum class CountMode { NewPick, Pick, Entry, Pending };
-struct CountStart {
-    QString goodsName, spec, unit, color, maker, note;
+struct CountStart : GoodsCard {
     Decimal stock, bookStock; // in the warehouse now
     Decimal qty;
     QString serials;        // the box's text

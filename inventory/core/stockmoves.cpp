@@ -1,6 +1,7 @@
 #include "stockmoves.h"
 #include "dataaccess.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "oplog.h"
 #include "picklists.h"
 #include "rights.h"
@@ -15,12 +16,9 @@ namespace {
 bool allWarehouses(const QString& sn) {
     return sn.isEmpty() || sn == kAllCode;
 }
-bool restrictedOperator() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
-}
 // "and <column> in the operator's warehouses" when he is restricted.
 QString ownWarehouses(const QString& column, QVariantList& p) {
-    if (!restrictedOperator()) return QString();
+    if (!WarehouseRestricted()) return QString();
     p << LikeContains(session().CurOperSn);
     return " and exists (select 1 from jxc_ckxx w where w.ck_sn=" + column +
            " and w.ck_asn like ? escape '\\')";
@@ -212,7 +210,7 @@ QSqlQuery StockAlarm(const QString& warehouseSn, const QString& keyword) {
                          p);
     }
     p << kPseudoGoodsSn;
-    if (restrictedOperator()) {
+    if (WarehouseRestricted()) {
         // The stock of his own warehouses only.
         QVariantList q{kPseudoGoodsSn};
         const QString own = ownWarehouses("k.ck_sn", q);

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "dataaccess.h"
 #include "goodscodes.h"
+#include "kccx.h"
 #include "ledger.h"
 #include "oplog.h"
 #include "picklists.h"
@@ -21,9 +22,6 @@ namespace inventory {
 namespace {
 bool allWarehouses(const QString& sn) {
     return sn.isEmpty() || sn == kAllCode;
-}
-bool restrictedOperator() {
-    return SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
 }
 bool isAdmin() {
     return session().CurRoleSn == kAdminRoleSn;
@@ -60,7 +58,7 @@ QSqlQuery StockCheckList(const QString& warehouseSn, const QString& keyword) {
     if (!allWarehouses(warehouseSn)) {
         sql += "and k.ck_sn=? ";
         p << warehouseSn;
-    } else if (restrictedOperator()) {
+    } else if (WarehouseRestricted()) {
         sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and w.ck_asn like ? escape '\\') ";
         p << LikeContains(session().CurOperSn);
     }

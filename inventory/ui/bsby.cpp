@@ -3,15 +3,18 @@
 #include "bsby_cx.h"
 #include "bsby_sele.h"
 #include "clock.h"
+#include "datemenu.h"
 #include "datepresets.h"
 #include "defaults.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
 #include "oplog.h"
 #include "picklists.h"
+#include "redatedoc.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
@@ -233,9 +236,7 @@ QWidget* TF_Bsby::buildEntryPage() {
         for (QAction* a : {modi, dele, printSub->menuAction()})
             a->setEnabled(hasLines());
     });
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, entryMenu](const QPoint& p) { entryMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(m_grid, entryMenu);
     return page;
 }
 
@@ -321,10 +322,7 @@ QWidget* TF_Bsby::buildPendingPage() {
     onTriggered(check, &TF_Bsby::btnShCheckClick);
     onTriggered(del, &TF_Bsby::btnShDelDocClick);
     connect(m_pendingMenu, &QMenu::aboutToShow, this, [check] { check->setEnabled(HasRight("kcgl", 11)); });
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (m_pending->rowCount() > 0) m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_pendingGrid, m_pendingMenu, [this] { return m_pending->rowCount() > 0; });
     return page;
 }
 
@@ -418,20 +416,7 @@ QWidget* TF_Bsby::buildQueryPage() {
     BindGrid(m_queryGrids[2], m_query[2], detail);
     BindGrid(m_queryLinesGrid, m_queryLines, lineColumns());
 
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                m_date1->setDate(now[i].from);
-                m_date2->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    presetBtn->setMenu(presets);
+    presetBtn->setMenu(DatePresetMenu(this, m_date1, m_date2, [this] { searchQuery(); }));
     onClick(m_cx, &TF_Bsby::searchQuery);
     onClick(m_cxUncheck, &TF_Bsby::btnCxUncheckClick);
     onClick(view, &TF_Bsby::btnCxViewClick);
@@ -648,20 +633,13 @@ void TF_Bsby::searchPending() {
 }
 
 QString TF_Bsby::currentPendingNo() const {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(m_pendingGrid, *m_pending);
 }
 
 void TF_Bsby::showPendingLines() {
     const QString no = currentPendingNo();
     m_shNo->setText(no);
-    if (no.isEmpty())
-        m_pendingLines->clearRows();
-    else {
-        QSqlQuery q = AdjustLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(m_pendingLinesGrid, *m_pendingLines);
-    }
+    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, no, AdjustLines);
     const bool any = !no.isEmpty();
     for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"})
         findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(any);
@@ -669,8 +647,7 @@ void TF_Bsby::showPendingLines() {
 
 void TF_Bsby::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(m_pendingGrid, *m_pending, docNo);
     showPendingLines();
 }
 
@@ -716,12 +693,9 @@ void TF_Bsby::btnShDelDocClick() {
 void TF_Bsby::btnShModiDateClick() {
     const int r = FocusedRow(m_pendingGrid, *m_pending);
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "rq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const QString moved = RedatePendingAdjust(no, dlg.newNumber(), DateText(dlg.newDate()));
-    reselectPending(moved);
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "rq"), RedatePendingAdjust);
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Bsby::btnShViewClick() {
@@ -819,12 +793,8 @@ void TF_Bsby::showQueryLines() {
 
 QString TF_Bsby::currentQueryNo() const {
     const int t = queryTable();
-    if (t == 1) {
-        const int r = FocusedRow(m_queryLinesGrid, *m_queryLines);
-        return r < 0 ? QString() : m_queryLines->text(r, "gl_djh");
-    }
-    const int r = FocusedRow(m_queryGrids[t], *m_query[t]);
-    return r < 0 ? QString() : m_query[t]->text(r, "gl_djh");
+    if (t == 1) return FocusedDocNo(m_queryLinesGrid, *m_queryLines);
+    return FocusedDocNo(m_queryGrids[t], *m_query[t]);
 }
 
 void TF_Bsby::btnCxViewClick() {

@@ -85,7 +85,7 @@ TF_Bsby_Add::TF_Bsby_Add(QWidget* parent) : TPickerBase(parent), m_picked(new Li
         [this](int off, int n, const QString& order, bool desc) {
             return AdjustPickerGoods(m_ctx.warehouse, m_classSn, byClass(), off, n, order, desc);
         },
-        [this] { return AdjustPickerGoodsCount(m_ctx.warehouse, m_classSn, byClass()); });
+        [this] { return PickerGoodsCount(m_ctx.warehouse, m_classSn, byClass()); });
     BindGrid(m_pickedGrid, m_picked,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
               {"g_name", QStringLiteral("商品名称"), 160, "", FooterKind::Count, QStringLiteral("商品数：")},
@@ -101,13 +101,7 @@ TF_Bsby_Add::TF_Bsby_Add(QWidget* parent) : TPickerBase(parent), m_picked(new Li
     onClick(m_dele, &TF_Bsby_Add::btnDelClick);
     onClick(m_ok, &TF_Bsby_Add::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_classSn = it->data(0, Qt::UserRole).toString();
-            reloadList();
-        });
-    });
+    FollowClassTree(this, m_pages, m_tree, &m_classSn, [this] { reloadList(); });
     connect(m_pickedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
 }
 

@@ -6,6 +6,7 @@
 #include "quotelist.h"
 #include "salescombos.h"
 #include "salesgrids.h"
+#include "serialpick.h"
 #include "session.h"
 #include "settingscache.h"
 #include "textutil.h"
@@ -150,9 +151,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent) : TF_Base(parent) {
     InstallSearchKeyFilter(m_lineNote);
     connect(m_serials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(m_serialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
-    connect(m_available, &QListWidget::itemChanged, this, [](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
-    });
+    StoreSerialTicks(this, m_available);
 }
 
 void TF_Bsby_Sele::setTarget(Adjust kind, LineMode mode, qint64 rowId, const QString& goodsSn,
@@ -182,10 +181,7 @@ void TF_Bsby_Sele::FormActivate() {
     FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
     m_colors->addItems(colors.texts());
     m_colors->setCurrentIndex(std::max(0, m_colors->findText(s.lineColor)));
-    {
-        const QSignalBlocker b(m_serials);
-        m_serials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(m_serials, s.serials);
     m_qty->setText(s.qty.toString());
     m_lineNote->setText(s.note);
     m_serialKey->clear();
@@ -200,26 +196,11 @@ void TF_Bsby_Sele::FormActivate() {
 }
 
 void TF_Bsby_Sele::loadSerials() {
-    const QSignalBlocker b(m_available);
-    m_available->clear();
-    const QString key = ReplaceSpecialChars(m_serialKey->text().trimmed());
-    QSqlQuery q = AvailableSerials(m_edit.goodsSn, m_edit.warehouse);
-    while (q.next()) {
-        const QString serial = q.value(1).toString();
-        if (!key.isEmpty() && !serial.contains(key, Qt::CaseInsensitive)) continue;
-        auto* it = new QListWidgetItem(serial, m_available);
-        it->setData(Qt::UserRole, q.value(0));
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(q.value(2).toInt() ? Qt::Checked : Qt::Unchecked);
-    }
+    LoadSerialPicks(m_available, m_edit.goodsSn, m_edit.warehouse, m_serialKey->text(), Qt::CaseInsensitive);
 }
 
 void TF_Bsby_Sele::serialsChanged() {
-    const QStringList list = m_serials->toPlainText().split('\n', Qt::SkipEmptyParts);
-    int n = 0;
-    for (const QString& s : list)
-        if (!s.trimmed().isEmpty()) ++n;
-    m_qty->setText(QString::number(std::max(n, 1)));
+    m_qty->setText(QString::number(SerialBoxQuantity(m_serials->toPlainText())));
 }
 
 void TF_Bsby_Sele::btnTakeClick() {

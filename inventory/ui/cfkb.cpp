@@ -4,14 +4,17 @@
 #include "cfkb_cx.h"
 #include "cfkb_sele.h"
 #include "clock.h"
+#include "datemenu.h"
 #include "datepresets.h"
 #include "docfields.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
 #include "oplog.h"
+#include "redatedoc.h"
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
@@ -422,9 +425,7 @@ QWidget* TF_Cfkb::buildPendingPage() {
     m_shCheck = m_pendingMenu->addAction(QStringLiteral("审核单据(&Y)"));
     onTriggered(m_shCheck, &TF_Cfkb::btnShCheckClick);
     onTriggered(m_pendingMenu->addAction(QStringLiteral("删除单据(&Z)")), &TF_Cfkb::btnShDelDocClick);
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(m_pendingGrid, m_pendingMenu);
     return page;
 }
 
@@ -477,20 +478,7 @@ QWidget* TF_Cfkb::buildQueryPage() {
     BindGrid(m_queryGrid, m_query, headerColumns(Assembly::Split, true));
     BindGrid(m_queryLinesGrid, m_queryLines, lineColumns(Assembly::Split));
     InstallSearchKeyFilter(m_cxGoods);
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                m_date1->setDate(now[i].from);
-                m_date2->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    presetBtn->setMenu(presets);
+    presetBtn->setMenu(DatePresetMenu(this, m_date1, m_date2, [this] { searchQuery(); }));
     onClick(m_cx, &TF_Cfkb::searchQuery);
     onClick(view, &TF_Cfkb::btnCxViewClick);
     onClick(advanced, &TF_Cfkb::btnCxAdvancedClick);
@@ -851,28 +839,20 @@ void TF_Cfkb::searchPending() {
 }
 
 QString TF_Cfkb::currentPendingNo() const {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(m_pendingGrid, *m_pending);
 }
 
 void TF_Cfkb::showPendingLines() {
     const QString no = currentPendingNo();
     m_shNo->setText(no);
-    if (no.isEmpty()) {
-        m_pendingLines->clearRows();
-    } else {
-        QSqlQuery q = AssemblyLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(m_pendingLinesGrid, *m_pendingLines);
-    }
+    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, no, AssemblyLines);
     for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"})
         findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(!no.isEmpty());
 }
 
 void TF_Cfkb::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(m_pendingGrid, *m_pending, docNo);
     showPendingLines();
 }
 
@@ -926,14 +906,15 @@ void TF_Cfkb::btnShModiDateClick() {
         ShowInfo(QStringLiteral("您没有更改单据日期的权限！"));
         return;
     }
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "rq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const QString moved = RedatePendingAssembly(no, dlg.newNumber(), DateText(dlg.newDate()));
-    WriteLog(QStringLiteral("更改") + docTitle(kind()) + no + QStringLiteral("的日期为") +
-             DateText(dlg.newDate()) + QStringLiteral("，单号") + moved);
-    reselectPending(moved);
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "rq"),
+                         [this](const QString& no, const QString& newNo, const QString& newDate) {
+                             const QString now = RedatePendingAssembly(no, newNo, newDate);
+                             WriteLog(QStringLiteral("更改") + docTitle(kind()) + no +
+                                      QStringLiteral("的日期为") + newDate + QStringLiteral("，单号") + now);
+                             return now;
+                         });
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Cfkb::btnShViewClick() {
@@ -1015,20 +996,13 @@ void TF_Cfkb::searchQuery() {
 }
 
 QString TF_Cfkb::currentQueryNo() const {
-    const int r = FocusedRow(m_queryGrid, *m_query);
-    return r < 0 ? QString() : m_query->text(r, "gl_djh");
+    return FocusedDocNo(m_queryGrid, *m_query);
 }
 
 void TF_Cfkb::showQueryLines() {
     const QString no = currentQueryNo();
     m_cxNo->setText(no);
-    if (no.isEmpty()) {
-        m_queryLines->clearRows();
-        return;
-    }
-    QSqlQuery q = AssemblyLines(no);
-    m_queryLines->load(q);
-    FocusFirstRow(m_queryLinesGrid, *m_queryLines);
+    ShowDocLines(m_queryLinesGrid, *m_queryLines, no, AssemblyLines);
 }
 
 void TF_Cfkb::btnCxViewClick() {

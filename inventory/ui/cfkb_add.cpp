@@ -125,15 +125,9 @@ TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
     connect(m_key, &QLineEdit::textChanged, this, [this] {
         if (!StrIsTrue(SysParams().cs_hcj)) Guard([this] { search(); });
     });
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guard([this] { search(); }); });
+    FollowClassTree(this, m_pages, m_tree, &m_classSn, [this] { search(); });
     connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling) Guard([this] { search(); });
-    });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_classSn = it->data(0, Qt::UserRole).toString();
-            search();
-        });
     });
     for (QTableView* g : {m_goodsGrid, m_classGrid})
         connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnSeleClick(); }); });

@@ -1,9 +1,6 @@
 #include "cfkb_cx.h"
-#include "dataaccess.h"
+#include "core/kccx.h"
 #include "docfields.h"
-#include "rights.h"
-#include "session.h"
-#include "settingscache.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -39,19 +36,10 @@ void TF_Cfkb_Cx::setWarehouseLabel(const QString& text) {
 }
 
 void TF_Cfkb_Cx::FormActivate() {
-    ComboItems warehouses;
-    if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn)
-        FillCodeComboWhereAllLast(warehouses, "jxc_ckxx", "ck_name", "", "where ck_asn like ? escape '\\'",
-                                  "id", "ck_sn", {LikeContains(session().CurOperSn)});
-    else
-        FillCodeComboWhereAllFirst(warehouses, "jxc_ckxx", "ck_name", QStringLiteral("所有仓库"), "", "id",
-                                   "ck_sn");
-    FillCombo(m_warehouse, warehouses);
+    // "所有仓库" first unless the operator is held to his own warehouses.
+    FillCombo(m_warehouse, inventory::StockWarehouses(true));
     m_warehouse->setCurrentIndex(m_warehouse->count() ? 0 : -1);
-    ComboItems users;
-    FillCodeComboWhereAllFirst(users, "jxc_user", "u_name", QStringLiteral("所有经办人"),
-                               "where u_kc <> 0 and coalesce(u_name,'') <> ''", "id", "u_sn");
-    FillCombo(m_user, users);
+    FillCombo(m_user, inventory::StockHandlers());
     m_user->setCurrentIndex(m_user->count() ? 0 : -1);
 }
 

@@ -2,6 +2,7 @@
 #include "defaults.h"
 #include "docfields.h"
 #include "listwindow.h"
+#include "serialpick.h"
 #include "settingscache.h"
 #include "textutil.h"
 #include <QComboBox>
@@ -106,9 +107,7 @@ TF_Cfkb_Sele::TF_Cfkb_Sele(QWidget* parent) : TF_Base(parent) {
     InstallSearchKeyFilter(m_serialKey);
     connect(m_serials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(m_serialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
-    connect(m_available, &QListWidget::itemChanged, this, [](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
-    });
+    StoreSerialTicks(this, m_available);
 }
 
 void TF_Cfkb_Sele::setTarget(Assembly kind, LineMode mode, qint64 rowId, const QString& goodsSn,
@@ -156,10 +155,7 @@ void TF_Cfkb_Sele::FormActivate() {
                 if (m_warehouse->itemData(i).toString() == s.warehouse) m_warehouse->setCurrentIndex(i);
         }
     }
-    {
-        const QSignalBlocker b(m_serials);
-        m_serials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(m_serials, s.serials);
     m_cost->setText(s.cost.toString());
     m_qty->setText(s.qty.toString());
     m_serialKey->clear();
@@ -169,26 +165,16 @@ void TF_Cfkb_Sele::FormActivate() {
 }
 
 void TF_Cfkb_Sele::loadSerials() {
-    const QSignalBlocker b(m_available);
-    m_available->clear();
-    if (m_edit.kind == Assembly::Split) return;
-    const QString key = ReplaceSpecialChars(m_serialKey->text().trimmed());
-    QSqlQuery q = AvailableSerials(m_edit.goodsSn, m_edit.warehouse);
-    while (q.next()) {
-        const QString serial = q.value(1).toString();
-        if (!key.isEmpty() && !serial.contains(key, Qt::CaseInsensitive)) continue;
-        auto* it = new QListWidgetItem(serial, m_available);
-        it->setData(Qt::UserRole, q.value(0));
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(q.value(2).toInt() ? Qt::Checked : Qt::Unchecked);
+    if (m_edit.kind == Assembly::Split) {
+        const QSignalBlocker b(m_available);
+        m_available->clear();
+        return;
     }
+    LoadSerialPicks(m_available, m_edit.goodsSn, m_edit.warehouse, m_serialKey->text(), Qt::CaseInsensitive);
 }
 
 void TF_Cfkb_Sele::serialsChanged() {
-    int n = 0;
-    for (const QString& s : m_serials->toPlainText().split('\n'))
-        if (!s.trimmed().isEmpty()) ++n;
-    m_qty->setText(QString::number(std::max(n, 1)));
+    m_qty->setText(QString::number(SerialBoxQuantity(m_serials->toPlainText())));
 }
 
 void TF_Cfkb_Sele::btnTakeClick() {

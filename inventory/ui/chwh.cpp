@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "core/chwh.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "listreport.h"
 #include "report.h"
 #include "toolwidgets.h"
@@ -94,9 +95,7 @@ TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent) {
     QAction* aAdd = menu->addAction(QStringLiteral("增加更换记录(&X)"));
     QAction* aView = menu->addAction(QStringLiteral("查看单据详细信息(&Y)"));
     QAction* aDele = menu->addAction(QStringLiteral("删除本单据(&Z)"));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(grid, menu);
     onTriggered(aAdd, &TF_Chwh::btnAddClick);
     onTriggered(aView, &TF_Chwh::btnViewClick);
     onTriggered(aDele, &TF_Chwh::btnDeleClick);

@@ -1,7 +1,9 @@
 #include "classtree.h"
 #include "core/kccx.h"
+#include "errorhandler.h"
 #include <QHash>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 QString FillGoodsClassTree(QTreeWidget* tree) {
@@ -31,4 +33,15 @@ QString FillGoodsClassTree(QTreeWidget* tree) {
             return (*it)->data(0, Qt::UserRole).toString();
         }
     return QString();
+}
+
+void FollowClassTree(QObject* context, QTabWidget* pages, QTreeWidget* tree, QString* classSn,
+                     std::function<void()> refresh) {
+    QObject::connect(pages, &QTabWidget::currentChanged, context, [refresh] { Guard([&] { refresh(); }); });
+    QObject::connect(tree, &QTreeWidget::itemClicked, context, [classSn, refresh](QTreeWidgetItem* it) {
+        Guard([&] {
+            *classSn = it->data(0, Qt::UserRole).toString();
+            refresh();
+        });
+    });
 }

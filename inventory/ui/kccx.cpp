@@ -1,14 +1,15 @@
 #include "kccx.h"
 #include "clock.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "kccx_cx.h"
 #include "menuregistry.h"
 #include "report.h"
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
-#include "uikit.h"
 #include "ui_kccx.h"
+#include "uikit.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -187,9 +188,7 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
     connect(menu->addAction(QStringLiteral("复制商品编号(&Z)")), &QAction::triggered, this,
             [this] { QApplication::clipboard()->setText(currentStockText("g_sn")); });
     connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, ui->btnExport, &QPushButton::click);
-    ui->gridStock->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->gridStock, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& p) { menu->popup(ui->gridStock->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(ui->gridStock, menu);
     for (int i : {Catalogue, Serials})
         connect(pageGrid(i)->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, i](int section) {
             Guard([this, i, section] {

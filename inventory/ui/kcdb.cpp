@@ -1,23 +1,26 @@
 #include "kcdb.h"
 #include "approveall.h"
 #include "ckxlh.h"
-#include "menuregistry.h"
 #include "clock.h"
+#include "datemenu.h"
 #include "datepresets.h"
 #include "defaults.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "kcdb_add.h"
 #include "kcdb_cx.h"
 #include "kcdb_sele.h"
 #include "listreport.h"
-#include "modidate.h"
+#include "menuregistry.h"
+#include "redatedoc.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
-#include "uikit.h"
 #include "ui_kcdb.h"
+#include "uikit.h"
 #include "unapprovestock.h"
 #include "user.h"
 #include <QMenu>
@@ -168,9 +171,7 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
         panel->setText(ui->pnlBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&T)")
                                                   : QStringLiteral("隐藏条码输入面板(&T)"));
     });
-    ui->cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGrid1View, &QWidget::customContextMenuRequested, this,
-            [this, entryMenu](const QPoint& p) { entryMenu->popup(ui->cxGrid1View->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(ui->cxGrid1View, entryMenu);
 
     onClick(ui->btnShSearch, &TF_Kcdb::searchPending);
     onClick(ui->btnShAdd, &TF_Kcdb::btnShAddClick);
@@ -195,26 +196,9 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     onTriggered(check, &TF_Kcdb::btnShCheckClick);
     onTriggered(del, &TF_Kcdb::btnShDelDocClick);
     connect(m_pendingMenu, &QMenu::aboutToShow, this, [check] { check->setEnabled(HasRight("kcgl", 9)); });
-    ui->cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (m_pending->rowCount() > 0) m_pendingMenu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(ui->cxGrid2View, m_pendingMenu, [this] { return m_pending->rowCount() > 0; });
 
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        a->setObjectName(QStringLiteral("actPreset%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                ui->date1->setDate(now[i].from);
-                ui->date2->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    ui->btnDate->setMenu(presets);
+    ui->btnDate->setMenu(DatePresetMenu(this, ui->date1, ui->date2, [this] { searchQuery(); }));
     ui->btnDate->setPopupMode(QToolButton::InstantPopup);
     onClick(ui->btnCx, &TF_Kcdb::searchQuery);
     onClick(ui->btnCxAdv, &TF_Kcdb::btnCxAdvClick);
@@ -470,20 +454,13 @@ void TF_Kcdb::searchPending() {
 }
 
 QString TF_Kcdb::currentPendingNo() const {
-    const int r = FocusedRow(ui->cxGrid2View, *m_pending);
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(ui->cxGrid2View, *m_pending);
 }
 
 void TF_Kcdb::showPendingLines() {
     const QString no = currentPendingNo();
     ui->lblShNo->setText(no);
-    if (no.isEmpty())
-        m_pendingLines->clearRows();
-    else {
-        QSqlQuery q = TransferLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(ui->cxGrid3View, *m_pendingLines);
-    }
+    ShowDocLines(ui->cxGrid3View, *m_pendingLines, no, TransferLines);
     ui->lblFooter3->setText(GridFooterText(*m_pendingLines));
     const bool any = m_pending->rowCount() > 0;
     for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
@@ -492,8 +469,7 @@ void TF_Kcdb::showPendingLines() {
 
 void TF_Kcdb::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) ui->cxGrid2View->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(ui->cxGrid2View, *m_pending, docNo);
     showPendingLines();
 }
 
@@ -537,12 +513,9 @@ void TF_Kcdb::btnShDelDocClick() {
 void TF_Kcdb::btnShModiDateClick() {
     const int r = FocusedRow(ui->cxGrid2View, *m_pending);
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "db_dbrq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const QString moved = RedatePendingTransfer(no, dlg.newNumber(), DateText(dlg.newDate()));
-    reselectPending(moved);
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "db_dbrq"), RedatePendingTransfer);
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Kcdb::btnShViewClick() {
@@ -672,12 +645,8 @@ void TF_Kcdb::showQueryLines() {
 
 QString TF_Kcdb::currentQueryNo() const {
     const int t = queryTable();
-    if (t == 1) {
-        const int r = FocusedRow(ui->gridCxLines, *m_queryLines);
-        return r < 0 ? QString() : m_queryLines->text(r, "gl_djh");
-    }
-    const int r = FocusedRow(m_queryGrids[t], *m_query[t]);
-    return r < 0 ? QString() : m_query[t]->text(r, "gl_djh");
+    if (t == 1) return FocusedDocNo(ui->gridCxLines, *m_queryLines);
+    return FocusedDocNo(m_queryGrids[t], *m_query[t]);
 }
 
 void TF_Kcdb::btnCxAdvClick() {

@@ -2,13 +2,14 @@
 #include "classtree.h"
 #include "core/kcdb.h"
 #include "gridkit.h"
-#include "picklists.h"
+#include "gridmenu.h"
 #include "kcdb.h"
 #include "kcdb_sele.h"
+#include "picklists.h"
 #include "session.h"
 #include "settingscache.h"
-#include "uikit.h"
 #include "ui_kcdb_add.h"
+#include "uikit.h"
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTreeWidget>
@@ -25,7 +26,8 @@ bool salePrice() {
 }
 } // namespace
 
-TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent) : TPickerBase(parent), ui(new Ui::TF_Kcdb_Add), m_picked(new ListModel(this)) {
+TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent)
+    : TPickerBase(parent), ui(new Ui::TF_Kcdb_Add), m_picked(new ListModel(this)) {
     ui->setupUi(this);
     bindList(ui->gridGoods, ui->tKey, ui->lblCount,
              {{"g_sn", QStringLiteral("商品编号"), 90},
@@ -59,25 +61,15 @@ TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent) : TPickerBase(parent), ui(new Ui::TF_K
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     ui->tKey->installEventFilter(this);
     connect(ui->gridPicked, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
-    connect(ui->treeClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_classSn = it->data(0, Qt::UserRole).toString();
-            reloadList();
-        });
-    });
+    FollowClassTree(this, ui->cxPage, ui->treeClass, &m_classSn, [this] { reloadList(); });
     auto* goodsMenu = new QMenu(this);
     onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcdb_Add::btnAddSelClick);
-    ui->gridGoods->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->gridGoods, &QWidget::customContextMenuRequested, this,
-            [this, goodsMenu](const QPoint& p) { goodsMenu->popup(ui->gridGoods->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(ui->gridGoods, goodsMenu);
     auto* pickedMenu = new QMenu(this);
     onTriggered(pickedMenu->addAction(QStringLiteral("修改(&X)")), &TF_Kcdb_Add::btnModiClick);
     onTriggered(pickedMenu->addAction(QStringLiteral("删除(&Y)")), &TF_Kcdb_Add::btnDeleClick);
     onTriggered(pickedMenu->addAction(QStringLiteral("删除全部(&Z)")), &TF_Kcdb_Add::btnDeleAllClick);
-    ui->gridPicked->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->gridPicked, &QWidget::customContextMenuRequested, this,
-            [this, pickedMenu](const QPoint& p) { pickedMenu->popup(ui->gridPicked->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(ui->gridPicked, pickedMenu);
 }
 
 TF_Kcdb_Add::~TF_Kcdb_Add() {

@@ -22,10 +22,7 @@ void TF_Kcdb_Cx::FormActivate() {
     // "所有仓库" first unless the operator is held to his own warehouses.
     FillCombo(ui->comOut, inventory::StockWarehouses(true));
     FillCombo(ui->comIn, inventory::StockWarehouses(true));
-    ComboItems users;
-    FillCodeComboWhereAllFirst(users, "jxc_user", "u_name", QStringLiteral("所有经办人"),
-                               "where u_kc <> 0 and coalesce(u_name,'') <> ''", "id", "u_sn");
-    FillCombo(ui->comUser, users);
+    FillCombo(ui->comUser, inventory::StockHandlers());
     for (QComboBox* c : {ui->comOut, ui->comIn, ui->comUser})
         c->setCurrentIndex(c->count() ? 0 : -1);
 }

@@ -1,4 +1,5 @@
 #include "kcdb_sele.h"
+#include "serialpick.h"
 #include "dataaccess.h"
 #include "listwindow.h"
 #include "picklists.h"
@@ -22,9 +23,7 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kcd
     ui->mSerials->installEventFilter(this);
     connect(ui->mSerials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(ui->tSerialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
-    connect(ui->listSerials, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
-    });
+    StoreSerialTicks(this, ui->listSerials);
 }
 
 TF_Kcdb_Sele::~TF_Kcdb_Sele() {
@@ -49,7 +48,7 @@ void TF_Kcdb_Sele::FormActivate() {
     ui->lblMaker->setText(s.maker);
     ui->lblUnit->setText(s.unit);
     ui->lblGoodsColor->setText(s.color);
-    ui->lblNote->setText(s.note);
+    ui->lblNote->setText(s.goodsNote);
     ui->lblStock->setText(s.stock.toString());
     ui->tdj->setText(s.price.toString());
     ui->lblSjValue->setText(s.salePrice.toString(2));
@@ -59,10 +58,7 @@ void TF_Kcdb_Sele::FormActivate() {
     ui->comColor->addItems(colors.texts());
     ui->comColor->setCurrentIndex(std::max(0, ui->comColor->findText(s.lineColor)));
     if (s.lineColor.isEmpty()) ui->comColor->setCurrentIndex(ui->comColor->count() - 1);
-    {
-        const QSignalBlocker block(ui->mSerials);
-        ui->mSerials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(ui->mSerials, s.serials);
     ui->tsl->setText(s.qty.toString());
     ui->tSerialKey->clear();
     const bool basis1 = TransferPriceBasis() == 1;
@@ -76,18 +72,7 @@ void TF_Kcdb_Sele::FormActivate() {
 }
 
 void TF_Kcdb_Sele::loadSerials() {
-    const QSignalBlocker block(ui->listSerials);
-    ui->listSerials->clear();
-    const QString key = ReplaceSpecialChars(ui->tSerialKey->text().trimmed());
-    QSqlQuery q = AvailableSerials(m_edit.goodsSn, m_edit.outWarehouse);
-    while (q.next()) {
-        const QString serial = q.value(1).toString();
-        if (!key.isEmpty() && !serial.contains(key)) continue;
-        auto* it = new QListWidgetItem(serial, ui->listSerials);
-        it->setData(Qt::UserRole, q.value(0));
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(q.value(2).toInt() ? Qt::Checked : Qt::Unchecked);
-    }
+    LoadSerialPicks(ui->listSerials, m_edit.goodsSn, m_edit.outWarehouse, ui->tSerialKey->text(), Qt::CaseSensitive);
 }
 
 void TF_Kcdb_Sele::btnTakeClick() {

@@ -1,17 +1,19 @@
 #include "kcpd.h"
 #include "clock.h"
 #include "core/kcdb.h"
-#include "datepresets.h"
+#include "datemenu.h"
 #include "defaults.h"
+#include "doclist.h"
 #include "docreport.h"
 #include "docvars.h"
 #include "gridcolumns.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "kcpd_add.h"
 #include "kcpd_sele.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
+#include "redatedoc.h"
 #include "report.h"
 #include "rights.h"
 #include "salescombos.h"
@@ -288,10 +290,7 @@ QWidget* TF_Kcpd::buildPendingPage() {
     check->setObjectName("actCheck");
     onTriggered(check, &TF_Kcpd::btnShCheckClick);
     connect(menu, &QMenu::aboutToShow, this, [check] { check->setEnabled(mayApprove()); });
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) {
-        if (m_pending->rowCount() > 0) menu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_pendingGrid, menu, [this] { return m_pending->rowCount() > 0; });
     return page;
 }
 
@@ -383,20 +382,7 @@ QWidget* TF_Kcpd::buildQueryPage() {
     BindGrid(m_detailGrid, m_detail, detail);
     BindGrid(m_queryLinesGrid, m_queryLines, lineColumns(false));
 
-    auto* presets = new QMenu(this);
-    const QList<DatePreset> list = DatePresets(Clock::now().date());
-    for (int i = 0; i < list.size(); ++i) {
-        QAction* a = presets->addAction(list[i].caption);
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                m_from->setDate(now[i].from);
-                m_to->setDate(now[i].to);
-                searchQuery();
-            });
-        });
-    }
-    presetsButton->setMenu(presets);
+    presetsButton->setMenu(DatePresetMenu(this, m_from, m_to, [this] { searchQuery(); }));
     presetsButton->setPopupMode(QToolButton::InstantPopup);
     InstallSearchKeyFilter(m_cxKey);
     onClick(search, &TF_Kcpd::searchQuery);
@@ -427,9 +413,7 @@ QWidget* TF_Kcpd::buildQueryPage() {
     connect(menu, &QMenu::aboutToShow, this,
             [this, cancel] { cancel->setEnabled(!detailView() && mayApprove()); });
     for (QTableView* g : {m_docsGrid, m_detailGrid}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this,
-                [g, menu](const QPoint& p) { menu->popup(g->viewport()->mapToGlobal(p)); });
+        AttachGridMenu(g, menu);
     }
     return page;
 }
@@ -610,19 +594,11 @@ int TF_Kcpd::pendingRow() const {
 }
 
 QString TF_Kcpd::currentPendingNo() const {
-    const int r = pendingRow();
-    return r < 0 ? QString() : m_pending->text(r, "gl_djh");
+    return FocusedDocNo(m_pendingGrid, *m_pending);
 }
 
 void TF_Kcpd::showPendingLines() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty()) {
-        m_pendingLines->clearRows();
-    } else {
-        QSqlQuery q = StocktakeLines(no);
-        m_pendingLines->load(q);
-        FocusFirstRow(m_pendingLinesGrid, *m_pendingLines);
-    }
+    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, currentPendingNo(), StocktakeLines);
     m_footer3->setText(GridFooterText(*m_pendingLines));
     const bool any = m_pending->rowCount() > 0;
     for (QPushButton* b : {m_shAdd, m_shModi, m_shDele})
@@ -631,8 +607,7 @@ void TF_Kcpd::showPendingLines() {
 
 void TF_Kcpd::reselectPending(const QString& docNo) {
     searchPending();
-    const int r = m_pending->find("gl_djh", docNo);
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
+    FocusDocRow(m_pendingGrid, *m_pending, docNo);
     showPendingLines();
 }
 
@@ -707,11 +682,9 @@ void TF_Kcpd::btnShAllClick() {
 void TF_Kcpd::btnShModiDateClick() {
     const int r = pendingRow();
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(no, QDate::fromString(m_pending->text(r, "pd_rq").left(10), "yyyy-MM-dd"));
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    reselectPending(RedatePendingStocktake(no, dlg.newNumber(), DateText(dlg.newDate())));
+    const std::optional<QString> moved =
+        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "pd_rq"), RedatePendingStocktake);
+    if (moved) reselectPending(*moved);
 }
 
 void TF_Kcpd::btnShPrintClick() {

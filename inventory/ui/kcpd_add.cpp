@@ -3,6 +3,7 @@
 #include "core/kcdb.h"
 #include "core/kcpd.h"
 #include "gridkit.h"
+#include "gridmenu.h"
 #include "kcpd.h"
 #include "kcpd_sele.h"
 #include "session.h"
@@ -111,28 +112,16 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TPickerBase(parent), m_staged(new Li
     onClick(m_dele, &TF_Kcpd_Add::btnDeleClick);
     onClick(m_ok, &TF_Kcpd_Add::btnOKClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_classSn = it->data(0, Qt::UserRole).toString();
-            reloadList();
-        });
-    });
+    FollowClassTree(this, m_pages, m_tree, &m_classSn, [this] { reloadList(); });
     connect(m_stagedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     auto* goodsMenu = new QMenu(this);
     onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcpd_Add::btnAddSelClick);
-    m_goodsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_goodsGrid, &QWidget::customContextMenuRequested, this, [this, goodsMenu](const QPoint& p) {
-        goodsMenu->popup(m_goodsGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_goodsGrid, goodsMenu);
     auto* stagedMenu = new QMenu(this);
     onTriggered(stagedMenu->addAction(QStringLiteral("修改(&X)")), &TF_Kcpd_Add::btnModiClick);
     onTriggered(stagedMenu->addAction(QStringLiteral("删除(&Y)")), &TF_Kcpd_Add::btnDeleClick);
     onTriggered(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &TF_Kcpd_Add::btnDeleAllClick);
-    m_stagedGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_stagedGrid, &QWidget::customContextMenuRequested, this, [this, stagedMenu](const QPoint& p) {
-        stagedMenu->popup(m_stagedGrid->viewport()->mapToGlobal(p));
-    });
+    AttachGridMenu(m_stagedGrid, stagedMenu);
 }
 
 void TF_Kcpd_Add::FormActivate() {

@@ -1,5 +1,6 @@
 #include "kcpd_sele.h"
 #include "core/kcdb.h"
+#include "serialpick.h"
 #include "textutil.h"
 #include <QFormLayout>
 #include <QGroupBox>
@@ -91,9 +92,7 @@ TF_Kcpd_Sele::TF_Kcpd_Sele(QWidget* parent) : TF_Base(parent) {
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_serials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(m_serialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
-    connect(m_available, &QListWidget::itemChanged, this, [](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
-    });
+    StoreSerialTicks(this, m_available);
 }
 
 void TF_Kcpd_Sele::setTarget(CountMode mode, qint64 rowId, const QString& goodsSn, const QString& warehouse) {
@@ -113,12 +112,9 @@ void TF_Kcpd_Sele::FormActivate() {
     m_unit->setText(s.unit);
     m_color->setText(s.color);
     m_maker->setText(s.maker);
-    m_note->setText(s.note);
+    m_note->setText(s.goodsNote);
     m_stock->setText(s.stock.toString());
-    {
-        const QSignalBlocker block(m_serials);
-        m_serials->setPlainText(QString(s.serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowStoredSerials(m_serials, s.serials);
     m_qty->setText(s.qty.toString());
     m_serialKey->clear();
     loadSerials();
@@ -127,18 +123,7 @@ void TF_Kcpd_Sele::FormActivate() {
 }
 
 void TF_Kcpd_Sele::loadSerials() {
-    const QSignalBlocker block(m_available);
-    m_available->clear();
-    const QString key = ReplaceSpecialChars(m_serialKey->text().trimmed());
-    QSqlQuery q = AvailableSerials(m_edit.goodsSn, m_edit.warehouse);
-    while (q.next()) {
-        const QString serial = q.value(1).toString();
-        if (!key.isEmpty() && !serial.contains(key)) continue;
-        auto* it = new QListWidgetItem(serial, m_available);
-        it->setData(Qt::UserRole, q.value(0));
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(q.value(2).toInt() ? Qt::Checked : Qt::Unchecked);
-    }
+    LoadSerialPicks(m_available, m_edit.goodsSn, m_edit.warehouse, m_serialKey->text(), Qt::CaseSensitive);
 }
 
 void TF_Kcpd_Sele::btnTakeClick() {
