@@ -1,5 +1,7 @@
 #include "querywindow.h"
 #include "clock.h"
+#include "menuregistry.h"
+#include "session.h"
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QMenu>
@@ -58,8 +60,7 @@ void TQueryWindow::applyPreset(int index) {
     // The presets are computed from the clock when chosen: a window kept open over midnight moves on.
     const QList<DatePreset> presets = DatePresets(Clock::now().date());
     if (index < 0 || index >= presets.size()) return;
-    m_from->setDate(presets[index].from);
-    m_to->setDate(presets[index].to);
+    setRange(presets[index].from, presets[index].to);
     runQuery();
 }
 
@@ -80,4 +81,20 @@ void TQueryWindow::runQuery(int page) {
 bool TQueryWindow::exportPage(int i) {
     if (i < 0 || i >= m_pages.size() || m_pages[i].model->rowCount() == 0) return false;
     return ExportGrid(this, m_pages[i].grid, *m_pages[i].model);
+}
+
+void TQueryWindow::setRange(const QDate& from, const QDate& to) {
+    m_from->setDate(from);
+    m_to->setDate(to);
+}
+
+bool TQueryWindow::openOnDocument(const QString& no, const QString& windowClass) {
+    Session& s = session();
+    s.PickedKey = no;
+    s.HandOverValue.clear();
+    OpenMenuWindow(windowClass);
+    s.PickedKey.clear();
+    const bool handed = !s.HandOverValue.isEmpty();
+    s.HandOverValue.clear();
+    return handed;
 }

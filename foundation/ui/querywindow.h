@@ -19,6 +19,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QDate;
 class QDateEdit;
 class QTableView;
 
@@ -29,6 +30,8 @@ public:
 
     QString fromText() const;
     QString toText() const;
+    // Sets the range without running the query.
+    void setRange(const QDate& from, const QDate& to);
     // Sets the range to the preset (index into DatePresets) and runs the query.
     void applyPreset(int index);
     int pageCount() const { return int(m_pages.size()); }
@@ -45,6 +48,9 @@ protected:
     // presetButton gets a menu of the presets; it may be null.
     void bindDates(QDateEdit* from, QDateEdit* to, QAbstractButton* presetButton);
     void addPage(QTableView* grid, const QList<ColumnSpec>& columns, PageSource source);
+    // Opens the menu window windowClass on the document no (the payment or collection of one
+    // document); true when that window handed a result back, for the query to search again.
+    bool openOnDocument(const QString& no, const QString& windowClass);
 
 private:
     struct Page {
