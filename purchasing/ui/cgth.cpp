@@ -835,15 +835,9 @@ void TF_Cgth::btnShDelDocClick() {
 void TF_Cgth::btnShModiDateClick() {
     const int r = pendingRow();
     if (r < 0 || !HasRight("qtcz", 8)) return;
-    Session& s = session();
-    s.DateSavedFlag.clear();
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
     const QString no = m_pending->text(r, "gl_djh");
-    dlg.setDocument(no,
-                    QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")));
-    Modal().run(dlg);
-    if (s.DateSavedFlag == QLatin1String("1")) RedatePendingReturn(no, dlg.newNumber(), dlg.newDate());
-    s.DateSavedFlag.clear();
+    RedateDocument(no, QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")),
+                   [&no](const QString& newNo, const QDate& newDate) { RedatePendingReturn(no, newNo, newDate); });
     searchPending();
 }
 

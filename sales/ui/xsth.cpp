@@ -679,15 +679,9 @@ void TF_Xsth::btnPrintClick() {
 void TF_Xsth::btnShModiDateClick() {
     const int r = currentRow(m_pendingGrid, *m_pending);
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    Session& s = session();
-    s.DateSavedFlag.clear();
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(m_pending->text(r, "gl_djh"),
-                    QDate::fromString(m_pending->text(r, "th_xsrq").left(10), QStringLiteral("yyyy-MM-dd")));
-    Modal().run(dlg);
-    if (s.DateSavedFlag == QLatin1String("1"))
-        MoveDocToDate(m_pending->text(r, "gl_djh"), dlg.newNumber(), dlg.newDate());
-    s.DateSavedFlag.clear();
+    const QString no = m_pending->text(r, "gl_djh");
+    RedateDocument(no, QDate::fromString(m_pending->text(r, "th_xsrq").left(10), QStringLiteral("yyyy-MM-dd")),
+                   [&no](const QString& newNo, const QDate& newDate) { MoveDocToDate(no, newNo, newDate); });
     searchPending();
 }
 
