@@ -108,6 +108,12 @@ void TDocumentWindow::dateChanged() {
     reloadLines();
 }
 
+bool TDocumentWindow::deletePendingDocument(qint64 id, const std::function<Outcome(qint64 id)>& del) {
+    if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return false;
+    refuse(del(id));
+    return true;
+}
+
 bool TDocumentWindow::FormCloseQuery() {
     if (CountOperatorLines(m_tables, m_docNo) == 0) return true;
     switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
