@@ -1,5 +1,6 @@
 #include "querywindow.h"
 #include "clock.h"
+#include "gridkit.h"
 #include "menuregistry.h"
 #include "session.h"
 #include <QAbstractButton>
@@ -97,4 +98,11 @@ bool TQueryWindow::openOnDocument(const QString& no, const QString& windowClass)
     const bool handed = !s.HandOverValue.isEmpty();
     s.HandOverValue.clear();
     return handed;
+}
+
+QString TQueryWindow::focusedDocNo(int view, int totalsPage, const QTableView* underGrid,
+                                   const ListModel& under) const {
+    if (view == totalsPage) return FocusedText(underGrid, under, "gl_djh");
+    if (view < 0 || view >= m_pages.size()) return QString();
+    return FocusedText(m_pages[view].grid, *m_pages[view].model, "gl_djh");
 }

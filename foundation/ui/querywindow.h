@@ -38,6 +38,9 @@ public:
     ListModel& page(int i) { return *m_pages[i].model; }
     QTableView* pageGrid(int i) const { return m_pages[i].grid; }
     void runQuery();
+    // The document number ("gl_djh") of the focused row of page view; on the totals page the number
+    // comes from the rows under the totals (underGrid over under). Empty without a row or page.
+    QString focusedDocNo(int view, int totalsPage, const QTableView* underGrid, const ListModel& under) const;
     // Only one page, for windows that read a page when it is shown.
     void runQuery(int page);
     // "导出" of a page: its visible columns through a save dialog.

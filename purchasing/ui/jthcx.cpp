@@ -420,17 +420,7 @@ void TF_Jthcx::showGoodsRows() {
 }
 
 QString TF_Jthcx::currentNumber() const {
-    auto& self = const_cast<TF_Jthcx&>(*this);
-    switch (view()) {
-    case 0:
-        return FocusedText(m_docGrid, self.page(0), "gl_djh");
-    case 1:
-        return FocusedText(m_sumRowsGrid, *m_sumRows, "gl_djh");
-    case 2:
-        return FocusedText(m_detailGrid, self.page(2), "gl_djh");
-    default:
-        return QString();
-    }
+    return focusedDocNo(view(), 1, m_sumRowsGrid, *m_sumRows);
 }
 
 void TF_Jthcx::btnViewClick() {

@@ -588,17 +588,7 @@ void TF_Xsdjcx::rebuildChart() {
 }
 
 QString TF_Xsdjcx::currentNumber() const {
-    auto& self = const_cast<TF_Xsdjcx&>(*this);
-    switch (view()) {
-    case 0:
-        return FocusedText(m_docGrid, self.page(0), "gl_djh");
-    case 1:
-        return FocusedText(m_sumRowsGrid, *m_sumRows, "gl_djh");
-    case 2:
-        return FocusedText(m_detailGrid, self.page(2), "gl_djh");
-    default:
-        return QString();
-    }
+    return focusedDocNo(view(), 1, m_sumRowsGrid, *m_sumRows);
 }
 
 void TF_Xsdjcx::btnViewClick() {
