@@ -1,5 +1,6 @@
 #include "docwindow.h"
 #include "clock.h"
+#include "picker.h"
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,18 +116,16 @@ bool TDocumentWindow::deletePendingDocument(qint64 id, const std::function<Outco
 }
 
 bool TDocumentWindow::FormCloseQuery() {
-    if (CountOperatorLines(m_tables, m_docNo) == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        // The window closes whatever the save did.
-        saveFromClose();
-        return true;
-    case MessageSeam::Answer::No:
-        DeleteOperatorLines(m_tables, m_docNo);
-        reloadLines();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        break;
-    }
-    return false;
+    return CloseWithStagedRows(
+        CountOperatorLines(m_tables, m_docNo),
+        [this] {
+            // The window closes whatever the save did.
+            saveFromClose();
+            return true;
+        },
+        [this] {
+            DeleteOperatorLines(m_tables, m_docNo);
+            reloadLines();
+        },
+        kUnsavedDocQuestion);
 }
