@@ -4,6 +4,7 @@
 #include "menuregistry.h"
 #include "session.h"
 #include <QAbstractButton>
+#include <QCursor>
 #include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -105,4 +106,20 @@ QString TQueryWindow::focusedDocNo(int view, int totalsPage, const QTableView* u
     if (view == totalsPage) return FocusedText(underGrid, under, "gl_djh");
     if (view < 0 || view >= m_pages.size()) return QString();
     return FocusedText(m_pages[view].grid, *m_pages[view].model, "gl_djh");
+}
+
+void TQueryWindow::exportPageOrRows(int view, const QMap<int, RowsUnder>& under) {
+    if (!under.contains(view)) {
+        exportPage(view);
+        return;
+    }
+    const RowsUnder& u = under[view];
+    QMenu menu(this);
+    QAction* list = menu.addAction(u.listText);
+    QAction* lower = menu.addAction(u.rowsText);
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == list)
+        exportPage(view);
+    else if (chosen == lower && u.rows->rowCount() > 0)
+        ExportGrid(this, u.grid, *u.rows);
 }

@@ -15,6 +15,7 @@
 #include "basewindow.h"
 #include "datepresets.h"
 #include "listwindow.h"
+#include <QMap>
 #include <QSqlQuery>
 #include <functional>
 
@@ -45,6 +46,15 @@ public:
     void runQuery(int page);
     // "导出" of a page: its visible columns through a save dialog.
     bool exportPage(int i);
+    // The rows shown under a page's current row, offered beside the page's own list by "导出".
+    struct RowsUnder {
+        QString listText, rowsText; // the menu's two entries
+        QTableView* grid;
+        ListModel* rows;
+    };
+    // "导出" of page view: with rows under it, a menu of its list and those rows (rows only when
+    // there are some); else the page itself.
+    void exportPageOrRows(int view, const QMap<int, RowsUnder>& under);
 
 protected:
     using PageSource = std::function<QSqlQuery(const QString& from, const QString& to)>;

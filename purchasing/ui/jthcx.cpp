@@ -508,23 +508,11 @@ void TF_Jthcx::btnWholeClick() {
 }
 
 void TF_Jthcx::btnExportClick() {
-    if (view() == 2) {
-        exportPage(2);
-        return;
-    }
     // The list itself, or the rows under it.
-    QMenu menu(this);
-    QAction* list =
-        menu.addAction(view() == 0 ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
-    QAction* lower = menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)")
-                                                : QStringLiteral("商品采购明细表(&Z)"));
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == list) {
-        if (page(view()).rowCount() > 0) exportPage(view());
-    } else if (chosen == lower) {
-        ListModel& m = view() == 0 ? *m_docLines : *m_sumRows;
-        if (m.rowCount() > 0) ExportGrid(this, view() == 0 ? m_docLinesGrid : m_sumRowsGrid, m);
-    }
+    exportPageOrRows(
+        view(),
+        {{0, {QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"), m_docLinesGrid, m_docLines}},
+         {1, {QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)"), m_sumRowsGrid, m_sumRows}}});
 }
 
 void TF_Jthcx::btnUnapproveClick() {

@@ -631,23 +631,10 @@ void TF_Xsdjcx::btnWholeClick() {
 }
 
 void TF_Xsdjcx::btnExportClick() {
-    if (view() == 3) return;
-    if (view() == 2) {
-        exportPage(2);
-        return;
-    }
-    // The list itself, or the lines under it.
-    QMenu menu(this);
-    QAction* list = menu.addAction(view() == 0 ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
-    QAction* lower =
-        menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("单据明细表(&Z)"));
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == list)
-        exportPage(view());
-    else if (chosen == lower) {
-        ListModel& m = view() == 0 ? *m_docLines : *m_sumRows;
-        if (m.rowCount() > 0) ExportGrid(this, view() == 0 ? m_docLinesGrid : m_sumRowsGrid, m);
-    }
+    // The list itself, or the lines under it; the chart (no page) exports nothing.
+    exportPageOrRows(
+        view(), {{0, {QStringLiteral("单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"), m_docLinesGrid, m_docLines}},
+                 {1, {QStringLiteral("汇总表(&Y)"), QStringLiteral("单据明细表(&Z)"), m_sumRowsGrid, m_sumRows}}});
 }
 
 void TF_Xsdjcx::btnUnapproveClick() {
