@@ -1,5 +1,6 @@
 #include "docwindow.h"
 #include "clock.h"
+#include "picker.h"
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -108,19 +109,23 @@ void TDocumentWindow::dateChanged() {
     reloadLines();
 }
 
+bool TDocumentWindow::deletePendingDocument(qint64 id, const std::function<Outcome(qint64 id)>& del) {
+    if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return false;
+    refuse(del(id));
+    return true;
+}
+
 bool TDocumentWindow::FormCloseQuery() {
-    if (CountOperatorLines(m_tables, m_docNo) == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        // The window closes whatever the save did.
-        saveFromClose();
-        return true;
-    case MessageSeam::Answer::No:
-        DeleteOperatorLines(m_tables, m_docNo);
-        reloadLines();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        break;
-    }
-    return false;
+    return CloseWithStagedRows(
+        CountOperatorLines(m_tables, m_docNo),
+        [this] {
+            // The window closes whatever the save did.
+            saveFromClose();
+            return true;
+        },
+        [this] {
+            DeleteOperatorLines(m_tables, m_docNo);
+            reloadLines();
+        },
+        kUnsavedDocQuestion);
 }

@@ -20,6 +20,7 @@
 #include "docentry.h"
 #include "listwindow.h"
 #include <QSqlQuery>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -57,6 +58,10 @@ protected:
     // (the operator's lines move along and the grid follows).
     QString ownDocNo();
     void setDocNo(const QString& no);
+
+    // "删除单据" of the pending page: asks "您确定要删除“待审核”单据吗！" for the document id (0: none)
+    // and runs del on yes, showing its refusal. True when it ran, for the page to search again.
+    bool deletePendingDocument(qint64 id, const std::function<Outcome(qint64 id)>& del);
 
     virtual QSqlQuery entryLines(const QString& docNo) = 0;
     virtual void scan(const QString& text) {}

@@ -1,4 +1,5 @@
 #include "gridkit.h"
+#include <QLabel>
 #include <QTableView>
 
 void ApplyColumnRules(QTableView* grid, const ListModel& model) {
@@ -37,6 +38,25 @@ int FocusedRow(const QTableView* grid, const ListModel& model) {
     if (model.rowCount() == 0) return -1;
     const int r = grid->currentIndex().row();
     return r >= 0 && r < model.rowCount() ? r : 0;
+}
+
+QString FocusedText(const QTableView* grid, const ListModel& model, const QString& field) {
+    const int r = FocusedRow(grid, model);
+    return r < 0 ? QString() : model.text(r, field);
+}
+
+void ShowRowsOfFocused(const QTableView* master, const ListModel& masterModel, QLabel* label,
+                       ListModel& rows, const std::function<QString(int row)>& caption,
+                       const std::function<QSqlQuery(int row)>& read) {
+    const int r = FocusedRow(master, masterModel);
+    if (r < 0) {
+        label->clear();
+        rows.clearRows();
+        return;
+    }
+    label->setText(caption(r));
+    QSqlQuery q = read(r);
+    rows.load(q);
 }
 
 void FocusFirstRow(QTableView* grid, ListModel& model) {

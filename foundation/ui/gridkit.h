@@ -3,7 +3,10 @@
 // rows, show or hide columns by their rules at each activation, and the footer text of counts and
 // sums (a sum under a hidden column stays hidden too).
 #include "listwindow.h"
+#include <QSqlQuery>
+#include <functional>
 
+class QLabel;
 class QTableView;
 
 void BindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& columns);
@@ -12,3 +15,10 @@ QString GridFooterText(const ListModel& model);
 // The focused visible row, the first when none is focused; -1 without rows.
 int FocusedRow(const QTableView* grid, const ListModel& model);
 void FocusFirstRow(QTableView* grid, ListModel& model);
+// The text of field in the focused row (FocusedRow); empty without rows.
+QString FocusedText(const QTableView* grid, const ListModel& model, const QString& field);
+// The rows that hang on the focused row of a master grid: caption(row) titles them in label and
+// read(row) loads them into rows; without a row both are cleared.
+void ShowRowsOfFocused(const QTableView* master, const ListModel& masterModel, QLabel* label,
+                       ListModel& rows, const std::function<QString(int row)>& caption,
+                       const std::function<QSqlQuery(int row)>& read);

@@ -2,6 +2,7 @@
 #include "docdate.h"
 #include "session.h"
 #include "ui_modidate.h"
+#include "uikit.h"
 
 TF_ModiDate::TF_ModiDate(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_ModiDate) {
     ui->setupUi(this);
@@ -37,4 +38,17 @@ void TF_ModiDate::dateCgChange() {
 void TF_ModiDate::btnSaveClick() {
     session().DateSavedFlag = QStringLiteral("1");
     accept();
+}
+
+bool RedateDocument(const QString& no, const QDate& date,
+                    const std::function<void(const QString& newNumber, const QDate& newDate)>& move) {
+    Session& s = session();
+    s.DateSavedFlag.clear();
+    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
+    dlg.setDocument(no, date);
+    Modal().run(dlg);
+    const bool saved = s.DateSavedFlag == QLatin1String("1");
+    if (saved) move(dlg.newNumber(), dlg.newDate());
+    s.DateSavedFlag.clear();
+    return saved;
 }

@@ -114,9 +114,10 @@ QVariant TPickerBase::currentValue(const QString& field) const {
     return r < 0 ? QVariant() : m_model->value(r, field);
 }
 
-bool CloseWithStagedRows(int staged, const std::function<bool()>& save, const std::function<void()>& clear) {
+bool CloseWithStagedRows(int staged, const std::function<bool()>& save, const std::function<void()>& clear,
+                         const QString& question) {
     if (staged == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
+    switch (AskYesNoCancel(question)) {
     case MessageSeam::Answer::Yes:
         return save();
     case MessageSeam::Answer::No:
@@ -129,12 +130,29 @@ bool CloseWithStagedRows(int staged, const std::function<bool()>& save, const st
 }
 
 bool TPickerBase::closeWithStaged(int staged, const std::function<void()>& copy,
-                                  const std::function<void()>& clear) {
+                                  const std::function<void()>& clear, const QString& question) {
     return CloseWithStagedRows(
         staged,
         [&copy] {
             copy();
             return true;
         },
-        clear);
+        clear, question);
+}
+
+bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
+                      const std::function<void()>& remove) {
+    switch (key) {
+    case Qt::Key_F9:
+        modify();
+        return true;
+    case Qt::Key_F8:
+        pick();
+        return true;
+    case Qt::Key_Delete:
+        remove();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -21,9 +21,19 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 
-// Closing a window that holds staged rows: "所选商品还未保存，是否保存？" Yes runs save (closing when it
-// succeeds), No runs clear and closes, Cancel keeps the window open. True when it may close.
-bool CloseWithStagedRows(int staged, const std::function<bool()>& save, const std::function<void()>& clear);
+inline const QString kStagedRowsQuestion = QStringLiteral("所选商品还未保存，是否保存？");
+// The pickers that fill a document ask this instead.
+inline const QString kUnsavedDocQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+
+// Closing a window that holds staged rows: question ("所选商品还未保存，是否保存？") Yes runs save (closing
+// when it succeeds), No runs clear and closes, Cancel keeps the window open. True when it may close.
+bool CloseWithStagedRows(int staged, const std::function<bool()>& save, const std::function<void()>& clear,
+                         const QString& question = kStagedRowsQuestion);
+
+// The keys of a picker staging rows: F9 changes the staged row, F8 adds the current goods, Del
+// deletes the staged row. True when the key was one of them.
+bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
+                      const std::function<void()>& remove);
 
 class TPickerBase : public TF_Base {
     Q_OBJECT
@@ -60,7 +70,8 @@ protected:
     virtual void rowActivated() {}
     // Closing while lines are staged: "所选商品还未保存，是否保存？" Yes copies them, No clears them
     // (both close), Cancel keeps the picker open. True when it may close.
-    bool closeWithStaged(int staged, const std::function<void()>& copy, const std::function<void()>& clear);
+    bool closeWithStaged(int staged, const std::function<void()>& copy, const std::function<void()>& clear,
+                         const QString& question = kStagedRowsQuestion);
 
 private:
     void wireView(QTableView* grid);

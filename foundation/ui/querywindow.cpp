@@ -1,6 +1,10 @@
 #include "querywindow.h"
 #include "clock.h"
+#include "gridkit.h"
+#include "menuregistry.h"
+#include "session.h"
 #include <QAbstractButton>
+#include <QCursor>
 #include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -58,8 +62,7 @@ void TQueryWindow::applyPreset(int index) {
     // The presets are computed from the clock when chosen: a window kept open over midnight moves on.
     const QList<DatePreset> presets = DatePresets(Clock::now().date());
     if (index < 0 || index >= presets.size()) return;
-    m_from->setDate(presets[index].from);
-    m_to->setDate(presets[index].to);
+    setRange(presets[index].from, presets[index].to);
     runQuery();
 }
 
@@ -80,4 +83,43 @@ void TQueryWindow::runQuery(int page) {
 bool TQueryWindow::exportPage(int i) {
     if (i < 0 || i >= m_pages.size() || m_pages[i].model->rowCount() == 0) return false;
     return ExportGrid(this, m_pages[i].grid, *m_pages[i].model);
+}
+
+void TQueryWindow::setRange(const QDate& from, const QDate& to) {
+    m_from->setDate(from);
+    m_to->setDate(to);
+}
+
+bool TQueryWindow::openOnDocument(const QString& no, const QString& windowClass) {
+    Session& s = session();
+    s.PickedKey = no;
+    s.HandOverValue.clear();
+    OpenMenuWindow(windowClass);
+    s.PickedKey.clear();
+    const bool handed = !s.HandOverValue.isEmpty();
+    s.HandOverValue.clear();
+    return handed;
+}
+
+QString TQueryWindow::focusedDocNo(int view, int totalsPage, const QTableView* underGrid,
+                                   const ListModel& under) const {
+    if (view == totalsPage) return FocusedText(underGrid, under, "gl_djh");
+    if (view < 0 || view >= m_pages.size()) return QString();
+    return FocusedText(m_pages[view].grid, *m_pages[view].model, "gl_djh");
+}
+
+void TQueryWindow::exportPageOrRows(int view, const QMap<int, RowsUnder>& under) {
+    if (!under.contains(view)) {
+        exportPage(view);
+        return;
+    }
+    const RowsUnder& u = under[view];
+    QMenu menu(this);
+    QAction* list = menu.addAction(u.listText);
+    QAction* lower = menu.addAction(u.rowsText);
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == list)
+        exportPage(view);
+    else if (chosen == lower && u.rows->rowCount() > 0)
+        ExportGrid(this, u.grid, *u.rows);
 }

@@ -2,8 +2,10 @@
 #include "classtree.h"
 #include "clock.h"
 #include "docfields.h"
+#include "querywindow.h"
 #include "rights.h"
 #include "settingscache.h"
+#include "uikit.h"
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
@@ -101,4 +103,12 @@ void TDocSearchDialog::btnQueryClick() {
     m_choice.operatorName = m_operator->currentIndex() <= 0 ? QString() : m_operator->currentText();
     m_choice.classSn = m_classSn;
     accept();
+}
+
+bool RunDocSearch(TDocSearchDialog& dlg, TQueryWindow& query, QLineEdit* key, DocSearchChoice& kept) {
+    if (Modal().run(dlg) != QDialog::Accepted) return false;
+    kept = dlg.choice();
+    query.setRange(kept.from, kept.to);
+    key->setText(kept.party);
+    return true;
 }

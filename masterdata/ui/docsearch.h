@@ -19,6 +19,8 @@ struct DocSearchChoice {
     QString classSn;      // empty for every class
 };
 
+class TQueryWindow;
+
 class TDocSearchDialog : public TRecordDialog {
     Q_OBJECT
 public:
@@ -43,3 +45,8 @@ private:
     DocSearchChoice m_choice;
     QString m_classSn;
 };
+
+// The advanced search of a document query: once confirmed, its dates become the query's range and
+// its party the query's key, and the whole choice is kept in kept for the query's filters. False
+// when cancelled (kept unchanged).
+bool RunDocSearch(TDocSearchDialog& dlg, TQueryWindow& query, QLineEdit* key, DocSearchChoice& kept);

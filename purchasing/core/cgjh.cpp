@@ -9,6 +9,7 @@
 #include "session.h"
 #include "purchasewarehouses.h"
 #include "settingscache.h"
+#include "sqlcontains.h"
 #include "textutil.h"
 #include "transaction.h"
 
@@ -218,19 +219,10 @@ QSqlQuery PendingPurchases(const QString& supplier, const QString& key) {
         "where d.j_status=0 and coalesce(d.j_dhbz,0)=0 ");
     QVariantList p;
     const QString sk = supplierKey(supplier);
-    if (!sk.isEmpty()) {
-        const QString like = LikeContains(sk);
-        sql += "and (g.ghs_name like ? escape '\\' or d.ghs_sn like ? escape '\\' or g.ghs_jm like ? escape "
-               "'\\') ";
-        p << like << like << like;
-    }
+    if (!sk.isEmpty()) sql += "and " + ContainsAnyOf({"g.ghs_name", "d.ghs_sn", "g.ghs_jm"}, sk, p) + " ";
     const QString kk = ReplaceSpecialChars(key.trimmed());
-    if (!kk.isEmpty()) {
-        const QString like = LikeContains(kk);
-        sql += "and (d.j_sn like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
-               "or d.j_note like ? escape '\\') ";
-        p << like << like << like << like;
-    }
+    if (!kk.isEmpty())
+        sql += "and " + ContainsAnyOf({"d.j_sn", "c.ck_name", "d.ck_sn", "d.j_note"}, kk, p) + " ";
     const QString restricted = PurchaseWarehouseRestriction("d.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by d.id desc", p);

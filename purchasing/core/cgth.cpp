@@ -8,6 +8,7 @@
 #include "serials.h"
 #include "session.h"
 #include "settingscache.h"
+#include "sqlcontains.h"
 #include "stockcheck.h"
 #include "textutil.h"
 #include "transaction.h"
@@ -186,20 +187,10 @@ QSqlQuery PendingReturns(const QString& supplier, const QString& key) {
     QVariantList p;
     QString sk = ReplaceSpecialChars(supplier.trimmed());
     if (sk == QStringLiteral("全部供货商")) sk.clear();
-    if (!sk.isEmpty()) {
-        const QString like = LikeContains(sk);
-        sql += "and (g.ghs_name like ? escape '\\' or g.ghs_jm like ? escape '\\' or d.ghs_sn like ? escape "
-               "'\\') ";
-        p << like << like << like;
-    }
+    if (!sk.isEmpty()) sql += "and " + ContainsAnyOf({"g.ghs_name", "g.ghs_jm", "d.ghs_sn"}, sk, p) + " ";
     const QString kk = ReplaceSpecialChars(key.trimmed());
-    if (!kk.isEmpty()) {
-        const QString like = LikeContains(kk);
-        sql +=
-            "and (d.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
-            "or d.th_note like ? escape '\\') ";
-        p << like << like << like << like;
-    }
+    if (!kk.isEmpty())
+        sql += "and " + ContainsAnyOf({"d.gl_djh", "c.ck_name", "d.ck_sn", "d.th_note"}, kk, p) + " ";
     const QString restricted = PurchaseWarehouseRestriction("d.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by d.id desc", p);

@@ -2,6 +2,7 @@
 #include "dataaccess.h"
 #include "goodscodes.h"
 #include "purchasewarehouses.h"
+#include "sqlcontains.h"
 #include "textutil.h"
 
 namespace {
@@ -47,12 +48,9 @@ QString docWhere(const Names& n, const InstalmentFilter& f, QVariantList& p) {
         p << f.warehouseSn;
     }
     const QString k = cleanKey(f.key);
-    if (!k.isEmpty()) {
-        const QString like = LikeContains(k);
-        sql += " and (h.gl_djh like ? escape '\\' or p." + n.partyName + " like ? escape '\\' or p." +
-               n.partyShort + " like ? escape '\\' or p." + n.partyKey + " like ? escape '\\')";
-        p << like << like << like << like;
-    }
+    if (!k.isEmpty())
+        sql += " and " +
+               ContainsAnyOf({"h.gl_djh", "p." + n.partyName, "p." + n.partyShort, "p." + n.partyKey}, k, p);
     return sql;
 }
 
@@ -127,13 +125,10 @@ QSqlQuery OpenSourceList(InstalmentSide side, const InstalmentFilter& f) {
     const QString restriction = purchasing::PurchaseWarehouseRestriction("h.ck_sn", p);
     if (!restriction.isEmpty()) sql += " and " + restriction;
     const QString k = cleanKey(f.key);
-    if (!k.isEmpty()) {
-        const QString like = LikeContains(k);
-        sql += " and (h." + n.sourceNo + " like ? escape '\\' or h." + n.sourceNote +
-               " like ? escape '\\' or p." + n.partyName + " like ? escape '\\' or p." + n.partyShort +
-               " like ? escape '\\' or p." + n.partyKey + " like ? escape '\\')";
-        p << like << like << like << like << like;
-    }
+    if (!k.isEmpty())
+        sql += " and " + ContainsAnyOf({"h." + n.sourceNo, "h." + n.sourceNote, "p." + n.partyName,
+                                        "p." + n.partyShort, "p." + n.partyKey},
+                                       k, p);
     return SelectSql(sql + " order by h.id desc", p);
 }
 

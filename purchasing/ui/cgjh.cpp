@@ -960,10 +960,7 @@ void TF_Cgjh::btnShViewClick() {
 }
 
 void TF_Cgjh::btnShDelDocClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    refuse(DeletePendingPurchase(id));
-    searchPending();
+    if (deletePendingDocument(currentPendingId(), DeletePendingPurchase)) searchPending();
 }
 
 void TF_Cgjh::btnShPrintClick() {

@@ -308,37 +308,11 @@ void TF_Cgjh_Add::btnOKClick() {
 }
 
 bool TF_Cgjh_Add::FormCloseQuery() {
-    if (CountScratchRows() > 0) {
-        switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-        case MessageSeam::Answer::Yes:
-            copy();
-            break;
-        case MessageSeam::Answer::No:
-            ClearScratchRows();
-            break;
-        case MessageSeam::Answer::Cancel:
-            return false;
-        }
-    }
+    if (!closeWithStaged(
+            CountScratchRows(), [this] { copy(); }, [] { ClearScratchRows(); }, kUnsavedDocQuestion))
+        return false;
     session().HandOverValue.clear();
     return true;
-}
-
-bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
-                      const std::function<void()>& remove) {
-    switch (key) {
-    case Qt::Key_F9:
-        modify();
-        return true;
-    case Qt::Key_F8:
-        pick();
-        return true;
-    case Qt::Key_Delete:
-        remove();
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool TF_Cgjh_Add::functionKey(int key) {

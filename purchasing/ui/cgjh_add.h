@@ -64,9 +64,6 @@ void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels);
 // Their grids: the goods' last purchase lines and the supplier's quotations.
 QList<ColumnSpec> PurchaseHistoryColumns();
 QList<ColumnSpec> SupplierQuoteColumns();
-// F9 changes the staged row, F8 adds the current goods, Del deletes the staged row.
-bool StagingPickerKey(int key, const std::function<void()>& modify, const std::function<void()>& pick,
-                      const std::function<void()>& remove);
 
 struct PurchasePick {
     QString docNo; // the number the lines went under

@@ -8,6 +8,7 @@
 #include "rights.h"
 #include "session.h"
 #include "stockcheck.h"
+#include "stocktakeguard.h"
 #include "uikit.h"
 #include <QTableView>
 
@@ -58,12 +59,7 @@ void TF_Cgjh::btnShCheckClick() {
     const qint64 id = currentPendingId();
     if (id == 0 || !HasRight("cggl", 6)) return;
     const int r = std::max(0, findChild<QTableView*>("cxGrid2View")->currentIndex().row());
-    const QString guard =
-        CheckStocktakeBeforeApprove(pendingList().text(r, "j_sn"), pendingList().text(r, "j_jhrq"));
-    if (guard != QLatin1String("ok")) {
-        ShowInfo(guard);
-        return;
-    }
+    if (!StocktakeAllowsApproval(pendingList().text(r, "j_sn"), pendingList().text(r, "j_jhrq"))) return;
     {
         // Created for each use and destroyed after it.
         TF_Cgjh_Check check(this);

@@ -5,6 +5,7 @@
 #include "gridkit.h"
 #include "listwindow.h"
 #include "messages.h"
+#include "picker.h"
 #include "session.h"
 #include "uikit.h"
 #include <QHBoxLayout>
@@ -233,34 +234,18 @@ void TInstalmentChooser::btnWholeClick() {
 }
 
 bool TInstalmentChooser::FormCloseQuery() {
-    if (m_chosen->rowCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        write();
-        return true;
-    case MessageSeam::Answer::No:
-        ClearStagedChoices();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        return false;
-    }
-    return true;
+    return CloseWithStagedRows(
+        m_chosen->rowCount(),
+        [this] {
+            write();
+            return true;
+        },
+        [] { ClearStagedChoices(); }, kUnsavedDocQuestion);
 }
 
 bool TInstalmentChooser::functionKey(int key) {
-    switch (key) {
-    case Qt::Key_F9:
-        btnModiClick();
-        return true;
-    case Qt::Key_F8:
-        btnPickClick();
-        return true;
-    case Qt::Key_Delete:
-        btnDeleClick();
-        return true;
-    default:
-        return false;
-    }
+    return StagingPickerKey(
+        key, [this] { btnModiClick(); }, [this] { btnPickClick(); }, [this] { btnDeleClick(); });
 }
 
 QString ChooseInstalmentLines(InstalmentSide side, const InstalmentChooserTarget& target) {

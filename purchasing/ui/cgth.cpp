@@ -19,6 +19,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "stockcheck.h"
+#include "stocktakeguard.h"
 #include "uikit.h"
 #include "user.h"
 #include <QApplication>
@@ -800,12 +801,7 @@ void TF_Cgth::btnShAllClick() {
 void TF_Cgth::btnShCheckClick() {
     const int r = pendingRow();
     if (r < 0 || !HasRight("cggl", 7)) return;
-    const QString guard =
-        CheckStocktakeBeforeApprove(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_thrq"));
-    if (guard != QLatin1String("ok")) {
-        ShowInfo(guard);
-        return;
-    }
+    if (!StocktakeAllowsApproval(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_thrq"))) return;
     {
         // Created for each use and destroyed after it.
         TF_Cgth_Check check(this);
@@ -822,24 +818,16 @@ void TF_Cgth::btnShViewClick() {
 }
 
 void TF_Cgth::btnShDelDocClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    refuse(DeletePendingReturn(id));
-    searchPending();
+    if (deletePendingDocument(currentPendingId(), DeletePendingReturn)) searchPending();
 }
 
 void TF_Cgth::btnShModiDateClick() {
     const int r = pendingRow();
     if (r < 0 || !HasRight("qtcz", 8)) return;
-    Session& s = session();
-    s.DateSavedFlag.clear();
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
     const QString no = m_pending->text(r, "gl_djh");
-    dlg.setDocument(no,
-                    QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")));
-    Modal().run(dlg);
-    if (s.DateSavedFlag == QLatin1String("1")) RedatePendingReturn(no, dlg.newNumber(), dlg.newDate());
-    s.DateSavedFlag.clear();
+    RedateDocument(
+        no, QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")),
+        [&no](const QString& newNo, const QDate& newDate) { RedatePendingReturn(no, newNo, newDate); });
     searchPending();
 }
 

@@ -158,18 +158,8 @@ void TF_Cgth_Add::btnOKClick() {
 }
 
 bool TF_Cgth_Add::FormCloseQuery() {
-    if (CountScratchRows() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        copy();
-        return true;
-    case MessageSeam::Answer::No:
-        ClearScratchRows();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        break;
-    }
-    return false;
+    return closeWithStaged(
+        CountScratchRows(), [this] { copy(); }, [] { ClearScratchRows(); }, kUnsavedDocQuestion);
 }
 
 bool TF_Cgth_Add::functionKey(int key) {

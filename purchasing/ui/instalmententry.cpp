@@ -12,6 +12,7 @@
 #include "menuregistry.h"
 #include "messages.h"
 #include "pendinglist.h"
+#include "picker.h"
 #include "picklists.h"
 #include "session.h"
 #include "settingscache.h"
@@ -462,18 +463,13 @@ bool TInstalmentWindow::FormCloseQuery() {
         m_partyPanel->hide();
         return false;
     }
-    if (m_lines->rowCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        save();
-        return true;
-    case MessageSeam::Answer::No:
-        DiscardStagedLines(m_side, docNo());
-        return true;
-    case MessageSeam::Answer::Cancel:
-        return false;
-    }
-    return true;
+    return CloseWithStagedRows(
+        m_lines->rowCount(),
+        [this] {
+            save();
+            return true;
+        },
+        [this] { DiscardStagedLines(m_side, docNo()); }, kUnsavedDocQuestion);
 }
 
 bool TInstalmentWindow::functionKey(int key) {

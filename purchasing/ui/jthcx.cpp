@@ -354,8 +354,7 @@ void TF_Jthcx::FormActivate() {
     setView(0);
     m_kind.clear();
     const QDate today = Clock::now().date();
-    findChild<QDateEdit*>("date1")->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    findChild<QDateEdit*>("date2")->setDate(today);
+    setRange(QDate(today.year(), today.month(), 1).addMonths(-1), today);
     m_btnPrint->setEnabled(cost());
     m_btnWhole->setEnabled(HasRight("cggl", 7));
     m_btnUnapprove->setEnabled(HasRight("cggl", 6) || HasRight("cggl", 7));
@@ -394,9 +393,9 @@ PurchaseQueryFilter TF_Jthcx::filter() const {
     f.to = toText();
     f.key = m_key->text();
     f.kind = m_kind;
-    f.warehouseSn = m_advWarehouse;
-    f.operatorName = m_advOperator;
-    f.classPrefix = m_advClass;
+    f.warehouseSn = m_adv.warehouseSn;
+    f.operatorName = m_adv.operatorName;
+    f.classPrefix = m_adv.classSn;
     return f;
 }
 
@@ -406,46 +405,22 @@ void TF_Jthcx::search() {
 }
 
 void TF_Jthcx::showDocLines() {
-    const int r = FocusedRow(m_docGrid, page(0));
-    if (r < 0) {
-        m_docLabel->clear();
-        m_docLines->clearRows();
-        return;
-    }
-    const QString no = page(0).text(r, "gl_djh");
-    m_docLabel->setText(no + "  " + page(0).text(r, "ghs_name"));
-    QSqlQuery q = PurchaseDocumentLedger(no);
-    m_docLines->load(q);
+    ListModel& docs = page(0);
+    ShowRowsOfFocused(
+        m_docGrid, docs, m_docLabel, *m_docLines,
+        [&docs](int r) { return docs.text(r, "gl_djh") + "  " + docs.text(r, "ghs_name"); },
+        [&docs](int r) { return PurchaseDocumentLedger(docs.text(r, "gl_djh")); });
 }
 
 void TF_Jthcx::showGoodsRows() {
-    const int r = FocusedRow(m_sumGrid, page(1));
-    if (r < 0) {
-        m_sumLabel->clear();
-        m_sumRows->clearRows();
-        return;
-    }
-    m_sumLabel->setText(page(1).text(r, "g_name"));
-    QSqlQuery q = PurchaseGoodsRows(filter(), page(1).text(r, "g_sn"));
-    m_sumRows->load(q);
+    ListModel& goods = page(1);
+    ShowRowsOfFocused(
+        m_sumGrid, goods, m_sumLabel, *m_sumRows, [&goods](int r) { return goods.text(r, "g_name"); },
+        [this, &goods](int r) { return PurchaseGoodsRows(filter(), goods.text(r, "g_sn")); });
 }
 
 QString TF_Jthcx::currentNumber() const {
-    auto& self = const_cast<TF_Jthcx&>(*this);
-    const auto numberOf = [](const QTableView* grid, ListModel& m) {
-        const int r = FocusedRow(grid, m);
-        return r < 0 ? QString() : m.text(r, "gl_djh");
-    };
-    switch (view()) {
-    case 0:
-        return numberOf(m_docGrid, self.page(0));
-    case 1:
-        return numberOf(m_sumRowsGrid, *m_sumRows);
-    case 2:
-        return numberOf(m_detailGrid, self.page(2));
-    default:
-        return QString();
-    }
+    return focusedDocNo(view(), 1, m_sumRowsGrid, *m_sumRows);
 }
 
 void TF_Jthcx::btnViewClick() {
@@ -454,16 +429,7 @@ void TF_Jthcx::btnViewClick() {
 }
 
 void TF_Jthcx::btnAdvancedClick() {
-    TF_Cgth_Zdth_Search& dlg = WindowRegistry::get<TF_Cgth_Zdth_Search>();
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const PurchaseSearchChoice& c = dlg.choice();
-    findChild<QDateEdit*>("date1")->setDate(c.from);
-    findChild<QDateEdit*>("date2")->setDate(c.to);
-    m_key->setText(c.party);
-    m_advWarehouse = c.warehouseSn;
-    m_advOperator = c.operatorName;
-    m_advClass = c.classSn;
-    search();
+    if (RunDocSearch(WindowRegistry::get<TF_Cgth_Zdth_Search>(), *this, m_key, m_adv)) search();
 }
 
 void TF_Jthcx::btnPrintClick() {
@@ -542,23 +508,11 @@ void TF_Jthcx::btnWholeClick() {
 }
 
 void TF_Jthcx::btnExportClick() {
-    if (view() == 2) {
-        exportPage(2);
-        return;
-    }
     // The list itself, or the rows under it.
-    QMenu menu(this);
-    QAction* list =
-        menu.addAction(view() == 0 ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
-    QAction* lower = menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)")
-                                                : QStringLiteral("商品采购明细表(&Z)"));
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == list) {
-        if (page(view()).rowCount() > 0) exportPage(view());
-    } else if (chosen == lower) {
-        ListModel& m = view() == 0 ? *m_docLines : *m_sumRows;
-        if (m.rowCount() > 0) ExportGrid(this, view() == 0 ? m_docLinesGrid : m_sumRowsGrid, m);
-    }
+    exportPageOrRows(
+        view(),
+        {{0, {QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"), m_docLinesGrid, m_docLines}},
+         {1, {QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)"), m_sumRowsGrid, m_sumRows}}});
 }
 
 void TF_Jthcx::btnUnapproveClick() {
@@ -586,21 +540,15 @@ void TF_Jthcx::btnPayClick() {
     }
     const QString no = currentNumber();
     if (no.isEmpty()) return;
-    Session& s = session();
-    s.PickedKey = no;
-    s.HandOverValue.clear();
-    OpenMenuWindow(QStringLiteral("TF_Yfkgl_Fk"));
-    s.PickedKey.clear();
-    if (!s.HandOverValue.isEmpty()) search();
-    s.HandOverValue.clear();
+    if (openOnDocument(no, QStringLiteral("TF_Yfkgl_Fk"))) search();
 }
 
 void TF_Jthcx::btnContractClick() {
     if (!on("cs_ht")) return;
-    const int r = FocusedRow(m_docGrid, page(0));
-    if (r < 0 || page(0).text(r, "ht_sn").isEmpty()) return;
+    const QString contract = FocusedText(m_docGrid, page(0), "ht_sn");
+    if (contract.isEmpty()) return;
     // As the purchase and sale windows hand a contract to its viewer.
-    session().ContextCode = page(0).text(r, "ht_sn");
+    session().ContextCode = contract;
     OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
     session().ContextCode.clear();
 }

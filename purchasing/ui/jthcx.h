@@ -4,6 +4,7 @@
 // cancelling of an approval, the payment of one document, its contract and serials, and the
 // whole-document return of a receipt into the purchase return window.
 #include "core/jthcx.h"
+#include "docsearch.h"
 #include "querywindow.h"
 
 class QComboBox;
@@ -59,5 +60,5 @@ private:
     QPushButton *m_btnPrint, *m_btnWhole, *m_btnUnapprove, *m_btnPay;
     QString m_kind;
     // The advanced search's filters: kept until a confirmed advanced search replaces them.
-    QString m_advWarehouse, m_advOperator, m_advClass;
+    DocSearchChoice m_adv;
 };

@@ -8,8 +8,6 @@ class QLineEdit;
 class QTableView;
 class ListModel;
 
-using PurchaseSearchChoice = DocSearchChoice;
-
 // The search's supplier picker: the operator's suppliers filtered as typed; "确定(F5)" takes the
 // name, "修改(F9)" opens the supplier's editor.
 class TF_Cgth_Zdth_Search_GhsSele : public TRecordDialog {

@@ -14,6 +14,7 @@
 #include "settingscache.h"
 #include "spxs.h"
 #include "spxs_add.h"
+#include "sqlcontains.h"
 #include "stockcheck.h"
 #include "textutil.h"
 #include "transaction.h"
@@ -163,12 +164,8 @@ QSqlQuery PendingBorrowings(const QString& key) {
     sql += warehouseLimit("d", p);
     const QString k = cleanKey(key);
     if (!k.isEmpty()) {
-        const QString like = LikeContains(k);
-        sql += "and (k.kh_name like ? escape '\\' or k.kh_jm like ? escape '\\' or d.kh_sn like ? escape '\\') "
-               "and (d.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
-               "or d.jh_note like ? escape '\\') ";
-        for (int i = 0; i < 7; ++i)
-            p << like;
+        sql += "and " + ContainsAnyOf({"k.kh_name", "k.kh_jm", "d.kh_sn"}, k, p) + " ";
+        sql += "and " + ContainsAnyOf({"d.gl_djh", "c.ck_name", "d.ck_sn", "d.jh_note"}, k, p) + " ";
     }
     return SelectSql(sql + "order by d.id desc", p);
 }

@@ -14,6 +14,7 @@
 #include "serials.h"
 #include "session.h"
 #include "settingscache.h"
+#include "sqlcontains.h"
 #include "stockcheck.h"
 #include "textutil.h"
 #include "transaction.h"
@@ -264,20 +265,10 @@ QSqlQuery PendingSales(const QString& customer, const QString& key) {
                        "where d.ls_status=0 and coalesce(d.ls_dhbz,0)=0 ");
     QVariantList p;
     const QString ck = customerKey(customer);
-    if (!ck.isEmpty()) {
-        const QString like = LikeContains(ck);
-        sql +=
-            "and (k.kh_name like ? escape '\\' or d.kh_sn like ? escape '\\' or k.kh_jm like ? escape '\\') ";
-        p << like << like << like;
-    }
+    if (!ck.isEmpty()) sql += "and " + ContainsAnyOf({"k.kh_name", "d.kh_sn", "k.kh_jm"}, ck, p) + " ";
     const QString kk = ReplaceSpecialChars(key.trimmed());
-    if (!kk.isEmpty()) {
-        const QString like = LikeContains(kk);
-        sql +=
-            "and (d.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
-            "or d.ls_note like ? escape '\\') ";
-        p << like << like << like << like;
-    }
+    if (!kk.isEmpty())
+        sql += "and " + ContainsAnyOf({"d.gl_djh", "c.ck_name", "d.ck_sn", "d.ls_note"}, kk, p) + " ";
     const QString restricted = WarehouseRestriction("d.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by d.id desc", p);

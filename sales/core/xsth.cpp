@@ -13,6 +13,7 @@
 #include "settingscache.h"
 #include "spxs.h"
 #include "spxs_add.h"
+#include "sqlcontains.h"
 #include "stockcheck.h"
 #include "textutil.h"
 #include "transaction.h"
@@ -150,20 +151,10 @@ QSqlQuery PendingReturns(const QString& customer, const QString& key) {
         "where d.th_status=0 ");
     QVariantList p;
     const QString ck = PendingCustomerKey(customer);
-    if (!ck.isEmpty()) {
-        const QString like = LikeContains(ck);
-        sql +=
-            "and (k.kh_name like ? escape '\\' or d.kh_sn like ? escape '\\' or k.kh_jm like ? escape '\\') ";
-        p << like << like << like;
-    }
+    if (!ck.isEmpty()) sql += "and " + ContainsAnyOf({"k.kh_name", "d.kh_sn", "k.kh_jm"}, ck, p) + " ";
     const QString kk = ReplaceSpecialChars(key.trimmed());
-    if (!kk.isEmpty()) {
-        const QString like = LikeContains(kk);
-        sql +=
-            "and (d.gl_djh like ? escape '\\' or c.ck_name like ? escape '\\' or d.ck_sn like ? escape '\\' "
-            "or d.th_note like ? escape '\\') ";
-        p << like << like << like << like;
-    }
+    if (!kk.isEmpty())
+        sql += "and " + ContainsAnyOf({"d.gl_djh", "c.ck_name", "d.ck_sn", "d.th_note"}, kk, p) + " ";
     const QString restricted = WarehouseRestriction("d.ck_sn", p);
     if (!restricted.isEmpty()) sql += "and " + restricted + " ";
     return SelectSql(sql + "order by d.id desc", p);

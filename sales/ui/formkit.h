@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for windows laid out in code: each control gets the object name the tests and the
 // key handling look for.
+#include "gridkit.h"
 #include "listwindow.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,29 +37,19 @@ inline QLineEdit* edit(QWidget* parent, const QString& name, bool readOnly = fal
 inline QTableView* grid(QWidget* parent, const QString& name, ListModel* model,
                         const QList<ColumnSpec>& cols) {
     auto* g = named<QTableView>(parent, name);
-    model->setColumns(cols);
-    g->setModel(model);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int i = 0; i < cols.size(); ++i) {
-        g->setColumnWidth(i, cols[i].width);
-        g->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
-    }
+    BindGrid(g, model, cols);
     return g;
 }
 // Settings and rights change between openings: the columns are shown or hidden again.
 inline void applyColumns(QTableView* g, const ListModel& model) {
-    const QList<ColumnSpec>& cols = model.columns();
-    for (int i = 0; i < cols.size(); ++i)
-        g->setColumnHidden(i, cols[i].hidden || (cols[i].visible && !cols[i].visible()));
+    ApplyColumnRules(g, model);
 }
 inline int currentRow(const QTableView* g, const ListModel& m) {
-    if (m.rowCount() == 0) return -1;
-    const int r = g->currentIndex().row();
-    return r >= 0 && r < m.rowCount() ? r : 0;
+    return FocusedRow(g, m);
 }
 // "记录数：" and the sums the column specs ask for, leaving out columns the operator may not see.
-QString footerOf(const ListModel& model);
+inline QString footerOf(const ListModel& model) {
+    return GridFooterText(model);
+}
 
 } // namespace formkit

@@ -433,16 +433,10 @@ void TF_Khjhgl::btnShModiDateClick() {
     const qint64 id = currentPendingId();
     if (id == 0) return;
     const int r = rowOf(ui->cxGrid2View);
-    Session& s = session();
-    s.DateSavedFlag.clear();
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(m_pending->text(r, "gl_djh"), QDate::fromString(m_pending->text(r, "jh_rq"), Qt::ISODate));
-    Modal().run(dlg);
-    if (s.DateSavedFlag == QLatin1String("1")) {
-        MoveDocToDate(m_pending->text(r, "gl_djh"), dlg.newNumber(), dlg.newDate());
+    const QString no = m_pending->text(r, "gl_djh");
+    if (RedateDocument(no, QDate::fromString(m_pending->text(r, "jh_rq"), Qt::ISODate),
+                       [&no](const QString& newNo, const QDate& newDate) { MoveDocToDate(no, newNo, newDate); }))
         searchPending();
-    }
-    s.DateSavedFlag.clear();
 }
 
 void TF_Khjhgl::btnShAddClick() {

@@ -25,6 +25,7 @@
 #include "spxs_sele.h"
 #include "spxs_sele2.h"
 #include "stockcheck.h"
+#include "stocktakeguard.h"
 #include "ui_spxs.h"
 #include "uikit.h"
 #include <QKeyEvent>
@@ -763,12 +764,7 @@ void TF_Spxs::btnShCheckClick() {
     const qint64 id = currentPendingId();
     if (id == 0 || !HasRight("xsgl", 7)) return;
     const int r = std::max(0, ui->cxGrid2View->currentIndex().row());
-    const QString guard =
-        CheckStocktakeBeforeApprove(m_pending->text(r, "gl_djh"), m_pending->text(r, "ls_xsrq"));
-    if (guard != QLatin1String("ok")) {
-        ShowInfo(guard);
-        return;
-    }
+    if (!StocktakeAllowsApproval(m_pending->text(r, "gl_djh"), m_pending->text(r, "ls_xsrq"))) return;
     {
         // Created for each use and destroyed after it.
         TF_Spxs_Check check(this);
@@ -798,10 +794,7 @@ void TF_Spxs::btnShViewClick() {
 }
 
 void TF_Spxs::btnShDelDocClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    refuse(DeletePendingSale(id));
-    searchPending();
+    if (deletePendingDocument(currentPendingId(), DeletePendingSale)) searchPending();
 }
 
 void TF_Spxs::btnShExportClick() {

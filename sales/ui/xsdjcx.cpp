@@ -444,15 +444,12 @@ void TF_Xsdjcx::FormActivate() {
     if (session().ModuleCode != QLatin1String("xsth")) session().ReturnSourceDocNo.clear();
     const QDate today = Clock::now().date();
     const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
-    findChild<QDateEdit*>("date1")->setDate(first);
-    findChild<QDateEdit*>("date2")->setDate(today);
+    setRange(first, today);
     m_serialFrom->setDate(first);
     m_serialTo->setDate(today);
     m_content->setCurrentIndex(0);
     m_chartType->setCurrentIndex(0);
-    m_advWarehouse.clear();
-    m_advOperator.clear();
-    m_advClass.clear();
+    m_adv = DocSearchChoice{};
     m_btnPrint->setEnabled(cost() && price());
     m_btnWhole->setEnabled(HasRight("xsgl", 8));
     m_btnUnapprove->setEnabled(HasRight("xsgl", 7) || HasRight("xsgl", 8));
@@ -484,9 +481,9 @@ SalesQueryFilter TF_Xsdjcx::filter() const {
     f.to = toText();
     f.key = m_key->text();
     f.kind = kindFilter();
-    f.warehouseSn = m_advWarehouse;
-    f.operatorName = m_advOperator;
-    f.classPrefix = m_advClass;
+    f.warehouseSn = m_adv.warehouseSn;
+    f.operatorName = m_adv.operatorName;
+    f.classPrefix = m_adv.classSn;
     return f;
 }
 
@@ -500,29 +497,18 @@ void TF_Xsdjcx::search() {
 }
 
 void TF_Xsdjcx::showDocLines() {
-    const int r = currentRow(m_docGrid, page(0));
-    if (r < 0) {
-        m_docLabel->clear();
-        m_docLines->clearRows();
-        return;
-    }
-    const QString no = page(0).text(r, "gl_djh");
-    m_docLabel->setText(no + "  " + page(0).text(r, "kh_name"));
-    QSqlQuery q = DocumentLedgerRows(no);
-    m_docLines->load(q);
+    ListModel& docs = page(0);
+    ShowRowsOfFocused(
+        m_docGrid, docs, m_docLabel, *m_docLines,
+        [&docs](int r) { return docs.text(r, "gl_djh") + "  " + docs.text(r, "kh_name"); },
+        [&docs](int r) { return DocumentLedgerRows(docs.text(r, "gl_djh")); });
 }
 
 void TF_Xsdjcx::showSummaryRows() {
-    const int r = currentRow(m_sumGrid, page(1));
-    if (r < 0) {
-        m_sumLabel->clear();
-        m_sumRows->clearRows();
-        return;
-    }
-    m_sumLabel->setText(page(1).text(r, "g_name"));
-    SalesQueryFilter f = filter();
-    QSqlQuery q = GoodsSummaryRows(f, page(1).text(r, "g_sn"));
-    m_sumRows->load(q);
+    ListModel& goods = page(1);
+    ShowRowsOfFocused(
+        m_sumGrid, goods, m_sumLabel, *m_sumRows, [&goods](int r) { return goods.text(r, "g_name"); },
+        [this, &goods](int r) { return GoodsSummaryRows(filter(), goods.text(r, "g_sn")); });
 }
 
 void TF_Xsdjcx::takeChartGoods() {
@@ -602,22 +588,7 @@ void TF_Xsdjcx::rebuildChart() {
 }
 
 QString TF_Xsdjcx::currentNumber() const {
-    switch (view()) {
-    case 0: {
-        const int r = currentRow(m_docGrid, const_cast<TF_Xsdjcx*>(this)->page(0));
-        return r < 0 ? QString() : const_cast<TF_Xsdjcx*>(this)->page(0).text(r, "gl_djh");
-    }
-    case 1: {
-        const int r = currentRow(m_sumRowsGrid, *m_sumRows);
-        return r < 0 ? QString() : m_sumRows->text(r, "gl_djh");
-    }
-    case 2: {
-        const int r = currentRow(m_detailGrid, const_cast<TF_Xsdjcx*>(this)->page(2));
-        return r < 0 ? QString() : const_cast<TF_Xsdjcx*>(this)->page(2).text(r, "gl_djh");
-    }
-    default:
-        return QString();
-    }
+    return focusedDocNo(view(), 1, m_sumRowsGrid, *m_sumRows);
 }
 
 void TF_Xsdjcx::btnViewClick() {
@@ -660,23 +631,10 @@ void TF_Xsdjcx::btnWholeClick() {
 }
 
 void TF_Xsdjcx::btnExportClick() {
-    if (view() == 3) return;
-    if (view() == 2) {
-        exportPage(2);
-        return;
-    }
-    // The list itself, or the lines under it.
-    QMenu menu(this);
-    QAction* list = menu.addAction(view() == 0 ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
-    QAction* lower =
-        menu.addAction(view() == 0 ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("单据明细表(&Z)"));
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == list)
-        exportPage(view());
-    else if (chosen == lower) {
-        ListModel& m = view() == 0 ? *m_docLines : *m_sumRows;
-        if (m.rowCount() > 0) ExportGrid(this, view() == 0 ? m_docLinesGrid : m_sumRowsGrid, m);
-    }
+    // The list itself, or the lines under it; the chart (no page) exports nothing.
+    exportPageOrRows(
+        view(), {{0, {QStringLiteral("单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"), m_docLinesGrid, m_docLines}},
+                 {1, {QStringLiteral("汇总表(&Y)"), QStringLiteral("单据明细表(&Z)"), m_sumRowsGrid, m_sumRows}}});
 }
 
 void TF_Xsdjcx::btnUnapproveClick() {
@@ -703,13 +661,7 @@ void TF_Xsdjcx::btnCollectClick() {
     }
     const QString no = currentNumber();
     if (no.isEmpty()) return;
-    Session& s = session();
-    s.PickedKey = no;
-    s.HandOverValue.clear();
-    OpenMenuWindow(QStringLiteral("TF_Yskgl_Sk"));
-    s.PickedKey.clear();
-    if (!s.HandOverValue.isEmpty()) search();
-    s.HandOverValue.clear();
+    if (openOnDocument(no, QStringLiteral("TF_Yskgl_Sk"))) search();
 }
 
 void TF_Xsdjcx::btnExpressClick() {
@@ -722,25 +674,16 @@ void TF_Xsdjcx::btnExpressClick() {
 }
 
 void TF_Xsdjcx::btnContractClick() {
-    const int r = currentRow(m_docGrid, page(0));
-    if (r < 0 || page(0).text(r, "ht_sn").isEmpty()) return;
-    session().HandOverValue = page(0).text(r, "ht_sn");
+    const QString contract = FocusedText(m_docGrid, page(0), "ht_sn");
+    if (contract.isEmpty()) return;
+    session().HandOverValue = contract;
     OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
     session().HandOverValue.clear();
 }
 
 void TF_Xsdjcx::btnAdvancedClick() {
     if (view() == 3) return;
-    TF_Xsth_Search& dlg = WindowRegistry::get<TF_Xsth_Search>();
-    if (Modal().run(dlg) != QDialog::Accepted) return;
-    const SalesSearchChoice& c = dlg.choice();
-    findChild<QDateEdit*>("date1")->setDate(c.from);
-    findChild<QDateEdit*>("date2")->setDate(c.to);
-    m_key->setText(c.party);
-    m_advWarehouse = c.warehouseSn;
-    m_advOperator = c.operatorName;
-    m_advClass = c.classSn;
-    search();
+    if (RunDocSearch(WindowRegistry::get<TF_Xsth_Search>(), *this, m_key, m_adv)) search();
 }
 
 void TF_Xsdjcx::searchSerials() {

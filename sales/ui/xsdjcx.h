@@ -3,6 +3,7 @@
 // detail and a daily chart, and the serial search; un-approval, whole-document return, collection
 // against one document, waybill and contract.
 #include "core/xsdjcx.h"
+#include "docsearch.h"
 #include "querywindow.h"
 
 class QChartView;
@@ -68,7 +69,7 @@ private:
     QTableView* m_goodsGrid;
     QString m_chartGoods;
     // The advanced search's filters, cleared each time the window is shown.
-    QString m_advWarehouse, m_advOperator, m_advClass;
+    DocSearchChoice m_adv;
     QTableView *m_docGrid, *m_docLinesGrid, *m_sumGrid, *m_sumRowsGrid, *m_detailGrid, *m_serialGrid;
     QChartView* m_chart;
     QWidget *m_btnCollect, *m_btnExpress, *m_btnUnapprove, *m_btnWhole, *m_btnPrint;

@@ -17,6 +17,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "stockcheck.h"
+#include "stocktakeguard.h"
 #include "uikit.h"
 #include "user.h"
 #include "xsth_add.h"
@@ -675,15 +676,10 @@ void TF_Xsth::btnPrintClick() {
 void TF_Xsth::btnShModiDateClick() {
     const int r = currentRow(m_pendingGrid, *m_pending);
     if (r < 0 || !SysParams().CanChangeDocDate) return;
-    Session& s = session();
-    s.DateSavedFlag.clear();
-    TF_ModiDate& dlg = WindowRegistry::get<TF_ModiDate>();
-    dlg.setDocument(m_pending->text(r, "gl_djh"),
-                    QDate::fromString(m_pending->text(r, "th_xsrq").left(10), QStringLiteral("yyyy-MM-dd")));
-    Modal().run(dlg);
-    if (s.DateSavedFlag == QLatin1String("1"))
-        MoveDocToDate(m_pending->text(r, "gl_djh"), dlg.newNumber(), dlg.newDate());
-    s.DateSavedFlag.clear();
+    const QString no = m_pending->text(r, "gl_djh");
+    RedateDocument(no,
+                   QDate::fromString(m_pending->text(r, "th_xsrq").left(10), QStringLiteral("yyyy-MM-dd")),
+                   [&no](const QString& newNo, const QDate& newDate) { MoveDocToDate(no, newNo, newDate); });
     searchPending();
 }
 
@@ -849,12 +845,7 @@ void TF_Xsth::btnShDeleClick() {
 void TF_Xsth::btnShCheckClick() {
     const int r = currentRow(m_pendingGrid, *m_pending);
     if (r < 0 || !HasRight("xsgl", 8)) return;
-    const QString guard =
-        CheckStocktakeBeforeApprove(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_xsrq"));
-    if (guard != QLatin1String("ok")) {
-        ShowInfo(guard);
-        return;
-    }
+    if (!StocktakeAllowsApproval(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_xsrq"))) return;
     {
         // Created for each use and destroyed after it.
         TF_Xsth_Check check(this);
@@ -881,10 +872,7 @@ void TF_Xsth::btnShViewClick() {
 }
 
 void TF_Xsth::btnShDelDocClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    refuse(DeletePendingReturn(id));
-    searchPending();
+    if (deletePendingDocument(currentPendingId(), DeletePendingReturn)) searchPending();
 }
 
 void TF_Xsth::btnShExportClick() {

@@ -171,32 +171,10 @@ void TF_Xsth_Add::btnOKClick() {
 }
 
 bool TF_Xsth_Add::FormCloseQuery() {
-    if (StagedCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MessageSeam::Answer::Yes:
-        copy();
-        return true;
-    case MessageSeam::Answer::No:
-        ClearTempLines();
-        return true;
-    case MessageSeam::Answer::Cancel:
-        break;
-    }
-    return false;
+    return closeWithStaged(StagedCount(), [this] { copy(); }, [] { ClearTempLines(); }, kUnsavedDocQuestion);
 }
 
 bool TF_Xsth_Add::functionKey(int key) {
-    if (key == Qt::Key_F9) {
-        btnModiClick();
-        return true;
-    }
-    if (key == Qt::Key_F8) {
-        btnPickClick();
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        btnDeleClick();
-        return true;
-    }
-    return false;
+    return StagingPickerKey(
+        key, [this] { btnModiClick(); }, [this] { btnPickClick(); }, [this] { btnDeleClick(); });
 }

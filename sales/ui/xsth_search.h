@@ -5,8 +5,6 @@
 
 class QLineEdit;
 
-using SalesSearchChoice = DocSearchChoice;
-
 // The search's customer picker: a customer list filtered as typed; "确定(F5)" takes its name.
 class TF_Xsth_Search_KhSele : public TRecordDialog {
     Q_OBJECT
