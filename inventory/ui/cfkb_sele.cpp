@@ -1,4 +1,7 @@
 #include "cfkb_sele.h"
+#include "cgjh_add.h"
+#include "core/cgjh_sele.h"
+#include "gridkit.h"
 #include "defaults.h"
 #include "docfields.h"
 #include "listwindow.h"
@@ -14,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace inventory;
@@ -81,9 +86,18 @@ TF_Cfkb_Sele::TF_Cfkb_Sele(QWidget* parent) : TF_Base(parent) {
     keyRow->addWidget(take);
     pick->addLayout(keyRow);
     pick->addWidget(m_available);
-    auto* serialBox = new QHBoxLayout;
+    auto* serialPage = new QWidget(this);
+    auto* serialBox = new QHBoxLayout(serialPage);
     serialBox->addWidget(m_serials, 1);
     serialBox->addWidget(m_pickBox, 1);
+    m_history = new ListModel(this);
+    m_historyGrid = new QTableView(this);
+    m_historyGrid->setObjectName(QStringLiteral("gridHistory"));
+    BindGrid(m_historyGrid, m_history, PurchaseHistoryColumns());
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pcLine"));
+    pages->addTab(serialPage, QStringLiteral("串号信息"));
+    pages->addTab(m_historyGrid, QStringLiteral("该商品进货记录"));
     m_ok = new QPushButton(QStringLiteral("确定(F5)"), this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_exit = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -96,8 +110,7 @@ TF_Cfkb_Sele::TF_Cfkb_Sele(QWidget* parent) : TF_Base(parent) {
     buttons->addWidget(m_exit);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
-    main->addWidget(new QLabel(QStringLiteral("串号信息"), this));
-    main->addLayout(serialBox);
+    main->addWidget(pages, 1);
     main->addLayout(buttons);
 
     bindKeys(m_ok, m_exit);
@@ -160,6 +173,9 @@ void TF_Cfkb_Sele::FormActivate() {
     m_qty->setText(s.qty.toString());
     m_serialKey->clear();
     loadSerials();
+    // The goods' last purchases, whoever supplied them.
+    QSqlQuery history = purchasing::PurchaseHistory(m_edit.goodsSn, QString());
+    m_history->load(history);
     m_qty->setFocus();
     m_qty->selectAll();
 }

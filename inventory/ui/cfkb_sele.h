@@ -11,6 +11,8 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
+class ListModel;
 class QWidget;
 
 class TF_Cfkb_Sele : public TF_Base {
@@ -38,5 +40,7 @@ private:
     QPlainTextEdit* m_serials;
     QWidget* m_pickBox;
     QListWidget* m_available;
+    QTableView* m_historyGrid;
+    ListModel* m_history;
     QPushButton *m_ok, *m_exit;
 };

@@ -188,7 +188,7 @@ Outcome WriteLine(const LineTarget& t, LineValues v, qint64* newRowId) {
 }
 
 QSqlQuery PurchaseHistory(const QString& goodsSn, const QString& supplierSn) {
-    const bool own = StrIsTrue(SysParam("cs_employ"));
+    const bool own = StrIsTrue(SysParam("cs_employ")) && !supplierSn.isEmpty();
     return SelectSql(
         QStringLiteral("select d.j_jhrq, s.j_sn, s.jh_dj, s.jh_sl, s.jh_zje from jxc_jhsp s inner join "
                        "jxc_jhd d on d.j_sn=s.j_sn where s.g_sn=? and d.j_status=1 ") +

@@ -58,8 +58,8 @@ void ApplyTypedTaxPrice(LineValues& v);
 // staged), the quantity, then the write. A refusal leaves everything as it was.
 Outcome WriteLine(const LineTarget& t, LineValues v, qint64* newRowId = nullptr);
 
-// The ten newest lines of the goods on approved receipts (of the supplier with cs_employ on):
-// j_jhrq, j_sn, jh_dj, jh_sl, jh_zje.
+// The ten newest lines of the goods on approved receipts (of the supplier with cs_employ on; of
+// every supplier when none is given): j_jhrq, j_sn, jh_dj, jh_sl, jh_zje.
 QSqlQuery PurchaseHistory(const QString& goodsSn, const QString& supplierSn);
 // The supplier's first ten quotations of the goods: gb_bjrq, gb_bj, g_jj, g_sj, u_name, gb_note.
 QSqlQuery SupplierQuotes(const QString& goodsSn, const QString& supplierSn);

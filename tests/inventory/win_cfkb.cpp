@@ -145,8 +145,23 @@ TEST_F(AssemblyWindow, SplitEnteredApprovedAndCancelledFromTheMainWindow) {
             auto& picker = static_cast<TF_Cfkb_Add&>(p);
             EXPECT_EQ(p.windowTitle(), QStringLiteral("增加商品(拆分商品)"));
             EXPECT_LT(picker.list().find("g_sn", "P1"), 0);
+            // Two suppliers' receipts of K1 and one still pending: the line dialog lists the approved
+            // ones of every supplier, newest first, even where receipts list one supplier's only.
+            RunSql("insert into jxc_jhd (j_sn, j_jhrq, j_status, ghs_sn) values "
+                   "('CJ26120110001', '2026-12-01', 1, 'S1'), ('CJ26120210001', '2026-12-02', 1, 'S2'), "
+                   "('CJ26120310001', '2026-12-03', 0, 'S1')");
+            RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) values "
+                   "('CJ26120110001', 'K1', 280, 2, 560), ('CJ26120210001', 'K1', 290, 1, 290), "
+                   "('CJ26120310001', 'K1', 270, 5, 1350)");
+            params("cs_employ=1");
             pickRow(&p, "gridGoods", picker.list(), "K1");
             modal.expect("TF_Cfkb_Sele", [&](QDialog& e) {
+                auto* history = Drive::get<QTableView>(&e, "gridHistory")->model();
+                QStringList listed;
+                for (int r = 0; r < history->rowCount(); ++r)
+                    listed << history->index(r, 1).data().toString() + ':' + history->index(r, 3).data().toString();
+                EXPECT_EQ(listed, (QStringList{"CJ26120210001:1", "CJ26120110001:2"}));
+                EXPECT_EQ(history->headerData(0, Qt::Horizontal).toString(), QStringLiteral("供货日期"));
                 EXPECT_EQ(Drive::get<QLineEdit>(&e, "tcbj")->text(), "300"); // the goods' average cost
                 Drive::get<QLineEdit>(&e, "tcbj")->setText("460");
                 messages.expectInfo(QStringLiteral("数量不能为0！"));
