@@ -313,6 +313,12 @@ QString SourceParty(InstalmentSide side, const QString& sourceNo) {
                        {sourceNo});
 }
 
+QString SourcePartyName(InstalmentSide side, const QString& partySn) {
+    return GetSqlValue(side == InstalmentSide::Warehousing ? "select ghs_name from jxc_ghsxx where ghs_sn=?"
+                                                          : "select kh_name from jxc_khxx where kh_sn=?",
+                       {partySn});
+}
+
 void DeleteStagedLine(InstalmentSide side, qint64 lineId) {
     RunSql("delete from " + sideOf(side).lines + " where id=? and a_name=?", {lineId, session().CurOperName});
 }

@@ -64,6 +64,8 @@ QString NextInstalmentNo(InstalmentSide side);
 QSqlQuery StagedLines(InstalmentSide side, const QString& docNo);
 // The party (supplier or customer) of an approved source document.
 QString SourceParty(InstalmentSide side, const QString& sourceNo);
+// That party's name.
+QString SourcePartyName(InstalmentSide side, const QString& partySn);
 // Removes one of the operator's staged lines.
 void DeleteStagedLine(InstalmentSide side, qint64 lineId);
 

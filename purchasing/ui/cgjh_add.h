@@ -42,7 +42,7 @@ GoodsPickerLayout BuildGoodsPickerLayout(QDialog* picker);
 void ResetGoodsPickerLayout(const GoodsPickerLayout& l);
 // The class the page shown narrows the list to: "" on "商品清单".
 QString ShownClassSn(const GoodsPickerLayout& l);
-// The goods list's columns (the specification under its caption; a count in the footer when
+// The goods list's columns (the model under its caption; a count in the footer when
 // countText is given) and the fields its search box matches.
 QList<ColumnSpec> PickerGoodsColumns(const QString& modelCaption, const QString& countText = QString());
 const QStringList& PickerGoodsSearch();
@@ -58,7 +58,7 @@ bool DeleteCurrentStagedRow(const QTableView* grid, const ListModel& chosen);
 bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
                     QLineEdit* tax);
 bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax);
-// Their goods facts: code, name, specification, unit, maker, colour, note and the stock in the
+// Their goods facts: code, name, model, unit, maker, colour, note and the stock in the
 // warehouse, into the labels in that order.
 void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels);
 // Their grids: the goods' last purchase lines and the supplier's quotations.

@@ -5,7 +5,6 @@
 #include "settingscache.h"
 #include "docfields.h"
 #include "docregistry.h"
-#include "dataaccess.h"
 #include "gridkit.h"
 #include "messages.h"
 #include "picklists.h"
@@ -113,10 +112,7 @@ void TInstalmentWindow::wholeSource(const QString& source, const QString& wareho
     if (user >= 0) m_user->setCurrentIndex(user);
     if (!refuse(StageWholeSource(m_side, docNo(), source, ComboCode(m_warehouse)))) return;
     m_partySn = SourceParty(m_side, source);
-    const bool in = m_side == InstalmentSide::Warehousing;
-    m_party->setText(GetSqlValue(in ? "select ghs_name from jxc_ghsxx where ghs_sn=?"
-                                    : "select kh_name from jxc_khxx where kh_sn=?",
-                                 {m_partySn}));
+    m_party->setText(SourcePartyName(m_side, m_partySn));
     m_pages->setCurrentIndex(0);
     reload();
 }

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace {
@@ -179,6 +180,9 @@ TEST_F(InstalmentQueryWindow, OutboundQueryAndOpenSales) {
         EXPECT_EQ(Drive::get<QComboBox>(&w, "comUser")->currentText(),
                   value("select u_name from jxc_user where u_sn='100001'"));
         EXPECT_EQ(Drive::get<QTabWidget>(&w, "cxPage")->currentIndex(), 0);
+        // The entry page names the sale's customer.
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "tghs")->text(),
+                  value("select k.kh_name from jxc_khxx k join jxc_lsxsd d on d.kh_sn=k.kh_sn where d.gl_djh=?", {kXs}));
         ASSERT_EQ(w.lines().rowCount(), 1);
         EXPECT_EQ(w.lines().text(0, "qty"), "2");
         EXPECT_EQ(w.lines().text(0, "serials"), "S2\r\nS3\r\n");
