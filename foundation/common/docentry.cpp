@@ -62,6 +62,15 @@ int CountOperatorLines(const DocEntryTables& t, const QString& docNo) {
         .toInt();
 }
 
+Outcome CheckSaveHeader(int lines, const QString& partyText, const QString& partySn, const QString& noPartyText,
+                        const QString& userSn, const QString& warehouseSn) {
+    if (lines == 0) return Outcome::refuse(QStringLiteral("单据中没有业务发生，不能保存！"));
+    if (partyText.trimmed().isEmpty() || partySn.isEmpty()) return Outcome::refuse(noPartyText);
+    if (userSn.isEmpty()) return Outcome::refuse(QStringLiteral("请选择经办人！"));
+    if (warehouseSn.isEmpty()) return Outcome::refuse(QStringLiteral("请选择仓库！"));
+    return Outcome::success();
+}
+
 void DeleteOperatorLines(const DocEntryTables& t, const QString& docNo) {
     check(t);
     // Lines of a saved document (pending or approved) are never the entry page's.

@@ -5,6 +5,7 @@
 // another operator (or the counter) holds it, and the operator's lines moved along whenever the
 // number changes. Table and column names come from the calling code.
 #include "decimal.h"
+#include "messages.h"
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -29,6 +30,11 @@ QString RedateEntryDocNo(const DocEntryTables& t, const QString& oldNo, const QS
 void MoveOperatorLines(const DocEntryTables& t, const QString& from, const QString& to);
 // The current operator's lines of the number.
 int CountOperatorLines(const DocEntryTables& t, const QString& docNo);
+// The refusals a document's save makes first, in this order: no lines, no party picked from its panel
+// (a typed name alone is not one; noPartyText names which), no handler, no warehouse. Success when
+// none applies.
+Outcome CheckSaveHeader(int lines, const QString& partyText, const QString& partySn, const QString& noPartyText,
+                        const QString& userSn, const QString& warehouseSn);
 // Abandons the entry: deletes the current operator's lines of the number that no saved header owns.
 void DeleteOperatorLines(const DocEntryTables& t, const QString& docNo);
 

@@ -26,7 +26,6 @@ QString op() {
     return session().CurOperName;
 }
 const QString& kPseudoGoods = kPseudoGoodsSn;
-const QString kNoLinesText = QStringLiteral("单据中没有业务发生，不能保存！");
 // Under "按实付款结算" the difference is written off as a discount: a surplus would be booked as
 // money paid and then rewritten to the payable, so it is refused, and so is a negative amount.
 const QString kOverpaidText = QStringLiteral("按实付款结算时，实付金额不能大于应付金额！");
@@ -127,23 +126,10 @@ SaveResult SavePurchase(const PurchaseHeader& h) {
     SaveResult r;
     r.docNo = h.docNo;
     const int lines = EntryLineCount(h.docNo);
-    if (lines == 0) {
-        r.outcome = Outcome::refuse(kNoLinesText);
-        return r;
-    }
     // A typed name is not a supplier: the receipt needs one picked from the panel.
-    if (h.supplierText.trimmed().isEmpty() || h.supplierSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择供货商！"));
-        return r;
-    }
-    if (h.userSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择经办人！"));
-        return r;
-    }
-    if (h.warehouseSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
-        return r;
-    }
+    r.outcome = CheckSaveHeader(lines, h.supplierText, h.supplierSn, QStringLiteral("请选择供货商！"), h.userSn,
+                                h.warehouseSn);
+    if (!r.outcome.ok) return r;
     const Decimal payable = EntryPayable(h.docNo);
     const Decimal paid = RoundDocAmount(h.paid);
     const QString paidProblem = paidRefusal(h.settle, paid, payable);

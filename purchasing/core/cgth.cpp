@@ -81,22 +81,9 @@ DocSaveResult SavePurchaseReturn(const PurchaseReturnHeader& h) {
     DocSaveResult r;
     r.docNo = h.docNo;
     const int lines = CountOperatorLines(PurchaseReturnTables(), h.docNo);
-    if (lines == 0) {
-        r.outcome = Outcome::refuse(QStringLiteral("单据中没有业务发生，不能保存！"));
-        return r;
-    }
-    if (h.supplierText.trimmed().isEmpty() || h.supplierSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择供货商！"));
-        return r;
-    }
-    if (h.userSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择经办人！"));
-        return r;
-    }
-    if (h.warehouseSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
-        return r;
-    }
+    r.outcome = CheckSaveHeader(lines, h.supplierText, h.supplierSn, QStringLiteral("请选择供货商！"), h.userSn,
+                                h.warehouseSn);
+    if (!r.outcome.ok) return r;
     const QString twice = serialTwice(h.docNo);
     if (!twice.isEmpty()) {
         r.outcome = Outcome::refuse(QStringLiteral("串号：") + twice +

@@ -29,7 +29,6 @@ bool issuesAtOnce() {
     // Lines leave the warehouse with the sale unless the separate outbound function is on.
     return !StrIsTrue(SysParam("cs_spck"));
 }
-const QString kNoLinesText = QStringLiteral("单据中没有业务发生，不能保存！");
 } // namespace
 
 const DocEntryTables& SalesTables() {
@@ -167,22 +166,9 @@ SaveResult SaveSale(const SaleHeader& h) {
     SaveResult r;
     r.docNo = h.docNo;
     const int lines = EntryLineCount(h.docNo);
-    if (lines == 0) {
-        r.outcome = Outcome::refuse(kNoLinesText);
-        return r;
-    }
-    if (h.customerText.trimmed().isEmpty() || h.customerSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择客户！"));
-        return r;
-    }
-    if (h.userSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择经办人！"));
-        return r;
-    }
-    if (h.warehouseSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
-        return r;
-    }
+    r.outcome = CheckSaveHeader(lines, h.customerText, h.customerSn, QStringLiteral("请选择客户！"), h.userSn,
+                                h.warehouseSn);
+    if (!r.outcome.ok) return r;
     const Decimal receivable = EntryReceivable(h.docNo);
     const Decimal received = RoundAmount(h.received);
     if (h.settle == 0 && received > receivable) {

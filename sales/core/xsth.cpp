@@ -52,22 +52,9 @@ ReturnSaveResult SaveReturn(const ReturnHeader& h) {
     ReturnSaveResult r;
     r.docNo = h.docNo;
     const int lines = CountOperatorLines(ReturnTables(), h.docNo);
-    if (lines == 0) {
-        r.outcome = Outcome::refuse(QStringLiteral("单据中没有业务发生，不能保存！"));
-        return r;
-    }
-    if (h.customerText.trimmed().isEmpty() || h.customerSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择客户！"));
-        return r;
-    }
-    if (h.userSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择经办人！"));
-        return r;
-    }
-    if (h.warehouseSn.isEmpty()) {
-        r.outcome = Outcome::refuse(QStringLiteral("请选择仓库！"));
-        return r;
-    }
+    r.outcome = CheckSaveHeader(lines, h.customerText, h.customerSn, QStringLiteral("请选择客户！"), h.userSn,
+                                h.warehouseSn);
+    if (!r.outcome.ok) return r;
     const bool approveOnSave = OnUnlessOff(SysParam("cs_shdj"));
     const QString confirm =
         approveOnSave
