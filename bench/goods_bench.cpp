@@ -96,14 +96,24 @@ int main(int argc, char** argv) {
                 cells += q.value(c).isNull() ? 0 : 1;
     }
     const double readMs = read.nsecsElapsed() / 1e6;
-    // What the window reads of every row at opening.
+    // What the window reads of every row at opening: through the SQL layer with the join to the
+    // classes, as it was read before, and as the window reads it now.
     read.restart();
     {
-        QSqlQuery q = SelectSql(GoodsListKeySql(false));
+        QSqlQuery q = SelectSql("select g.id, g.g_sn, g.gc_sn, g.g_kc from jxc_goods g inner join jxc_goodsclass c "
+                                "on c.gc_sn = g.gc_sn where coalesce(g.g_jy, 0) = 0 order by g.id");
         const int columns = q.record().count();
         while (q.next())
             for (int c = 0; c < columns; ++c)
                 cells += q.value(c).isNull() ? 0 : 0;
+    }
+    const double keyQtMs = read.nsecsElapsed() / 1e6;
+    read.restart();
+    {
+        QStringList fields;
+        QList<QVariantList> rows;
+        ReadGoodsListKeys(false, fields, rows);
+        cells += rows.isEmpty() ? 1 : 0;
     }
     const double keyMs = read.nsecsElapsed() / 1e6;
     // What the window's workers read and fold (in one part and in the window's parts), and what a
@@ -182,7 +192,9 @@ int main(int argc, char** argv) {
         sizes.goods, listed, qPrintable(typed), found, loadBefore, loadAverage());
     std::printf("  the list's rows read through the SQL layer alone: %.1f ms (%lld values)\n", readMs,
                 (long long)cells);
-    std::printf("  what the window reads of every row at opening (id, code, class, stock): %.1f ms\n", keyMs);
+    std::printf("  what the window reads of every row at opening (id, code, class, stock): %.1f ms (through the "
+                "SQL layer, joined to the classes: %.1f ms)\n",
+                keyMs, keyQtMs);
     std::printf("  the search texts read and folded by one worker: %.1f ms, by the window's %d: %.1f ms\n",
                 oneWorkerMs, kGoodsSearchWorkers, workersMs);
     std::printf("  a search through the database instead (the fold in SQL): \"s\" %.1f ms (%d rows), \"sp1234\" "

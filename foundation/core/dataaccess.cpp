@@ -10,13 +10,22 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringDecoder>
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <sqlite3.h>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
+// The engine keeps no count of the memory it takes: the count is kept under one lock that every
+// connection of the process shares at every allocation, and the goods window's workers, each
+// reading on a connection of its own, then wait for one another and for the window's own reading.
+// Set before the engine starts, as the program's first step.
+[[maybe_unused]] const bool kNoMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 QSqlDatabase openDb(const QString& connection, const QString& path) {
     QSqlDatabase db = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
                                                            : QSqlDatabase::addDatabase("QSQLITE", connection);
@@ -285,96 +294,207 @@ sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
 // On SQLite the statement is stepped on the C API: the values come as the engine holds them, text
 // as UTF-8 turned into QString here instead of by the engine (through its allocator, which every
 // connection shares) and then again by the SQL layer. The values are those the SQL layer gives:
-// integers as qlonglong, reals as double, text as QString, NULL as null.
-bool forEachSqliteRow(sqlite3* h, const QString& sql, const QVariantList& params,
-                      const std::function<void(const QVariantList& row)>& each) {
+// integers as qlonglong, reals as double, text as QString, NULL as a null QString.
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// The statement prepared with its values bound; null when the engine refused either (its message in
+// error and code). Finalized however the reading ends, a throwing reader included: a statement left
+// open would hold the connection's read lock.
+SqliteStatement prepareSqlite(sqlite3* h, const QString& sql, const QVariantList& params, QString* error,
+                              int* errorCode) {
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return false;
-    }
-    bool bound = true;
-    for (int i = 0; i < params.size() && bound; ++i) {
+    auto failed = [&] {
+        if (error) *error = QString::fromUtf8(sqlite3_errmsg(h));
+        if (errorCode) *errorCode = sqlite3_errcode(h);
+        return SqliteStatement(nullptr, sqlite3_finalize);
+    };
+    sqlite3_stmt* prepared = nullptr;
+    const int prc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &prepared, nullptr);
+    SqliteStatement st(prepared, sqlite3_finalize);
+    if (prc != SQLITE_OK) return failed();
+    for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         int rc;
         if (v.isNull())
-            rc = sqlite3_bind_null(st, i + 1);
+            rc = sqlite3_bind_null(st.get(), i + 1);
         else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+            rc = sqlite3_bind_double(st.get(), i + 1, v.toDouble());
         else if (v.canConvert<qlonglong>() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
-            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            rc = sqlite3_bind_int64(st.get(), i + 1, v.toLongLong());
         else {
             const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(st.get(), i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
-        bound = rc == SQLITE_OK;
+        if (rc != SQLITE_OK) return failed();
     }
-    int rc = SQLITE_ERROR;
-    if (bound) {
-        const int columns = sqlite3_column_count(st);
-        QVariantList row(columns);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    row[c] = qlonglong(sqlite3_column_int64(st, c));
-                    break;
-                case SQLITE_FLOAT:
-                    row[c] = sqlite3_column_double(st, c);
-                    break;
-                case SQLITE_NULL:
-                    row[c] = QVariant();
-                    break;
-                case SQLITE_BLOB:
-                    row[c] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
-                                        sqlite3_column_bytes(st, c));
-                    break;
-                default:
-                    row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                               sqlite3_column_bytes(st, c));
-                }
+    return st;
+}
+
+// A column's value as the SQL layer gives it: integers as qlonglong, reals as double, text as
+// QString, NULL as a null QString.
+QVariant sqliteValue(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                 sqlite3_column_bytes(st, c));
+    }
+}
+
+bool forEachSqliteRow(sqlite3* h, const QString& sql, const QVariantList& params,
+                      const std::function<void(const QVariantList& row)>& each, QStringList* columnNames = nullptr,
+                      QString* error = nullptr, int* errorCode = nullptr) {
+    SqliteStatement st = prepareSqlite(h, sql, params, error, errorCode);
+    if (!st) return false;
+    const int columns = sqlite3_column_count(st.get());
+    if (columnNames) {
+        columnNames->clear();
+        for (int c = 0; c < columns; ++c)
+            *columnNames << QString::fromUtf8(sqlite3_column_name(st.get(), c));
+    }
+    QVariantList row(columns);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            row[c] = sqliteValue(st.get(), c);
+        each(row);
+    }
+    if (rc == SQLITE_DONE) return true;
+    if (error) *error = QString::fromUtf8(sqlite3_errmsg(h));
+    if (errorCode) *errorCode = sqlite3_errcode(h);
+    return false;
+}
+
+// The key and the joined texts of each row (see ForEachJoinedTextsOnOwnConnection), text put
+// together straight from the engine's UTF-8, into one text reused from row to row.
+bool forEachSqliteJoinedTexts(sqlite3* h, const QString& sql, const QVariantList& params, QChar sep,
+                              const std::function<void(const QVariant& key, const QString& texts)>& each) {
+    SqliteStatement st = prepareSqlite(h, sql, params, nullptr, nullptr);
+    if (!st) return false;
+    const int columns = sqlite3_column_count(st.get());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString texts;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        texts.resize(0);
+        for (int c = 1; c < columns; ++c) {
+            const int type = sqlite3_column_type(st.get(), c);
+            if (type == SQLITE_TEXT) {
+                const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), c));
+                const qsizetype n = sqlite3_column_bytes(st.get(), c);
+                const qsizetype at = texts.size();
+                const qsizetype room = utf8.requiredSpace(n);
+                if (texts.capacity() < at + room + 1) texts.reserve(std::max(at + room + 1, texts.capacity() * 2));
+                texts.resize(at + room);
+                QChar* end = utf8.appendToBuffer(texts.data() + at, QByteArrayView(bytes, n));
+                texts.resize(end - texts.constData());
+            } else if (type != SQLITE_NULL) {
+                texts += ValueText(sqliteValue(st.get(), c));
             }
-            each(row);
+            texts += sep;
         }
+        each(sqliteValue(st.get(), 0), texts);
     }
-    sqlite3_finalize(st);
     return rc == SQLITE_DONE;
 }
 } // namespace
 
-bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
-                               const std::function<void(const QVariantList& row)>& each) {
+void ForEachRow(const QString& sql, const QVariantList& params,
+                const std::function<void(const QVariantList& row)>& each, QStringList* columns,
+                const QString& connection) {
+    QSqlDatabase db = DataModule().database(connection);
+    if (sqlite3* h = sqliteHandleOf(db)) {
+        QString error;
+        int code = 0;
+        if (!forEachSqliteRow(h, sql, params, each, columns, &error, &code)) {
+            // Busy or locked: another program holds the database, as SqlFailure tells it.
+            const bool concurrency = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+            throw DbError((concurrency ? kConcurrencyText + "\n" : QString()) + error + "\n" + sql, concurrency);
+        }
+        return;
+    }
+    QSqlQuery q = SelectSql(sql, params, connection);
+    const QSqlRecord rec = q.record();
+    if (columns) {
+        columns->clear();
+        for (int c = 0; c < rec.count(); ++c)
+            *columns << rec.fieldName(c);
+    }
+    QVariantList row(rec.count());
+    while (q.next()) {
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = q.value(c);
+        each(row);
+    }
+    if (q.lastError().isValid()) throw SqlFailure(q.lastError(), sql);
+}
+
+namespace {
+// Runs read on a clone of the main connection, opened and closed here; false when it could not be
+// opened or read failed.
+bool onOwnConnection(const std::function<bool(QSqlDatabase& db)>& read) {
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("OwnRead%1").arg(++serial);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(kMainConn, name);
         if (db.open()) {
-            if (sqlite3* h = sqliteHandleOf(db)) {
-                ok = forEachSqliteRow(h, sql, params, each);
-            } else {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                if (q.prepare(sql)) {
-                    for (int i = 0; i < params.size(); ++i)
-                        q.bindValue(i, params.at(i));
-                    if (q.exec()) {
-                        QVariantList row(q.record().count());
-                        while (q.next()) {
-                            for (int c = 0; c < row.size(); ++c)
-                                row[c] = q.value(c);
-                            each(row);
-                        }
-                        ok = !q.lastError().isValid();
-                    }
-                }
-            }
+            if (sqlite3* h = sqliteHandleOf(db)) sqlite3_exec(h, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
+            ok = read(db);
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+bool forEachQtRow(QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                  const std::function<void(const QVariantList& row)>& each) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) return false;
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec()) return false;
+    QVariantList row(q.record().count());
+    while (q.next()) {
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = q.value(c);
+        each(row);
+    }
+    return !q.lastError().isValid();
+}
+} // namespace
+
+bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
+                               const std::function<void(const QVariantList& row)>& each) {
+    return onOwnConnection([&](QSqlDatabase& db) {
+        if (sqlite3* h = sqliteHandleOf(db)) return forEachSqliteRow(h, sql, params, each);
+        return forEachQtRow(db, sql, params, each);
+    });
+}
+
+bool ForEachJoinedTextsOnOwnConnection(const QString& sql, const QVariantList& params, QChar sep,
+                                       const std::function<void(const QVariant& key, const QString& texts)>& each) {
+    return onOwnConnection([&](QSqlDatabase& db) {
+        if (sqlite3* h = sqliteHandleOf(db)) return forEachSqliteJoinedTexts(h, sql, params, sep, each);
+        QString texts;
+        return forEachQtRow(db, sql, params, [&](const QVariantList& row) {
+            texts.resize(0);
+            for (int c = 1; c < row.size(); ++c) {
+                texts += ValueText(row.at(c));
+                texts += sep;
+            }
+            each(row.at(0), texts);
+        });
+    });
 }
 
 std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql, const QVariantList& params) {

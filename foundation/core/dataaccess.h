@@ -43,6 +43,18 @@ std::optional<QList<QVariantList>> SelectRowsOnOwnConnection(const QString& sql,
 // over before a failure stay handed over).
 bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
                                const std::function<void(const QVariantList& row)>& each);
+// A select of a key followed by text columns, read on a connection of its own as above: hands each
+// row's key and the texts of its other columns (as ValueText gives them, a NULL as ""), each
+// followed by sep, in one text that is reused from row to row. On SQLite the text is put together
+// straight from the engine's bytes, without a value per column.
+bool ForEachJoinedTextsOnOwnConnection(const QString& sql, const QVariantList& params, QChar sep,
+                                       const std::function<void(const QVariant& key, const QString& texts)>& each);
+// Runs a select on a connection and hands each row's values to each, in order (the list is reused
+// from row to row), with the names of the columns in columns when asked. On SQLite the statement is
+// stepped on the engine's own interface, which long lists read in well under the SQL layer's time;
+// the values are those SelectSql gives. Throws DbError.
+void ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const QVariantList& row)>& each,
+                QStringList* columns = nullptr, const QString& connection = kMainConn);
 // Runs a select and hands back the live query, positioned before its first row.
 QSqlQuery SelectSql(const QString& sql, const QVariantList& params = {}, const QString& connection = kMainConn);
 

@@ -108,6 +108,17 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
 Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
     if (ok) *ok = true;
     if (v.isNull() || !v.isValid()) return Decimal();
+    // What the database gives, read in place: lists sum 100,000 of them at every keystroke, and
+    // the general conversions below cost several times the arithmetic.
+    if (v.typeId() == QMetaType::LongLong) {
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        if (n > MaxRaw / Scale || n < -(MaxRaw / Scale)) {
+            if (ok) *ok = false;
+            return Decimal();
+        }
+        return Decimal(n);
+    }
+    if (v.typeId() == QMetaType::Double) return fromDouble(*static_cast<const double*>(v.constData()), ok);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:

@@ -1,4 +1,5 @@
 #include "textutil.h"
+#include <algorithm>
 #include "clock.h"
 #include <utility>
 
@@ -79,7 +80,7 @@ const QList<SearchFoldPair>& SearchFoldPairs() {
     return pairs;
 }
 
-QString SearchFold(const QString& text) {
+void SearchFoldAppend(QStringView text, QString& out) {
     // Every pair replaces one character by one character or by nothing, and no replacement is
     // itself replaced again, so one pass over the text gives what replacing the pairs one after the
     // other gives. Lists fold the search fields of 100,000 rows with this: a character's pair is
@@ -92,17 +93,44 @@ QString SearchFold(const QString& text) {
         return at;
     }();
     const QList<SearchFoldPair>& pairs = SearchFoldPairs();
-    const QString s = text.trimmed();
-    QString out;
-    out.reserve(s.size());
+    const QStringView s = text.trimmed();
+    const qsizetype start = out.size();
+    // Grown by half at least, so that appending row after row copies the text a few times only.
+    if (out.capacity() < start + s.size()) out.reserve(std::max(start + s.size(), out.capacity() * 3 / 2));
+    out.resize(start + s.size());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + start;
+    char16_t* to = begin;
+    // Letters are lowered as they are put: ASCII here, any other that lowers (or a surrogate) by
+    // the whole lowering below, which is the text's own (a character lowers alike wherever it
+    // stands).
+    bool lowered = true;
     for (const QChar c : s) {
         const int p = pairAt[c.unicode()];
-        if (!p)
-            out += c;
-        else if (pairs[p - 1].to[0])
-            out += QChar(pairs[p - 1].to[0]);
+        char16_t u = c.unicode();
+        if (p) {
+            u = pairs[p - 1].to[0];
+            if (!u) continue;
+        }
+        if (u < 0x80) {
+            if (u >= 'A' && u <= 'Z') u = char16_t(u + ('a' - 'A'));
+        } else if (QChar::isSurrogate(u) || QChar::toLower(char32_t(u)) != u) {
+            lowered = false;
+        }
+        *to++ = u;
     }
-    return out.toLower();
+    out.resize(start + (to - begin));
+    if (!lowered) {
+        const QString rest = QStringView(out).sliced(start).toString().toLower();
+        out.resize(start);
+        out += rest;
+    }
+}
+
+QString SearchFold(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    SearchFoldAppend(text, out);
+    return out;
 }
 
 QString MoneyToChinese(const QString& amount) {

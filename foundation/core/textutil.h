@@ -12,6 +12,8 @@ QString ReplaceSpecialChars2(const QString& text);
 // letters go to lower case and outer blanks are trimmed. Names stored by the goods form, by an import
 // or by hand all reach the same form, whichever signs they were stored with.
 QString SearchFold(const QString& text);
+// Appends SearchFold(text) to out (out grows by half at least when it must grow).
+void SearchFoldAppend(QStringView text, QString& out);
 // The (full-width, ASCII) pairs SearchFold folds, and the signs it drops; for the SQL form.
 struct SearchFoldPair {
     const char16_t* from;

@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,6 +37,7 @@ class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ListModel(QObject* parent = nullptr);
+    ~ListModel() override;
 
     void setColumns(const QList<ColumnSpec>& columns);
     const QList<ColumnSpec>& columns() const { return m_columns; }
@@ -58,7 +59,9 @@ public:
     using TextSink = std::function<void(const QVariant& key, const QString& texts)>;
     using TextPart = std::function<bool(const TextSink& sink)>; // false: the part could not be read
     using SearchTexts = std::function<QList<TextPart>()>;
-    void loadLazy(QSqlQuery& query, const QStringList& pagedFields, RowFetcher fetch,
+    // read gives the fields' names and the rows, in the list's order.
+    using RowReader = std::function<void(QStringList& fields, QList<QVariantList>& rows)>;
+    void loadLazy(const RowReader& read, const QStringList& pagedFields, RowFetcher fetch,
                   const QStringList& searchFields = {}, SearchTexts texts = {});
     void clearRows();
     const QStringList& fields() const { return m_fields; }
@@ -72,6 +75,8 @@ public:
     using RowFilter = std::function<bool(const ListModel& model, int loadedRow)>;
     void setRowFilter(RowFilter filter);
     void clearFilters();
+    // Both at once, with one pass over the rows: the row filter (null for none) and the search.
+    void setFilters(RowFilter filter, const QString& key, const QStringList& fields);
 
     // Sorting by a column; column -1 returns to the loaded order.
     void sortBy(int column, Qt::SortOrder order);
@@ -101,13 +106,15 @@ signals:
 
 private:
     void rebuild();
-    QString haystackOf(int loadedRow) const;
-    // Puts the search keys folded on the workers in place, waiting for them if need be.
+    // The search fields of a row joined, each followed by kSearchTextSep, before the fold.
+    QString searchTextOf(int loadedRow) const;
+    // The rows' search texts in SearchForm, and the workers folding them: see listwindow.cpp.
+    struct Haystack;
+    std::unique_ptr<Haystack> m_hay;
+    // Puts the search texts folded on the workers in place, waiting for them if need be.
     void takeHaystackJob();
-    // Per part: the keys and folded search texts of its rows in the loaded order; nothing when the
-    // part could not be read.
-    using FoldedTexts = std::optional<QList<std::pair<QVariant, QString>>>;
-    std::vector<std::future<FoldedTexts>> m_haystackJobs;
+    // Keys every row from its own fields unless the texts are in place already.
+    void ensureHaystack();
     void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields, RowFetcher fetch);
     int fieldIndex(const QString& field) const;
     // The value of field index f (loaded fields first, then the paged ones) of a loaded row.
@@ -121,7 +128,6 @@ private:
     QList<int> m_columnField; // per column: index into m_fields, -1 when not loaded
     QStringList m_fields;
     QList<QVariantList> m_rows;
-    QStringList m_haystack; // per loaded row: the search fields in SearchForm, separated
     QStringList m_searchFields;
     QString m_key;
     RowFilter m_filter;
@@ -170,10 +176,9 @@ protected:
     // Captions, widths and the visibility rules, asked again.
     void applyColumns();
     void loadRows(const QString& sql, const QVariantList& params = {});
-    // Long lists: sql selects the key and the fields every row needs; see ListModel::loadLazy.
-    void loadLazyRows(const QString& sql, const QStringList& pagedFields, ListModel::RowFetcher fetch,
-                      const QStringList& searchFields = {}, ListModel::SearchTexts texts = {},
-                      const QVariantList& params = {});
+    // Long lists: read gives the key and the fields every row needs; see ListModel::loadLazy.
+    void loadLazyRows(const ListModel::RowReader& read, const QStringList& pagedFields, ListModel::RowFetcher fetch,
+                      const QStringList& searchFields = {}, ListModel::SearchTexts texts = {});
     void refreshFooter();
 
     // The activation handler, run each time the window is shown.

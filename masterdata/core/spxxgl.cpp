@@ -4,7 +4,11 @@
 #include "mdutil.h"
 #include "settingscache.h"
 #include "transaction.h"
+#include <QSet>
 #include <algorithm>
+#include <future>
+#include <optional>
+#include <vector>
 
 namespace {
 // Tables whose rows carry a goods code and are business records, with the column of their document
@@ -88,55 +92,120 @@ QStringList GoodsSearchFields() {
     return {"g_jm", "g_name", "g_sn", "gg_name", "g_sptm", "color_name"};
 }
 
-QString GoodsListKeySql(bool showDisabled) {
-    return QStringLiteral("select ") + kGoodsKeyColumns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
-           QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
+namespace {
+// The class codes a listed goods item may have, from the rows of kClassCodesSql.
+const char* const kClassCodesSql = "select gc_sn from jxc_goodsclass";
+QSet<QString> classCodes(const QList<QVariantList>& rows) {
+    QSet<QString> codes;
+    for (const QVariantList& r : rows)
+        if (!r.value(0).isNull()) codes.insert(r.value(0).toString());
+    return codes;
+}
+bool listedClass(const QSet<QString>& codes, const QVariant& code) {
+    return !code.isNull() && codes.contains(code.toString());
+}
+
+QString goodsOnlyWhere(bool showDisabled) {
+    return showDisabled ? QStringLiteral(" where 1 = 1") : QStringLiteral(" where coalesce(g.g_jy, 0) = 0");
+}
+
+// The ids from low to high cut into as many parts of at least perPart ids as there is room for
+// (at most most, at least one): the first part from the lowest id of all and the last one to the
+// highest.
+struct IdParts {
+    qint64 low = 0, high = 0, count = 1;
+    IdParts(const QVariantList& span, int most, qint64 perPart)
+        : low(span.value(0).toLongLong()), high(span.value(1).toLongLong()),
+          count(std::clamp<qint64>((high - low + 1) / std::max<qint64>(1, perPart), 1, std::max(1, most))) {}
+    // The condition of part p on g.id, added to a where, and its values.
+    QString where(qint64 p, QVariantList& params) const {
+        QString sql;
+        if (p > 0) {
+            sql += QStringLiteral(" and g.id >= ?");
+            params << low + (high - low + 1) * p / count;
+        }
+        if (p < count - 1) {
+            sql += QStringLiteral(" and g.id < ?");
+            params << low + (high - low + 1) * (p + 1) / count;
+        }
+        return sql;
+    }
+};
+const char* const kIdSpanSql = "select min(id), max(id) from jxc_goods";
+} // namespace
+
+void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantList>& rows, int maxParts,
+                       int idsPerPart) {
+    fields.clear();
+    for (const QString& c : kGoodsKeyColumns)
+        fields << c.section('.', 1);
+    QList<QVariantList> classes, span;
+    ForEachRow(QLatin1String(kClassCodesSql), {}, [&classes](const QVariantList& r) { classes << r; });
+    ForEachRow(QLatin1String(kIdSpanSql), {}, [&span](const QVariantList& r) { span << r; });
+    const QSet<QString> codes = classCodes(classes);
+    const IdParts parts(span.value(0), maxParts, idsPerPart);
+    const QString select = QStringLiteral("select ") + kGoodsKeyColumns.join(QStringLiteral(", ")) +
+                           QStringLiteral(" from jxc_goods g") + goodsOnlyWhere(showDisabled);
+    const QString order = QStringLiteral(" order by g.id");
+    const int classAt = int(kGoodsKeyColumns.indexOf(QStringLiteral("g.gc_sn")));
+    auto keepInto = [&codes, classAt](QList<QVariantList>& into) {
+        return [&into, &codes, classAt](const QVariantList& row) {
+            if (listedClass(codes, row.at(classAt))) into << row;
+        };
+    };
+    // The parts are read side by side, the first here on the main connection (whose pages are at
+    // hand), each other one on a connection of its own, and put one after the other. Inside a
+    // transaction the other connections would not see its changes, so the main connection reads
+    // all then, as it does when one part has room for every id or another part could not be read.
+    if (parts.count < 2 || Transaction::depth() > 0) {
+        ForEachRow(select + order, {}, keepInto(rows));
+        return;
+    }
+    std::vector<std::future<std::optional<QList<QVariantList>>>> jobs;
+    for (qint64 p = 1; p < parts.count; ++p) {
+        QVariantList params;
+        const QString sql = select + parts.where(p, params) + order;
+        jobs.push_back(std::async(std::launch::async, [sql, params, &keepInto]() {
+            QList<QVariantList> part;
+            if (!ForEachRowOnOwnConnection(sql, params, keepInto(part)))
+                return std::optional<QList<QVariantList>>();
+            return std::optional<QList<QVariantList>>(std::move(part));
+        }));
+    }
+    QVariantList params;
+    ForEachRow(select + parts.where(0, params) + order, params, keepInto(rows)); // a throw waits for the jobs
+    bool read = true;
+    for (auto& job : jobs) {
+        std::optional<QList<QVariantList>> part = job.get();
+        if (!part) read = false;
+        if (read) rows.append(std::move(*part));
+    }
+    if (read) return;
+    rows.clear();
+    ForEachRow(select + order, {}, keepInto(rows));
 }
 
 QList<GoodsTextPart> GoodsSearchTextParts(bool showDisabled, int maxParts, int idsPerPart) {
     QStringList columns;
     for (const QString& f : GoodsSearchFields())
         columns << QStringLiteral("g.") + f;
-    // Each field is read as it is and the texts joined here, as the list joins the fields of a
-    // row it keys itself.
-    const QString select = QStringLiteral("select g.id, ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
-                           QLatin1String(kGoodsFrom) +
-                           (showDisabled ? QStringLiteral(" where 1 = 1") : QStringLiteral(" where coalesce(g.g_jy, 0) = 0"));
-    const int most = std::max(1, maxParts);
-    const qint64 perPart = std::max(1, idsPerPart);
+    // The texts are joined as the list joins the fields of a row it keys itself. The parts hold the
+    // goods of every class code: a goods item whose code is no class's is not in the list, and the
+    // list passes over its texts.
+    const QString select = QStringLiteral("select g.id, ") + columns.join(QStringLiteral(", ")) +
+                           QStringLiteral(" from jxc_goods g") + goodsOnlyWhere(showDisabled);
+    // The span of ids is read here, where the parts are made; a part beyond those it has room for
+    // reads nothing.
+    QList<QVariantList> span;
+    ForEachRow(QLatin1String(kIdSpanSql), {}, [&span](const QVariantList& r) { span << r; });
+    const IdParts parts(span.value(0), maxParts, idsPerPart);
     QList<GoodsTextPart> out;
-    for (int p = 0; p < most; ++p) {
-        // Each part finds its ids on its own connection (the caller's may be reading): the span of
-        // ids cut into as many parts as it has room for, the first part from the lowest id of all
-        // and the last one to the highest. A part beyond them reads nothing.
-        out << [select, p, most, perPart](const GoodsTextSink& sink) {
-            const auto span =
-                SelectRowsOnOwnConnection(QStringLiteral("select min(id), max(id) from jxc_goods"));
-            if (!span) return false;
-            const QVariantList bounds = span->value(0);
-            const qint64 low = bounds.value(0).toLongLong(), high = bounds.value(1).toLongLong();
-            const qint64 parts = std::clamp<qint64>((high - low + 1) / perPart, 1, most);
-            if (p >= parts) return true;
-            QString sql = select;
-            QVariantList params;
-            if (p > 0) {
-                sql += QStringLiteral(" and g.id >= ?");
-                params << low + (high - low + 1) * p / parts;
-            }
-            if (p < parts - 1) {
-                sql += QStringLiteral(" and g.id < ?");
-                params << low + (high - low + 1) * (p + 1) / parts;
-            }
-            sql += QStringLiteral(" order by g.id");
-            const int n = int(GoodsSearchFields().size());
-            return ForEachRowOnOwnConnection(sql, params, [&](const QVariantList& row) {
-                QString texts;
-                for (int i = 1; i <= n; ++i) {
-                    texts += ValueText(row.at(i));
-                    texts += QChar(kSearchTextSep);
-                }
-                sink(row.at(0), texts);
-            });
+    for (int p = 0; p < std::max(1, maxParts); ++p) {
+        QVariantList params;
+        const QString sql = select + parts.where(p, params) + QStringLiteral(" order by g.id");
+        const bool empty = p >= parts.count;
+        out << [sql, params, empty](const GoodsTextSink& sink) {
+            return empty || ForEachJoinedTextsOnOwnConnection(sql, params, QChar(kSearchTextSep), sink);
         };
     }
     return out;

@@ -144,7 +144,9 @@ void TF_Spxxgl::FormActivate() {
 
 void TF_Spxxgl::loadList(bool showDisabled) {
     const QString keep = currentText("g_sn");
-    loadLazyRows(GoodsListKeySql(showDisabled), GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(),
+    loadLazyRows([showDisabled](QStringList& fields,
+                                QList<QVariantList>& rows) { ReadGoodsListKeys(showDisabled, fields, rows); },
+                 GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(),
                  [showDisabled] { return GoodsSearchTextParts(showDisabled, kGoodsSearchWorkers); });
     if (!keep.isEmpty()) selectWhere("g_sn", keep);
 }
@@ -168,19 +170,19 @@ void TF_Spxxgl::DBTreeViewClick() {
         ui->tkey->clear();
     }
     m_searchKey.clear();
-    list().clearFilters();
     const QString code = currentClassCode();
+    ListModel::RowFilter inClass;
     if (!code.isEmpty()) {
-        list().setRowFilter([code](const ListModel& m, int row) {
+        inClass = [code](const ListModel& m, int row) {
             return ValueText(m.loadedValue(row, "gc_sn")).startsWith(code);
-        });
+        };
     }
+    list().setFilters(inClass, QString(), GoodsSearchFields());
 }
 
 void TF_Spxxgl::hcjSx() {
     m_searchKey = ui->tkey->text().trimmed().toUpper();
-    list().setRowFilter(nullptr);
-    list().setSearch(m_searchKey, GoodsSearchFields());
+    list().setFilters(nullptr, m_searchKey, GoodsSearchFields());
 }
 
 void TF_Spxxgl::tnameKeyPress() {

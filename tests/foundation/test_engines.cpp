@@ -131,3 +131,35 @@ TEST_F(Engines, ServerSettingsChooseTheEngineAndKeepThePasswordOutOfMessages) {
         EXPECT_EQ(value("select a_name from jxc_admin"), "admin");
     }
 }
+
+// Long lists read their rows one by one (on the file straight from the engine): the same names and
+// values, of the same kinds, as a select gives; a failing statement throws; a reading stopped by a
+// throw leaves nothing open on the connection (the table can go at once).
+TEST_F(Engines, RowsHandedOverOneByOneAreThoseOfASelect) {
+    RunSql("create table t_rows (id int, amount numeric(28,6), name varchar(20), note varchar(20))");
+    RunSql("insert into t_rows values (1, 12.5, '华为Ｍａｔｅ', null), (2, 3, '', 'x'), (3, -0.000001, 'a''b', "
+           "null)");
+    const QString sql = "select id, amount, name, note as remark from t_rows order by id";
+    QList<QVariantList> expected;
+    QSqlQuery q = SelectSql(sql);
+    while (q.next())
+        expected << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
+    QList<QVariantList> got;
+    QStringList columns;
+    ForEachRow(sql, {}, [&](const QVariantList& row) { got << row; }, &columns);
+    EXPECT_EQ(columns, (QStringList{"id", "amount", "name", "remark"}));
+    ASSERT_EQ(got.size(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(got[r][c].typeId(), expected[r][c].typeId()) << r << " " << c;
+            EXPECT_EQ(got[r][c], expected[r][c]) << r << " " << c;
+            EXPECT_EQ(got[r][c].isNull(), expected[r][c].isNull()) << r << " " << c;
+        }
+    got.clear();
+    ForEachRow("select name from t_rows where id > ? order by id", {1}, [&](const QVariantList& row) { got << row; });
+    EXPECT_EQ(got, (QList<QVariantList>{{QString()}, {QStringLiteral("a'b")}}));
+    EXPECT_THROW(ForEachRow("select nothing from t_rows", {}, [](const QVariantList&) {}), DbError);
+    EXPECT_THROW(ForEachRow(sql, {}, [](const QVariantList&) { throw DbError("stop"); }), DbError);
+    RunSql("drop table t_rows");
+    EXPECT_FALSE(TableExists("t_rows"));
+}

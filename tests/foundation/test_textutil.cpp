@@ -150,3 +150,32 @@ TEST(SearchFold, StoredFormsAndKeysMeetInOneForm) {
     EXPECT_EQ(SearchFold(ReplaceSpecialChars(typed)), SearchFold(typed));
     EXPECT_EQ(SearchFold(ReplaceSpecialChars2(typed)), SearchFold(typed));
 }
+
+// Lists fold row after row onto one text: each row's part is the text's own fold, whatever came
+// before it, for letters that lower in place, lower into two characters or stand as pairs.
+TEST(SearchFold, AppendedRowsFoldAsEachAlone) {
+    auto reference = [](QString t) {
+        t = t.trimmed();
+        for (const SearchFoldPair& p : SearchFoldPairs())
+            t.replace(QString::fromUtf16(p.from), QString::fromUtf16(p.to));
+        return t.toLower();
+    };
+    const QString rows[] = {
+        QStringLiteral("  华为Ｍａｔｅ６０ Pro\u001fHWMATE\u001f"),
+        QStringLiteral("İstanbul ΣΟΦΊΑ"),
+        QStringLiteral("\U00010400\U00010401 Deseret"),
+        QStringLiteral("（ＳＭ－Ｇ）^`＆"),
+        QString(),
+        QStringLiteral("   "),
+        QStringLiteral("plain ascii 123"),
+        QStringLiteral("ÀÉÎ ñ ß"),
+    };
+    QString all = QStringLiteral("kept\u001f");
+    QString expected = all;
+    for (const QString& r : rows) {
+        EXPECT_EQ(SearchFold(r), reference(r)) << r.toStdString();
+        SearchFoldAppend(r, all);
+        expected += reference(r);
+        EXPECT_EQ(all, expected) << r.toStdString();
+    }
+}

@@ -5,6 +5,7 @@
 #include "listwindow.h"
 #include "mdtest.h"
 #include "spxxgl.h"
+#include "transaction.h"
 #include <QLineEdit>
 
 namespace {
@@ -24,8 +25,8 @@ void loadWhole(ListModel& m, bool showDisabled) {
 
 void loadInParts(ListModel& m, bool showDisabled, ListModel::SearchTexts texts) {
     m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
-    QSqlQuery q = SelectSql(GoodsListKeySql(showDisabled));
-    m.loadLazy(q, GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(), std::move(texts));
+    m.loadLazy([=](QStringList& fields, QList<QVariantList>& rows) { ReadGoodsListKeys(showDisabled, fields, rows); },
+               GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(), std::move(texts));
 }
 
 // Search texts as they are typed: pinyin initials, codes, names, barcodes and colours, in mixed
@@ -85,7 +86,8 @@ TEST_F(GoodsSearchPartsTest, PartsFindTheRowsThatTheRowsOwnFieldsFind) {
             SCOPED_TRACE(testing::Message() << "showDisabled " << showDisabled << ", parts " << maxParts);
             ListModel whole;
             loadWhole(whole, showDisabled);
-            // Each part reads some rows (the ids span several parts of seven), and together all.
+            // Each part reads some rows (the ids span several parts of seven), and together all,
+            // the goods item of no class too (which the list passes over).
             int rowsRead = 0;
             for (const GoodsTextPart& part : GoodsSearchTextParts(showDisabled, maxParts, 7)) {
                 int n = 0;
@@ -93,7 +95,18 @@ TEST_F(GoodsSearchPartsTest, PartsFindTheRowsThatTheRowsOwnFieldsFind) {
                 EXPECT_GT(n, 0);
                 rowsRead += n;
             }
-            EXPECT_EQ(rowsRead, whole.loadedCount());
+            EXPECT_EQ(rowsRead, whole.loadedCount() + 1);
+            // The rows read in parts side by side are those read in one, and the list's.
+            QStringList fields, fieldsInParts;
+            QList<QVariantList> rows, rowsInParts;
+            ReadGoodsListKeys(showDisabled, fields, rows, 1);
+            ReadGoodsListKeys(showDisabled, fieldsInParts, rowsInParts, maxParts, 7);
+            EXPECT_EQ(fieldsInParts, fields);
+            EXPECT_EQ(rowsInParts, rows);
+            QStringList keyCodes;
+            for (const QVariantList& r : rows)
+                keyCodes << r.value(1).toString();
+            EXPECT_EQ(keyCodes, codes(whole));
             ListModel parts;
             loadInParts(parts, showDisabled,
                         [=] { return GoodsSearchTextParts(showDisabled, maxParts, 7); });
@@ -161,4 +174,16 @@ TEST_F(GoodsSearchPartsTest, TheWindowFindsAKeyTypedAtOnceAfterOpening) {
         whole.setSearch(k.trimmed().toUpper(), GoodsSearchFields());
         EXPECT_EQ(codes(w.list()), codes(whole)) << k.toStdString();
     }
+}
+
+// Inside a transaction the other connections would not see its changes: the rows are read on the
+// main connection then, parts or not.
+TEST_F(GoodsSearchPartsTest, RowsReadInsideATransactionHoldItsChanges) {
+    Transaction t;
+    addGoods("30019999", QStringLiteral("未提交"), "1000", 2, 0);
+    QStringList fields;
+    QList<QVariantList> rows;
+    ReadGoodsListKeys(false, fields, rows, 3, 7);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.last().value(1).toString(), "30019999");
 }

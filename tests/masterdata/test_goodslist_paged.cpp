@@ -113,9 +113,9 @@ TEST_F(PagedGoodsListTest, ReadsTheFieldsOfTheRowsShownNotOfEveryRow) {
     int fetches = 0, fetched = 0;
     ListModel m;
     m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
-    QSqlQuery q = SelectSql(GoodsListKeySql(false));
     m.loadLazy(
-        q, GoodsListPagedFields(),
+        [](QStringList& fields, QList<QVariantList>& rows) { ReadGoodsListKeys(false, fields, rows); },
+        GoodsListPagedFields(),
         [&](const QVariantList& ids) {
             ++fetches;
             fetched += int(ids.size());
