@@ -20,12 +20,6 @@
 #include <QSqlQuery>
 
 namespace {
-// The engine keeps no count of the memory it takes: the count is kept under one lock that every
-// connection of the process shares at every allocation, and the goods window's workers, each
-// reading on a connection of its own, then wait for one another and for the window's own reading.
-// Set before the engine starts, as the program's first step.
-[[maybe_unused]] const bool kNoMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-
 QSqlDatabase openDb(const QString& connection, const QString& path) {
     QSqlDatabase db = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
                                                            : QSqlDatabase::addDatabase("QSQLITE", connection);
@@ -446,6 +440,8 @@ bool onOwnConnection(const std::function<bool(QSqlDatabase& db)>& read) {
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(kMainConn, name);
         if (db.open()) {
+            // These connections read a table once from end to end: a small page cache, which
+            // otherwise stays with the process after they close (some 15 MB for the goods window's).
             if (sqlite3* h = sqliteHandleOf(db)) sqlite3_exec(h, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
             ok = read(db);
             db.close();
