@@ -285,10 +285,6 @@ sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-// On SQLite the statement is stepped on the C API: the values come as the engine holds them, text
-// as UTF-8 turned into QString here instead of by the engine (through its allocator, which every
-// connection shares) and then again by the SQL layer. The values are those the SQL layer gives:
-// integers as qlonglong, reals as double, text as QString, NULL as a null QString.
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // The statement prepared with its values bound; null when the engine refused either (its message in
@@ -342,6 +338,9 @@ QVariant sqliteValue(sqlite3_stmt* st, int c) {
     }
 }
 
+// On SQLite the statement is stepped on the C API: the values come as the engine holds them, text
+// as UTF-8 turned into QString here instead of by the engine (through its allocator, which every
+// connection shares) and then again by the SQL layer. The values are those the SQL layer gives.
 bool forEachSqliteRow(sqlite3* h, const QString& sql, const QVariantList& params,
                       const std::function<void(const QVariantList& row)>& each, QStringList* columnNames = nullptr,
                       QString* error = nullptr, int* errorCode = nullptr) {
