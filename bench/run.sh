@@ -8,11 +8,10 @@ set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${BUILD_DIR:-$root/build-bench}
-if [ ! -f "$build/build.ninja" ]; then
-    launcher=""
-    command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release $launcher >/dev/null
-fi
+launcher=""
+command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+# The test build leaves the benchmarks out; this folder always has them.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON $launcher >/dev/null
 cmake --build "$build" -j "${JOBS:-3}" --target postings_bench pos_bench goods_bench windows_bench
 "$build/bench/postings_bench" --data="$build/bench-data" "$@"
 case " $* " in
