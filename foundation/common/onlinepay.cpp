@@ -101,7 +101,9 @@ std::optional<qint64> YuanToFen(const QString& text) {
 }
 
 QString FenToYuan(qint64 fen) {
-    return Decimal::fromRaw(fen * (Decimal::Scale / 100)).toString(2);
+    // Whole yuan and the fen apart, so that a count beyond the range throws instead of wrapping.
+    return (Decimal(static_cast<long long>(fen / 100)) + Decimal::fromRaw(fen % 100 * (Decimal::Scale / 100)))
+        .toString(2);
 }
 
 bool IsAuthCode(const QString& code) {
@@ -150,7 +152,8 @@ QString& OnlinePayment::awaitingQuery() {
 
 qint64 OnlinePayment::confirmedFen() const {
     qint64 sum = 0;
-    for (qint64 f : m_confirmed) sum += f;
+    for (qint64 f : m_confirmed)
+        if (__builtin_add_overflow(sum, f, &sum)) Decimal::overflow();
     return sum;
 }
 

@@ -126,8 +126,13 @@ QString ValueText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Decimal::fromDouble(v.toDouble()).toString();
+    case QMetaType::Float: {
+        // A value beyond the range of an amount (an IMEI in a number column, a large sum) reads as
+        // the text of the number itself, never as another amount.
+        bool ok = false;
+        const Decimal d = Decimal::fromDouble(v.toDouble(), &ok);
+        return ok ? d.toString() : ShortestDecimalText(v.toDouble());
+    }
     default:
         return v.toString();
     }

@@ -3,17 +3,37 @@
 #include <cmath>
 
 namespace {
-std::int64_t divRound(__int128 num, __int128 den) {
-    if (den == 0) return 0;
+// num / den rounded half away from zero; den is not 0. The operands come from int64 products, far
+// inside __int128, so nothing here overflows: the caller checks the quotient against the range.
+__int128 divRound(__int128 num, __int128 den) {
     bool neg = (num < 0) != (den < 0);
     if (num < 0) num = -num;
     if (den < 0) den = -den;
     __int128 q = num / den;
     __int128 r = num % den;
     if (r * 2 >= den) ++q;
-    return std::int64_t(neg ? -q : q);
+    return neg ? -q : q;
+}
+
+std::int64_t inRangeRaw(__int128 raw) {
+    if (raw > Decimal::MaxRaw || raw < Decimal::MinRaw) [[unlikely]]
+        Decimal::overflow();
+    return std::int64_t(raw);
+}
+
+constexpr std::int64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// Whether a refused conversion means "beyond the range": without ok that throws, with ok the caller
+// handles the 0.
+Decimal refused(bool beyond, bool* ok) {
+    if (beyond && !ok) Decimal::overflow();
+    return Decimal();
 }
 } // namespace
+
+void Decimal::overflow() {
+    throw DecimalOverflow();
+}
 
 bool Decimal::inRange(double v) {
     // The literal rounds to the double just below the largest Decimal; the text conversion that
@@ -35,7 +55,7 @@ QString ShortestDecimalText(double v) {
 
 Decimal Decimal::fromDouble(double v, bool* ok) {
     if (ok) *ok = false;
-    if (!inRange(v)) return Decimal();
+    if (!inRange(v)) return refused(!std::isnan(v), ok);
     // Most values read from the database have at most six places: when v * 10^6 is a whole number
     // that divides back to v, that number is the answer (the shortest text could differ from it by
     // less than an ulp, under 2.5e-7 below 2^50 / 10^6, which rounds to the same six places).
@@ -88,7 +108,7 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
         int dgt = c.unicode() - '0';
         if (!seenDot) {
             whole = whole * 10 + dgt;
-            if (whole > kMaxWhole) return Decimal();
+            if (whole > kMaxWhole) return refused(true, ok);
         } else if (fracDigits < Places) {
             frac = frac * 10 + dgt;
             ++fracDigits;
@@ -100,7 +120,7 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
     if (!anyDigit) return Decimal();
     for (int k = std::min(fracDigits, Places); k < Places; ++k) frac *= 10;
     const __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
-    if (raw > MaxRaw) return Decimal();
+    if (raw > MaxRaw) return refused(true, ok);
     if (ok) *ok = true;
     return fromRaw(neg ? -std::int64_t(raw) : std::int64_t(raw));
 }
@@ -114,7 +134,7 @@ Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
         const qlonglong n = *static_cast<const qlonglong*>(v.constData());
         if (n > MaxRaw / Scale || n < -(MaxRaw / Scale)) {
             if (ok) *ok = false;
-            return Decimal();
+            return refused(true, ok);
         }
         return Decimal(n);
     }
@@ -131,7 +151,7 @@ Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
         if ((isUnsigned && u > (unsigned long long)(MaxRaw / Scale)) || n > MaxRaw / Scale ||
             n < -(MaxRaw / Scale)) {
             if (ok) *ok = false;
-            return Decimal();
+            return refused(true, ok);
         }
         return Decimal(n);
     }
@@ -165,32 +185,40 @@ QString Decimal::toString() const {
 QString Decimal::toString(int decimals) const {
     if (decimals < 0) return toString();
     if (decimals > Places) decimals = Places;
-    Decimal r = rounded(decimals);
-    const std::uint64_t a = magnitude(r.m_raw);
-    QString s = QString::number(a / Scale);
+    // Rounded on the magnitude in unsigned arithmetic, so that the text of any value prints: at the
+    // very ends of the range, where rounding up would leave it, the digits are cut instead.
+    const std::uint64_t unit = std::uint64_t(kPow10[Places - decimals]);
+    const std::uint64_t a = magnitude(m_raw);
+    std::uint64_t r = (a / unit + (a % unit * 2 >= unit ? 1 : 0)) * unit;
+    if (r > std::uint64_t(MaxRaw)) r = a / unit * unit;
+    QString s = QString::number(r / Scale);
     if (decimals > 0) {
-        QString fs = QString::number(a % Scale).rightJustified(Places, '0').left(decimals);
+        QString fs = QString::number(r % Scale).rightJustified(Places, '0').left(decimals);
         s += '.' + fs;
     }
-    return r.m_raw < 0 ? '-' + s : s;
+    return m_raw < 0 && r != 0 ? '-' + s : s;
 }
 
 Decimal Decimal::rounded(int places) const {
     if (places >= Places) return *this;
     if (places < 0) places = 0;
-    std::int64_t unit = 1;
-    for (int i = places; i < Places; ++i) unit *= 10;
-    const __int128 r = __int128(divRound(m_raw, unit)) * unit;
-    // At the very ends of the range rounding up would leave it: those values are cut instead.
-    if (r > INT64_MAX || r < INT64_MIN) return fromRaw(m_raw / unit * unit);
-    return fromRaw(std::int64_t(r));
+    const std::int64_t unit = kPow10[Places - places];
+    return Decimal(raw_t{}, inRangeRaw(divRound(m_raw, unit) * unit));
+}
+
+Decimal Decimal::divided(Decimal den, int places) const {
+    if (den.m_raw == 0) return Decimal();
+    if (places > Places) places = Places;
+    if (places < 0) places = 0;
+    const __int128 q = divRound(__int128(m_raw) * kPow10[places], den.m_raw);
+    return Decimal(raw_t{}, inRangeRaw(q * kPow10[Places - places]));
 }
 
 Decimal Decimal::operator*(Decimal o) const {
-    return fromRaw(divRound(__int128(m_raw) * o.m_raw, Scale));
+    return Decimal(raw_t{}, inRangeRaw(divRound(__int128(m_raw) * o.m_raw, Scale)));
 }
 
 Decimal Decimal::operator/(Decimal o) const {
     if (o.m_raw == 0) return Decimal();
-    return fromRaw(divRound(__int128(m_raw) * Scale, o.m_raw));
+    return Decimal(raw_t{}, inRangeRaw(divRound(__int128(m_raw) * Scale, o.m_raw)));
 }

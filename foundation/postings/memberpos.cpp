@@ -21,14 +21,7 @@ Decimal wholeQuotient(Decimal a, Decimal b) {
 
 // a / b rounded half away from zero to an integer, exactly.
 Decimal roundedQuotient(Decimal a, Decimal b) {
-    if (b.isZero()) return Decimal();
-    std::int64_t n = a.raw(), d = b.raw();
-    const bool negative = (n < 0) != (d < 0);
-    if (n < 0) n = -n;
-    if (d < 0) d = -d;
-    std::int64_t q = n / d;
-    if ((n % d) * 2 >= d) ++q;
-    return Decimal(static_cast<long long>(negative ? -q : q));
+    return a.divided(b, 0);
 }
 
 Decimal setting(const QString& name) {

@@ -9,22 +9,6 @@
 #include "transaction.h"
 #include <QSqlQuery>
 
-namespace {
-// num / den rounded half away from zero to three places in one step (no rounding to six places on
-// the way, which could tip a ...4999 over).
-Decimal divRound3(Decimal num, Decimal den) {
-    if (den.isZero()) return Decimal();
-    __int128 n = __int128(num.raw()) * 1000, d = den.raw();
-    const bool negative = (n < 0) != (d < 0);
-    if (n < 0) n = -n;
-    if (d < 0) d = -d;
-    __int128 q = n / d;
-    if ((n % d) * 2 >= d) ++q;
-    const __int128 raw = q * (Decimal::Scale / 1000);
-    return Decimal::fromRaw(std::int64_t(negative ? -raw : raw));
-}
-} // namespace
-
 QString StockCostSql(const StockCostFilter& f, QVariantList* params) {
     QString sql = QStringLiteral("select k.id, k.g_sn, g.g_name, g.gg_name, g.dw_name, c.ck_name, k.kc_cbj, "
                                  "k.kc_sl, k.kc_xssl, k.ck_sn "
@@ -95,7 +79,7 @@ void ApplyNewAverageCost(qint64 stockRowId, Decimal newCost) {
             value += sl * Decimal::fromVariant(q.value(1));
         }
     }
-    const Decimal average = qty > Decimal() ? divRound3(value, qty) : Decimal();
+    const Decimal average = qty > Decimal() ? value.divided(qty, 3) : Decimal();
     if (!average.isZero())
         RunSql(QStringLiteral("update jxc_goods set g_pjjj = ?, g_cbj = ? where g_sn = ?"),
                {average.toVariant(), average.toVariant(), goods});

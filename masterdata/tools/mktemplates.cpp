@@ -4,6 +4,7 @@
 // without any choice by the operator.
 #include "reporttemplate.h"
 #include "sheets.h"
+#include "toolargs.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
@@ -59,13 +60,29 @@ ReportTemplate priceTagTemplate() {
 }
 } // namespace
 
+namespace {
+const char kUsage[] = "usage: mktemplates [--] <templates folder> [<report folder>]\n"
+                      "  writes the import templates into the first folder and the price-tag template\n"
+                      "  into the second\n";
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mktemplates <folder>\n");
+    const ToolArguments args = ParseToolArguments(app.arguments().mid(1));
+    if (args.help) {
+        std::fputs(kUsage, stderr);
+        return 0;
+    }
+    const QStringList& folders = args.operands;
+    QString error = args.error;
+    if (error.isEmpty() && (folders.isEmpty() || folders.size() > 2))
+        error = folders.isEmpty() ? QStringLiteral("no templates folder given")
+                                  : QStringLiteral("more than two folders given");
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "mktemplates: %s\n%s", qPrintable(error), kUsage);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = folders.at(0);
     QDir().mkpath(folder);
     struct Template {
         const char* file;
@@ -99,8 +116,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (argc >= 3) {
-        const QString reportFolder = QString::fromLocal8Bit(argv[2]);
+    if (folders.size() == 2) {
+        const QString reportFolder = folders.at(1);
         QDir().mkpath(reportFolder);
         QString error;
         const QString path = QDir(reportFolder).filePath(QStringLiteral("goodsprice.vrt"));

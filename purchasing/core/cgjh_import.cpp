@@ -23,10 +23,11 @@ bool number(const QString& cell, Decimal* out) {
     bool ok = false;
     const double d = cell.toDouble(&ok);
     if (!ok) return false;
+    // A number beyond the range is refused with the cell, not read as another amount.
     *out = cell.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-               ? Decimal::fromString(QString::number(d, 'f', 6))
-               : Decimal::fromString(cell);
-    return true;
+               ? Decimal::fromString(QString::number(d, 'f', 6), &ok)
+               : Decimal::fromString(cell, &ok);
+    return ok;
 }
 
 // The first fatal finding of the row decides it; a differing name alone is a warning (status 1).

@@ -12,6 +12,7 @@
 #include "productinfo.h"
 #include "programfolder.h"
 #include "recreate.h"
+#include "toolargs.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -112,15 +113,28 @@ int makeServerDatabase() {
 }
 } // namespace
 
+namespace {
+const char kUsage[] = "usage: mkdb [--server] [--] <program folder>\n"
+                      "  makes data/jxc.mdb and data/codeinfo.dll in the folder, or with --server the\n"
+                      "  shop database on the server that the folder's vendrel.conf names\n";
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    const bool server = args.removeAll(QStringLiteral("--server")) > 0;
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: mkdb [--server] <program folder>\n");
+    ToolArguments args = ParseToolArguments(app.arguments().mid(1), {QStringLiteral("--server")});
+    if (args.help) {
+        std::fputs(kUsage, stderr);
+        return 0;
+    }
+    if (args.error.isEmpty() && args.operands.size() != 1)
+        args.error = args.operands.isEmpty() ? QStringLiteral("no program folder given")
+                                             : QStringLiteral("more than one program folder given");
+    if (!args.error.isEmpty()) {
+        std::fprintf(stderr, "mkdb: %s\n%s", qPrintable(args.error), kUsage);
         return 2;
     }
-    SetProgramFolder(args.first());
+    const bool server = args.options.contains(QStringLiteral("--server"));
+    SetProgramFolder(args.operands.first());
     InitProductInfo();
     try {
         if (server) return makeServerDatabase();

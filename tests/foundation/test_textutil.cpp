@@ -1,8 +1,10 @@
+#include "dataaccess.h"
 #include "decimal.h"
 #include "password.h"
 #include "textutil.h"
 #include <QVariant>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(MoneyToChinese, Amounts) {
@@ -126,12 +128,145 @@ TEST(DecimalType, ValuesBeyondTheRangeAreRefusedNotWrapped) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(Decimal::fromVariant(QVariant(qulonglong(1) << 63), &ok), Decimal());
     EXPECT_EQ(Decimal::fromVariant(QVariant(qlonglong(9223372036854))).toString(), "9223372036854");
-    // The one raw value without a positive twin still prints.
-    EXPECT_EQ(Decimal::fromRaw(INT64_MIN).toString(), "-9223372036854.775808");
-    // Rounding at the ends of the range cannot leave it: those values are cut.
+    // Text at the ends of the range still prints: where rounding up would leave it, the digits are cut.
     EXPECT_EQ(Decimal::fromString("9223372036854.775807").toString(2), "9223372036854.77");
-    EXPECT_EQ(Decimal::fromRaw(INT64_MIN).toString(2), "-9223372036854.77");
+    EXPECT_EQ(Decimal::fromString("-9223372036854.775807").toString(2), "-9223372036854.77");
     EXPECT_EQ(Decimal::fromString("-9223372036854.765").toString(2), "-9223372036854.77");
+    EXPECT_EQ(Decimal::fromString("-0.004").toString(2), "0.00");
+}
+
+namespace {
+const Decimal kMax = Decimal::fromString("9223372036854.775807");
+const Decimal kUlp = Decimal::fromString("0.000001");
+Decimal d(const char* text) {
+    bool ok = false;
+    const Decimal v = Decimal::fromString(text, &ok);
+    EXPECT_TRUE(ok) << text;
+    return v;
+}
+} // namespace
+
+// Every construction and operation at and just beyond the ends of the range: the exact result, or
+// DecimalOverflow with the operator's text, never another number.
+TEST(DecimalType, EveryOperationIsExactOrRefusedAtTheEndsOfTheRange) {
+    struct Case {
+        const char* what;
+        std::function<Decimal()> op;
+        const char* exact; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"long long at the top", [] { return Decimal(9223372036854LL); }, "9223372036854"},
+        {"long long at the bottom", [] { return Decimal(-9223372036854LL); }, "-9223372036854"},
+        {"long long beyond the top", [] { return Decimal(9223372036855LL); }, nullptr},
+        {"long long beyond the bottom", [] { return Decimal(-9223372036855LL); }, nullptr},
+        {"long long that used to wrap", [] { return Decimal(9300000000000LL); }, nullptr},
+        {"long long extreme", [] { return Decimal(static_cast<long long>(INT64_MIN)); }, nullptr},
+        {"int extreme", [] { return Decimal(INT32_MIN); }, "-2147483648"},
+        {"raw at the top", [] { return Decimal::fromRaw(INT64_MAX); }, "9223372036854.775807"},
+        {"raw at the bottom", [] { return Decimal::fromRaw(-INT64_MAX); }, "-9223372036854.775807"},
+        {"raw without a positive twin", [] { return Decimal::fromRaw(INT64_MIN); }, nullptr},
+        {"text without ok", [] { return Decimal::fromString("9223372036854.775808"); }, nullptr},
+        {"double without ok", [] { return Decimal::fromDouble(1e13); }, nullptr},
+        {"infinity without ok", [] { return Decimal::fromDouble(HUGE_VAL); }, nullptr},
+        {"number variant without ok", [] { return Decimal::fromVariant(QVariant(qlonglong(9223372036855))); },
+         nullptr},
+        {"numeric text variant without ok",
+         [] { return Decimal::fromVariant(QVariant(QStringLiteral("10000000000000.000000"))); }, nullptr},
+        {"junk without ok is still 0", [] { return Decimal::fromString("abc"); }, "0"},
+        {"NaN without ok is still 0", [] { return Decimal::fromDouble(std::nan("")); }, "0"},
+        {"max + 0", [] { return kMax + Decimal(); }, "9223372036854.775807"},
+        {"max + ulp", [] { return kMax + kUlp; }, nullptr},
+        {"-max - ulp", [] { return -kMax - kUlp; }, nullptr},
+        {"-max + -ulp", [] { return -kMax + -kUlp; }, nullptr},
+        {"max - -ulp", [] { return kMax - -kUlp; }, nullptr},
+        {"-max - -max", [] { return -kMax - -kMax; }, "0"},
+        {"max - ulp", [] { return kMax - kUlp; }, "9223372036854.775806"},
+        {"max + -max", [] { return kMax + -kMax; }, "0"},
+        {"negation", [] { return -kMax; }, "-9223372036854.775807"},
+        {"abs", [] { return (-kMax).abs(); }, "9223372036854.775807"},
+        {"max += ulp",
+         [] {
+             Decimal v = kMax;
+             v += kUlp;
+             return v;
+         },
+         nullptr},
+        {"-max -= ulp",
+         [] {
+             Decimal v = -kMax;
+             v -= kUlp;
+             return v;
+         },
+         nullptr},
+        {"max * 1", [] { return kMax * Decimal(1); }, "9223372036854.775807"},
+        {"max * -1", [] { return kMax * Decimal(-1); }, "-9223372036854.775807"},
+        {"max * 1.000001", [] { return kMax * d("1.000001"); }, nullptr},
+        {"3037000 squared", [] { return Decimal(3037000) * Decimal(3037000); }, "9223369000000"},
+        {"4000000 squared", [] { return Decimal(4000000) * Decimal(4000000); }, nullptr},
+        {"-4000000 * 4000000", [] { return Decimal(-4000000) * Decimal(4000000); }, nullptr},
+        {"max *= 2",
+         [] {
+             Decimal v = kMax;
+             v *= Decimal(2);
+             return v;
+         },
+         nullptr},
+        {"max / 2", [] { return kMax / Decimal(2); }, "4611686018427.387904"},
+        {"max / 0.5", [] { return kMax / d("0.5"); }, nullptr},
+        {"-max / 0.999999", [] { return -kMax / d("0.999999"); }, nullptr},
+        {"1e12 / ulp", [] { return Decimal(1000000) / kUlp; }, "1000000000000"},
+        {"1e13 / ulp", [] { return Decimal(10000000) / kUlp; }, nullptr},
+        {"max /= 0.1",
+         [] {
+             Decimal v = kMax;
+             v /= d("0.1");
+             return v;
+         },
+         nullptr},
+        {"division by zero", [] { return kMax / Decimal(); }, "0"},
+        {"rounded inside", [] { return d("9223372036854.774").rounded(2); }, "9223372036854.77"},
+        {"rounded beyond", [] { return kMax.rounded(2); }, nullptr},
+        {"rounded beyond below", [] { return (-kMax).rounded(0); }, nullptr},
+        {"round3 beyond", [] { return round3(d("9223372036854.7755")); }, nullptr},
+        {"divided to 3 places", [] { return d("10").divided(Decimal(3), 3); }, "3.333"},
+        {"divided beyond", [] { return kMax.divided(d("0.1"), 0); }, nullptr},
+        {"divided rounding beyond", [] { return kMax.divided(Decimal(1), 0); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.exact) {
+            EXPECT_EQ(c.op().toString(), QString::fromLatin1(c.exact)) << c.what;
+            continue;
+        }
+        try {
+            const Decimal v = c.op();
+            ADD_FAILURE() << c.what << " gave " << v.toString().toStdString();
+        } catch (const DecimalOverflow& e) {
+            EXPECT_EQ(e.text(), kDecimalOverflowText) << c.what;
+        }
+    }
+    // With ok the caller handles it: 0 and not ok.
+    bool ok = true;
+    EXPECT_EQ(Decimal::fromString("9223372036854.775808", &ok), Decimal());
+    EXPECT_FALSE(ok);
+    // A database double beyond the range reads as its own text, not as 0.
+    EXPECT_EQ(ValueText(QVariant(1e13)), "10000000000000");
+    EXPECT_EQ(ValueText(QVariant(860000000000001.0)), "860000000000001");
+    EXPECT_EQ(ValueText(QVariant(0.1)), "0.1");
+}
+
+TEST(DecimalType, SumsOfManyRowsStopAtTheRangeInsteadOfWrapping) {
+    // A DbError, so the handlers that roll back a unit of work and show its text take it.
+    Decimal total;
+    int added = 0;
+    try {
+        for (; added < 100; ++added)
+            total += d("99999999999.99");
+        ADD_FAILURE() << "the sum wrapped to " << total.toString().toStdString();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), kDecimalOverflowText);
+    }
+    EXPECT_EQ(added, 92);
+    EXPECT_EQ(total.toString(), "9199999999999.08");
 }
 
 TEST(SearchFold, StoredFormsAndKeysMeetInOneForm) {

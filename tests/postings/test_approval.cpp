@@ -1,6 +1,7 @@
 #include "approval.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "decimal.h"
 #include "postingfixture.h"
 #include "session.h"
 #include "settingscache.h"
@@ -155,6 +156,32 @@ TEST_F(ApprovalTest, AFailingPostingLeavesNothingBehind) {
     EXPECT_EQ(value("select coalesce(kh_lwje,0) from jxc_khxx where kh_sn='100001'"), "0");
     // It can be approved once the fault is gone.
     EXPECT_TRUE(ApproveSalesDoc(id).ok);
+}
+
+TEST_F(ApprovalTest, APostingWhoseBalanceWouldOverflowIsRefusedAndLeavesNothingBehind) {
+    // The customer already owes close to the largest amount; a credit sale on top of it would wrap the
+    // running balance into a negative one.
+    RunSql("insert into jxc_ysyfk (k_ghskh, k_type, k_djlx, k_rq, k_qcje, k_yfje, k_sfje, k_yhje, k_ljje, "
+           "k_flag, gl_djh) values ('100001', 'kh', 'XS', '2026-12-01', 0, ?, 0, 0, ?, 1, 'XS26120110001')",
+           {9000000000000.0, 9000000000000.0});
+    RunSql("update jxc_khxx set kh_lwje=? where kh_sn='100001'", {9000000000000.0});
+    const qint64 id = addSale(N, "2026-12-16", 500000000000.0, 0, {{"G1", 1, 500000000000.0, 1, "IM1"}});
+    const QStringList before = footprint();
+    try {
+        ApproveSalesDoc(id);
+        ADD_FAILURE() << "the balance wrapped";
+    } catch (const DecimalOverflow& e) {
+        EXPECT_EQ(e.text(), kDecimalOverflowText);
+    }
+    EXPECT_EQ(footprint(), before);
+    EXPECT_EQ(value("select ls_status || '/' || coalesce(ls_checker,'') from jxc_lsxsd"), "0/");
+    EXPECT_EQ(value("select cast(kh_lwje as text) from jxc_khxx where kh_sn='100001'").toDouble(), 9e12);
+    EXPECT_EQ(rows("select k_ljje from jxc_ysyfk"), (QList<QStringList>{{"9000000000000"}}));
+    // Within the range the same sale posts.
+    RunSql("update jxc_ysyfk set k_yfje=?, k_ljje=?", {8000000000000.0, 8000000000000.0});
+    const ApprovalOutcome r = ApproveSalesDoc(id);
+    ASSERT_TRUE(r.ok) << r.text.toStdString();
+    EXPECT_EQ(value("select k_ljje from jxc_ysyfk order by id desc limit 1"), "8500000000000");
 }
 
 TEST_F(ApprovalTest, TwoOperatorsApprovingOneDocumentPostItOnce) {
