@@ -1,5 +1,6 @@
 #include "posxs.h"
 #include "clock.h"
+#include "core/heldsales.h"
 #include "core/spxxgl_pic.h"
 #include "errorhandler.h"
 #include "login.h"
@@ -118,12 +119,12 @@ void TF_Posxs::buildMenu() {
     const QList<Entry> entries{
         {"mnuFont", "商品列表字体设置(&N)", [this] { menuFontClick(); }},
         {"mnuSyymx", "打印当前收银员明细(&P)", nullptr},
-        {"mnuHotKey", "快捷键设置(&Q)", nullptr},
+        {"mnuHotKey", "快捷键设置(&Q)", [this] { menuHotKeyClick(); }},
         {"mnuPrintSet", "打印设置(&R)", nullptr},
         {"mnuXsws", "小数位数设置(&O)", [] { WindowRegistry::showModal<TF_Posxsws>(); }},
         {"mnuPwd", "修改密码(&S)", [] { WindowRegistry::showModal<TF_PwdModi>(); }},
         {"mnuReprint", "补打小票(&T)", nullptr},
-        {"mnuHeld", "挂账查询(&U)", nullptr},
+        {"mnuHeld", "挂账查询(&U)", [this] { posJG(); }},
         {"mnuGift", "兑换赠品(&V)", nullptr},
         {"mnuCashIn", "入款(&W)", nullptr},
         {"mnuCashOut", "出款(&X)", nullptr},
@@ -172,6 +173,7 @@ void TF_Posxs::FormActivate() {
     ShiftStartTime = NowText();
     ui->lblCompany->setText(SysParams().c_jc);
     ClearExpiredSpecials();
+    PurgeHeldPosSales();
     m_clock.start();
     setInitValue();
     ui->imgPicture->hide();
@@ -528,9 +530,7 @@ void TF_Posxs::posFk() {
     if (paid.smsDue && !paid.sms.sent()) ShowInfo(QStringLiteral("会员消费短信未能发送：") + paid.sms.error);
 }
 
-// Held sales and the cash drawer arrive with their dialogs; their keys are already bound.
-void TF_Posxs::posGD() {}
-void TF_Posxs::posJG() {}
+// The cash drawer arrives with its device; its key is already bound.
 void TF_Posxs::openQx() {}
 
 void TF_Posxs::dispPic() {
