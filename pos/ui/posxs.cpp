@@ -1,6 +1,7 @@
 #include "posxs.h"
 #include "clock.h"
 #include "core/heldsales.h"
+#include "core/posdevices.h"
 #include "core/spxxgl_pic.h"
 #include "errorhandler.h"
 #include "login.h"
@@ -8,6 +9,7 @@
 #include "monthrows.h"
 #include "oplog.h"
 #include "posfk.h"
+#include "poskx.h"
 #include "posxs_hy.h"
 #include "posxsws.h"
 #include "productinfo.h"
@@ -130,6 +132,7 @@ void TF_Posxs::buildMenu() {
         {"mnuCashOut", "出款(&X)", nullptr},
         {"mnuReturn", "顾客退货(&Y)", nullptr},
         {"mnuShift", "换班(&H)", nullptr},
+        {"mnuKx", "客显设置(&K)", [] { WindowRegistry::showModal<TF_Poskx>(); }},
         {"mnuExit", "退出(&Z)", [this] { close(); }},
     };
     for (const Entry& e : entries) {
@@ -174,6 +177,8 @@ void TF_Posxs::FormActivate() {
     ui->lblCompany->setText(SysParams().c_jc);
     ClearExpiredSpecials();
     PurgeHeldPosSales();
+    Devices().configure(setPoscs());
+    Devices().ComKxInit();
     m_clock.start();
     setInitValue();
     ui->imgPicture->hide();
@@ -202,6 +207,7 @@ void TF_Posxs::setInitValue(const QString& number) {
     if (number.isEmpty()) clearMemberPanel();
     ui->lblDjh->setText(m_sale.docNo);
     ui->lblHjje->setText(QStringLiteral("0"));
+    Devices().setMoneyValue(QStringLiteral("0.00"));
     ui->panelBottom->show();
     ui->panelLegend->show();
     ui->panelMember->hide();
@@ -273,6 +279,7 @@ qint64 TF_Posxs::currentLineId() const {
 
 void TF_Posxs::updateBottomHjje() {
     ui->lblHjje->setText(m_sale.total());
+    Devices().setMoneyValue(m_sale.total());
     const bool selling = m_sale.hasLines();
     ui->lblStatus->setText(selling ? kSelling : kWaiting);
     ui->comCk->setEnabled(!selling);
@@ -513,6 +520,7 @@ void TF_Posxs::posFk() {
         }
         if (!AskYesNo(shortage, kAskCaption)) return;
     }
+    if (Devices().settings().drawerOnPay) openQx();
     auto& dlg = WindowRegistry::get<TF_Posfk>();
     dlg.setSale({m_sale.docNo, m_sale.total(), m_sale.member.cardNo, m_sale.warehouseSn,
                  GetComboCode(m_salesmen, ui->comYwy->currentIndex()), m_balanceText},
@@ -530,8 +538,9 @@ void TF_Posxs::posFk() {
     if (paid.smsDue && !paid.sms.sent()) ShowInfo(QStringLiteral("会员消费短信未能发送：") + paid.sms.error);
 }
 
-// The cash drawer arrives with its device; its key is already bound.
-void TF_Posxs::openQx() {}
+void TF_Posxs::openQx() {
+    Devices().openQx();
+}
 
 void TF_Posxs::dispPic() {
     const qint64 id = currentLineId();

@@ -1,7 +1,9 @@
 // The sale screen driven as the cashier works it: counter login, scans, the line panels by their
 // keys, the member dialog, deleting and the shut-down questions.
+#include "core/posdevices.h"
 #include "core/posxs.h"
 #include "dataaccess.h"
+#include "devicestandins.h"
 #include "errorhandler.h"
 #include "instancelock.h"
 #include "login.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -420,6 +423,72 @@ TEST_F(SaleScreen, KeysReboundFromTheMenuDispatchAtOnce) {
     messages.expectInfo(QStringLiteral("挂单成功！"));
     press(Qt::Key_F12);
     EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(SaleScreen, PoleDisplayFollowsTheSaleAndTheDrawerItsKeys) {
+    PtyPair pty;
+    FifoSink lpt;
+    ASSERT_FALSE(pty.slavePath.isEmpty());
+    {
+        QSettings till(ProgramPath("vendrel.conf"), QSettings::IniFormat);
+        till.setValue("devices/COM1", pty.slavePath);
+        till.setValue("devices/LPT1", lpt.path);
+    }
+    RunSql("update jxc_poscs set pos_kxjk = 1, pos_qxjk = 2, pos_dkqx = 0");
+    RunSql("update jxc_kcsp set kc_zsl = kc_sl");
+    login();
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("0.00"));
+    scan("SJK");
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("25.00"));
+    press(Qt::Key_F4);
+    auto* qty = Drive::get<QLineEdit>(screen.get(), "edtSlNew");
+    qty->clear();
+    Drive::type(screen.get(), "edtSlNew", "3");
+    Drive::key(qty, Qt::Key_F5);
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("75.00"));
+    scan("860000000000011");
+    grid("gridSale")->setCurrentCell(0, 0);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("2074.00") + PoleDisplaySequence("1999.00"));
+    // The drawer key; the pay key opens it only with the switch on.
+    press(Qt::Key_F6);
+    EXPECT_EQ(lpt.read(), kDrawerCommand);
+    modal.expect("TF_Posfk", [](QDialog& d) { return int(QDialog::Rejected); });
+    press(Qt::Key_F5);
+    EXPECT_TRUE(lpt.read().isEmpty());
+    RunSql("update jxc_poscs set pos_dkqx = 1");
+    Devices().configure(setPoscs());
+    modal.expect("TF_Posfk", [](QDialog& d) { return int(QDialog::Rejected); });
+    press(Qt::Key_F5);
+    EXPECT_EQ(lpt.read(), kDrawerCommand);
+    // A new sale shows 0.00; after the display is pulled out the sale goes on.
+    pty.read();
+    messages.expectInfo(QStringLiteral("挂单成功！"));
+    press(Qt::Key_F8);
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("0.00"));
+    pty.closeMaster();
+    scan("SJK");
+    EXPECT_EQ(label("lblHjje"), "25.00");
+
+    // "客显设置" from the menu: its test shows the amount on the chosen port, and its choice becomes
+    // this till's display.
+    PtyPair other;
+    RunSql("insert into jxc_poskx (pos_com) values (?)", {other.slavePath.mid(5)});
+    modal.expect("TF_Poskx", [&](QDialog& d) {
+        auto* port = Drive::get<QComboBox>(&d, "cbPort");
+        EXPECT_EQ(port->currentText(), other.slavePath.mid(5));
+        Drive::type(&d, "edtZj", "88.8");
+        Drive::click(&d, "btnTestZj");
+        EXPECT_EQ(other.read(), PoleDisplaySequence("88.8"));
+        Drive::key(port, Qt::Key_F5);
+        return d.result();
+    });
+    screen->findChild<QAction*>("mnuKx")->trigger();
+    EXPECT_EQ(value("select count(*) from jxc_poskx"), "1");
+    EXPECT_EQ(SerialDevicePath(1), other.slavePath);
+    scan("SJK");
+    EXPECT_EQ(other.read(), PoleDisplaySequence("50.00"));
+    Devices().configure({});
 }
 
 TEST_F(SaleScreen, ShutDownQuestions) {
