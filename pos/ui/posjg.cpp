@@ -162,46 +162,46 @@ void TF_Posjg::btnDeleClick() {
 }
 
 void TF_Posjg::printSummary() {
-    ListReportSpec spec;
-    spec.title = QStringLiteral("挂单汇总表");
-    spec.headerLines = {QStringLiteral("查询时间：") + DateText(ui->dtp1->date()) + QStringLiteral(" 至 ") +
-                        DateText(ui->dtp2->date())};
-    spec.columns = {{"djh", QStringLiteral("单据编号"), 32},
-                    {"rq", QStringLiteral("挂单日期"), 24},
-                    {"hybh", QStringLiteral("会员编号"), 24},
-                    {"hyname", QStringLiteral("会员姓名"), 24},
-                    {"yfje", QStringLiteral("应付金额"), 22, HAlign::Right, "0.00", QString(), true},
-                    {"czy", QStringLiteral("操作员"), 20}};
     ReportDataSet rows({"djh", "rq", "hybh", "hyname", "yfje", "czy"}, {});
     for (const HeldSale& h : m_held)
         rows.addRow({h.docNo, h.date, h.cardNo, h.memberName, h.due.toDouble(), h.cashier});
-    spec.footerLines = {QStringLiteral("记录数：") + QString::number(rows.rowCount())};
-    Report r = MakeListReport(spec, rows);
-    r.setVariable("date1", quoted(DateText(ui->dtp1->date())));
-    r.setVariable("date2", quoted(DateText(ui->dtp2->date())));
-    r.preview(this);
+    previewList(QStringLiteral("挂单汇总表"),
+                {{"djh", QStringLiteral("单据编号"), 32},
+                 {"rq", QStringLiteral("挂单日期"), 24},
+                 {"hybh", QStringLiteral("会员编号"), 24},
+                 {"hyname", QStringLiteral("会员姓名"), 24},
+                 {"yfje", QStringLiteral("应付金额"), 22, HAlign::Right, "0.00", QString(), true},
+                 {"czy", QStringLiteral("操作员"), 20}},
+                rows);
 }
 
 void TF_Posjg::printDetail() {
-    ListReportSpec spec;
-    spec.title = QStringLiteral("挂单明细表");
-    spec.headerLines = {QStringLiteral("查询时间：") + DateText(ui->dtp1->date()) + QStringLiteral(" 至 ") +
-                        DateText(ui->dtp2->date())};
-    spec.columns = {{"djh", QStringLiteral("单据编号"), 30},
-                    {"spbh", QStringLiteral("商品编号"), 22},
-                    {"spmc", QStringLiteral("商品名称"), 34},
-                    {"dj", QStringLiteral("单价"), 18, HAlign::Right, "0.00"},
-                    {"zk", QStringLiteral("折扣"), 14, HAlign::Right, "0.00"},
-                    {"sl", QStringLiteral("数量"), 14, HAlign::Right, QString(), QString(), true},
-                    {"je", QStringLiteral("金额"), 20, HAlign::Right, "0.00", QString(), true}};
     ReportDataSet rows({"djh", "spbh", "spmc", "dj", "zk", "sl", "je"}, {});
     for (const HeldSale& h : m_held)
         for (const HeldSaleLine& l : HeldSaleLines(h.docNo))
             rows.addRow({h.docNo, l.goodsSn, l.goodsName, l.price.toDouble(), l.discount.toDouble(),
                          l.quantity.toDouble(), l.amount.toDouble()});
+    previewList(QStringLiteral("挂单明细表"),
+                {{"djh", QStringLiteral("单据编号"), 30},
+                 {"spbh", QStringLiteral("商品编号"), 22},
+                 {"spmc", QStringLiteral("商品名称"), 34},
+                 {"dj", QStringLiteral("单价"), 18, HAlign::Right, "0.00"},
+                 {"zk", QStringLiteral("折扣"), 14, HAlign::Right, "0.00"},
+                 {"sl", QStringLiteral("数量"), 14, HAlign::Right, QString(), QString(), true},
+                 {"je", QStringLiteral("金额"), 20, HAlign::Right, "0.00", QString(), true}},
+                rows);
+}
+
+void TF_Posjg::previewList(const QString& title, const QList<ListReportColumn>& columns,
+                           const ReportDataSet& rows) {
+    const QString from = DateText(ui->dtp1->date()), to = DateText(ui->dtp2->date());
+    ListReportSpec spec;
+    spec.title = title;
+    spec.headerLines = {QStringLiteral("查询时间：") + from + QStringLiteral(" 至 ") + to};
+    spec.columns = columns;
     spec.footerLines = {QStringLiteral("记录数：") + QString::number(rows.rowCount())};
     Report r = MakeListReport(spec, rows);
-    r.setVariable("date1", quoted(DateText(ui->dtp1->date())));
-    r.setVariable("date2", quoted(DateText(ui->dtp2->date())));
+    r.setVariable("date1", quoted(from));
+    r.setVariable("date2", quoted(to));
     r.preview(this);
 }

@@ -4,6 +4,7 @@
 // sale over before it shows the window and reloads it afterwards.
 #include "basewindow.h"
 #include "core/heldsales.h"
+#include "listreport.h"
 
 namespace Ui {
 class TF_Posjg;
@@ -33,6 +34,7 @@ protected:
 
 private:
     void showLines();
+    void previewList(const QString& title, const QList<ListReportColumn>& columns, const ReportDataSet& rows);
     QString chosen() const;
     Ui::TF_Posjg* ui;
     OpenSale* m_sale = nullptr;
