@@ -1,5 +1,6 @@
 #include "hotkeys.h"
 #include "dataaccess.h"
+#include "transaction.h"
 #include <QSqlQuery>
 #include <Qt>
 
@@ -9,6 +10,15 @@ const QStringList& HotKeyFunctions() {
         QStringLiteral("解挂"),     QStringLiteral("修改数量"), QStringLiteral("修改折扣"),
         QStringLiteral("选择会员"), QStringLiteral("付款结账"), QStringLiteral("锁定屏幕"),
         QStringLiteral("打开钱箱"), QStringLiteral("浏览图片")};
+    return f;
+}
+
+const QStringList& HotKeySettingsOrder() {
+    static const QStringList f{
+        QStringLiteral("付款结账"), QStringLiteral("修改折扣"), QStringLiteral("修改数量"),
+        QStringLiteral("删除当前"), QStringLiteral("删除全部"), QStringLiteral("选择会员"),
+        QStringLiteral("打开钱箱"), QStringLiteral("挂单"),     QStringLiteral("解挂"),
+        QStringLiteral("锁定屏幕"), QStringLiteral("浏览图片")};
     return f;
 }
 
@@ -68,6 +78,28 @@ QString GetFuncHotKeyName(const QString& function) {
     const QString code =
         GetSqlValue("select gn_jz from jxc_gnb where gn_name = ? order by id limit 1", {function});
     return code.isEmpty() ? QString() : GetKeyCodeName(code.toInt());
+}
+
+Outcome SaveHotKey(const QString& function, int code) {
+    QString holder;
+    if (code == kVkF5)
+        holder = QStringLiteral("付款结账");
+    else if (code == kVkF1)
+        holder = QStringLiteral("帮助");
+    else
+        holder = GetSqlValue("select gn_name from jxc_gnb where gn_jz = ? order by id limit 1", {code});
+    if (!holder.isEmpty())
+        return Outcome::refuse(QStringLiteral("该键已设置为 “") + holder + QStringLiteral("” 的快捷键，\n\n请选择其它键！"),
+                               kInfoCaption);
+    const QString name = GetKeyCodeName(code);
+    if (name.isEmpty()) return Outcome::refuse(QString());
+    Transaction t;
+    if (GetSqlValue("select 1 from jxc_gnb where gn_name = ? limit 1", {function}).isEmpty())
+        RunSql("insert into jxc_gnb (gn_name, gn_jz) values (?, ?)", {function, code});
+    else
+        RunSql("update jxc_gnb set gn_jz = ? where gn_name = ?", {code, function});
+    t.commit();
+    return Outcome::success(name);
 }
 
 int VirtualKeyOf(int qtKey, bool keypad) {

@@ -2,6 +2,7 @@
 // The sale screen's hot keys. jxc_gnb binds eleven functions by name to Windows virtual-key codes
 // (shared by every till of the shop); F5 always pays and F1 toggles the key legend. The screen keeps
 // the codes in memory and matches the keys it receives by translating them to the same codes.
+#include "messages.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,15 @@ const QStringList& HotKeyFunctions();
 QString GetKeyCodeName(int code);
 // Name of the key bound to the function; "" when it has no row.
 QString GetFuncHotKeyName(const QString& function);
+
+// The eleven functions in the order the settings window "快捷键设置" lists them.
+const QStringList& HotKeySettingsOrder();
+
+// Binds the function to the key (the settings window's key release): refused with the name of the
+// function that already has the key, F5 and F1 among them as "付款结账" and "帮助" (a function's own
+// key too); a key without a name (letters, digits, the up and down arrows) is ignored, refused with
+// no text. On success the key's name comes back in the outcome's text.
+Outcome SaveHotKey(const QString& function, int code);
 
 // The virtual-key code of a key event's Qt key (keypad set for keys of the number block); 0 when
 // the key has none.

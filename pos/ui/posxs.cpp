@@ -1,5 +1,7 @@
 #include "posxs.h"
 #include "clock.h"
+#include "core/heldsales.h"
+#include "core/posdevices.h"
 #include "core/spxxgl_pic.h"
 #include "errorhandler.h"
 #include "login.h"
@@ -7,6 +9,7 @@
 #include "monthrows.h"
 #include "oplog.h"
 #include "posfk.h"
+#include "poskx.h"
 #include "posxs_hy.h"
 #include "posxsws.h"
 #include "productinfo.h"
@@ -118,17 +121,18 @@ void TF_Posxs::buildMenu() {
     const QList<Entry> entries{
         {"mnuFont", "商品列表字体设置(&N)", [this] { menuFontClick(); }},
         {"mnuSyymx", "打印当前收银员明细(&P)", nullptr},
-        {"mnuHotKey", "快捷键设置(&Q)", nullptr},
+        {"mnuHotKey", "快捷键设置(&Q)", [this] { menuHotKeyClick(); }},
         {"mnuPrintSet", "打印设置(&R)", nullptr},
         {"mnuXsws", "小数位数设置(&O)", [] { WindowRegistry::showModal<TF_Posxsws>(); }},
         {"mnuPwd", "修改密码(&S)", [] { WindowRegistry::showModal<TF_PwdModi>(); }},
         {"mnuReprint", "补打小票(&T)", nullptr},
-        {"mnuHeld", "挂账查询(&U)", nullptr},
+        {"mnuHeld", "挂账查询(&U)", [this] { posJG(); }},
         {"mnuGift", "兑换赠品(&V)", nullptr},
         {"mnuCashIn", "入款(&W)", nullptr},
         {"mnuCashOut", "出款(&X)", nullptr},
         {"mnuReturn", "顾客退货(&Y)", nullptr},
         {"mnuShift", "换班(&H)", nullptr},
+        {"mnuKx", "客显设置(&K)", [] { WindowRegistry::showModal<TF_Poskx>(); }},
         {"mnuExit", "退出(&Z)", [this] { close(); }},
     };
     for (const Entry& e : entries) {
@@ -172,6 +176,9 @@ void TF_Posxs::FormActivate() {
     ShiftStartTime = NowText();
     ui->lblCompany->setText(SysParams().c_jc);
     ClearExpiredSpecials();
+    PurgeHeldPosSales();
+    Devices().configure(setPoscs());
+    Devices().ComKxInit();
     m_clock.start();
     setInitValue();
     ui->imgPicture->hide();
@@ -200,6 +207,7 @@ void TF_Posxs::setInitValue(const QString& number) {
     if (number.isEmpty()) clearMemberPanel();
     ui->lblDjh->setText(m_sale.docNo);
     ui->lblHjje->setText(QStringLiteral("0"));
+    Devices().setMoneyValue(QStringLiteral("0.00"));
     ui->panelBottom->show();
     ui->panelLegend->show();
     ui->panelMember->hide();
@@ -271,6 +279,7 @@ qint64 TF_Posxs::currentLineId() const {
 
 void TF_Posxs::updateBottomHjje() {
     ui->lblHjje->setText(m_sale.total());
+    Devices().setMoneyValue(m_sale.total());
     const bool selling = m_sale.hasLines();
     ui->lblStatus->setText(selling ? kSelling : kWaiting);
     ui->comCk->setEnabled(!selling);
@@ -511,6 +520,7 @@ void TF_Posxs::posFk() {
         }
         if (!AskYesNo(shortage, kAskCaption)) return;
     }
+    if (Devices().settings().drawerOnPay) openQx();
     auto& dlg = WindowRegistry::get<TF_Posfk>();
     dlg.setSale({m_sale.docNo, m_sale.total(), m_sale.member.cardNo, m_sale.warehouseSn,
                  GetComboCode(m_salesmen, ui->comYwy->currentIndex()), m_balanceText},
@@ -528,10 +538,9 @@ void TF_Posxs::posFk() {
     if (paid.smsDue && !paid.sms.sent()) ShowInfo(QStringLiteral("会员消费短信未能发送：") + paid.sms.error);
 }
 
-// Held sales and the cash drawer arrive with their dialogs; their keys are already bound.
-void TF_Posxs::posGD() {}
-void TF_Posxs::posJG() {}
-void TF_Posxs::openQx() {}
+void TF_Posxs::openQx() {
+    Devices().openQx();
+}
 
 void TF_Posxs::dispPic() {
     const qint64 id = currentLineId();

@@ -50,6 +50,7 @@ public slots:
     void btnDjOKClick();
     void btnHideMemberClick();
     void menuFontClick();
+    void menuHotKeyClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -262,3 +262,32 @@ TEST_F(OpenSaleTest, HotKeysComeFromTheTable) {
     EXPECT_EQ(keys.functionOf(122), "");
     EXPECT_EQ(GetFuncHotKeyName(QStringLiteral("浏览图片")), "");
 }
+
+TEST_F(OpenSaleTest, RebindingAKeyRefusesOneAlreadyTaken) {
+    const QString taken = QStringLiteral("该键已设置为 “%1” 的快捷键，\n\n请选择其它键！");
+    struct Case {
+        const char* function;
+        int code;
+        bool ok;
+        QString text;
+    } cases[] = {
+        {"挂单", 118, false, taken.arg(QStringLiteral("修改折扣"))}, // F7
+        {"挂单", 119, false, taken.arg(QStringLiteral("挂单"))},     // its own F8
+        {"挂单", 116, false, taken.arg(QStringLiteral("付款结账"))}, // F5 always pays
+        {"挂单", 112, false, taken.arg(QStringLiteral("帮助"))},     // F1 toggles the legend
+        {"挂单", 65, false, ""},                                      // a letter
+        {"挂单", 48, false, ""},                                      // a digit
+        {"挂单", 123, true, "F12"},
+        // A function whose row was deleted gets one again.
+        {"浏览图片", 45, true, "Insert"},
+    };
+    RunSql("delete from jxc_gnb where gn_name = ?", {QStringLiteral("浏览图片")});
+    for (const Case& c : cases) {
+        const Outcome o = SaveHotKey(QString::fromUtf8(c.function), c.code);
+        EXPECT_EQ(bool(o), c.ok) << c.code;
+        EXPECT_EQ(o.text, c.text) << c.code;
+    }
+    EXPECT_EQ(value("select gn_jz from jxc_gnb where gn_name = ?", {QStringLiteral("挂单")}), "123");
+    EXPECT_EQ(value("select gn_jz from jxc_gnb where gn_name = ?", {QStringLiteral("浏览图片")}), "45");
+    EXPECT_EQ(value("select count(*) from jxc_gnb"), "11");
+}

@@ -1,13 +1,16 @@
 // The sale screen driven as the cashier works it: counter login, scans, the line panels by their
 // keys, the member dialog, deleting and the shut-down questions.
+#include "core/posdevices.h"
 #include "core/posxs.h"
 #include "dataaccess.h"
+#include "devicestandins.h"
 #include "errorhandler.h"
 #include "instancelock.h"
 #include "login.h"
 #include "posfixture.h"
 #include "posxs_hy.h"
 #include "programfolder.h"
+#include "report.h"
 #include "session.h"
 #include "ui/posxs.h"
 #include <QApplication>
@@ -20,6 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -318,6 +324,171 @@ TEST_F(SaleScreen, ScreenLockAndGoodsPictureByTheirKeys) {
                       Qt::NoModifier);
     QApplication::sendEvent(pic, &click);
     EXPECT_FALSE(pic->isVisible());
+}
+
+TEST_F(SaleScreen, HoldAndResumeByTheirKeysAndTheMenu) {
+    login();
+    scan("860000000000011");
+    scan("SJK");
+    const QString held = screen->sale().docNo;
+    messages.expectInfo(QStringLiteral("挂单成功！"));
+    press(Qt::Key_F8);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_NE(screen->sale().docNo, held);
+    EXPECT_EQ(label("lblHjje"), "0");
+
+    // The lists print through the report layer; the PDF is read back.
+    QTemporaryDir out;
+    struct PdfPrinting : ReportPrinting {
+        QString path;
+        void preview(Report& r, QWidget*) override { r.exportPdf(path); }
+    } pdf;
+    pdf.path = out.filePath("held.pdf");
+    SetReportPrinting(&pdf);
+    modal.expect("TF_Posjg", [&](QDialog& d) {
+        EXPECT_EQ(Drive::get<QTableWidget>(&d, "gridHeld")->rowCount(), 1);
+        EXPECT_EQ(Drive::get<QTableWidget>(&d, "gridLines")->rowCount(), 2);
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDetail")->text(), QStringLiteral("单据 ") + held + QStringLiteral(" 的详细信息"));
+        d.findChild<QAction*>("mnuDetail")->trigger();
+        Drive::key(Drive::find(&d, "gridHeld"), Qt::Key_F5);
+        return d.result();
+    });
+    press(Qt::Key_F9);
+    SetReportPrinting(nullptr);
+    QProcess text;
+    text.start(QStandardPaths::findExecutable("pdftotext"), {"-enc", "UTF-8", pdf.path, "-"});
+    text.waitForFinished(30000);
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("挂单明细表"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(held)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("860000000000011") || printed.contains(QStringLiteral("手机壳")));
+
+    EXPECT_EQ(screen->sale().docNo, held);
+    EXPECT_EQ(label("lblDjh"), held);
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(label("lblHjje"), "2024.00");
+    EXPECT_EQ(label("lblStatus"), QStringLiteral("销售状态"));
+    // Not while a sale is on the screen.
+    messages.expectInfo(QStringLiteral("系统处于销售状态，不能解挂！"));
+    screen->findChild<QAction*>("mnuHeld")->trigger();
+
+    // Parked again, and deleted from the window the menu opens.
+    messages.expectInfo(QStringLiteral("挂单成功！"));
+    press(Qt::Key_F8);
+    messages.expectAsk(QStringLiteral("您确定要删除单据信息吗！"), true);
+    modal.expect("TF_Posjg", [&](QDialog& d) {
+        Drive::key(Drive::find(&d, "gridHeld"), Qt::Key_F3);
+        EXPECT_EQ(Drive::get<QTableWidget>(&d, "gridHeld")->rowCount(), 0);
+        EXPECT_EQ(Drive::get<QTableWidget>(&d, "gridLines")->rowCount(), 0);
+        Drive::key(Drive::find(&d, "gridHeld"), Qt::Key_Escape);
+        return d.result();
+    });
+    screen->findChild<QAction*>("mnuHeld")->trigger();
+    EXPECT_EQ(value("select count(*) from jxc_posxsd"), "0");
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(SaleScreen, KeysReboundFromTheMenuDispatchAtOnce) {
+    login();
+    modal.expect("TF_Kjjsz", [&](QDialog& d) {
+        // 挂单 is the eighth field.
+        auto* gd = Drive::get<QLineEdit>(&d, "edtKey7");
+        EXPECT_EQ(gd->text(), "F8");
+        EXPECT_FALSE(gd->isEnabled());
+        Drive::click(&d, "btnStart");
+        EXPECT_TRUE(gd->isEnabled());
+        const auto release = [gd](int key) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(gd, &press);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(gd, &up);
+        };
+        messages.expectInfo(QStringLiteral("该键已设置为 “修改折扣” 的快捷键，\n\n请选择其它键！"));
+        release(Qt::Key_F7);
+        messages.expectInfo(QStringLiteral("该键已设置为 “付款结账” 的快捷键，\n\n请选择其它键！"));
+        release(Qt::Key_F5);
+        EXPECT_TRUE(d.isVisible()); // F5 in a field is the key being set, not the window's OK
+        release(Qt::Key_A);
+        EXPECT_EQ(gd->text(), "F8");
+        release(Qt::Key_F12);
+        EXPECT_EQ(gd->text(), "F12");
+        Drive::click(&d, "btnOK");
+        return d.result();
+    });
+    screen->findChild<QAction*>("mnuHotKey")->trigger();
+    EXPECT_EQ(label("lblKeyGd"), "F12");
+    scan("SJK");
+    press(Qt::Key_F8); // no longer bound
+    EXPECT_EQ(lines().size(), 1);
+    messages.expectInfo(QStringLiteral("挂单成功！"));
+    press(Qt::Key_F12);
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(SaleScreen, PoleDisplayFollowsTheSaleAndTheDrawerItsKeys) {
+    PtyPair pty;
+    FifoSink lpt;
+    ASSERT_FALSE(pty.slavePath.isEmpty());
+    {
+        QSettings till(ProgramPath("vendrel.conf"), QSettings::IniFormat);
+        till.setValue("devices/COM1", pty.slavePath);
+        till.setValue("devices/LPT1", lpt.path);
+    }
+    RunSql("update jxc_poscs set pos_kxjk = 1, pos_qxjk = 2, pos_dkqx = 0");
+    RunSql("update jxc_kcsp set kc_zsl = kc_sl");
+    login();
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("0.00"));
+    scan("SJK");
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("25.00"));
+    press(Qt::Key_F4);
+    auto* qty = Drive::get<QLineEdit>(screen.get(), "edtSlNew");
+    qty->clear();
+    Drive::type(screen.get(), "edtSlNew", "3");
+    Drive::key(qty, Qt::Key_F5);
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("75.00"));
+    scan("860000000000011");
+    grid("gridSale")->setCurrentCell(0, 0);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("2074.00") + PoleDisplaySequence("1999.00"));
+    // The drawer key; the pay key opens it only with the switch on.
+    press(Qt::Key_F6);
+    EXPECT_EQ(lpt.read(), kDrawerCommand);
+    modal.expect("TF_Posfk", [](QDialog& d) { return int(QDialog::Rejected); });
+    press(Qt::Key_F5);
+    EXPECT_TRUE(lpt.read().isEmpty());
+    RunSql("update jxc_poscs set pos_dkqx = 1");
+    Devices().configure(setPoscs());
+    modal.expect("TF_Posfk", [](QDialog& d) { return int(QDialog::Rejected); });
+    press(Qt::Key_F5);
+    EXPECT_EQ(lpt.read(), kDrawerCommand);
+    // A new sale shows 0.00; after the display is pulled out the sale goes on.
+    pty.read();
+    messages.expectInfo(QStringLiteral("挂单成功！"));
+    press(Qt::Key_F8);
+    EXPECT_EQ(pty.read(), PoleDisplaySequence("0.00"));
+    pty.closeMaster();
+    scan("SJK");
+    EXPECT_EQ(label("lblHjje"), "25.00");
+
+    // "客显设置" from the menu: its test shows the amount on the chosen port, and its choice becomes
+    // this till's display.
+    PtyPair other;
+    RunSql("insert into jxc_poskx (pos_com) values (?)", {other.slavePath.mid(5)});
+    modal.expect("TF_Poskx", [&](QDialog& d) {
+        auto* port = Drive::get<QComboBox>(&d, "cbPort");
+        EXPECT_EQ(port->currentText(), other.slavePath.mid(5));
+        Drive::type(&d, "edtZj", "88.8");
+        Drive::click(&d, "btnTestZj");
+        EXPECT_EQ(other.read(), PoleDisplaySequence("88.8"));
+        Drive::key(port, Qt::Key_F5);
+        return d.result();
+    });
+    screen->findChild<QAction*>("mnuKx")->trigger();
+    EXPECT_EQ(value("select count(*) from jxc_poskx"), "1");
+    EXPECT_EQ(SerialDevicePath(1), other.slavePath);
+    scan("SJK");
+    EXPECT_EQ(other.read(), PoleDisplaySequence("50.00"));
+    Devices().configure({});
 }
 
 TEST_F(SaleScreen, ShutDownQuestions) {
