@@ -1,9 +1,13 @@
 #include "members_register.h"
 #include "hygl.h"
+#include "hygl_add.h"
 #include "menuregistry.h"
 #include "smscs.h"
 
 void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sms_Cs>();
     RegisterMenuWindow<TF_Hygl>();
+    RegisterMenuWindow<TF_Hygl_Add>();
+    RegisterMenuWindow<TF_Hygl_Modi>();
+    RegisterMenuWindow<TF_Hygl_Sf>();
 }
