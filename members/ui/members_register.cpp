@@ -1,6 +1,7 @@
 #include "members_register.h"
 #include "hygl.h"
 #include "hygl_add.h"
+#include "hyksz.h"
 #include "menuregistry.h"
 #include "smscs.h"
 
@@ -10,4 +11,5 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Hygl_Add>();
     RegisterMenuWindow<TF_Hygl_Modi>();
     RegisterMenuWindow<TF_Hygl_Sf>();
+    RegisterMenuWindow<TF_Hyksz>();
 }
