@@ -3,7 +3,9 @@
 // row jxc_hyxf and the cash-journal rows of a top-up, and the top-up message.
 #include "decimal.h"
 #include "smssend.h"
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the payment window took. Kinds: cash, card ("信用卡"), voucher, combined. The single kinds
 // put the amount paid into their own part; combined fills the three parts. The parts are what was
@@ -46,3 +48,33 @@ void WriteTopUpRows(const QString& memberSn, const QString& memberName, const QS
 SmsOutcome SendTopUpSms(const QString& memberSn, Decimal paid, Decimal points, QString smsNo = {},
                         bool* nothingDue = nullptr);
 
+// What a top-up, a withdrawal or a transfer did: refused (outcome), else saved, with the message
+// that followed (smsDue false when none was due; a failed message never undoes the money).
+struct MoneyResult {
+    Outcome outcome;
+    Decimal points;
+    QString smsNo;
+    QList<SmsOutcome> failedSms;
+    bool smsDue = false;
+};
+inline MoneyResult MoneyRefused(const QString& text) {
+    MoneyResult r;
+    r.outcome = Outcome::refuse(text);
+    return r;
+}
+
+// A top-up of one member: paid above 0 ("储值金额不能为零！" for 0; money is taken off a card by
+// WithdrawFromMember, "储值金额不能为负数！"), credited not below 0 ("实际金额不能为负数！"). In one unit
+// of work: the journal row (now, bonus = credited - paid), the cash rows of the payment, the new
+// balance and the points of the credited amount; then the top-up message.
+MoneyResult TopUpMember(const QString& memberSn, Decimal paid, Decimal credited, const TopUpPayment& payment);
+// Money paid back in cash from a card: above 0 ("取款金额必须大于0！") and at most the balance
+// ("取款金额不能大于卡内余额！"), with no option bonus and no points; the journal row and the cash row
+// are "储值卡取款" with the amount negative.
+inline const QString kWithdrawKind = QStringLiteral("储值卡取款");
+MoneyResult WithdrawFromMember(const QString& memberSn, Decimal amount, const QString& note);
+// The batch top-up of the members given (the operator's own selection, in list order): the same
+// amount paid in cash by each, actual credited; one unit of work for all, then one SM number for all
+// the messages. Refusals "储值金额不能为负数！", "实际金额不能为负数！". The walk-in member is skipped.
+MoneyResult BatchTopUp(const QStringList& memberSns, Decimal paid, Decimal actual, const QString& note,
+                       int* credited = nullptr);

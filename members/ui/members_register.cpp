@@ -2,6 +2,7 @@
 #include "hygl.h"
 #include "hygl_add.h"
 #include "hyksz.h"
+#include "hyxf.h"
 #include "menuregistry.h"
 #include "smscs.h"
 
@@ -12,4 +13,6 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Hygl_Modi>();
     RegisterMenuWindow<TF_Hygl_Sf>();
     RegisterMenuWindow<TF_Hyksz>();
+    RegisterMenuWindow<TF_Hyxf>();
+    RegisterMenuWindow<TF_Hyxf_pl>();
 }
