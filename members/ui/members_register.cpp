@@ -1,6 +1,7 @@
 #include "members_register.h"
 #include "hygl.h"
 #include "hygl_add.h"
+#include "hygl_card.h"
 #include "hyksz.h"
 #include "hyxf.h"
 #include "menuregistry.h"
@@ -15,4 +16,8 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Hyksz>();
     RegisterMenuWindow<TF_Hyxf>();
     RegisterMenuWindow<TF_Hyxf_pl>();
+    RegisterMenuWindow<TF_Hygl_Hk>();
+    RegisterMenuWindow<TF_Hygl_Pwd>();
+    RegisterMenuWindow<TF_Hygl_Zz>();
+    RegisterMenuWindow<TF_Hygl_Zz2>();
 }
