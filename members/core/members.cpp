@@ -67,6 +67,9 @@ Outcome CanDeleteMember(const QString& memberSn) {
     const Decimal balance = Decimal::fromString(
         GetSqlValue("select hy_zhje from jxc_hyxx where hy_sn = ? order by id limit 1", {memberSn}));
     if (!balance.isZero()) return Outcome::refuse(QStringLiteral("该会员卡内还有余额，不能删除！"));
+    // The stored-value journal and its cash rows name the member; deleting him would orphan them.
+    if (!GetSqlValue("select 1 from jxc_hyxf where hy_sn = ? limit 1", {memberSn}).isEmpty())
+        return Outcome::refuse(QStringLiteral("该会员已有储值记录，不能删除！"));
     return Outcome::success();
 }
 

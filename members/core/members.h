@@ -45,8 +45,9 @@ struct TillMember {
 Outcome FindTillMember(const QString& key, const QString& typedPassword, TillMember& out);
 
 // Deleting a member: refused for the walk-in member, for a member named by a sales document
-// ("该会员已发生过业务，不能删除！") and for a card that still holds stored value, which is money the
-// shop owes the member. The caller asks its question between the check and the deletion.
+// ("该会员已发生过业务，不能删除！"), for a card that still holds stored value, which is money the
+// shop owes the member, and for a member whose stored-value journal has rows ("该会员已有储值记录，
+// 不能删除！"), which would be left without their member. The caller asks its question between the check and the deletion.
 Outcome CanDeleteMember(const QString& memberSn);
 // Deletes the member; when he was introduced by another member and jf_jsrjl is set, the referrer's
 // points drop by it. One unit of work.

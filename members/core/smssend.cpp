@@ -144,7 +144,8 @@ void LogSms(const SmsOutcome& o, const QString& smsNo, const QString& memberSn, 
                  .left(kLogNoteLength));
 }
 
-SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decimal amount, bool* nothingDue) {
+SmsOutcome SendMemberSms(const QString& memberSn, const QString& templ,
+                         const QList<QPair<QString, QString>>& values, QString smsNo, bool* nothingDue) {
     if (nothingDue) *nothingDue = true;
     SmsOutcome none;
     none.state = SmsOutcome::State::Sent;
@@ -156,24 +157,26 @@ SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decim
     const QString mobile = Txt(q, 5).trimmed();
     if (mobile.isEmpty()) return none;
     if (nothingDue) *nothingDue = false;
+    QList<QPair<QString, QString>> all = values;
+    all << qMakePair(QStringLiteral("{hyname}"), Txt(q, 0)) << qMakePair(QStringLiteral("{hybh}"), Txt(q, 1))
+        << qMakePair(QStringLiteral("{hysr}"), Txt(q, 2))
+        << qMakePair(QStringLiteral("{czkje}"), Dec(q, 3).toString())
+        << qMakePair(QStringLiteral("{zjf}"), Dec(q, 4).toString());
+    const QString text = ComposeSms(templ, all, SysParams().sms_sign);
+    q.finish();
+    if (smsNo.isEmpty()) smsNo = GetNewDocNo("jxc_smshy", "gl_djh", "SM");
+    const SmsOutcome o = SendSms(text, mobile);
+    LogSms(o, smsNo, memberSn, mobile, text);
+    return o;
+}
+
+SmsOutcome SendPurchaseSms(const QString& saleNo, const QString& memberSn, Decimal amount, bool* nothingDue) {
     const QString points =
         Decimal::fromString(
             GetSqlValue("select pos_bcjf from jxc_posxsd where gl_djh=? order by id limit 1", {saleNo}))
             .toString();
-    const QString text = ComposeSms(SysParams().sms_xfnote,
-                                    {{"{hyname}", Txt(q, 0)},
-                                     {"{hybh}", Txt(q, 1)},
-                                     {"{hysr}", Txt(q, 2)},
-                                     {"{xfje}", amount.toString()},
-                                     {"{bcjf}", points},
-                                     {"{czkje}", Dec(q, 3).toString()},
-                                     {"{zjf}", Dec(q, 4).toString()}},
-                                    SysParams().sms_sign);
-    q.finish();
-    const QString smsNo = GetNewDocNo("jxc_smshy", "gl_djh", "SM");
-    const SmsOutcome o = SendSms(text, mobile);
-    LogSms(o, smsNo, memberSn, mobile, text);
-    return o;
+    return SendMemberSms(memberSn, SysParams().sms_xfnote, {{"{xfje}", amount.toString()}, {"{bcjf}", points}}, {},
+                         nothingDue);
 }
 
 SmsSettings LoadSmsSettings() {

@@ -41,6 +41,14 @@ SmsOutcome SendSms(const QString& message, const QString& mobile);
 void LogSms(const SmsOutcome& o, const QString& smsNo, const QString& memberSn, const QString& mobile,
             const QString& text);
 
+// A message to a member from a template: nothing (nothingDue) unless cs_sms is on and the member has
+// a mobile number. The template is filled with the values given and the member's figures as they
+// stand (name, card, birthday, stored value, points total); sent and logged under smsNo, drawn when
+// empty.
+SmsOutcome SendMemberSms(const QString& memberSn, const QString& templ,
+                         const QList<QPair<QString, QString>>& values, QString smsNo = {},
+                         bool* nothingDue = nullptr);
+
 // The automatic purchase message of a counter sale to a member: nothing unless cs_sms is on and the
 // member has a mobile number. Fills the purchase template with the member's figures as they stand
 // (name, card, birthday, stored value, points total), the amount and the sale's points

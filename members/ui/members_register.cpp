@@ -1,7 +1,23 @@
 #include "members_register.h"
+#include "hygl.h"
+#include "hygl_add.h"
+#include "hygl_card.h"
+#include "hyksz.h"
+#include "hyxf.h"
 #include "menuregistry.h"
 #include "smscs.h"
 
 void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sms_Cs>();
+    RegisterMenuWindow<TF_Hygl>();
+    RegisterMenuWindow<TF_Hygl_Add>();
+    RegisterMenuWindow<TF_Hygl_Modi>();
+    RegisterMenuWindow<TF_Hygl_Sf>();
+    RegisterMenuWindow<TF_Hyksz>();
+    RegisterMenuWindow<TF_Hyxf>();
+    RegisterMenuWindow<TF_Hyxf_pl>();
+    RegisterMenuWindow<TF_Hygl_Hk>();
+    RegisterMenuWindow<TF_Hygl_Pwd>();
+    RegisterMenuWindow<TF_Hygl_Zz>();
+    RegisterMenuWindow<TF_Hygl_Zz2>();
 }
