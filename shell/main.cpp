@@ -26,11 +26,15 @@ int main(int argc, char** argv) {
     }
     TF_MainForm mainForm;
     std::unique_ptr<TF_DataModule> dataModule;
+    bool connected = false;
     Guard([&] {
         dataModule = std::make_unique<TF_DataModule>(false);
         ConnectAccountDb(QStringLiteral("jxc.mdb"));
+        connected = true;
     });
-    if (EndRequested()) return 1;
+    // Without its database (a wrong server password, a server not reached) the program ends after
+    // that first message: every window behind it would only fail again.
+    if (EndRequested() || !connected) return 1;
 
     LoginHooks hooks;
     // The back office's login brings the database to the current layout, after its log line and

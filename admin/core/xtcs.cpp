@@ -250,6 +250,10 @@ void writeRow(const QString& table, const ParamValues& values, bool withPayment)
     QVariantList params;
     for (const ParamField& f : ParamFields()) {
         if (f.table != table || !included(f, withPayment) || !values.contains(f.column)) continue;
+        // Saving on a PC without the installation key must not wipe what the others can read.
+        if (f.kind == ParamKind::Secret && values.value(f.column).trimmed().isEmpty() &&
+            ParamSecretUnreadable(f.column))
+            continue;
         sets << f.column + QStringLiteral(" = ?");
         params << columnValue(f, values.value(f.column), values);
     }
@@ -296,6 +300,15 @@ const ParamField* FindParamField(const QString& column) {
     for (const ParamField& f : ParamFields())
         if (f.column == column) return &f;
     return nullptr;
+}
+
+bool ParamSecretUnreadable(const QString& column) {
+    const ParamField* f = FindParamField(column);
+    if (!f || f->kind != ParamKind::Secret) return false;
+    bool readable = true;
+    UnprotectSecret(GetSqlValue(QStringLiteral("select %1 from %2 order by id limit 1").arg(f->column, f->table)),
+                    &readable);
+    return !readable;
 }
 
 ParamValues LoadParamValues(bool withPayment) {

@@ -39,6 +39,11 @@ using ParamValues = QMap<QString, QString>;
 // the merchant key comes back readable for him to edit.
 ParamValues LoadParamValues(bool withPayment);
 
+// The stored secret of a column cannot be read on this PC (the installation key vendrel.key is
+// missing or another one): the window shows kSecretUnreadableText in place of it, and a save
+// leaves it as it is unless a new one was typed.
+bool ParamSecretUnreadable(const QString& column);
+
 struct ParamSave {
     Outcome outcome;
     // A switch the operator declined to turn on in the question of the save: the window clears it.

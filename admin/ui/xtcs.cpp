@@ -1,4 +1,5 @@
 #include "xtcs.h"
+#include "secrets.h"
 #include "desktop.h"
 #include "errorhandler.h"
 #include "programfolder.h"
@@ -55,8 +56,11 @@ void TF_Xtcs::fill() {
             box->setChecked(v == QLatin1String("1"));
         else if (auto* combo = findChild<QComboBox*>(f.control))
             combo->setCurrentIndex(v.toInt());
-        else if (auto* edit = findChild<QLineEdit*>(f.control))
+        else if (auto* edit = findChild<QLineEdit*>(f.control)) {
             edit->setText(v);
+            if (f.kind == ParamKind::Secret)
+                edit->setPlaceholderText(ParamSecretUnreadable(f.column) ? kSecretUnreadableText : QString());
+        }
     }
     m_loading = false;
 }

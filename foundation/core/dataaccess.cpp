@@ -72,6 +72,7 @@ QSqlDatabase openServerDb(const QString& connection, const QString& fileName) {
         }
         QSqlDatabase::removeDatabase(connection);
     }
+    if (InstallSettings::databasePasswordIsSample()) throw DbError(InstallSettings::kSamplePasswordText);
     const InstallSettings::DatabaseServer server = InstallSettings::databaseServer();
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
     db.setHostName(server.host);
@@ -262,21 +263,55 @@ void CloseExcelConn() {
 }
 
 QSqlQuery PrepareSql(const QString& sql, const QString& connection) {
+    EnsureConnection(connection);
     QSqlQuery q(DataModule().database(connection));
-    if (!q.prepare(sql)) throw SqlFailure(q.lastError(), sql);
-    return q;
+    if (q.prepare(sql)) return q;
+    const QSqlError e = q.lastError();
+    if (!ReopenAfterFailure(connection, e)) throw SqlFailure(e, sql);
+    QSqlQuery again(DataModule().database(connection));
+    if (!again.prepare(sql)) throw SqlFailure(again.lastError(), sql);
+    return again;
 }
 
-void ExecPrepared(QSqlQuery& q, const QVariantList& params) {
+namespace {
+// The data module's connection a query runs on (empty for another one).
+QString connectionOf(const QSqlQuery& q) {
+    for (const QString& c : {kMainConn, kCatalogConn}) {
+        if (QSqlDatabase::contains(c) && QSqlDatabase::database(c, false).driver() == q.driver()) return c;
+    }
+    return QString();
+}
+
+bool execBound(QSqlQuery& q, const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
-    if (!q.exec()) throw SqlFailure(q.lastError(), q.lastQuery());
+    return q.exec();
+}
+} // namespace
+
+void ExecPrepared(QSqlQuery& q, const QVariantList& params) {
+    if (execBound(q, params)) return;
+    const QSqlError e = q.lastError();
+    const QString sql = q.lastQuery();
+    const QString connection = connectionOf(q);
+    // The statement is let go on the connection it was prepared on, not on a reopened one.
+    q.clear();
+    if (connection.isEmpty() || !ReopenAfterFailure(connection, e)) throw SqlFailure(e, sql);
+    // The reopened connection knows nothing of the statement: it is prepared again.
+    q = QSqlQuery(DataModule().database(connection));
+    ReadForwardOnly(q);
+    if (!q.prepare(sql) || !execBound(q, params)) throw SqlFailure(q.lastError(), sql);
 }
 
 void ExecSql(const QString& sql, const QVariantList& params, const QString& connection) {
+    EnsureConnection(connection);
     QSqlDatabase db = DataModule().database(connection);
     if (params.isEmpty() && DialectOf(db) == Dialect::Postgres) {
         QSqlQuery q(db);
-        if (!q.exec(sql)) throw SqlFailure(q.lastError(), sql);
+        if (q.exec(sql)) return;
+        const QSqlError e = q.lastError();
+        if (!ReopenAfterFailure(connection, e)) throw SqlFailure(e, sql);
+        QSqlQuery again(DataModule().database(connection));
+        if (!again.exec(sql)) throw SqlFailure(again.lastError(), sql);
         return;
     }
     QSqlQuery q = PrepareSql(sql, connection);
@@ -414,7 +449,7 @@ void ForEachRow(const QString& sql, const QVariantList& params,
         if (!forEachSqliteRow(h, sql, params, each, columns, &error, &code)) {
             // Busy or locked: another program holds the database, as SqlFailure tells it.
             const bool concurrency = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-            throw DbError((concurrency ? kConcurrencyText + "\n" : QString()) + error + "\n" + sql, concurrency);
+            throw DbError((concurrency ? kConcurrencyText + "\n" : QString()) + error + "\n" + sql, concurrency, true);
         }
         return;
     }

@@ -2,7 +2,9 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "dialect.h"
+#include "transaction.h"
 #include <QSqlError>
+#include <QtGlobal>
 
 TF_DataModule* F_DataModule = nullptr;
 
@@ -44,8 +46,55 @@ void QuerySlot::setSql(const QString& sql, const QVariantList& params) {
     m_params = params;
 }
 
-void QuerySlot::prepare() {
+namespace {
+bool isServerConnection(const QSqlDatabase& db) {
+    return db.isValid() && DialectOf(db) == Dialect::Postgres;
+}
+
+// A failed statement may be the server's answer or a broken connection: a probe tells them apart
+// (inside an aborted unit of work the server still answers it, with a state code).
+bool connectionLost(QSqlDatabase& db) {
+    if (!db.isOpen()) return true;
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("select 1"))) return false;
+    return IsConnectionLost(probe.lastError());
+}
+
+void reopen(const QString& connection, QSqlDatabase& db) {
+    if (F_DataModule) F_DataModule->closeSlots(connection);
+    db.close();
+    if (!db.open()) {
+        qWarning("database server not reachable (%s): %s", qPrintable(connection), qPrintable(db.lastError().text()));
+        throw DbError(kServerAwayText);
+    }
+    try {
+        PrepareServerConnection(db);
+    } catch (const DbError& e) {
+        qWarning("database server connection not usable (%s): %s", qPrintable(connection), qPrintable(e.text()));
+        db.close();
+        throw DbError(kServerAwayText);
+    }
+}
+} // namespace
+
+void EnsureConnection(const QString& connection) {
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!isServerConnection(db) || db.isOpen() || Transaction::depth(connection) > 0) return;
+    reopen(connection, db);
+}
+
+bool ReopenAfterFailure(const QString& connection, const QSqlError& e) {
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!isServerConnection(db) || !IsConnectionLost(e) || !connectionLost(db)) return false;
+    qWarning("database server connection lost (%s): %s", qPrintable(connection), qPrintable(e.text()));
+    if (Transaction::depth(connection) > 0) throw DbError(kServerLostInWorkText);
+    reopen(connection, db);
+    return true;
+}
+
+bool QuerySlot::prepare(QSqlError* error) {
     close();
+    EnsureConnection(m_connection);
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isValid() || !db.isOpen()) {
         throw DbError(QStringLiteral("数据库连接未打开：%1").arg(m_connection));
@@ -55,32 +104,36 @@ void QuerySlot::prepare() {
     // The server prepares only selects and row changes; a statement without values (a create, an
     // alter, a set) runs as it stands.
     m_direct = m_params.isEmpty() && DialectOf(db) == Dialect::Postgres;
-    if (m_direct) return;
+    if (m_direct) return true;
     if (!m_query->prepare(m_sql)) {
-        const QSqlError e = m_query->lastError();
+        *error = m_query->lastError();
         m_query.reset();
-        throw SqlFailure(e, m_sql);
+        return false;
     }
     for (int i = 0; i < m_params.size(); ++i) m_query->bindValue(i, m_params.at(i));
+    return true;
+}
+
+void QuerySlot::run() {
+    // A connection lost since the last statement is reopened once and the statement run again.
+    for (bool first = true;; first = false) {
+        QSqlError e;
+        if (prepare(&e)) {
+            if (m_direct ? m_query->exec(m_sql) : m_query->exec()) return;
+            e = m_query->lastError();
+            m_query.reset();
+        }
+        if (!first || !ReopenAfterFailure(m_connection, e)) throw SqlFailure(e, m_sql);
+    }
 }
 
 void QuerySlot::open() {
-    prepare();
-    if (!(m_direct ? m_query->exec(m_sql) : m_query->exec())) {
-        const QSqlError e = m_query->lastError();
-        m_query.reset();
-        throw SqlFailure(e, m_sql);
-    }
+    run();
     m_open = true;
 }
 
 int QuerySlot::exec() {
-    prepare();
-    if (!(m_direct ? m_query->exec(m_sql) : m_query->exec())) {
-        const QSqlError e = m_query->lastError();
-        m_query.reset();
-        throw SqlFailure(e, m_sql);
-    }
+    run();
     int n = m_query->numRowsAffected();
     m_query->finish();
     m_query.reset();

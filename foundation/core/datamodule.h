@@ -3,6 +3,7 @@
 // windows and routines share. One instance, created at start-up right after the main window.
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -36,7 +37,10 @@ public:
     QSqlRecord record() const { return m_query->record(); }
 
 private:
-    void prepare();
+    // False with the driver's error when the statement cannot be prepared; throws DbError when the
+    // connection is not open.
+    bool prepare(QSqlError* error);
+    void run();
     QString m_name, m_connection, m_sql;
     QVariantList m_params;
     std::unique_ptr<QSqlQuery> m_query;
@@ -68,6 +72,17 @@ public:
 private:
     QHash<QString, std::shared_ptr<QuerySlot>> m_slots;
 };
+
+// A server connection is reopened when it was lost (the server restarted, the network dropped)
+// while no unit of work is open on it; what was open of a unit of work the server has undone.
+// Before a statement: a connection that an earlier reopening left closed is opened again. Throws
+// DbError(kServerAwayText) while the server cannot be reached.
+void EnsureConnection(const QString& connection);
+// After a failed statement: true when the server connection was lost outside a unit of work and is
+// open again, so that the statement may run once more. Inside a unit of work a lost connection
+// throws DbError(kServerLostInWorkText); false for every other failure. The driver's details go to
+// the log only.
+bool ReopenAfterFailure(const QString& connection, const QSqlError& e);
 
 // The single instance (null before it is created and after it is destroyed).
 extern TF_DataModule* F_DataModule;

@@ -52,9 +52,10 @@ QString LikeAnyCaseSql(Dialect d, const QString& column) {
 bool TableExistsOn(const QSqlDatabase& db, const QString& table) {
     QSqlQuery q(db);
     if (DialectOf(db) == Dialect::Postgres) {
-        q.prepare(
-            QStringLiteral("select 1 from information_schema.tables where table_schema=current_schema() "
-                           "and table_name=?"));
+        // The catalogue itself: information_schema lists only the tables the login has rights on.
+        q.prepare(QStringLiteral("select 1 from pg_catalog.pg_class c join pg_catalog.pg_namespace n on "
+                                 "n.oid=c.relnamespace where n.nspname=current_schema() and c.relname=? and "
+                                 "c.relkind in ('r','v','m','p','f')"));
     } else {
         q.prepare(QStringLiteral("select 1 from sqlite_master where type in ('table','view') and "
                                  "lower(name)=lower(?)"));
@@ -75,9 +76,17 @@ bool IsConcurrencyError(const QSqlError& e) {
     return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
+bool IsConnectionLost(const QSqlError& e) {
+    if (!e.isValid() || e.type() == QSqlError::NoError) return false;
+    if (!e.driverText().isEmpty() && e.nativeErrorCode().isEmpty()) return true;
+    const QString code = e.nativeErrorCode();
+    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+           code == QLatin1String("57P02") || code == QLatin1String("57P03");
+}
+
 DbError SqlFailure(const QSqlError& e, const QString& sql) {
-    if (IsConcurrencyError(e)) return DbError(kConcurrencyText + "\n" + e.text() + "\n" + sql, true);
-    return DbError(e.text() + "\n" + sql);
+    if (IsConcurrencyError(e)) return DbError(kConcurrencyText + "\n" + e.text() + "\n" + sql, true, true);
+    return DbError(e.text() + "\n" + sql, false, true);
 }
 
 void PrepareServerConnection(QSqlDatabase& db) {

@@ -47,6 +47,10 @@ bool TableExistsOn(const QSqlDatabase& db, const QString& table);
 // A lock wait that ran out, a deadlock, a serialization failure or a busy database file: the work
 // was rolled back because another PC or program held the same rows, and can simply be done again.
 bool IsConcurrencyError(const QSqlError& e);
+// The server connection broke (the server restarted or went away, the network dropped): every
+// answer the server itself gives carries a state code; a lost connection gives none, or one of the
+// connection and shutdown classes.
+bool IsConnectionLost(const QSqlError& e);
 // The error to throw for a failed statement; a concurrency failure leads with kConcurrencyText.
 DbError SqlFailure(const QSqlError& e, const QString& sql);
 // Settings every server connection gets once it is open: numeric columns arrive as the same doubles

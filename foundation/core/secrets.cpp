@@ -83,6 +83,10 @@ QString SecretKeyPath() {
     return ProgramPath(QStringLiteral("vendrel.key"));
 }
 
+bool EnsureSecretKey() {
+    return !keyForWriting().isEmpty();
+}
+
 bool IsProtectedSecret(const QString& stored) {
     return stored.startsWith(kPrefix);
 }

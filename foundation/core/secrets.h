@@ -12,5 +12,10 @@ QString ProtectSecret(const QString& plain);
 // value cannot be read: the installation key is missing or another one, or the value was altered.
 QString UnprotectSecret(const QString& stored, bool* ok = nullptr);
 bool IsProtectedSecret(const QString& stored);
+// Shown in place of a stored secret that cannot be read on this PC: it is never shown as empty.
+inline const QString kSecretUnreadableText = QStringLiteral("本机无法读取（需要 vendrel.key）");
+// Makes the installation key when this folder has none (the first PC of a shop); false when it
+// cannot be written.
+bool EnsureSecretKey();
 // Where the installation key is kept.
 QString SecretKeyPath();

@@ -11,9 +11,22 @@ QHash<QString, int>& depths() {
     static QHash<QString, int> d;
     return d;
 }
-void execRaw(const QString& connection, const QString& sql) {
+// opening: the first statement of a unit of work, before which a lost connection is reopened and
+// the unit begun on the new one; after it, a lost connection has taken the unit with it.
+void execRaw(const QString& connection, const QString& sql, bool opening = false) {
     QSqlQuery q(DataModule().database(connection));
-    if (!q.exec(sql)) throw SqlFailure(q.lastError(), sql);
+    if (q.exec(sql)) return;
+    const QSqlError e = q.lastError();
+    if (!opening) {
+        if (IsConnectionLost(e) && DialectOf(DataModule().database(connection)) == Dialect::Postgres) {
+            qWarning("database server connection lost: %s", qPrintable(e.text()));
+            throw DbError(kServerLostInWorkText);
+        }
+        throw SqlFailure(e, sql);
+    }
+    if (!ReopenAfterFailure(connection, e)) throw SqlFailure(e, sql);
+    QSqlQuery again(DataModule().database(connection));
+    if (!again.exec(sql)) throw SqlFailure(again.lastError(), sql);
 }
 QString conn(const QString& c) {
     return c.isEmpty() ? kMainConn : c;
@@ -23,10 +36,11 @@ QString conn(const QString& c) {
 Transaction::Transaction(const QString& connection) : m_connection(conn(connection)) {
     int& d = depths()[m_connection];
     if (d == 0) {
+        EnsureConnection(m_connection);
         const QStringList begin = BeginTransactionSql(DialectOf(DataModule().database(m_connection)));
         for (int i = 0; i < begin.size(); ++i) {
             try {
-                execRaw(m_connection, begin.at(i));
+                execRaw(m_connection, begin.at(i), i == 0);
             } catch (...) {
                 if (i > 0) execRaw(m_connection, QStringLiteral("ROLLBACK"));
                 throw;

@@ -5,14 +5,21 @@
 
 namespace {
 bool g_endRequested = false;
+bool g_plainErrorTexts = false;
 std::function<void(int)>& hook() {
     static std::function<void(int)> h;
     return h;
 }
 } // namespace
 
+void SetPlainErrorTexts(bool on) { g_plainErrorTexts = on; }
+
 QString ErrorText(const std::exception& e) {
-    if (auto* db = dynamic_cast<const DbError*>(&e)) return db->text();
+    if (auto* db = dynamic_cast<const DbError*>(&e)) {
+        if (!g_plainErrorTexts || !db->isFromStatement()) return db->text();
+        qWarning("database error: %s", qPrintable(db->text()));
+        return db->isConcurrency() ? kConcurrencyText : kStatementFailedText;
+    }
     return QString::fromLocal8Bit(e.what());
 }
 

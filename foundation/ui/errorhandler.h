@@ -15,7 +15,11 @@ bool EndRequested();
 void SetEndProgramHook(std::function<void(int)> hook);
 void ResetEndRequested();
 
+// The text of an error for the operator. With plain texts on (the counter), a failed statement reads
+// as one sentence (kConcurrencyText when another PC held the rows, else kStatementFailedText) and
+// the engine's text and the statement go to the log.
 QString ErrorText(const std::exception& e);
+void SetPlainErrorTexts(bool on);
 
 // Runs a window handler; whatever it throws reaches the application-wide handler.
 template <class F> void Guard(F&& f) {

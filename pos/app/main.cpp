@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
 
     VdApplication app(argc, argv);
     InstallDefaultUiSeams();
+    // A cashier reads one sentence for a failed statement; the engine's text goes to the log.
+    SetPlainErrorTexts(true);
     // An administrator without a password sets one before his login completes, at the till too.
     InstallFirstPasswordPrompt();
     {
@@ -26,11 +28,15 @@ int main(int argc, char** argv) {
     }
     TF_Posxs saleScreen;
     std::unique_ptr<TF_DataModule> dataModule;
+    bool connected = false;
     Guard([&] {
         dataModule = std::make_unique<TF_DataModule>(false);
         ConnectAccountDb(QStringLiteral("jxc.mdb"));
+        connected = true;
     });
-    if (EndRequested()) return 1;
+    // Without its database (a wrong server password, a server not reached) the program ends after
+    // that first message: every window behind it would only fail again.
+    if (EndRequested() || !connected) return 1;
 
     // Only the back office upgrades the schema; the counter keeps the look it started with.
     SetLoginHooks({});

@@ -1,4 +1,5 @@
 #include "posfk.h"
+#include "secrets.h"
 #include "balancing.h"
 #include "clock.h"
 #include "dataaccess.h"
@@ -242,6 +243,13 @@ PosPaidSale PayPosSale(const PosSaleContext& sale, const PosPayment& p) {
 bool PosOnlinePayEnabled() {
     return StrIsTrue(SysParam("cs_wxzf")) && !SysParam("cs_mchid").trimmed().isEmpty() &&
            !MerchantKey().trimmed().isEmpty();
+}
+
+QString PosOnlinePayRefusal() {
+    if (!StrIsTrue(SysParam("cs_wxzf")) || SysParam("cs_mchid").trimmed().isEmpty()) return {};
+    bool readable = true;
+    UnprotectSecret(GetSqlValue("select cs_key from jxc_xtcs order by id limit 1"), &readable);
+    return readable ? QString() : kMerchantKeyUnreadableText;
 }
 
 bool PosReceiptTickedByDefault() {

@@ -64,6 +64,12 @@ PosPaidSale PayPosSale(const PosSaleContext& sale, const PosPayment& p);
 
 // The online kind is offered only with cs_wxzf on and a merchant number and key set.
 bool PosOnlinePayEnabled();
+// Why the online kind is not offered although the payment switch is on and the merchant number
+// set: the stored merchant key cannot be read on this PC. Empty otherwise.
+QString PosOnlinePayRefusal();
+inline const QString kMerchantKeyUnreadableText = QStringLiteral(
+    "本机无法读取商户密钥（本机程序文件夹中没有安装密钥文件 vendrel.key），不能扫码收款！\r\n\r\n"
+    "请把设置商户密钥的电脑上的 vendrel.key 复制到本机程序文件夹。");
 // The receipt box starts ticked when the receipt settings say so (pp_zjdy).
 bool PosReceiptTickedByDefault();
 

@@ -330,9 +330,22 @@ void TF_Posfk::btnOKClick() {
         !AskYesNo(kInsufficientBalance, kAskCaption))
         return;
     m_btnOK->setEnabled(false);
+    // The payment may wait for another PC's unit of work (up to the server's lock time-out): the
+    // till shows that it is waiting.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
     m_paying = false;
-    m_result = PayPosSale({m_sale.docNo, m_sale.warehouseSn, m_sale.salesmanSn, m_sale.cardNo}, p);
+    try {
+        m_result = PayPosSale({m_sale.docNo, m_sale.warehouseSn, m_sale.salesmanSn, m_sale.cardNo}, p);
+    } catch (...) {
+        // The unit of work was undone (the server away, another PC's lock): the sale stays open
+        // and may be paid again.
+        QApplication::restoreOverrideCursor();
+        m_btnOK->setEnabled(true);
+        m_paying = true;
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
     if (!m_result.outcome) {
         // Nothing was written: the cashier may correct and pay again.
         m_btnOK->setEnabled(true);
@@ -369,7 +382,10 @@ bool TF_Posfk::functionKey(int key) {
         m_rbLhjz->setChecked(true);
         return true;
     case Qt::Key_F11:
-        if (m_rbWxzf->isEnabled()) m_rbWxzf->setChecked(true);
+        if (m_rbWxzf->isEnabled())
+            m_rbWxzf->setChecked(true);
+        else if (const QString why = PosOnlinePayRefusal(); !why.isEmpty())
+            ShowInfo(why);
         return true;
     case Qt::Key_F12:
         btnWxfkClick();

@@ -12,9 +12,11 @@
 #include "productinfo.h"
 #include "programfolder.h"
 #include "recreate.h"
+#include "secrets.h"
 #include "toolargs.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,23 +71,28 @@ void ensureServerDatabase(const InstallSettings::DatabaseServer& server) {
         if (!db.open())
             throw DbError(
                 QStringLiteral("%1:%2: %3").arg(server.host).arg(server.port).arg(db.lastError().text()));
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("select 1 from pg_database where datname=?"));
-        q.addBindValue(server.name);
-        if (!q.exec()) throw DbError(q.lastError().text());
-        if (!q.next()) {
+        {
+            // The statement ends before the connection closes: a prepared one outliving it cannot
+            // be freed on the server any more.
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("select 1 from pg_database where datname=?"));
+            q.addBindValue(server.name);
+            if (!q.exec()) throw DbError(q.lastError().text());
+            const bool exists = q.next();
             q.finish();
-            // The name is an identifier, so it is checked rather than bound.
-            static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
-            if (!plain.match(server.name).hasMatch())
-                throw DbError(QStringLiteral("database name \"%1\": use lower-case letters, digits and _")
-                                  .arg(server.name));
-            if (!q.exec(
-                    QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(server.name)))
-                throw DbError(q.lastError().text());
-            std::fprintf(stdout, "mkdb: created database %s\n", qPrintable(server.name));
+            if (!exists) {
+                // The name is an identifier, so it is checked rather than bound.
+                static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+                if (!plain.match(server.name).hasMatch())
+                    throw DbError(QStringLiteral("database name \"%1\": use lower-case letters, digits and _")
+                                      .arg(server.name));
+                QSqlQuery create(db);
+                if (!create.exec(QStringLiteral("create database %1 encoding 'UTF8' template template0")
+                                     .arg(server.name)))
+                    throw DbError(create.lastError().text());
+                std::fprintf(stdout, "mkdb: created database %s\n", qPrintable(server.name));
+            }
         }
-        q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(conn);
@@ -97,18 +104,37 @@ int makeServerDatabase() {
                      qPrintable(ProgramPath("vendrel.conf")));
         return 2;
     }
+    if (InstallSettings::databasePasswordIsSample()) {
+        std::fprintf(stderr, "mkdb: %s still holds the sample password of the shipped file; set the shop's own "
+                             "login password in [database] password= first\n",
+                     qPrintable(ProgramPath("vendrel.conf")));
+        return 2;
+    }
+    // The file holds the server's password: its owner alone reads it.
+    QFile::setPermissions(ProgramPath("vendrel.conf"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const InstallSettings::DatabaseServer server = InstallSettings::databaseServer();
     ensureServerDatabase(server);
-    TF_DataModule dm(false);
-    ConnectAccountDb("jxc.mdb");
-    // Creating the tables drops them first: a database that already holds a shop stays as it is.
-    if (TableExists("jxc_xtcs")) {
-        std::fprintf(stderr, "mkdb: database %s already holds a shop database; nothing changed\n",
-                     qPrintable(server.name));
+    {
+        TF_DataModule dm(false);
+        ConnectAccountDb("jxc.mdb");
+        // Creating the tables drops them first: a database that already holds a shop stays as it
+        // is, whatever rights the login has on its tables.
+        if (TableExists("jxc_xtcs")) {
+            std::fprintf(stderr, "mkdb: database %s already holds a shop database; nothing changed\n",
+                         qPrintable(server.name));
+            return 1;
+        }
+        CreateAllTables();
+    }
+    std::fprintf(stdout, "mkdb: shop tables created in %s\n", qPrintable(server.name));
+    // Every PC of the shop reads the stored credentials with this one installation key: it is made
+    // here, once, to be copied into each PC's program folder before any of them saves a credential.
+    if (!EnsureSecretKey()) {
+        std::fprintf(stderr, "mkdb: cannot write %s\n", qPrintable(SecretKeyPath()));
         return 1;
     }
-    CreateAllTables();
-    std::fprintf(stdout, "mkdb: shop tables created in %s\n", qPrintable(server.name));
+    std::fprintf(stdout, "mkdb: installation key %s: copy it into the program folder of every PC of the shop\n",
+                 qPrintable(SecretKeyPath()));
     return 0;
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "menuregistry.h"
 #include "password.h"
 #include "programfolder.h"
+#include "secrets.h"
 #include "session.h"
 #include "settingscache.h"
 #include "shellfixture.h"
@@ -294,6 +295,21 @@ TEST_F(AdminWindows, ParametersWindowSavesThroughItsButtonAndReloadsTheCache) {
     });
     Drive::click(form.get(), "btn_Menu6_Btn4");
     EXPECT_EQ(MerchantKey(), "abc");
+
+    // On a PC without the installation key the administrator reads that the key cannot be read
+    // here, and his save keeps it.
+    const QString stored = value("select cs_key from jxc_xtcs");
+    ASSERT_TRUE(QFile::remove(SecretKeyPath()));
+    loginAs("admin");
+    modal.expect("TF_Xtcs", [](QDialog& d) {
+        auto* key = Drive::get<QLineEdit>(&d, "edtKey");
+        EXPECT_EQ(key->text(), "");
+        EXPECT_EQ(key->placeholderText(), kSecretUnreadableText);
+        Drive::click(&d, "btnOK");
+        return d.result();
+    });
+    Drive::click(form.get(), "btn_Menu6_Btn4");
+    EXPECT_EQ(value("select cs_key from jxc_xtcs"), stored);
 }
 
 TEST_F(AdminWindows, HelpPageShowsTheLocalPageAndOpensItsWindows) {

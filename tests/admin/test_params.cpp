@@ -201,3 +201,33 @@ TEST_F(Params, RestoringDefaultsKeepsTheSchemaVersion) {
     RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_sl) values ('JH9', '1', 1)");
     EXPECT_FALSE(RestoreDefaultParams().ok);
 }
+
+// A PC whose folder lacks the installation key shows the stored merchant key as unreadable, never as
+// empty, and its save leaves the key as the other PCs read it; only a newly typed key replaces it.
+TEST_F(Params, APcWithoutTheInstallationKeyKeepsTheStoredMerchantKey) {
+    ASSERT_TRUE(save({{"cs_mchid", "m1"}, {"cs_key", "k-shop"}, {"cs_wxzf", "1"}}).outcome.ok);
+    const QString stored = value("select cs_key from jxc_xtcs");
+    QFile keyFile(SecretKeyPath());
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray key = keyFile.readAll();
+    keyFile.close();
+    ASSERT_TRUE(QFile::remove(SecretKeyPath()));
+
+    EXPECT_TRUE(ParamSecretUnreadable("cs_key"));
+    EXPECT_FALSE(ParamSecretUnreadable("cs_mchid"));
+    ASSERT_TRUE(save({{"cs_kp", "1"}}).outcome.ok);
+    EXPECT_EQ(value("select cs_key from jxc_xtcs"), stored);
+    EXPECT_FALSE(QFile::exists(SecretKeyPath()));
+
+    // The key file copied back: the other PCs' key reads again.
+    {
+        QFile back(SecretKeyPath());
+        ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+        back.write(key);
+    }
+    EXPECT_FALSE(ParamSecretUnreadable("cs_key"));
+    EXPECT_EQ(MerchantKey(), "k-shop");
+    ASSERT_TRUE(QFile::remove(SecretKeyPath()));
+    ASSERT_TRUE(save({{"cs_key", "k-new"}}).outcome.ok);
+    EXPECT_EQ(MerchantKey(), "k-new");
+}

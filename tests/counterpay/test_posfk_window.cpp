@@ -5,6 +5,7 @@
 #include "errorhandler.h"
 #include "posfixture.h"
 #include "programfolder.h"
+#include "secrets.h"
 #include "session.h"
 #include "settingscache.h"
 #include "smsstandin.h"
@@ -228,6 +229,24 @@ TEST_F(PayDialog, OnlineKindByF11PaysOnlyWhatTheGatewayConfirmed) {
     });
     Drive::key(input(), Qt::Key_F5);
     EXPECT_EQ(header(no).mid(0, 6), (QStringList{"6", "0", "0", "0", "0", "25"}));
+}
+
+// A counter whose folder lacks the installation key cannot read the merchant key: its F11 says why
+// it cannot charge instead of doing nothing, and the sale stays to be paid otherwise.
+TEST_F(PayDialog, OnlineKindWithoutTheInstallationKeySaysWhy) {
+    RunSql("update jxc_xtcs set cs_wxzf = 1, cs_mchid = '1000000001', cs_key = ?", {ProtectSecret("k")});
+    ASSERT_TRUE(QFile::remove(SecretKeyPath()));
+    LoadSystemParams();
+    scan("SJK");
+    modal.expect("TF_Posfk", [this](QDialog& d) {
+        EXPECT_FALSE(Drive::find(&d, "rbWxzf")->isEnabled());
+        messages.expectInfo(kMerchantKeyUnreadableText);
+        Drive::key(Drive::find(&d, "edtSfje"), Qt::Key_F11);
+        messages.verify();
+        EXPECT_FALSE(Drive::get<QRadioButton>(&d, "rbWxzf")->isChecked());
+        return int(QDialog::Rejected);
+    });
+    Drive::key(input(), Qt::Key_F5);
 }
 
 TEST_F(PayDialog, DecimalPlacesFromTheSystemMenuCutTheAmountDue) {

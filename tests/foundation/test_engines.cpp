@@ -4,11 +4,15 @@
 #include "dberror.h"
 #include "decimal.h"
 #include "dialect.h"
+#include "installsettings.h"
 #include "testkit.h"
 #include "transaction.h"
+#include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 using Engines = DbTest;
 
@@ -162,4 +166,167 @@ TEST_F(Engines, RowsHandedOverOneByOneAreThoseOfASelect) {
     EXPECT_THROW(ForEachRow(sql, {}, [](const QVariantList&) { throw DbError("stop"); }), DbError);
     RunSql("drop table t_rows");
     EXPECT_FALSE(TableExists("t_rows"));
+}
+
+namespace {
+// What a program sees of a server restart: the server ends its connections. Only this test's
+// database is touched, so the tests running beside it keep their server.
+void endServerConnections(const QString& database) {
+    TestServer::adminValue("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname=?",
+                           {database});
+    for (int i = 0; i < 500; ++i) {
+        if (TestServer::adminValue("select count(*) from pg_stat_activity where datname=?", {database}) == "0")
+            return;
+        QThread::msleep(10);
+    }
+    ADD_FAILURE() << "the server kept the connections of " << database.toStdString();
+}
+
+void allowConnections(const QString& database, bool allow) {
+    TestServer::adminValue(QStringLiteral("alter database %1 allow_connections %2")
+                               .arg(database, allow ? QStringLiteral("true") : QStringLiteral("false")));
+}
+} // namespace
+
+// The server restarts between two actions: the next one connects again and carries on, through
+// each way statements reach the server; while the server is away the operator reads one sentence,
+// and once it is back the program carries on without a restart.
+TEST_F(Engines, AProgramCarriesOnAfterTheServerRestarts) {
+    if (!OnServer()) GTEST_SKIP() << "the embedded file has no connection to lose";
+    RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('1', 'before')");
+    endServerConnections(serverDatabase);
+    RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('2', 'after')");
+    EXPECT_EQ(value("select count(*) from jxc_djbz where dj_name in ('before', 'after')"), "2");
+
+    endServerConnections(serverDatabase);
+    ExecSql("update jxc_djbz set dj_name='again' where dj_sn=?", {"2"});
+    endServerConnections(serverDatabase);
+    {
+        Transaction t;
+        RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('3', 'unit')");
+        t.commit();
+    }
+    endServerConnections(serverDatabase);
+    QStringList names;
+    ForEachRow("select dj_name from jxc_djbz where dj_sn in ('1', '2', '3') order by dj_sn", {},
+               [&](const QVariantList& row) { names << row.at(0).toString(); });
+    EXPECT_EQ(names, QStringList({"before", "again", "unit"}));
+
+    allowConnections(serverDatabase, false);
+    endServerConnections(serverDatabase);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('4', 'away')");
+            ADD_FAILURE() << "a statement ran while the server was away";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), kServerAwayText);
+        }
+    }
+    allowConnections(serverDatabase, true);
+    EXPECT_EQ(value("select dj_name from jxc_djbz where dj_sn='3'"), "unit");
+    EXPECT_EQ(value("select count(*) from jxc_djbz where dj_sn='4'"), "0");
+}
+
+// The connection breaks inside a unit of work: the unit is refused as a whole (the server undid
+// it), nothing of it is kept, and the next action carries on on a new connection.
+TEST_F(Engines, AServerLostInsideAUnitOfWorkRollsItBackAndCarriesOn) {
+    if (!OnServer()) GTEST_SKIP() << "the embedded file has no connection to lose";
+    try {
+        Transaction t;
+        RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('1', 'half')");
+        endServerConnections(serverDatabase);
+        RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('2', 'half')");
+        t.commit();
+        ADD_FAILURE() << "a unit of work went on over a lost connection";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), kServerLostInWorkText);
+    }
+    EXPECT_EQ(Transaction::depth(), 0);
+    EXPECT_EQ(value("select count(*) from jxc_djbz where dj_name='half'"), "0");
+    {
+        Transaction t;
+        RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('3', 'whole')");
+        t.commit();
+    }
+    EXPECT_EQ(value("select count(*) from jxc_djbz where dj_name='whole'"), "1");
+}
+
+namespace {
+// Logins of the group below must give their password even over the socket: the test cluster
+// trusts every other login, and the group's line goes first in its pg_hba.conf once.
+void requirePasswordsOfGroup(const QString& group) {
+    TestServer::adminValue(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = '%1') "
+                                          "then create role %1 nologin; end if; end $$")
+                               .arg(group));
+    const QString hba = TestServer::adminValue("show hba_file");
+    const QString lines = TestServer::adminValue("select pg_read_file(?)", {hba});
+    const QString line = QStringLiteral("local all +%1 scram-sha-256\n").arg(group);
+    if (lines.startsWith(line)) return;
+    // Written by the server itself, which owns the file.
+    const QString object = TestServer::adminValue("select lo_from_bytea(0, convert_to(?, 'UTF8'))", {line + lines});
+    TestServer::adminValue("select lo_export(?::oid, ?)", {object, hba});
+    TestServer::adminValue("select lo_unlink(?::oid)", {object});
+    TestServer::adminValue("select pg_reload_conf()");
+}
+
+QString sqlLiteral(const QString& text) {
+    return '\'' + QString(text).replace('\'', QStringLiteral("''")) + '\'';
+}
+} // namespace
+
+// A login's password may hold any character the server accepts: written after "password=" as it
+// stands (or quoted where it has spaces at its ends), it connects; a wrong one does not.
+TEST_F(Engines, PasswordsWithAnyCharacterConnect) {
+    if (!OnServer()) GTEST_SKIP() << "the embedded file takes no password";
+    const QString group = QStringLiteral("vdt_password_logins");
+    requirePasswordsOfGroup(group);
+    struct Case {
+        QString password, written;
+    };
+    const QList<Case> cases{
+        {"ab,cd", "ab,cd"},
+        {"ab;cd", "ab;cd"},
+        {"ab\"cd", "ab\"cd"},
+        {"ab\\cd", "ab\\cd"},
+        {"x'y=z#;,\\\"", "x'y=z#;,\\\""},
+        {"  edge\\ \"", "\"  edge\\\\ \\\"\""},
+        {QStringLiteral("店密码;1"), QStringLiteral("店密码;1")},
+    };
+    auto writeConf = [&](const QString& user, const QString& written) {
+        QFile conf(folder->path() + "/vendrel.conf");
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write(QStringLiteral("[database]\nengine=postgres\nhost=%1\nport=%2\nname=%3\nuser=%4\npassword=%5\n")
+                       .arg(qEnvironmentVariable("PGHOST"), qEnvironmentVariable("PGPORT", "5432"), serverDatabase,
+                            user, written)
+                       .toUtf8());
+    };
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString user = QStringLiteral("vdt_pw_%1_%2").arg(QCoreApplication::applicationPid()).arg(i);
+        TestServer::adminValue(QStringLiteral("drop role if exists %1").arg(user));
+        TestServer::adminValue(QStringLiteral("create role %1 login password %2 in role %3")
+                                   .arg(user, sqlLiteral(cases[i].password), group));
+        writeConf(user, cases[i].written);
+        try {
+            ConnectAccountDb("jxc.mdb");
+            EXPECT_EQ(value("select current_user"), user) << cases[i].written.toStdString();
+        } catch (const DbError& e) {
+            ADD_FAILURE() << cases[i].written.toStdString() << ": " << e.text().toStdString();
+        }
+        writeConf(user, cases[i].password + "x");
+        EXPECT_THROW(ConnectAccountDb("jxc.mdb"), DbError) << cases[i].written.toStdString();
+    }
+    // The sample of the shipped settings never reaches a server.
+    writeConf(QStringLiteral("vdtest"), QStringLiteral("kq5731"));
+    try {
+        ConnectAccountDb("jxc.mdb");
+        ADD_FAILURE() << "connected with the sample password";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), InstallSettings::kSamplePasswordText);
+    }
+    QFile::remove(folder->path() + "/vendrel.conf");
+    TestServer::pointFolderAt(folder->path(), serverDatabase);
+    ConnectAccountDb("jxc.mdb");
+    for (int i = 0; i < cases.size(); ++i)
+        TestServer::adminValue(
+            QStringLiteral("drop role if exists vdt_pw_%1_%2").arg(QCoreApplication::applicationPid()).arg(i));
 }

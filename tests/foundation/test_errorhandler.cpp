@@ -1,5 +1,9 @@
 #include "errorhandler.h"
+#include "dataaccess.h"
+#include "dberror.h"
+#include "dialect.h"
 #include "testkit.h"
+#include <QSqlError>
 
 using ErrorHandler = DbTest;
 
@@ -50,4 +54,25 @@ TEST_F(ErrorHandler, GuardPassesErrorsOn) {
     messages.expectError("boom");
     Guard([] { throw std::runtime_error("BOOM"); });
     EXPECT_EQ(endCalls, 0);
+}
+
+// At the counter a failed statement reads as one sentence, without the engine's English or the
+// statement; the program's own sentences and other errors stay as they are.
+TEST_F(ErrorHandler, TheCounterShowsOneSentenceForAFailedStatement) {
+    SetPlainErrorTexts(true);
+    messages.expectError(kStatementFailedText);
+    Guard([] { RunSql("update no_such_table set x = ?", {1}); });
+    messages.expectError(kConcurrencyText);
+    Guard([] { throw SqlFailure(QSqlError("database is locked", "database is locked", QSqlError::StatementError,
+                                          QStringLiteral("5")),
+                                "update jxc_goods set g_name = ?"); });
+    messages.expectError(kServerAwayText);
+    Guard([] { throw DbError(kServerAwayText); });
+    messages.verify();
+    for (const QString& seen : messages.seen)
+        EXPECT_FALSE(seen.contains("no_such_table") || seen.contains("update")) << seen.toStdString();
+    SetPlainErrorTexts(false);
+    messages.expectError("no_such_table", true);
+    Guard([] { RunSql("update no_such_table set x = ?", {1}); });
+    messages.verify();
 }

@@ -169,6 +169,18 @@ bool databaseExists(const QString& name) {
 }
 } // namespace
 
+QString TestServer::adminValue(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(adminDb());
+    const bool ok = params.isEmpty() ? q.exec(sql) : [&] {
+        if (!q.prepare(sql)) return false;
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params.at(i));
+        return q.exec();
+    }();
+    if (!ok) throw DbError(q.lastError().text() + "\n" + sql);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 void TestServer::pointFolderAt(const QString& folder, const QString& database) {
     QSettings conf(folder + "/vendrel.conf", QSettings::IniFormat);
     conf.setValue("database/engine", "postgres");

@@ -111,4 +111,7 @@ QString createDatabase();
 void dropDatabase(const QString& name);
 // Writes the folder's vendrel.conf so that the programs' own connect routines reach that database.
 void pointFolderAt(const QString& folder, const QString& database);
+// A statement on the server's maintenance database as its superuser (logins, other backends); the
+// first value of the first row as text.
+QString adminValue(const QString& sql, const QVariantList& params = {});
 } // namespace TestServer
