@@ -9,6 +9,8 @@
 #include "posfk.h"
 #include "posxs_hy.h"
 #include "posxsws.h"
+#include "posprinset.h"
+#include "posxp.h"
 #include "productinfo.h"
 #include "pwdmodi.h"
 #include "session.h"
@@ -119,10 +121,10 @@ void TF_Posxs::buildMenu() {
         {"mnuFont", "商品列表字体设置(&N)", [this] { menuFontClick(); }},
         {"mnuSyymx", "打印当前收银员明细(&P)", nullptr},
         {"mnuHotKey", "快捷键设置(&Q)", nullptr},
-        {"mnuPrintSet", "打印设置(&R)", nullptr},
+        {"mnuPrintSet", "打印设置(&R)", [] { ShowPosPrintSettings(); }},
         {"mnuXsws", "小数位数设置(&O)", [] { WindowRegistry::showModal<TF_Posxsws>(); }},
         {"mnuPwd", "修改密码(&S)", [] { WindowRegistry::showModal<TF_PwdModi>(); }},
-        {"mnuReprint", "补打小票(&T)", nullptr},
+        {"mnuReprint", "补打小票(&T)", [] { WindowRegistry::showModal<TF_Posxp_Bd>(); }},
         {"mnuHeld", "挂账查询(&U)", nullptr},
         {"mnuGift", "兑换赠品(&V)", nullptr},
         {"mnuCashIn", "入款(&W)", nullptr},
@@ -516,8 +518,11 @@ void TF_Posxs::posFk() {
                  GetComboCode(m_salesmen, ui->comYwy->currentIndex()), m_balanceText},
                 true);
     Modal().run(dlg);
+    const bool receipt = dlg.printReceipt();
+    const int copies = dlg.copies();
     dlg.setSale({}, false);
     const PosPaidSale paid = dlg.result();
+    const QString paidNo = m_sale.docNo;
     if (!paid.outcome) {
         ui->edtInput->setFocus();
         return;
@@ -525,6 +530,7 @@ void TF_Posxs::posFk() {
     // The sale is stored: the screen moves on to the next one before anything else is told.
     setInitValue();
     ui->edtInput->setFocus();
+    if (receipt) PrintPaidReceipt(paidNo, copies);
     if (paid.smsDue && !paid.sms.sent()) ShowInfo(QStringLiteral("会员消费短信未能发送：") + paid.sms.error);
 }
 
