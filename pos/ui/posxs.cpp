@@ -10,6 +10,9 @@
 #include "posxs_hy.h"
 #include "posxsws.h"
 #include "posprinset.h"
+#include "posrk.h"
+#include "posth.h"
+#include "posjb.h"
 #include "posxp.h"
 #include "productinfo.h"
 #include "pwdmodi.h"
@@ -119,7 +122,7 @@ void TF_Posxs::buildMenu() {
     // Entries whose dialogs have not arrived yet stay in their place, disabled.
     const QList<Entry> entries{
         {"mnuFont", "商品列表字体设置(&N)", [this] { menuFontClick(); }},
-        {"mnuSyymx", "打印当前收银员明细(&P)", nullptr},
+        {"mnuSyymx", "打印当前收银员明细(&P)", [] { WindowRegistry::showModal<TF_Possyymx>(); }},
         {"mnuHotKey", "快捷键设置(&Q)", nullptr},
         {"mnuPrintSet", "打印设置(&R)", [] { ShowPosPrintSettings(); }},
         {"mnuXsws", "小数位数设置(&O)", [] { WindowRegistry::showModal<TF_Posxsws>(); }},
@@ -127,10 +130,10 @@ void TF_Posxs::buildMenu() {
         {"mnuReprint", "补打小票(&T)", [] { WindowRegistry::showModal<TF_Posxp_Bd>(); }},
         {"mnuHeld", "挂账查询(&U)", nullptr},
         {"mnuGift", "兑换赠品(&V)", nullptr},
-        {"mnuCashIn", "入款(&W)", nullptr},
-        {"mnuCashOut", "出款(&X)", nullptr},
-        {"mnuReturn", "顾客退货(&Y)", nullptr},
-        {"mnuShift", "换班(&H)", nullptr},
+        {"mnuCashIn", "入款(&W)", [] { PosCashIn(); }},
+        {"mnuCashOut", "出款(&X)", [] { PosCashOut(); }},
+        {"mnuReturn", "顾客退货(&Y)", [] { PosCustomerReturn(); }},
+        {"mnuShift", "换班(&H)", [this] { PosShiftHandover(*this); }},
         {"mnuExit", "退出(&Z)", [this] { close(); }},
     };
     for (const Entry& e : entries) {
