@@ -6,6 +6,7 @@
 #include "posxs.h"
 #include "report.h"
 #include "session.h"
+#include "posgrid.h"
 #include "ui_posjb.h"
 #include "ui_possyymx.h"
 #include "uikit.h"
@@ -24,12 +25,6 @@ void setStamp(QDateEdit* d, QTimeEdit* t, const QDateTime& at) {
     t->setTime(at.time());
 }
 
-QTableWidgetItem* cell(const QString& text, bool number = false) {
-    auto* it = new QTableWidgetItem(text);
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    if (number) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return it;
-}
 
 QList<ColumnSpec> historyColumns() {
     const QString money = QStringLiteral("0.00");
@@ -184,10 +179,8 @@ void PosShiftHandover(TF_Posxs& screen) {
 
 TF_Possyymx::TF_Possyymx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Possyymx) {
     ui->setupUi(this);
-    ui->gridDetail->setColumnCount(4);
-    ui->gridDetail->setHorizontalHeaderLabels({QStringLiteral("商品编号"), QStringLiteral("商品名称"),
-                                               QStringLiteral("商品数量"), QStringLiteral("商品金额")});
-    ui->gridDetail->horizontalHeader()->setStretchLastSection(true);
+    SetUpPosGrid(ui->gridDetail, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品数量"),
+                                  QStringLiteral("商品金额")});
     onClick(ui->btnQuery, &TF_Possyymx::btnQueryClick);
     onClick(ui->btnPrint, &TF_Possyymx::btnPrintClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
@@ -221,10 +214,10 @@ void TF_Possyymx::btnQueryClick() {
     Decimal qty, amount;
     for (int r = 0; r < m_rows.size(); ++r) {
         const PosCashierGoods& l = m_rows[r];
-        g->setItem(r, 0, cell(l.goodsSn));
-        g->setItem(r, 1, cell(l.name));
-        g->setItem(r, 2, cell(l.quantity.toString(), true));
-        g->setItem(r, 3, cell(l.amount.toString(2), true));
+        g->setItem(r, 0, PosGridCell(l.goodsSn));
+        g->setItem(r, 1, PosGridCell(l.name));
+        g->setItem(r, 2, PosGridCell(l.quantity.toString(), true));
+        g->setItem(r, 3, PosGridCell(l.amount.toString(2), true));
         qty += l.quantity;
         amount += l.amount;
     }

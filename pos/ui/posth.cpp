@@ -1,6 +1,7 @@
 #include "posth.h"
 #include "core/posxs.h"
 #include "posgzsq.h"
+#include "posgrid.h"
 #include "ui_posth.h"
 #include "ui_posth_je.h"
 #include "uikit.h"
@@ -12,12 +13,6 @@
 namespace {
 enum Column { cGoods, cName, cUnit, cSpec, cColor, cPrice, cSold, cQty, cAmount };
 
-QTableWidgetItem* cell(const QString& text, bool number = false) {
-    auto* it = new QTableWidgetItem(text);
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    if (number) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return it;
-}
 } // namespace
 
 TF_Posth_Je::TF_Posth_Je(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posth_Je) {
@@ -52,14 +47,9 @@ void TF_Posth_Je::btnOKClick() {
 
 TF_Posth::TF_Posth(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posth) {
     ui->setupUi(this);
-    ui->gridLines->setColumnCount(9);
-    ui->gridLines->setHorizontalHeaderLabels(
-        {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("规格型号"),
-         QStringLiteral("颜色"), QStringLiteral("单价"), QStringLiteral("销售数量"), QStringLiteral("退货数量"),
-         QStringLiteral("总金额")});
-    ui->gridLines->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->gridLines->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui->gridLines->horizontalHeader()->setStretchLastSection(true);
+    SetUpPosGrid(ui->gridLines, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                                 QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("单价"),
+                                 QStringLiteral("销售数量"), QStringLiteral("退货数量"), QStringLiteral("总金额")});
     ui->edtSlNew->setValidator(new QIntValidator(-99999999, 99999999, ui->edtSlNew));
     connect(ui->edtXsdh, &QLineEdit::returnPressed, this, [this] { Guard([this] { saleEntered(); }); });
     connect(ui->edtXsdh, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -104,19 +94,19 @@ void TF_Posth::loadLines() {
     Decimal qty, sold, amount;
     for (int r = 0; r < lines.size(); ++r) {
         const PosReturnLine& l = lines[r];
-        auto* first = cell(l.goodsSn);
+        auto* first = PosGridCell(l.goodsSn);
         first->setData(Qt::UserRole, l.id);
         // What the goods filter compares: short code, name, code and spec.
         first->setData(Qt::UserRole + 1, (l.shortCode + '\n' + l.name + '\n' + l.goodsSn + '\n' + l.spec).toUpper());
         g->setItem(r, cGoods, first);
-        g->setItem(r, cName, cell(l.name));
-        g->setItem(r, cUnit, cell(l.unit));
-        g->setItem(r, cSpec, cell(l.spec));
-        g->setItem(r, cColor, cell(l.color));
-        g->setItem(r, cPrice, cell(l.price.toString(2), true));
-        g->setItem(r, cSold, cell(l.sold.toString(), true));
-        g->setItem(r, cQty, cell(l.quantity.toString(), true));
-        g->setItem(r, cAmount, cell(l.amount.toString(2), true));
+        g->setItem(r, cName, PosGridCell(l.name));
+        g->setItem(r, cUnit, PosGridCell(l.unit));
+        g->setItem(r, cSpec, PosGridCell(l.spec));
+        g->setItem(r, cColor, PosGridCell(l.color));
+        g->setItem(r, cPrice, PosGridCell(l.price.toString(2), true));
+        g->setItem(r, cSold, PosGridCell(l.sold.toString(), true));
+        g->setItem(r, cQty, PosGridCell(l.quantity.toString(), true));
+        g->setItem(r, cAmount, PosGridCell(l.amount.toString(2), true));
         qty += l.quantity;
         sold += l.sold;
         amount += l.amount;

@@ -4,18 +4,10 @@
 #include "dataaccess.h"
 #include "messages.h"
 #include "report.h"
+#include "posgrid.h"
 #include "ui_posxp_bd.h"
 #include <QHeaderView>
 #include <QSqlQuery>
-
-namespace {
-QTableWidgetItem* cell(const QString& text, bool number = false) {
-    auto* it = new QTableWidgetItem(text);
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    if (number) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return it;
-}
-} // namespace
 
 void PreparePosReceipt(Report& report, const QString& docNo) {
     report.loadTemplate(PosReceiptTemplate());
@@ -52,19 +44,10 @@ void previewXp(const QString& docNo, QWidget* parent) {
 
 TF_Posxp_Bd::TF_Posxp_Bd(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posxp_Bd) {
     ui->setupUi(this);
-    ui->gridDocs->setColumnCount(6);
-    ui->gridDocs->setHorizontalHeaderLabels({QStringLiteral("销售单号"), QStringLiteral("销售时间"),
-                                             QStringLiteral("会员编号"), QStringLiteral("会员姓名"),
-                                             QStringLiteral("应付金额"), QStringLiteral("操作员")});
-    ui->gridLines->setColumnCount(6);
-    ui->gridLines->setHorizontalHeaderLabels({QStringLiteral("商品名称"), QStringLiteral("单价"),
-                                              QStringLiteral("折扣"), QStringLiteral("折后单价"),
-                                              QStringLiteral("数量"), QStringLiteral("金额")});
-    for (QTableWidget* g : {ui->gridDocs, ui->gridLines}) {
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->horizontalHeader()->setStretchLastSection(true);
-    }
+    SetUpPosGrid(ui->gridDocs, {QStringLiteral("销售单号"), QStringLiteral("销售时间"), QStringLiteral("会员编号"),
+                                QStringLiteral("会员姓名"), QStringLiteral("应付金额"), QStringLiteral("操作员")});
+    SetUpPosGrid(ui->gridLines, {QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣"),
+                                 QStringLiteral("折后单价"), QStringLiteral("数量"), QStringLiteral("金额")});
     connect(ui->gridDocs, &QTableWidget::currentCellChanged, this, [this] { Guard([this] { loadLines(); }); });
     onClick(ui->btnPrint, &TF_Posxp_Bd::btnPrintClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
@@ -83,12 +66,12 @@ void TF_Posxp_Bd::FormActivate() {
     Decimal total;
     for (int r = 0; r < rows.size(); ++r) {
         const PosReceiptRow& d = rows[r];
-        g->setItem(r, 0, cell(d.docNo));
-        g->setItem(r, 1, cell(d.time));
-        g->setItem(r, 2, cell(d.cardNo));
-        g->setItem(r, 3, cell(d.memberName));
-        g->setItem(r, 4, cell(d.due.toString(2), true));
-        g->setItem(r, 5, cell(d.cashier));
+        g->setItem(r, 0, PosGridCell(d.docNo));
+        g->setItem(r, 1, PosGridCell(d.time));
+        g->setItem(r, 2, PosGridCell(d.cardNo));
+        g->setItem(r, 3, PosGridCell(d.memberName));
+        g->setItem(r, 4, PosGridCell(d.due.toString(2), true));
+        g->setItem(r, 5, PosGridCell(d.cashier));
         total += d.due;
     }
     ui->lblDocsFooter->setText(QStringLiteral("记录数：%1    应付金额：%2").arg(rows.size()).arg(total.toString(2)));
@@ -111,12 +94,12 @@ void TF_Posxp_Bd::loadLines() {
     Decimal qty, amount;
     for (int r = 0; r < lines.size(); ++r) {
         const PosReceiptLine& l = lines[r];
-        g->setItem(r, 0, cell(l.goodsName));
-        g->setItem(r, 1, cell(l.price.toString(2), true));
-        g->setItem(r, 2, cell(l.discount.toString(2), true));
-        g->setItem(r, 3, cell((l.price * l.discount).toString(2), true));
-        g->setItem(r, 4, cell(l.quantity.toString(), true));
-        g->setItem(r, 5, cell(l.amount.toString(2), true));
+        g->setItem(r, 0, PosGridCell(l.goodsName));
+        g->setItem(r, 1, PosGridCell(l.price.toString(2), true));
+        g->setItem(r, 2, PosGridCell(l.discount.toString(2), true));
+        g->setItem(r, 3, PosGridCell((l.price * l.discount).toString(2), true));
+        g->setItem(r, 4, PosGridCell(l.quantity.toString(), true));
+        g->setItem(r, 5, PosGridCell(l.amount.toString(2), true));
         qty += l.quantity;
         amount += l.amount;
     }
