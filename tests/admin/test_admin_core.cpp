@@ -196,7 +196,7 @@ TEST_F(Roles, TreeTicksRoundTripAsExactLengthStrings) {
                          QString(16, '1'),
                          "11111"
                          "0" +
-                             QString(13, '1')};
+                             QString(14, '1')};
     EXPECT_EQ(strings("100003"), expected);
     EXPECT_EQ(TicksFromRights(LoadRole(idOf("100003")).rights), t);
 
@@ -225,7 +225,7 @@ TEST_F(Roles, AShortStoredStringShowsItsMissingPositionsClearAndIsSavedWhole) {
     ASSERT_TRUE(ModifyRole(id, " 新名 ", t).ok);
     const QStringList s = strings("100002");
     EXPECT_EQ(s[5], QString(18, '1') + "0");
-    EXPECT_EQ(s[7], "1" + QString(18, '0'));
+    EXPECT_EQ(s[7], "1" + QString(19, '0'));
     EXPECT_EQ(value("select r_name from jxc_role where id = ?", {id}), QStringLiteral("新名"));
 }
 
