@@ -31,9 +31,10 @@ bool narrowPaper() {
 
 PosPrintSettings LoadPosPrintSettings() {
     PosPrintSettings s;
-    QSqlQuery q = SelectSql("select pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_kd, pp_bt1, pp_bt2, pp_jz1, "
-                            "pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx from jxc_posprint order by "
-                            "id limit 1");
+    QSqlQuery q =
+        SelectSql("select pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_kd, pp_bt1, pp_bt2, pp_jz1, "
+                  "pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx from jxc_posprint order by "
+                  "id limit 1");
     if (!q.next()) {
         s.title1 = s.title2 = s.footer1 = s.footer2 = QString();
         return s;
@@ -64,8 +65,10 @@ void SavePosPrintSettings(PosPrintSettings s) {
     if (s.copies.isEmpty()) s.copies = QStringLiteral("1");
     Transaction t;
     RunSql("delete from jxc_posprint");
-    RunSql("insert into jxc_posprint (pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_kd, pp_bt1, pp_bt2, pp_jz1, "
-           "pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    RunSql("insert into jxc_posprint (pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_kd, pp_bt1, pp_bt2, "
+           "pp_jz1, "
+           "pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+           "?, ?, "
            "?, ?, ?, ?)",
            {int(s.printAfterPay), int(s.openDrawer), int(s.autoCut), s.printMode, s.printer,
             s.paperWidth < 0 ? QVariant() : QVariant(s.paperWidth), s.title1.trimmed(), s.title2.trimmed(),
@@ -84,7 +87,8 @@ QString PosSlipTemplate() {
 
 QList<QPair<QString, QString>> PosReceiptVariables(const QString& docNo) {
     const PosPrintSettings s = LoadPosPrintSettings();
-    QList<QPair<QString, QString>> v{{"bt1", s.title1}, {"bt2", s.title2}, {"jz1", s.footer1}, {"jz2", s.footer2}};
+    QList<QPair<QString, QString>> v{
+        {"bt1", s.title1}, {"bt2", s.title2}, {"jz1", s.footer1}, {"jz2", s.footer2}};
     QSqlQuery q = SelectSql(
         "select d.pos_xsrq, coalesce(k.kh_name,''), d.pos_yfje, d.pos_sfje, d.pos_mlje, "
         "coalesce(d.pos_xj,0)+coalesce(d.pos_czk,0)+coalesce(d.pos_yhk,0)+coalesce(d.pos_djq,0)+"
@@ -114,8 +118,9 @@ QList<QPair<QString, QString>> PosReceiptVariables(const QString& docNo) {
 }
 
 QString PosReceiptLinesSql() {
-    return QStringLiteral("select l.gl_djh, l.g_sn, coalesce(g.g_name,'') as g_name, coalesce(g.dw_name,'') as "
-                          "dw_name, coalesce(g.gg_name,'') as gg_name, coalesce(l.color_name, g.color_name, '') "
-                          "as color_name, l.pos_dj, l.pos_sl, l.pos_zje, l.pos_dzl from jxc_posxssp l left join "
-                          "jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
+    return QStringLiteral(
+        "select l.gl_djh, l.g_sn, coalesce(g.g_name,'') as g_name, coalesce(g.dw_name,'') as "
+        "dw_name, coalesce(g.gg_name,'') as gg_name, coalesce(l.color_name, g.color_name, '') "
+        "as color_name, l.pos_dj, l.pos_sl, l.pos_zje, l.pos_dzl from jxc_posxssp l left join "
+        "jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
 }

@@ -33,7 +33,8 @@ QList<PosReceiptRow> TodaysPosReceipts() {
     QSqlQuery q = SelectSql(
         "select d.gl_djh, d.pos_xsrq, coalesce(h.hy_bh,''), coalesce(h.hy_name,''), d.pos_yfje, d.a_name "
         "from jxc_posxsd d left join jxc_hyxx h on h.hy_sn=d.hy_sn where d.pos_xsrq>=? and d.pos_xsrq<=? "
-        "and " + PosNotHeld("d.") + " order by d.id desc",
+        "and " +
+            PosNotHeld("d.") + " order by d.id desc",
         {today, today + QStringLiteral(" 23:59:59")});
     QList<PosReceiptRow> rows;
     while (q.next())
@@ -42,9 +43,10 @@ QList<PosReceiptRow> TodaysPosReceipts() {
 }
 
 QList<PosReceiptLine> PosReceiptLines(const QString& docNo) {
-    QSqlQuery q = SelectSql("select coalesce(g.g_name,''), l.pos_dj, l.pos_dzl, l.pos_sl, l.pos_zje from "
-                            "jxc_posxssp l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-                            {docNo});
+    QSqlQuery q =
+        SelectSql("select coalesce(g.g_name,''), l.pos_dj, l.pos_dzl, l.pos_sl, l.pos_zje from "
+                  "jxc_posxssp l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
+                  {docNo});
     QList<PosReceiptLine> rows;
     while (q.next())
         rows.append({Txt(q, 0), Dec(q, 1), Dec(q, 2), Dec(q, 3), Dec(q, 4)});

@@ -51,7 +51,8 @@ Outcome RecordTillCash(TillCash kind, Decimal amount, const PosSupervisor& super
     if (supervisor.isEmpty()) return Outcome::refuse(kNoSupervisorRightText);
     Transaction t;
     const QString no = NextTillCashNo(kind);
-    RunSql("insert into jxc_crk (gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, a_name2) values (?, ?, ?, ?, '', "
+    RunSql("insert into jxc_crk (gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, a_name2) values (?, ?, "
+           "?, ?, '', "
            "?, ?)",
            {no, NowText(), kind == TillCash::In ? QStringLiteral("r") : QStringLiteral("c"), Val(amount),
             session().CurOperName, supervisor.name});

@@ -29,4 +29,5 @@ enum class TillCash { In, Out };
 // The number as the dialog shows it when it opens ("RK"/"CK" + today + serial).
 QString NextTillCashNo(TillCash kind);
 // Records the movement under a number drawn at saving; an amount not above 0 is refused.
-Outcome RecordTillCash(TillCash kind, Decimal amount, const PosSupervisor& supervisor, QString* number = nullptr);
+Outcome RecordTillCash(TillCash kind, Decimal amount, const PosSupervisor& supervisor,
+                       QString* number = nullptr);

@@ -3,10 +3,10 @@
 #include "core/posprint.h"
 #include "listwindow.h"
 #include "messages.h"
+#include "posgrid.h"
 #include "posxs.h"
 #include "report.h"
 #include "session.h"
-#include "posgrid.h"
 #include "ui_posjb.h"
 #include "ui_possyymx.h"
 #include "uikit.h"
@@ -17,7 +17,8 @@ namespace {
 const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString stamp(const QDateEdit* d, const QTimeEdit* t) {
-    return d->date().toString(QStringLiteral("yyyy-MM-dd")) + ' ' + t->time().toString(QStringLiteral("HH:mm:ss"));
+    return d->date().toString(QStringLiteral("yyyy-MM-dd")) + ' ' +
+           t->time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 void setStamp(QDateEdit* d, QTimeEdit* t, const QDateTime& at) {
@@ -25,16 +26,16 @@ void setStamp(QDateEdit* d, QTimeEdit* t, const QDateTime& at) {
     t->setTime(at.time());
 }
 
-
 QList<ColumnSpec> historyColumns() {
     const QString money = QStringLiteral("0.00");
     QList<ColumnSpec> c{{"id", "", 0}};
     c[0].hidden = true;
     const QList<QPair<const char*, const char*>> cols{
-        {"a_name", "操作员"},       {"jb_begintime", "开始时间"}, {"jb_endtime", "结束时间"}, {"jb_xjje", "现金"},
-        {"jb_czkje", "储值卡"},     {"jb_yhkje", "银行卡"},       {"jb_djqje", "代金券"},     {"jb_thje", "退货金额"},
-        {"jb_rkje", "入款金额"},    {"jb_ckje", "出款金额"},      {"jb_xsje", "销售金额"},    {"jb_yjje", "应交金额"},
-        {"jb_sjje", "实交金额"},    {"jb_mlje", "抹零金额"},      {"jb_note", "备注"}};
+        {"a_name", "操作员"},    {"jb_begintime", "开始时间"}, {"jb_endtime", "结束时间"},
+        {"jb_xjje", "现金"},     {"jb_czkje", "储值卡"},       {"jb_yhkje", "银行卡"},
+        {"jb_djqje", "代金券"},  {"jb_thje", "退货金额"},      {"jb_rkje", "入款金额"},
+        {"jb_ckje", "出款金额"}, {"jb_xsje", "销售金额"},      {"jb_yjje", "应交金额"},
+        {"jb_sjje", "实交金额"}, {"jb_mlje", "抹零金额"},      {"jb_note", "备注"}};
     for (const auto& f : cols) {
         ColumnSpec s{QString::fromLatin1(f.first), QString::fromUtf8(f.second), 90};
         if (s.field.startsWith(QLatin1String("jb_")) && s.field.endsWith(QLatin1String("je"))) {
@@ -118,8 +119,12 @@ void TF_Posjb::recalc() {
 
 void TF_Posjb::btnOKClick() {
     if (!AskYesNo(QStringLiteral("您确认要换班吗？"))) return;
-    PosHandover h{beginText(), endText(), session().CurOperName, m_sums,
-                  Decimal::fromString(ui->edtSjje->text().trimmed()), ui->edtNote->text()};
+    PosHandover h{beginText(),
+                  endText(),
+                  session().CurOperName,
+                  m_sums,
+                  Decimal::fromString(ui->edtSjje->text().trimmed()),
+                  ui->edtNote->text()};
     const qint64 id = SavePosHandover(h);
     if (ui->chkPrint->isChecked()) PreviewPosSlip(id, this);
     m_done = true;
@@ -133,8 +138,10 @@ void TF_Posjb::btnQueryClick() {
                                           ui->comOperator->currentText()));
     QStringList sums;
     for (const ColumnSpec& c : m_history->columns())
-        if (c.footer == FooterKind::Sum) sums << c.caption + QStringLiteral("：") + m_history->sum(c.field).toString(2);
-    ui->lblHisFooter->setText(QStringLiteral("记录数：%1    ").arg(m_history->rowCount()) + sums.join(QStringLiteral("    ")));
+        if (c.footer == FooterKind::Sum)
+            sums << c.caption + QStringLiteral("：") + m_history->sum(c.field).toString(2);
+    ui->lblHisFooter->setText(QStringLiteral("记录数：%1    ").arg(m_history->rowCount()) +
+                              sums.join(QStringLiteral("    ")));
 }
 
 void TF_Posjb::btnViewClick() {
@@ -179,8 +186,8 @@ void PosShiftHandover(TF_Posxs& screen) {
 
 TF_Possyymx::TF_Possyymx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Possyymx) {
     ui->setupUi(this);
-    SetUpPosGrid(ui->gridDetail, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品数量"),
-                                  QStringLiteral("商品金额")});
+    SetUpPosGrid(ui->gridDetail, {QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                                  QStringLiteral("商品数量"), QStringLiteral("商品金额")});
     onClick(ui->btnQuery, &TF_Possyymx::btnQueryClick);
     onClick(ui->btnPrint, &TF_Possyymx::btnPrintClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });

@@ -1,7 +1,7 @@
 #include "posth.h"
 #include "core/posxs.h"
-#include "posgzsq.h"
 #include "posgrid.h"
+#include "posgzsq.h"
 #include "ui_posth.h"
 #include "ui_posth_je.h"
 #include "uikit.h"
@@ -47,9 +47,10 @@ void TF_Posth_Je::btnOKClick() {
 
 TF_Posth::TF_Posth(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posth) {
     ui->setupUi(this);
-    SetUpPosGrid(ui->gridLines, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
-                                 QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("单价"),
-                                 QStringLiteral("销售数量"), QStringLiteral("退货数量"), QStringLiteral("总金额")});
+    SetUpPosGrid(ui->gridLines,
+                 {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                  QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("单价"),
+                  QStringLiteral("销售数量"), QStringLiteral("退货数量"), QStringLiteral("总金额")});
     ui->edtSlNew->setValidator(new QIntValidator(-99999999, 99999999, ui->edtSlNew));
     connect(ui->edtXsdh, &QLineEdit::returnPressed, this, [this] { Guard([this] { saleEntered(); }); });
     connect(ui->edtXsdh, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -97,7 +98,8 @@ void TF_Posth::loadLines() {
         auto* first = PosGridCell(l.goodsSn);
         first->setData(Qt::UserRole, l.id);
         // What the goods filter compares: short code, name, code and spec.
-        first->setData(Qt::UserRole + 1, (l.shortCode + '\n' + l.name + '\n' + l.goodsSn + '\n' + l.spec).toUpper());
+        first->setData(Qt::UserRole + 1,
+                       (l.shortCode + '\n' + l.name + '\n' + l.goodsSn + '\n' + l.spec).toUpper());
         g->setItem(r, cGoods, first);
         g->setItem(r, cName, PosGridCell(l.name));
         g->setItem(r, cUnit, PosGridCell(l.unit));
@@ -122,7 +124,8 @@ void TF_Posth::applyFilter() {
     const QString key = ui->edtFilter->text().trimmed().toUpper();
     QTableWidget* g = ui->gridLines;
     for (int r = 0; r < g->rowCount(); ++r)
-        g->setRowHidden(r, !key.isEmpty() && !g->item(r, cGoods)->data(Qt::UserRole + 1).toString().contains(key));
+        g->setRowHidden(r, !key.isEmpty() &&
+                               !g->item(r, cGoods)->data(Qt::UserRole + 1).toString().contains(key));
 }
 
 qint64 TF_Posth::currentLineId() const {

@@ -3,8 +3,8 @@
 #include "core/posrecords.h"
 #include "dataaccess.h"
 #include "messages.h"
-#include "report.h"
 #include "posgrid.h"
+#include "report.h"
 #include "ui_posxp_bd.h"
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -44,11 +44,13 @@ void previewXp(const QString& docNo, QWidget* parent) {
 
 TF_Posxp_Bd::TF_Posxp_Bd(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posxp_Bd) {
     ui->setupUi(this);
-    SetUpPosGrid(ui->gridDocs, {QStringLiteral("销售单号"), QStringLiteral("销售时间"), QStringLiteral("会员编号"),
-                                QStringLiteral("会员姓名"), QStringLiteral("应付金额"), QStringLiteral("操作员")});
+    SetUpPosGrid(ui->gridDocs,
+                 {QStringLiteral("销售单号"), QStringLiteral("销售时间"), QStringLiteral("会员编号"),
+                  QStringLiteral("会员姓名"), QStringLiteral("应付金额"), QStringLiteral("操作员")});
     SetUpPosGrid(ui->gridLines, {QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣"),
                                  QStringLiteral("折后单价"), QStringLiteral("数量"), QStringLiteral("金额")});
-    connect(ui->gridDocs, &QTableWidget::currentCellChanged, this, [this] { Guard([this] { loadLines(); }); });
+    connect(ui->gridDocs, &QTableWidget::currentCellChanged, this,
+            [this] { Guard([this] { loadLines(); }); });
     onClick(ui->btnPrint, &TF_Posxp_Bd::btnPrintClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
     bindKeys(ui->btnPrint, ui->btnExit);
@@ -74,7 +76,8 @@ void TF_Posxp_Bd::FormActivate() {
         g->setItem(r, 5, PosGridCell(d.cashier));
         total += d.due;
     }
-    ui->lblDocsFooter->setText(QStringLiteral("记录数：%1    应付金额：%2").arg(rows.size()).arg(total.toString(2)));
+    ui->lblDocsFooter->setText(
+        QStringLiteral("记录数：%1    应付金额：%2").arg(rows.size()).arg(total.toString(2)));
     if (!rows.isEmpty()) g->setCurrentCell(0, 0);
     loadLines();
     g->setFocus();
@@ -88,7 +91,8 @@ QString TF_Posxp_Bd::currentDoc() const {
 void TF_Posxp_Bd::loadLines() {
     const QString doc = currentDoc();
     const QList<PosReceiptLine> lines = doc.isEmpty() ? QList<PosReceiptLine>() : PosReceiptLines(doc);
-    ui->lblDetail->setText(doc.isEmpty() ? QString() : QStringLiteral("单据 ") + doc + QStringLiteral(" 的详细信息"));
+    ui->lblDetail->setText(doc.isEmpty() ? QString()
+                                         : QStringLiteral("单据 ") + doc + QStringLiteral(" 的详细信息"));
     QTableWidget* g = ui->gridLines;
     g->setRowCount(int(lines.size()));
     Decimal qty, amount;

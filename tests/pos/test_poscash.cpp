@@ -17,7 +17,7 @@ TEST_F(TillCashTest, CancelledAuthorisationOpensNothing) {
     for (const char* entry : {"mnuCashIn", "mnuCashOut"}) {
         modal.expect("TF_Posgzsq", [entry](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), entry == QByteArray("mnuCashIn") ? QStringLiteral("入款-柜长授权")
-                                                                         : QStringLiteral("出款-柜长授权"));
+                                                                        : QStringLiteral("出款-柜长授权"));
             // Only an operator whose role holds the supervisor's right is offered.
             auto* names = Drive::get<QComboBox>(&d, "comAdmin");
             EXPECT_EQ(names->count(), 1);
@@ -69,10 +69,12 @@ TEST_F(TillCashTest, AuthorisedCashInAndOutAreStoredWithTheSupervisor) {
         return d.result();
     });
     menu("mnuCashOut");
-    EXPECT_EQ(rows("select gl_djh, crk_rq, crk_flag, crk_je, coalesce(crk_note,''), a_name, a_name2 from jxc_crk where "
-                   "a_name='cashier' order by id"),
-              (QList<QStringList>{{"RK26121610002", "2026-12-16 10:00:00", "r", n("150.5"), "", "cashier", "admin"},
-                                  {"CK26121610001", "2026-12-16 10:00:00", "c", n("80"), "", "cashier", "admin"}}));
+    EXPECT_EQ(
+        rows("select gl_djh, crk_rq, crk_flag, crk_je, coalesce(crk_note,''), a_name, a_name2 from jxc_crk "
+             "where "
+             "a_name='cashier' order by id"),
+        (QList<QStringList>{{"RK26121610002", "2026-12-16 10:00:00", "r", n("150.5"), "", "cashier", "admin"},
+                            {"CK26121610001", "2026-12-16 10:00:00", "c", n("80"), "", "cashier", "admin"}}));
     EXPECT_TRUE(WindowRegistry::get<TF_Posgzsq>().supervisor.isEmpty());
 }
 

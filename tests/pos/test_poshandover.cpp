@@ -64,8 +64,9 @@ protected:
         ASSERT_TRUE(r.confirm(Decimal(25), {"admin", "100001"}));
         ASSERT_TRUE(RecordTillCash(TillCash::In, Decimal(200), {"admin", "100001"}));
         ASSERT_TRUE(RecordTillCash(TillCash::Out, Decimal(50), {"admin", "100001"}));
-        RunSql("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, pos_xj, pos_note, a_name) values "
-               "('XS26121610090', '2026-12-16 11:00:00', 99, 0, 99, 'gd', 'cashier')");
+        RunSql(
+            "insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, pos_xj, pos_note, a_name) values "
+            "('XS26121610090', '2026-12-16 11:00:00', 99, 0, 99, 'gd', 'cashier')");
         session().CurOperName = "admin";
         payCash({"SJK"}, "25");
         RecordTillCash(TillCash::In, Decimal(7), {"admin", "100001"});
@@ -102,24 +103,27 @@ TEST_F(Handover, CashierHandsOverHisOwnShiftAndTheScreenCloses) {
     menu("mnuShift");
     messages.verify();
     EXPECT_EQ(screen->ShiftStartTime, "2026-12-16 12:00:00");
-    EXPECT_EQ(rows("select jb_begintime, jb_endtime, a_name, jb_xjje, jb_czkje, jb_yhkje, jb_djqje, jb_mlje, jb_xsje, "
+    EXPECT_EQ(rows("select jb_begintime, jb_endtime, a_name, jb_xjje, jb_czkje, jb_yhkje, jb_djqje, jb_mlje, "
+                   "jb_xsje, "
                    "jb_thje, jb_rkje, jb_ckje, jb_yjje, jb_sjje, jb_note from jxc_poshb"),
-              (QList<QStringList>{{"2026-12-16 10:00:00", "2026-12-16 12:00:00", "cashier", n("1025"), n("113.5"), n("500"),
-                                   n("100"), "0", n("2049"), n("-25"), n("200"), n("50"), n("1150"), n("1140"),
-                                   QStringLiteral("少十元")}}));
+              (QList<QStringList>{{"2026-12-16 10:00:00", "2026-12-16 12:00:00", "cashier", n("1025"),
+                                   n("113.5"), n("500"), n("100"), "0", n("2049"), n("-25"), n("200"),
+                                   n("50"), n("1150"), n("1140"), QStringLiteral("少十元")}}));
     ASSERT_EQ(printer->jobs.size(), 1);
     EXPECT_EQ(printer->jobs[0].templateFile, "jbxp.vrt");
     const QString slip = printer->text(0).remove(QRegularExpression("\\s"));
-    for (const char* part : {"交班小票", "收银员：cashier", "开始：2026-12-1610:00:00", "现金金额：1025.00", "储值卡额：113.50",
-                             "退货金额：-25.00", "已出款额：50.00", "应交款额：1150.00", "实交款额：1140.00", "备注：少十元"})
+    for (const char* part :
+         {"交班小票", "收银员：cashier", "开始：2026-12-1610:00:00", "现金金额：1025.00", "储值卡额：113.50",
+          "退货金额：-25.00", "已出款额：50.00", "应交款额：1150.00", "实交款额：1140.00", "备注：少十元"})
         EXPECT_TRUE(slip.contains(QString::fromUtf8(part))) << part << "\n" << slip.toStdString();
 }
 
 TEST_F(Handover, HistoryShowsTheCashiersOwnAndExportsThem) {
-    RunSql("insert into jxc_poshb (jb_begintime, jb_endtime, a_name, jb_xjje, jb_yjje, jb_sjje, jb_note) values "
-           "('2026-12-02 08:00:00', '2026-12-02 18:00:00', 'cashier', 100, 100, 99, 'a'), "
-           "('2026-12-03 08:00:00', '2026-12-03 18:00:00', 'admin', 50, 50, 50, 'b'), "
-           "('2026-11-30 08:00:00', '2026-11-30 18:00:00', 'cashier', 10, 10, 10, 'c')");
+    RunSql(
+        "insert into jxc_poshb (jb_begintime, jb_endtime, a_name, jb_xjje, jb_yjje, jb_sjje, jb_note) values "
+        "('2026-12-02 08:00:00', '2026-12-02 18:00:00', 'cashier', 100, 100, 99, 'a'), "
+        "('2026-12-03 08:00:00', '2026-12-03 18:00:00', 'admin', 50, 50, 50, 'b'), "
+        "('2026-11-30 08:00:00', '2026-11-30 18:00:00', 'cashier', 10, 10, 10, 'c')");
     SavingXls files;
     files.path = folder->filePath("jb.xls");
     SetUiSeams({nullptr, nullptr, &files});
@@ -148,10 +152,11 @@ TEST_F(Handover, HistoryShowsTheCashiersOwnAndExportsThem) {
     SheetTable t;
     QString error;
     ASSERT_TRUE(ReadXls(files.path, 0, &t, &error)) << error.toStdString();
-    EXPECT_EQ(t.header.mid(0, 4), (QStringList{QStringLiteral("操作员"), QStringLiteral("开始时间"), QStringLiteral("结束时间"),
-                                               QStringLiteral("现金")}));
+    EXPECT_EQ(t.header.mid(0, 4), (QStringList{QStringLiteral("操作员"), QStringLiteral("开始时间"),
+                                               QStringLiteral("结束时间"), QStringLiteral("现金")}));
     ASSERT_EQ(t.rows.size(), 1);
-    EXPECT_EQ(t.rows[0].mid(0, 4), (QStringList{"cashier", "2026-12-02 08:00:00", "2026-12-02 18:00:00", "100"}));
+    EXPECT_EQ(t.rows[0].mid(0, 4),
+              (QStringList{"cashier", "2026-12-02 08:00:00", "2026-12-02 18:00:00", "100"}));
     ASSERT_EQ(printer->jobs.size(), 1);
     EXPECT_TRUE(printer->text(0).contains(QStringLiteral("99.00")));
 

@@ -47,7 +47,8 @@ TEST_F(Receipts, SettingsWindowStoresTheRowAndPicksThePaper) {
     menu("mnuPrintSet");
     EXPECT_EQ(session().OpenerCode, "");
     EXPECT_EQ(rows("select pp_zjdy, pp_kd, pp_bt1, pp_bt2, pp_fs, pp_khs, pp_bzxx from jxc_posprint"),
-              (QList<QStringList>{{"1", "0", QStringLiteral("一号店"), QStringLiteral("欢迎惠顾"), "1", "5", "1"}}));
+              (QList<QStringList>{
+                  {"1", "0", QStringLiteral("一号店"), QStringLiteral("欢迎惠顾"), "1", "5", "1"}}));
     EXPECT_EQ(PosReceiptTemplate(), "posxp58");
     EXPECT_EQ(PosSlipTemplate(), "jbxp58");
     EXPECT_TRUE(PosReceiptTickedByDefault());
@@ -95,16 +96,28 @@ TEST_F(Receipts, CombinedMemberSalePrintsEveryVariableAndItsCopies) {
     const QString customer = value("select kh_name from jxc_khxx where kh_sn=?", {GetDefaultCustomerSn()});
     const QString salesman = value("select u_name from jxc_user where u_sn='100001'");
     // 2024 earns 202 points on 120: the total printed is the member's new total, once.
-    for (const QString& part :
-         {value("select pp_bt1 from jxc_posprint"), QStringLiteral("欢迎惠顾"), QStringLiteral("单号：") + no,
-          QStringLiteral("时间：2026-12-1610:00:00"), QStringLiteral("收银员：") + salesman,
-          QStringLiteral("客户：") + customer, QStringLiteral("华为手机11999.001999.00"),
-          QStringLiteral("手机壳125.0025.00"), QStringLiteral("合计22024.00"), QStringLiteral("应付：2024.00"),
-          QStringLiteral("实收：2024.00"), QStringLiteral("付款：2124.00"), QStringLiteral("找零：100.00"),
-          QStringLiteral("抹零：0.00"), QStringLiteral("联合结账"), QStringLiteral("会员：HY100001"),
-          QStringLiteral("卡余额：0.00"), QStringLiteral("本次积分：202"), QStringLiteral("累计积分：322"),
-          QStringLiteral("备注：联合结账:2024"), value("select pp_jz1 from jxc_posprint").remove(' '),
-          value("select pp_jz2 from jxc_posprint").remove(' ')})
+    for (const QString& part : {value("select pp_bt1 from jxc_posprint"),
+                                QStringLiteral("欢迎惠顾"),
+                                QStringLiteral("单号：") + no,
+                                QStringLiteral("时间：2026-12-1610:00:00"),
+                                QStringLiteral("收银员：") + salesman,
+                                QStringLiteral("客户：") + customer,
+                                QStringLiteral("华为手机11999.001999.00"),
+                                QStringLiteral("手机壳125.0025.00"),
+                                QStringLiteral("合计22024.00"),
+                                QStringLiteral("应付：2024.00"),
+                                QStringLiteral("实收：2024.00"),
+                                QStringLiteral("付款：2124.00"),
+                                QStringLiteral("找零：100.00"),
+                                QStringLiteral("抹零：0.00"),
+                                QStringLiteral("联合结账"),
+                                QStringLiteral("会员：HY100001"),
+                                QStringLiteral("卡余额：0.00"),
+                                QStringLiteral("本次积分：202"),
+                                QStringLiteral("累计积分：322"),
+                                QStringLiteral("备注：联合结账:2024"),
+                                value("select pp_jz1 from jxc_posprint").remove(' '),
+                                value("select pp_jz2 from jxc_posprint").remove(' ')})
         EXPECT_TRUE(t.contains(squeeze(part))) << part.toStdString() << "\n" << t.toStdString();
 }
 
@@ -125,12 +138,16 @@ TEST_F(Receipts, ReprintListsTodaysPaidReceiptsWithTheMembersFiguresOfNow) {
         EXPECT_EQ(docs->item(0, 0)->text(), member);
         EXPECT_EQ(docs->item(0, 2)->text(), "HY100001");
         EXPECT_EQ(docs->item(1, 0)->text(), cash);
-        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDocsFooter")->text(), QStringLiteral("记录数：2    应付金额：75.00"));
-        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDetail")->text(), QStringLiteral("单据 ") + member + QStringLiteral(" 的详细信息"));
-        EXPECT_EQ(Drive::get<QLabel>(&d, "lblLinesFooter")->text(), QStringLiteral("记录数：2    数量：2    金额：50.00"));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDocsFooter")->text(),
+                  QStringLiteral("记录数：2    应付金额：75.00"));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDetail")->text(),
+                  QStringLiteral("单据 ") + member + QStringLiteral(" 的详细信息"));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblLinesFooter")->text(),
+                  QStringLiteral("记录数：2    数量：2    金额：50.00"));
         Drive::key(docs, Qt::Key_F5);
         docs->setCurrentCell(1, 0);
-        EXPECT_EQ(Drive::get<QLabel>(&d, "lblLinesFooter")->text(), QStringLiteral("记录数：1    数量：1    金额：25.00"));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblLinesFooter")->text(),
+                  QStringLiteral("记录数：1    数量：1    金额：25.00"));
         Drive::click(&d, "btnPrint");
         return int(QDialog::Rejected);
     });

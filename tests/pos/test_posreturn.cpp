@@ -46,12 +46,14 @@ protected:
         QList<QList<QStringList>> b;
         for (const char* sql :
              {"select g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj from jxc_kcsp order by g_sn",
-              "select t_xlh, t_sl, ck_sn from jxc_tkc order by t_xlh", "select g_sn, g_kc from jxc_goods order by g_sn",
+              "select t_xlh, t_sl, ck_sn from jxc_tkc order by t_xlh",
+              "select g_sn, g_kc from jxc_goods order by g_sn",
               "select gl_djh, gl_flag, g_sn, gl_sl, gl_je, gl_fdmc from jxc_goodslist order by id",
               "select gl_djh, xj_je, xj_ljje from jxc_xjyh order by id",
               "select gl_djh, k_type, k_ghskh, k_yfje, k_sfje, k_ljje from jxc_ysyfk order by id",
               "select hy_jf, hy_zje, hy_cs, hy_zhje, hl_sn from jxc_hyxx order by hy_sn",
-              "select gl_djh, pos_yfje from jxc_posxsd order by id", "select gl_djh, g_sn, pos_sl from jxc_posxssp order by id",
+              "select gl_djh, pos_yfje from jxc_posxsd order by id",
+              "select gl_djh, g_sn, pos_sl from jxc_posxssp order by id",
               "select u_sn, u_xspl from jxc_user order by u_sn"})
             b << rows(sql);
         return b;
@@ -79,8 +81,14 @@ TEST_F(CounterReturn, ReturnsTakeBackAtMostWhatWasSoldAndPaid) {
     const QList<ReturnCase> cases{
         {"part of a line", {"10010002"}, "1", "24.95", "24.95", "", "325", "38"},
         {"a refund of nothing", {"10010002"}, "1", "24.95", "0", "退货金额必须大于0！", "325", "38"},
-        {"above what was paid", {"10010001"}, "", "1995.14", "1995.15", "退货金额不能大于顾客为退货商品所付的1995.14元！",
-         "325", "38"},
+        {"above what was paid",
+         {"10010001"},
+         "",
+         "1995.14",
+         "1995.15",
+         "退货金额不能大于顾客为退货商品所付的1995.14元！",
+         "325",
+         "38"},
         {"a whole line", {"10010001"}, "", "1995.14", "1995.14", "", "126", "38"},
         {"the rest, less than proposed", {"10010002"}, "", "49.90", "49", "", "122", "40"},
     };
@@ -110,15 +118,19 @@ TEST_F(CounterReturn, ReturnsTakeBackAtMostWhatWasSoldAndPaid) {
     // counter's.
     const QString phone = returns[1];
     EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='860000000000011'"), "1");
-    EXPECT_EQ(rows("select gl_djh, hy_sn, pos_yfje, pos_sfje, pos_xj, pos_mlje, pos_zffs, pos_bcjf, a_name from jxc_posxsd "
+    EXPECT_EQ(rows("select gl_djh, hy_sn, pos_yfje, pos_sfje, pos_xj, pos_mlje, pos_zffs, pos_bcjf, a_name "
+                   "from jxc_posxsd "
                    "where gl_djh=?",
                    {phone}),
-              (QList<QStringList>{{phone, "100002", n("-1995.14"), n("-1995.14"), n("-1995.14"), "0", "1", n("-199"), "admin"}}));
+              (QList<QStringList>{{phone, "100002", n("-1995.14"), n("-1995.14"), n("-1995.14"), "0", "1",
+                                   n("-199"), "admin"}}));
     EXPECT_EQ(rows("select g_sn, pos_dj, pos_sl, pos_zje, g_xlh from jxc_posxssp where gl_djh=?", {phone}),
               (QList<QStringList>{{"10010001", "1999", "-1", "-1999", "860000000000011"}}));
-    EXPECT_EQ(rows("select th_status, th_yfje, th_sfje, th_kmmc, th_qk, th_note, th_checker from jxc_xsthd where gl_djh=?",
+    EXPECT_EQ(rows("select th_status, th_yfje, th_sfje, th_kmmc, th_qk, th_note, th_checker from jxc_xsthd "
+                   "where gl_djh=?",
                    {phone}),
-              (QList<QStringList>{{"1", n("-1995.14"), n("-1995.14"), QStringLiteral("现金"), "1", PosReturnNote(sale), "admin"}}));
+              (QList<QStringList>{{"1", n("-1995.14"), n("-1995.14"), QStringLiteral("现金"), "1",
+                                   PosReturnNote(sale), "admin"}}));
     EXPECT_EQ(rows("select g_sn, th_sl, th_zhje, th_zje from jxc_xsthsp where gl_djh=?", {phone}),
               (QList<QStringList>{{"10010001", "1", "1", "1999"}}));
     EXPECT_EQ(value("select xj_je from jxc_xjyh where gl_djh=?", {phone}), n("-1995.14"));
@@ -126,7 +138,8 @@ TEST_F(CounterReturn, ReturnsTakeBackAtMostWhatWasSoldAndPaid) {
     // The rest was refunded as typed: the difference is the return's round-off.
     EXPECT_EQ(rows("select pos_yfje, pos_mlje, pos_yhzkje from jxc_posxsd where gl_djh=?", {returns[2]}),
               (QList<QStringList>{{n("-49"), n("-0.9"), n("-0.9")}}));
-    EXPECT_TRUE(value("select log_note from jxc_log where log_note like ? order by id desc limit 1", {"POS顾客退货：" + returns[2] + "%"})
+    EXPECT_TRUE(value("select log_note from jxc_log where log_note like ? order by id desc limit 1",
+                      {"POS顾客退货：" + returns[2] + "%"})
                     .endsWith(QStringLiteral("授权：boss")));
 
     // Everything is back: a further return is refused, held and unknown numbers are no sale.
@@ -134,7 +147,8 @@ TEST_F(CounterReturn, ReturnsTakeBackAtMostWhatWasSoldAndPaid) {
     again.prepare();
     EXPECT_EQ(again.loadSale(sale).text, kAllReturnedText);
     EXPECT_FALSE(again.hasLines());
-    RunSql("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, pos_note, a_name) values ('XS26121610077', "
+    RunSql("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, pos_note, a_name) values "
+           "('XS26121610077', "
            "'2026-12-16', 25, 0, 'gd', 'admin')");
     for (const QString& no : {QStringLiteral("XS26121610077"), returns[0], QStringLiteral("XS99")})
         EXPECT_EQ(again.loadSale(no).text, kNoSuchSaleText) << no.toStdString();

@@ -22,11 +22,13 @@ void TillTest::SetUp() {
     RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'cashier', '100002', '')");
     session().CurOperName.clear();
     QDir().mkpath(ProgramPath("skinfiles"));
-    QFile::copy(QStringLiteral(VD_SKIN_SOURCE_DIR "/iMaginary.skinres"), ProgramPath("skinfiles/iMaginary.skinres"));
+    QFile::copy(QStringLiteral(VD_SKIN_SOURCE_DIR "/iMaginary.skinres"),
+                ProgramPath("skinfiles/iMaginary.skinres"));
     // The program folder's templates of the counter.
     QDir().mkpath(ProgramPath("report"));
     for (const char* t : {"posxp", "posxp58", "jbxp", "jbxp58", "syymx"})
-        QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/%1.vrt").arg(t), ProgramPath(QStringLiteral("report/%1.vrt").arg(t)));
+        QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/%1.vrt").arg(t),
+                    ProgramPath(QStringLiteral("report/%1.vrt").arg(t)));
     pdfDir = std::make_unique<QTemporaryDir>();
     printer = std::make_unique<PdfPrinting>(pdfDir->path());
     screen = std::make_unique<TF_Posxs>();
@@ -65,7 +67,8 @@ void TillTest::menu(const char* action) {
     a->trigger();
 }
 
-QString TillTest::paySale(const QStringList& keys, PosPayment p, const QString& card, const QString& cashier) {
+QString TillTest::paySale(const QStringList& keys, PosPayment p, const QString& card,
+                          const QString& cashier) {
     // The sale is the cashier's, whoever is logged in at the screen.
     Session before = session();
     session().CurOperName = cashier;
