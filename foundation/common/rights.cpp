@@ -142,7 +142,8 @@ const GroupRow kGroups[] = {
       {"报表设计", nullptr},
       {"条码打印", nullptr},
       {"赠品管理", nullptr},
-      {"帐套管理", nullptr}}},
+      {"帐套管理", nullptr},
+      {"POS柜长授权", nullptr}}},
 };
 
 QList<RightGroup> buildGroups() {

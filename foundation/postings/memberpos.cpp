@@ -143,6 +143,29 @@ bool pointEarningLines(const QString& docNo, Decimal& sum) {
     return any;
 }
 
+// A counter return against its sale takes back what that sale granted, in the share of the sale's
+// amount it returns: the sale's own points and bonus, truncated like the sale's, with no factor of the
+// return's day.
+void takeBackGranted(const QString& docNo, const QString& memberSn, const PosHeader& h, const PosHeader& sold) {
+    Member m;
+    if (!readMember(memberSn, m)) return;
+    Decimal points, bonus;
+    if (sold.amount > Decimal()) {
+        const Decimal returned = -h.amount;
+        points = whole(sold.points * returned / sold.amount);
+        bonus = Decimal::fromRaw((sold.bonus * returned / sold.amount).raw() / 10000 * 10000);
+        if (points > sold.points) points = sold.points;
+        if (bonus > sold.bonus) bonus = sold.bonus;
+    }
+    const Decimal total = whole(m.points - points);
+    RunSql("update jxc_hyxx set hy_jf=coalesce(hy_jf,0)-?, hy_zje=coalesce(hy_zje,0)+?, hy_cs=coalesce(hy_cs,0)-1, "
+           "hy_zhje=coalesce(hy_zhje,0)-? where hy_sn=?",
+           {Val(points), Val(h.amount), Val(bonus), memberSn});
+    recordInHeader(docNo, -points, total, -bonus);
+    setLevel(memberSn, m, levelFor(m, total));
+    UpdateMemberBalance(memberSn);
+}
+
 void apply(const QString& docNo, const QString& memberSn, bool sale, const PosHeader& h) {
     Member m;
     if (!readMember(memberSn, m)) return;
@@ -231,7 +254,8 @@ void apply(const QString& docNo, const QString& memberSn, bool sale, const PosHe
 }
 } // namespace
 
-void PostMemberPosEffect(const QString& docNo, const QString& memberSn, const QString& mode) {
+void PostMemberPosEffect(const QString& docNo, const QString& memberSn, const QString& mode,
+                         const QString& saleNo) {
     const QString md = mode.trimmed();
     const bool sale = md == QLatin1String("XS") || md == QLatin1String("unXS");
     const bool reversing = md.startsWith(QLatin1String("un"));
@@ -240,8 +264,11 @@ void PostMemberPosEffect(const QString& docNo, const QString& memberSn, const QS
     Transaction t;
     PosHeader h;
     if (!readHeader(docNo, h)) return;
+    PosHeader sold;
     if (reversing)
         reverse(docNo, memberSn, sale, h);
+    else if (!sale && !saleNo.isEmpty() && readHeader(saleNo, sold))
+        takeBackGranted(docNo, memberSn, h, sold);
     else
         apply(docNo, memberSn, sale, h);
     t.commit();

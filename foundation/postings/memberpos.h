@@ -17,10 +17,13 @@
 #include <QString>
 
 // docNo: the counter document; memberSn: hy_sn; mode "XS", "XT", "unXS" or "unXT" (anything else does
-// nothing). A number without a counter header or a code without a member changes nothing. One unit of
+// nothing). A return ("XT") made against a counter sale names it in saleNo: it then takes back the
+// sale's points and bonus in the share of the sale's amount it returns, rather than computing points
+// of its own. A number without a counter header or a code without a member changes nothing. One unit of
 // work; each member update is one relative statement, so two programs updating the same member at
 // once do not overwrite each other.
-void PostMemberPosEffect(const QString& docNo, const QString& memberSn, const QString& mode);
+void PostMemberPosEffect(const QString& docNo, const QString& memberSn, const QString& mode,
+                         const QString& saleNo = QString());
 
 // With the remainder carried (jf_yelj) and points computed (jf_mfje set): hy_ye := the whole part of
 // the total spent modulo the amount per point. Otherwise nothing.

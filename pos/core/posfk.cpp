@@ -7,6 +7,7 @@
 #include "docregistry.h"
 #include "memberpos.h"
 #include "onlinepay.h"
+#include "posprint.h"
 #include "session.h"
 #include "settingscache.h"
 #include "sqlrow.h"
@@ -253,7 +254,7 @@ QString PosOnlinePayRefusal() {
 }
 
 bool PosReceiptTickedByDefault() {
-    return StrIsTrue(GetSqlValue("select pp_zjdy from jxc_posprint order by id limit 1"));
+    return LoadPosPrintSettings().printAfterPay;
 }
 
 QString PosDecimalPlaces() {

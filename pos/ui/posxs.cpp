@@ -12,6 +12,11 @@
 #include "poskx.h"
 #include "posxs_hy.h"
 #include "posxsws.h"
+#include "posprinset.h"
+#include "posrk.h"
+#include "posth.h"
+#include "posjb.h"
+#include "posxp.h"
 #include "productinfo.h"
 #include "pwdmodi.h"
 #include "session.h"
@@ -120,18 +125,18 @@ void TF_Posxs::buildMenu() {
     // Entries whose dialogs have not arrived yet stay in their place, disabled.
     const QList<Entry> entries{
         {"mnuFont", "商品列表字体设置(&N)", [this] { menuFontClick(); }},
-        {"mnuSyymx", "打印当前收银员明细(&P)", nullptr},
+        {"mnuSyymx", "打印当前收银员明细(&P)", [] { WindowRegistry::showModal<TF_Possyymx>(); }},
         {"mnuHotKey", "快捷键设置(&Q)", [this] { menuHotKeyClick(); }},
-        {"mnuPrintSet", "打印设置(&R)", nullptr},
+        {"mnuPrintSet", "打印设置(&R)", [] { ShowPosPrintSettings(); }},
         {"mnuXsws", "小数位数设置(&O)", [] { WindowRegistry::showModal<TF_Posxsws>(); }},
         {"mnuPwd", "修改密码(&S)", [] { WindowRegistry::showModal<TF_PwdModi>(); }},
-        {"mnuReprint", "补打小票(&T)", nullptr},
+        {"mnuReprint", "补打小票(&T)", [] { WindowRegistry::showModal<TF_Posxp_Bd>(); }},
         {"mnuHeld", "挂账查询(&U)", [this] { posJG(); }},
         {"mnuGift", "兑换赠品(&V)", nullptr},
-        {"mnuCashIn", "入款(&W)", nullptr},
-        {"mnuCashOut", "出款(&X)", nullptr},
-        {"mnuReturn", "顾客退货(&Y)", nullptr},
-        {"mnuShift", "换班(&H)", nullptr},
+        {"mnuCashIn", "入款(&W)", [] { PosCashIn(); }},
+        {"mnuCashOut", "出款(&X)", [] { PosCashOut(); }},
+        {"mnuReturn", "顾客退货(&Y)", [] { PosCustomerReturn(); }},
+        {"mnuShift", "换班(&H)", [this] { PosShiftHandover(*this); }},
         {"mnuKx", "客显设置(&K)", [] { WindowRegistry::showModal<TF_Poskx>(); }},
         {"mnuExit", "退出(&Z)", [this] { close(); }},
     };
@@ -526,8 +531,11 @@ void TF_Posxs::posFk() {
                  GetComboCode(m_salesmen, ui->comYwy->currentIndex()), m_balanceText},
                 true);
     Modal().run(dlg);
+    const bool receipt = dlg.printReceipt();
+    const int copies = dlg.copies();
     dlg.setSale({}, false);
     const PosPaidSale paid = dlg.result();
+    const QString paidNo = m_sale.docNo;
     if (!paid.outcome) {
         ui->edtInput->setFocus();
         return;
@@ -535,6 +543,7 @@ void TF_Posxs::posFk() {
     // The sale is stored: the screen moves on to the next one before anything else is told.
     setInitValue();
     ui->edtInput->setFocus();
+    if (receipt) PrintPaidReceipt(paidNo, copies);
     if (paid.smsDue && !paid.sms.sent()) ShowInfo(QStringLiteral("会员消费短信未能发送：") + paid.sms.error);
 }
 

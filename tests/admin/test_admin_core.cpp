@@ -175,12 +175,12 @@ TEST_F(Roles, TreeTicksRoundTripAsExactLengthStrings) {
     int total = 0;
     for (const RightGroup& g : RoleRightGroups())
         total += int(g.rights.size());
-    EXPECT_EQ(total, 109);
+    EXPECT_EQ(total, 110);
 
     ASSERT_TRUE(AddRole("空角色", AllTicks(false)).ok);
     EXPECT_EQ(strings("100002"),
               (QStringList{QString(10, '0'), QString(11, '0'), QString(12, '0'), QString(7, '0'),
-                           QString(15, '0'), QString(19, '0'), QString(16, '0'), QString(19, '0')}));
+                           QString(15, '0'), QString(19, '0'), QString(16, '0'), QString(20, '0')}));
 
     // Everything ticked, then "操作员设置" (qtcz 6) and "商品销售" (xsgl 1) cleared.
     RightTicks t = AllTicks(true);
@@ -196,7 +196,7 @@ TEST_F(Roles, TreeTicksRoundTripAsExactLengthStrings) {
                          QString(16, '1'),
                          "11111"
                          "0" +
-                             QString(13, '1')};
+                             QString(14, '1')};
     EXPECT_EQ(strings("100003"), expected);
     EXPECT_EQ(TicksFromRights(LoadRole(idOf("100003")).rights), t);
 
@@ -225,7 +225,7 @@ TEST_F(Roles, AShortStoredStringShowsItsMissingPositionsClearAndIsSavedWhole) {
     ASSERT_TRUE(ModifyRole(id, " 新名 ", t).ok);
     const QStringList s = strings("100002");
     EXPECT_EQ(s[5], QString(18, '1') + "0");
-    EXPECT_EQ(s[7], "1" + QString(18, '0'));
+    EXPECT_EQ(s[7], "1" + QString(19, '0'));
     EXPECT_EQ(value("select r_name from jxc_role where id = ?", {id}), QStringLiteral("新名"));
 }
 

@@ -87,7 +87,7 @@ TEST_F(AdminWindows, RoleAndOperatorMadeInTheWindowsDecideTheButtons) {
     EXPECT_EQ(value("select qtcz from jxc_role where r_name = ?", {QStringLiteral("店员")}),
               "11111"
               "0" +
-                  QString(13, '1'));
+                  QString(14, '1'));
 
     modal.expect("TF_Admin", [this](QDialog& list) {
         const int before = rowsShown(list);
@@ -415,5 +415,5 @@ TEST_F(AdminWindows, RoleListEditsTheFocusedRoleAndGuardsTheBuiltInOne) {
         Drive::click(&page, "btnRole");
     });
     EXPECT_EQ(rows("select cggl, qtcz from jxc_role where r_sn = '100002'"),
-              (QList<QStringList>{{QString(10, '1'), "1" + QString(18, '0')}}));
+              (QList<QStringList>{{QString(10, '1'), "1" + QString(19, '0')}}));
 }

@@ -111,8 +111,8 @@ TEST_F(Rights, TableHoldsEveryRightInEditorOrder) {
             EXPECT_EQ(g.rights.at(i).position, i + 1);
     }
     EXPECT_EQ(columns, (QStringList{"cggl", "xsgl", "kcgl", "jbfl", "wlzk", "tjgl", "rcgl", "qtcz"}));
-    EXPECT_EQ(sizes, (QList<int>{10, 11, 12, 7, 15, 19, 16, 19}));
-    EXPECT_EQ(AllRights().size(), 109);
+    EXPECT_EQ(sizes, (QList<int>{10, 11, 12, 7, 15, 19, 16, 20}));
+    EXPECT_EQ(AllRights().size(), 110);
     EXPECT_EQ(groups.at(0).caption, QStringLiteral("采购管理"));
     EXPECT_EQ(FindRight("tjgl", 19)->caption, QStringLiteral("微信支付宝查询"));
     EXPECT_EQ(FindRight("qtcz", 12)->caption, QStringLiteral("备份/恢复数据库"));
