@@ -55,7 +55,9 @@ TEST_F(BackupTest, BackupWhileAnotherConnectionWritesIsConsistentAndRestoresIt) 
     // counter's lock does.
     if (OnServer()) other.close();
     const BackupResult back = RestoreDatabaseFrom(file, backupFolder());
-    if (OnServer()) ASSERT_TRUE(other.open());
+    if (OnServer()) {
+        ASSERT_TRUE(other.open());
+    }
     ASSERT_TRUE(back.ok) << back.error.toStdString();
     // The database is as it was at the backup: the committed row, not the pending one nor the later.
     EXPECT_EQ(rows("select color_sn from jxc_color where color_sn like 'C%' order by color_sn"),
@@ -210,7 +212,9 @@ TEST_F(BackupTest, RestoreRefusedWhileAnotherProgramHoldsTheDatabase) {
     const Outcome o = RestoreNow(own);
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.text.startsWith(QStringLiteral("恢复失败：数据库正在被其它程序使用（"))) << o.text.toStdString();
-    if (!OnServer()) EXPECT_TRUE(o.text.contains(QStringLiteral("收银程序"))) << o.text.toStdString();
+    if (!OnServer()) {
+        EXPECT_TRUE(o.text.contains(QStringLiteral("收银程序"))) << o.text.toStdString();
+    }
     ASSERT_TRUE(counter.commit());
     execOn(counter, "insert into jxc_posxsd (gl_djh) values ('PS3')");
     EXPECT_EQ(rows("select gl_djh from jxc_posxsd order by gl_djh"),
