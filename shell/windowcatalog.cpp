@@ -7,10 +7,22 @@
 #include "masterdata_register.h"
 #include "members_register.h"
 #include "menuregistry.h"
+#include "menutable.h"
 #include "mryt.h"
 #include "purchasing_register.h"
 #include "sales_register.h"
+#include "rights.h"
 #include "skin.h"
+
+namespace {
+// Each window that a main-window button opens after a right check needs that right wherever it is
+// opened from, refused with the main window's own text.
+void AddMenuTableRights() {
+    for (const MenuEntry& e : MenuTable())
+        if (e.action == MenuAction::Open && e.checksRight())
+            AddMenuWindowRight(e.window, {e.column, e.position, MenuNoRightText(e.refusal)});
+}
+} // namespace
 
 void RegisterShellWindows() {
     RegisterMenuWindow<TF_Bqjl>();
@@ -20,6 +32,7 @@ void RegisterShellWindows() {
 }
 
 void RegisterBackOfficeWindows() {
+    AddMenuTableRights();
     RegisterShellWindows();
     // The windows of the business subsystems are registered here as each subsystem arrives.
     RegisterMasterdataWindows();

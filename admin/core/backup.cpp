@@ -4,6 +4,9 @@
 #include "dataaccess.h"
 #include "oplog.h"
 #include "programfolder.h"
+#include "schemaversion.h"
+#include "tabledef.h"
+#include "upgrade.h"
 #include "session.h"
 #include "settingscache.h"
 #include "transaction.h"
@@ -39,6 +42,30 @@ Outcome checkFolder(const QString& path) {
     if (path.size() > kBackupPathLength)
         return Outcome::refuse(QStringLiteral("备份路径不能超过%1个字符！").arg(kBackupPathLength));
     return Outcome::success();
+}
+// A shop database of this program: the version it carries is one this program's releases write and
+// not newer than this one's; at this program's version it holds every table of the shop with every
+// column. An older file is brought to the current layout by the upgrade at the next login.
+QString shopLayoutRefusal(const BackupLayout& file) {
+    const QString notOurs = QStringLiteral("该文件不是本系统的数据库");
+    if (file.version.isEmpty()) return notOurs;
+    if (file.version > kCurrentSchemaVersion)
+        return QStringLiteral("该备份来自较新版本的程序（数据版本 %1，本程序为 %2），不能恢复！")
+            .arg(file.version, kCurrentSchemaVersion);
+    if (file.version < kCurrentSchemaVersion) {
+        for (const UpgradeStep& step : UpgradeSteps())
+            if (step.key == file.version) return QString();
+        return notOurs;
+    }
+    for (const TableDef& t : AllTableDefs()) {
+        if (t.catalog) continue;
+        const auto have = file.tables.constFind(t.name.toLower());
+        if (have == file.tables.constEnd()) return notOurs + QStringLiteral("（缺少数据表 %1）").arg(t.name);
+        for (const ColumnDef& c : t.columns)
+            if (!have->contains(c.name.toLower()))
+                return notOurs + QStringLiteral("（数据表 %1 缺少列 %2）").arg(t.name, c.name);
+    }
+    return QString();
 }
 } // namespace
 
@@ -98,7 +125,7 @@ Outcome BackupBeforeClearing(const QString& path, bool exitOn) {
 Outcome RestoreNow(const QString& file) {
     const QString chosen = file.trimmed();
     if (chosen.isEmpty()) return Outcome::refuse(QStringLiteral("恢复路径必须填写！"));
-    const BackupResult r = RestoreDatabaseFrom(chosen, ProgramPath("data"));
+    const BackupResult r = RestoreDatabaseFrom(chosen, ProgramPath("data"), shopLayoutRefusal);
     // The log belongs to the database as it now is: the restored one.
     try {
         WriteLog(r.ok ? QStringLiteral("恢复数据库：") + QDir::toNativeSeparators(chosen)

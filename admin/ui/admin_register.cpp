@@ -5,6 +5,7 @@
 #include "guide.h"
 #include "nzjs.h"
 #include "sjql.h"
+#include "core/xtwh.h"
 #include "menuregistry.h"
 #include "pwdmodi.h"
 #include "rjbz.h"
@@ -12,9 +13,24 @@
 #include "viewlog.h"
 #include "xtcs.h"
 #include "xtwh.h"
+#include "rights.h"
 #include "ztgl.h"
 
+namespace {
+// The maintenance page's buttons check before they open; the windows check the same wherever they
+// are opened from.
+void AddMaintenanceRights() {
+    for (const MaintenanceButton& b : MaintenanceButtons()) {
+        if (b.check == MaintenanceCheck::AdminOnly)
+            AddMenuWindowRight(b.window, {QString(), 0, kAdminOnlyText});
+        else if (b.check == MaintenanceCheck::Right)
+            AddMenuWindowRight(b.window, {b.column, b.position, NoRightText(b.operation)});
+    }
+}
+} // namespace
+
 void RegisterAdminWindows() {
+    AddMaintenanceRights();
     RegisterMenuWindow<TF_Admin>();
     RegisterMenuWindow<TF_PwdModi>();
     RegisterMenuWindow<TF_Role>();

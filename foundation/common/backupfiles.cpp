@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "dialect.h"
 #include "installsettings.h"
+#include "instancelock.h"
 #include "oplog.h"
 #include "session.h"
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -122,6 +125,38 @@ bool verifySqlite(const QString& file, QString* error) {
     return true;
 }
 
+bool sqliteLayout(const QString& file, BackupLayout* layout, QString* error) {
+    SqliteFile f;
+    if (!f.open(file, SQLITE_OPEN_READONLY, error)) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(f.db,
+                           "select lower(m.name), lower(p.name) from sqlite_master m, pragma_table_info(m.name) p "
+                           "where m.type = 'table'",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        *error = sqliteText(f.db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto text = [st](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+        };
+        layout->tables[text(0)].insert(text(1));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        *error = sqliteText(f.db);
+        return false;
+    }
+    if (layout->tables.value(QStringLiteral("jxc_xtcs")).contains(QStringLiteral("cs_employdate"))) {
+        QString v;
+        if (!f.single("select cs_employdate from jxc_xtcs order by id limit 1", &v, error)) return false;
+        layout->version = v.trimmed();
+    }
+    return true;
+}
+
 bool backupSqlite(const QString& tmp, QString* error) {
     sqlite3* src = handleOf(DataModule().database());
     if (!src) {
@@ -219,6 +254,51 @@ bool verifyServerDump(const QString& file, QString* error) {
     return true;
 }
 
+// The tables and columns from the archive's own definitions, the version from its parameters row.
+bool serverDumpLayout(const QString& file, BackupLayout* layout, QString* error) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QByteArray ddl;
+    if (!runTool("pg_restore", {"--schema-only", "--file=-", path}, &ddl, error)) return false;
+    static const QRegularExpression create(QStringLiteral("^CREATE TABLE (?:\\w+\\.)?\"?(\\w+)\"? \\($"));
+    static const QRegularExpression column(QStringLiteral("^\\s+\"?(\\w+)\"? "));
+    QString table;
+    for (const QString& line : QString::fromUtf8(ddl).split('\n')) {
+        if (table.isEmpty()) {
+            const QRegularExpressionMatch m = create.match(line);
+            if (m.hasMatch()) {
+                table = m.captured(1).toLower();
+                layout->tables[table];
+            }
+            continue;
+        }
+        if (line.startsWith(QLatin1Char(')'))) {
+            table.clear();
+            continue;
+        }
+        const QRegularExpressionMatch m = column.match(line);
+        if (m.hasMatch() && !line.trimmed().startsWith(QLatin1String("CONSTRAINT ")))
+            layout->tables[table].insert(m.captured(1).toLower());
+    }
+    if (!layout->tables.value(QStringLiteral("jxc_xtcs")).contains(QStringLiteral("cs_employdate"))) return true;
+    QByteArray data;
+    if (!runTool("pg_restore", {"--data-only", "--table=jxc_xtcs", "--file=-", path}, &data, error)) return false;
+    // COPY public.jxc_xtcs (id, ..., cs_employdate, ...) FROM stdin; then one line per row.
+    static const QRegularExpression copy(QStringLiteral("^COPY (?:\\w+\\.)?\"?jxc_xtcs\"? \\((.*)\\) FROM stdin;$"));
+    const QStringList lines = QString::fromUtf8(data).split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QRegularExpressionMatch m = copy.match(lines[i]);
+        if (!m.hasMatch()) continue;
+        QStringList names = m.captured(1).split(QStringLiteral(", "));
+        for (QString& n : names) n = n.remove('"').toLower();
+        const int at = names.indexOf(QStringLiteral("cs_employdate"));
+        const QStringList values = lines[i + 1].split('\t');
+        if (at >= 0 && at < values.size() && lines[i + 1] != QLatin1String("\\.") && values[at] != QLatin1String("\\N"))
+            layout->version = values[at].trimmed();
+        break;
+    }
+    return true;
+}
+
 bool backupServer(const QString& tmp, QString* error) {
     const ServerTarget t = serverTarget();
     QStringList args = connectionArgs(t);
@@ -241,6 +321,32 @@ bool restoreServer(const QString& file, QString* error) {
          << "--exit-on-error"
          << "--dbname=" + t.name << QFileInfo(file).absoluteFilePath();
     return runTool("pg_restore", args, nullptr, error, QStringLiteral("-c lock_timeout=15000"));
+}
+
+// What else has the working database open, as a text naming it; empty when nothing does. On this PC
+// the counter program holds its lock file; on the server every other session of the database
+// counts (this program's own connections excepted).
+QString otherUsers() {
+    if (!onServer()) {
+        InstanceLock counter(QStringLiteral("mqKasselt"));
+        return counter.acquire() ? QString() : QStringLiteral("收银程序");
+    }
+    QStringList own{QString::number(GetSqlValue(QStringLiteral("select pg_backend_pid()")).toInt())};
+    const QSqlDatabase catalog = QSqlDatabase::database(kCatalogConn, false);
+    if (catalog.isOpen() && catalog.databaseName() == DataModule().database().databaseName()) {
+        QSqlQuery q(catalog);
+        if (q.exec(QStringLiteral("select pg_backend_pid()")) && q.next()) own << q.value(0).toString();
+    }
+    QStringList users;
+    QSqlQuery q = SelectSql(
+        QStringLiteral("select coalesce(nullif(application_name, ''), '未知程序') || '@' || "
+                       "coalesce(host(client_addr), 'local'), pid from pg_stat_activity "
+                       "where datname = current_database() and backend_type = 'client backend'"));
+    while (q.next())
+        if (!own.contains(q.value(1).toString())) users << q.value(0).toString();
+    q.finish();
+    users.removeDuplicates();
+    return users.join(QStringLiteral("、"));
 }
 
 void reconnectMain() {
@@ -344,10 +450,33 @@ bool VerifyBackupFile(const QString& file, QString* error) {
     return onServer() ? verifyServerDump(file, &e) : verifySqlite(file, &e);
 }
 
-BackupResult RestoreDatabaseFrom(const QString& file, const QString& safetyFolder) {
+bool ReadBackupLayout(const QString& file, BackupLayout* layout, QString* error) {
+    QString dummy;
+    QString& e = error ? *error : dummy;
+    *layout = BackupLayout();
+    if (!QFileInfo(file).isFile()) {
+        e = QStringLiteral("文件不存在：") + QDir::toNativeSeparators(file);
+        return false;
+    }
+    return onServer() ? serverDumpLayout(file, layout, &e) : sqliteLayout(file, layout, &e);
+}
+
+BackupResult RestoreDatabaseFrom(const QString& file, const QString& safetyFolder, const RestoreCheck& check) {
     BackupResult r;
     r.file = file;
     if (!VerifyBackupFile(file, &r.error)) return r;
+    if (check) {
+        BackupLayout layout;
+        if (!ReadBackupLayout(file, &layout, &r.error)) return r;
+        r.error = check(layout);
+        if (!r.error.isEmpty()) return r;
+    }
+    // A program that writes on while its database is replaced would lose what it writes and hand out
+    // its numbers again: it is closed first.
+    if (const QString users = otherUsers(); !users.isEmpty()) {
+        r.error = QStringLiteral("数据库正在被其它程序使用（%1），请先关闭它们再恢复数据！").arg(users);
+        return r;
+    }
     // A name of its own, so that restoring a safety copy again never overwrites the file it reads.
     const QDateTime now = Clock::now();
     const QString stem = session().CurAccountName + QStringLiteral("恢复前");

@@ -5,6 +5,8 @@
 // dump and restore tools. Backup files are named by the account-set title and the time:
 // title + "yy_MM_dd_HH_mm_ss" + ".DAT".
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -38,12 +40,25 @@ bool WorkingDatabaseOnServer();
 // Whether the file is a backup of a shop database of this system: it opens, passes the engine's
 // integrity check and holds the parameters table. *error says why not.
 bool VerifyBackupFile(const QString& file, QString* error);
+// What a backup file holds: its tables with their columns (names in lower case) and the layout
+// version its parameters row carries (empty when it carries none).
+struct BackupLayout {
+    QHash<QString, QSet<QString>> tables;
+    QString version;
+};
+// Reads the tables, columns and version of a backup file without changing anything.
+bool ReadBackupLayout(const QString& file, BackupLayout* layout, QString* error);
+// A restore's own check of what the file holds: the refusal text, empty to go on.
+using RestoreCheck = std::function<QString(const BackupLayout&)>;
+
 // Brings a verified backup back into the working database. The file is checked first (a file that
 // is not a database of this system is refused and nothing changes); the database as it is now is
 // then backed up into safetyFolder; then the backup is written into the live database through the
 // engine, so a counter program that has the database open reads the restored data with its next
-// statement. The main connection is opened again afterwards in every case.
-BackupResult RestoreDatabaseFrom(const QString& file, const QString& safetyFolder);
+// statement. The main connection is opened again afterwards in every case. A check, when given, sees
+// the file's layout before anything is copied; its refusal leaves everything as it is.
+BackupResult RestoreDatabaseFrom(const QString& file, const QString& safetyFolder,
+                                 const RestoreCheck& check = {});
 
 // Deletes the backups in the folder that are older than the days (today's midnight minus the file's
 // modification time): only files named as our backups are considered. 0 days keeps all. Returns how

@@ -275,10 +275,11 @@ Step OnlinePayment::afterSend(const GatewayReply& sent, bool isQuery, const QStr
         step.text = failed;
         return step;
     }
+    // A signed reply counts for this request only when it names this merchant and this order: one
+    // that leaves either out may answer any other request signed with the same key.
     const QString mchId = SysParams().cs_mchid.trimmed();
-    const QString replyOrder = f.value("out_trade_no");
-    if ((!f.value("mch_id").isEmpty() && f.value("mch_id") != mchId) ||
-        (!replyOrder.isEmpty() && replyOrder != orderNo))
+    if (!f.contains("mch_id") || !f.contains("out_trade_no") || f.value("mch_id") != mchId ||
+        f.value("out_trade_no") != orderNo)
         return unknown(QStringLiteral("支付网关的回复与本次请求的商户或单号不符。"));
 
     if (f.value("result_code") != QLatin1String("0")) {
@@ -297,7 +298,7 @@ Step OnlinePayment::afterSend(const GatewayReply& sent, bool isQuery, const QStr
                                .arg(replyFee, QString::number(fen)),
                            f);
         Row r;
-        r.docNo = r.outTradeNo = replyOrder.isEmpty() ? orderNo : replyOrder;
+        r.docNo = r.outTradeNo = orderNo;
         r.authCode = authCode;
         r.fen = fen;
         r.service = f.value("service");

@@ -145,10 +145,26 @@ QString Placeholders(int n) {
     return s;
 }
 
+// A typed key as a LIKE pattern may take: NULs and halves of surrogate pairs (which one engine
+// refuses and the other changes) are dropped, and the key is cut to kSearchKeyLimit characters
+// (very long patterns are too complex for the engines), never between the halves of a pair. Then
+// % and _ are escaped.
 static QString escapeLike(const QString& text) {
-    QString e = text;
-    e.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return e;
+    QString clean;
+    clean.reserve(std::min<qsizetype>(text.size(), kSearchKeyLimit));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (clean.size() + (pair ? 2 : 1) > kSearchKeyLimit) break;
+        if (pair) {
+            clean += c;
+            clean += text[++i];
+        } else if (!c.isSurrogate() && c.unicode() != 0) {
+            clean += c;
+        }
+    }
+    clean.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return clean;
 }
 QString LikeContains(const QString& text) { return '%' + escapeLike(text) + '%'; }
 QString LikePrefix(const QString& text) { return escapeLike(text) + '%'; }
@@ -171,7 +187,7 @@ QString SearchTextSql(const QStringList& columns) {
 }
 
 QString SearchKeyLike(const QString& key) {
-    return LikeContains(SearchFold(key).left(kSearchKeyLimit));
+    return LikeContains(SearchFold(key));
 }
 
 void SetQuerySql(QuerySlot& slot, const QString& sql, const QVariantList& params) { slot.setSql(sql, params); }

@@ -62,7 +62,9 @@ QSqlQuery SelectSql(const QString& sql, const QVariantList& params = {}, const Q
 QString ValueText(const QVariant& v);
 // "?,?,?" for an IN list of n values.
 QString Placeholders(int n);
-// A LIKE pattern that finds the text anywhere, with % and _ escaped; use with ESCAPE '\'.
+inline constexpr int kSearchKeyLimit = 255;
+// A LIKE pattern that finds the text anywhere, with % and _ escaped; use with ESCAPE '\'. Every
+// LIKE key is built here: cut to kSearchKeyLimit characters, without NULs or broken surrogates.
 QString LikeContains(const QString& text);
 QString LikePrefix(const QString& text);
 
@@ -70,7 +72,6 @@ QString LikePrefix(const QString& text);
 // SearchFold form, matched against SearchFoldSql(column), the column folded the same way in SQL.
 // Keys are cut to kSearchKeyLimit characters: no stored name is that long, and the engines refuse
 // patterns of some ten thousand characters.
-inline constexpr int kSearchKeyLimit = 255;
 QString SearchFoldSql(const QString& column);
 // Lists that search several fields read them as one text, joined with kSearchTextSep (a NULL as
 // ""), and fold that once per row.

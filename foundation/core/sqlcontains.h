@@ -7,7 +7,7 @@
 #include <QVariantList>
 
 // "(a like ? escape '\' or b like ? escape '\' ...)", the key's contains-pattern appended to params
-// once per column. The key is used as given: callers trim and clean it first.
+// once per column. Callers trim the key; LikeContains cuts and cleans it.
 inline QString ContainsAnyOf(const QStringList& columns, const QString& key, QVariantList& params) {
     const QString like = LikeContains(key);
     QStringList parts;

@@ -40,7 +40,7 @@ void DeclareSystemTables(QList<TableDef>& t) {
                });
     // a_pwd holds the salted record (97 characters); the width leaves room.
     t << Table("jxc_admin", "a_sn varchar(8), a_name nvarchar(32), r_sn varchar(8), a_zreoje numeric(28,6), "
-                            "a_pwd varchar(128), a_fdmc varchar(64)",
+                            "a_pwd varchar(128), a_fdmc varchar(64), a_pwdfail int, a_pwdnext varchar(32)",
                [] {
                    return QList<DefaultRow>{
                        {{"a_sn", "100001"}, {"a_name", "admin"}, {"r_sn", "100001"}, {"a_pwd", ""}, {"a_zreoje", 0}}};

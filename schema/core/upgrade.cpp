@@ -612,6 +612,15 @@ QList<UpgradeStep> buildSteps() {
               });
           },
           nullptr},
+        // The merchant key is kept in its protected form, longer than the key itself.
+        S{"2015-03-23", empty, empty, [] { changeColumnType("jxc_xtcs", "cs_key", "varchar(128)"); }, nullptr},
+        // The wrong passwords of each operator, kept for every program and PC.
+        S{"2015-03-24", "jxc_admin", "a_pwdfail",
+          [] {
+              addColumnValue("jxc_admin", "a_pwdfail", "int", 0);
+              addColumn("jxc_admin", "a_pwdnext", "varchar(32)");
+          },
+          nullptr},
     };
 }
 } // namespace

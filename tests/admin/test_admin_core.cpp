@@ -5,10 +5,12 @@
 #include "core/role.h"
 #include "core/viewlog.h"
 #include "dataaccess.h"
+#include "datamodule.h"
 #include "password.h"
 #include "rights.h"
 #include "session.h"
 #include "testkit.h"
+#include <QSqlQuery>
 
 class Operators : public DbTest {
 protected:
@@ -333,5 +335,59 @@ TEST_F(OperationLog, WrongPasswordsAreLoggedAndSlowedAfterAFew) {
     EXPECT_EQ(PasswordWaitSeconds("clerk"), 0);
     EXPECT_EQ(value("select count(*) from jxc_log where a_name = 'clerk' and log_note = '登录失败'"), "8");
     EXPECT_EQ(value("select count(*) from jxc_log where log_note = '解锁失败'"), "1");
+    ResetPasswordAttempts();
+}
+
+// The run of wrong passwords is the operator's in the shop database: the other program, another PC
+// or the program started again (a connection of its own, nothing in memory) sees it and adds to it,
+// and it is his alone.
+TEST_F(OperationLog, WrongPasswordsAreKeptInTheShopDatabaseForEveryProgram) {
+    ResetPasswordAttempts();
+    RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'clerk', '100001', '')");
+    for (int i = 0; i < 3; ++i)
+        PasswordFailed("clerk", "登录失败");
+    EXPECT_EQ(value("select a_pwdfail || '/' || a_pwdnext from jxc_admin where a_name = 'clerk'"),
+              "3/2026-12-16 10:00:05");
+    {
+        // The counter's program on another PC: its own connection and nothing in memory.
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(dm->database(), "counter");
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec("select a_pwdfail, a_pwdnext from jxc_admin where a_name = 'clerk'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 3);
+        q.finish();
+        // A fourth wrong try there doubles the wait here.
+        ASSERT_TRUE(q.exec("update jxc_admin set a_pwdfail = 4, a_pwdnext = '2026-12-16 10:00:10' "
+                           "where a_name = 'clerk'"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("counter");
+    EXPECT_EQ(PasswordWaitSeconds("clerk"), 10);
+    EXPECT_EQ(PasswordWaitSeconds("admin"), 0);
+    Clock::setFixed(Clock::now().addSecs(10));
+    EXPECT_EQ(PasswordFailed("clerk", "登录失败"), 20);
+    // A wait written by a PC whose clock runs far ahead holds no one up for longer than the longest.
+    RunSql("update jxc_admin set a_pwdnext = '2027-01-01 00:00:00' where a_name = 'clerk'");
+    EXPECT_EQ(PasswordWaitSeconds("clerk"), kLongestPasswordWait);
+    PasswordSucceeded("clerk");
+    EXPECT_EQ(value("select a_pwdfail || '/' || coalesce(a_pwdnext, '-') from jxc_admin where a_name = 'clerk'"),
+              "0/-");
+    EXPECT_EQ(PasswordWaitSeconds("clerk"), 0);
+}
+
+// A database not yet upgraded has no place for the run (the login comes before the upgrade): the
+// program slows the tries itself.
+TEST_F(OperationLog, WrongPasswordsAreSlowedBeforeTheUpgradeToo) {
+    ResetPasswordAttempts();
+    RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'clerk', '100001', '')");
+    RunSql("alter table jxc_admin drop column a_pwdnext");
+    RunSql("alter table jxc_admin drop column a_pwdfail");
+    EXPECT_EQ(PasswordFailed("clerk", "登录失败"), 0);
+    EXPECT_EQ(PasswordFailed("clerk", "登录失败"), 0);
+    EXPECT_EQ(PasswordFailed("clerk", "登录失败"), 5);
+    EXPECT_EQ(PasswordWaitSeconds("clerk"), 5);
+    PasswordSucceeded("clerk");
+    EXPECT_EQ(PasswordWaitSeconds("clerk"), 0);
     ResetPasswordAttempts();
 }

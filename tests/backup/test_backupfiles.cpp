@@ -3,11 +3,15 @@
 #include "clock.h"
 #include "core/backup.h"
 #include "dataaccess.h"
+#include "instancelock.h"
+#include "datamodule.h"
+#include "schemaversion.h"
 #include "session.h"
 #include "settingscache.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <atomic>
 #include <thread>
@@ -47,7 +51,13 @@ TEST_F(BackupTest, BackupWhileAnotherConnectionWritesIsConsistentAndRestoresIt) 
     EXPECT_TRUE(VerifyBackupFile(file, &error)) << error.toStdString();
 
     RunSql("insert into jxc_color (color_sn, color_name) values ('C3', 'after')");
+    // On the server an open session of another program stops a restore; on this PC only the
+    // counter's lock does.
+    if (OnServer()) other.close();
     const BackupResult back = RestoreDatabaseFrom(file, backupFolder());
+    if (OnServer()) {
+        ASSERT_TRUE(other.open());
+    }
     ASSERT_TRUE(back.ok) << back.error.toStdString();
     // The database is as it was at the backup: the committed row, not the pending one nor the later.
     EXPECT_EQ(rows("select color_sn from jxc_color where color_sn like 'C%' order by color_sn"),
@@ -61,6 +71,7 @@ TEST_F(BackupTest, BackupWhileAnotherConnectionWritesIsConsistentAndRestoresIt) 
     // The safety copy holds the database as it was before the restore.
     ASSERT_FALSE(back.safetyCopy.isEmpty());
     EXPECT_TRUE(VerifyBackupFile(back.safetyCopy, &error)) << error.toStdString();
+    if (OnServer()) other.close();
     ASSERT_TRUE(RestoreDatabaseFrom(back.safetyCopy, backupFolder()).ok);
     EXPECT_EQ(value("select count(*) from jxc_color where color_sn like 'C%'"), "3");
 }
@@ -130,6 +141,85 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotOurDatabaseAndChangesNothing) {
     EXPECT_EQ(QDir(folder->path() + "/data").entryList({"*恢复前*"}).size(), 0);
     EXPECT_EQ(RestoreNow("  ").text, QStringLiteral("恢复路径必须填写！"));
     EXPECT_GE(logCount(QStringLiteral("恢复数据库失败%")), 3 - (OnServer() ? 1 : 0));
+}
+
+// Files that pass the integrity check but would not be this shop: a database of the parameters table
+// alone, a shop without one of its tables, a shop of a newer release. Each is refused by name and the
+// shop stays as it is; a backup of the shop itself is restored.
+TEST_F(BackupTest, RestoreRefusesWhatWouldNotBeAShopOfThisProgram) {
+    RunSql("insert into jxc_color (color_sn, color_name) values ('C1', 'kept')");
+    const QString newer = backupFolder() + "/newer.DAT";
+    RunSql("update jxc_xtcs set cs_employdate='2099-01-01'");
+    ASSERT_TRUE(BackupDatabaseTo(newer).ok);
+    RunSql("update jxc_xtcs set cs_employdate=?", {kCurrentSchemaVersion});
+    const QString lacking = backupFolder() + "/lacking.DAT";
+    RunSql("alter table jxc_wxfk rename to jxc_wxfk_away");
+    ASSERT_TRUE(BackupDatabaseTo(lacking).ok);
+    RunSql("alter table jxc_wxfk_away rename to jxc_wxfk");
+    const QString own = backupFolder() + "/own.DAT";
+    ASSERT_TRUE(BackupDatabaseTo(own).ok);
+    const QString alone = backupFolder() + "/alone.DAT";
+    if (OnServer()) {
+        QProcess dump;
+        dump.start("pg_dump", {"--format=custom", "--no-owner", "--table=jxc_xtcs", "--file=" + alone,
+                               "--dbname=" + DataModule().database().databaseName()});
+        ASSERT_TRUE(dump.waitForFinished(60000));
+        ASSERT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "alone");
+        db.setDatabaseName(alone);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("create table jxc_xtcs (id integer primary key, cs_employdate varchar(10))");
+        QSqlQuery(db).exec("insert into jxc_xtcs (cs_employdate) values ('" + kCurrentSchemaVersion + "')");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("alone");
+    RunSql("update jxc_color set color_name='changed' where color_sn='C1'");
+    const QString notOurs = QStringLiteral("恢复失败：该文件不是本系统的数据库");
+    struct Case {
+        QString file, text;
+    };
+    for (const Case& c : {Case{alone, notOurs + QStringLiteral("（缺少数据表 ")},
+                          Case{lacking, notOurs + QStringLiteral("（缺少数据表 jxc_wxfk）")},
+                          Case{newer, QStringLiteral("恢复失败：该备份来自较新版本的程序（数据版本 2099-01-01，本程序为 ") +
+                                          kCurrentSchemaVersion + QStringLiteral("），不能恢复！")}}) {
+        const Outcome o = RestoreNow(c.file);
+        EXPECT_FALSE(o.ok) << c.file.toStdString();
+        EXPECT_TRUE(o.text.startsWith(c.text)) << o.text.toStdString();
+        EXPECT_EQ(value("select color_name from jxc_color where color_sn='C1'"), "changed");
+        EXPECT_EQ(value("select count(*) from jxc_wxfk"), "0");
+        EXPECT_EQ(value("select cs_employdate from jxc_xtcs"), kCurrentSchemaVersion);
+    }
+    EXPECT_EQ(QDir(folder->path() + "/data").entryList({"*恢复前*"}).size(), 0);
+    // The shop's own backup is taken.
+    const Outcome o = RestoreNow(own);
+    EXPECT_TRUE(o.ok) << o.text.toStdString();
+    EXPECT_EQ(value("select color_name from jxc_color where color_sn='C1'"), "kept");
+}
+
+// A restore while the counter sells: the counter's lock on this PC, its session on the server. The
+// restore is refused naming what to close, and every sale the counter writes before, during and
+// after the refusal stays.
+TEST_F(BackupTest, RestoreRefusedWhileAnotherProgramHoldsTheDatabase) {
+    const QString own = backupFolder() + "/own.DAT";
+    ASSERT_TRUE(BackupDatabaseTo(own).ok);
+    QSqlDatabase counter = otherConnection();
+    InstanceLock counterLock(QStringLiteral("mqKasselt"));
+    ASSERT_TRUE(counterLock.acquire());
+    execOn(counter, "insert into jxc_posxsd (gl_djh) values ('PS1')");
+    ASSERT_TRUE(counter.transaction());
+    execOn(counter, "insert into jxc_posxsd (gl_djh) values ('PS2')");
+    const Outcome o = RestoreNow(own);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.text.startsWith(QStringLiteral("恢复失败：数据库正在被其它程序使用（"))) << o.text.toStdString();
+    if (!OnServer()) {
+        EXPECT_TRUE(o.text.contains(QStringLiteral("收银程序"))) << o.text.toStdString();
+    }
+    ASSERT_TRUE(counter.commit());
+    execOn(counter, "insert into jxc_posxsd (gl_djh) values ('PS3')");
+    EXPECT_EQ(rows("select gl_djh from jxc_posxsd order by gl_djh"),
+              (QList<QStringList>{{"PS1"}, {"PS2"}, {"PS3"}}));
+    EXPECT_EQ(QDir(folder->path() + "/data").entryList({"*恢复前*"}).size(), 0);
 }
 
 TEST_F(BackupTest, PruningDeletesOnlyOurOldBackups) {

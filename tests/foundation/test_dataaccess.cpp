@@ -28,6 +28,41 @@ TEST_F(DataAccess, ValuesAreBoundNotPasted) {
         "1");
 }
 
+// Typed keys that the engines would refuse as patterns: very long (too complex for one engine), with
+// a NUL (which ends the other's quoted text) or half a surrogate pair. Each reaches both engines as a
+// usable pattern, cut and cleaned, and still finds what its readable part names.
+TEST_F(DataAccess, LikeKeysAreCutAndCleanedForBothEngines) {
+    const QString match = QStringLiteral("select case when cast(? as text) like ? escape '\\' then 'y' else 'n' end");
+    const QChar nul(0);
+    const QChar lone(0xD83D);
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const QString longText = QString(kSearchKeyLimit, 'a');
+    struct Case {
+        const char* name;
+        QString key, text;
+        const char* found;
+    };
+    for (const Case& c : {Case{"long", QString(60000, 'a'), longText, "y"},
+                          Case{"long with a pair at the cut", QString(kSearchKeyLimit - 1, 'a') + emoji, longText, "y"},
+                          Case{"nul", QStringLiteral("手机") + nul + QStringLiteral("壳"), QStringLiteral("红色手机壳"), "y"},
+                          Case{"nul only", QString(nul), QStringLiteral("x"), "y"},
+                          Case{"lone surrogate", QStringLiteral("色手") + lone, QStringLiteral("红色手机壳"), "y"},
+                          Case{"pair kept", emoji, QStringLiteral("红色手机壳"), "n"},
+                          Case{"escaped", QStringLiteral("50%_"), QStringLiteral("5000"), "n"}}) {
+        SCOPED_TRACE(c.name);
+        const QString like = LikeContains(c.key);
+        EXPECT_LE(like.size(), kSearchKeyLimit + 2);
+        EXPECT_FALSE(like.contains(nul));
+        for (qsizetype i = 0; i < like.size(); ++i) {
+            if (like[i].isHighSurrogate()) EXPECT_TRUE(i + 1 < like.size() && like[i + 1].isLowSurrogate());
+            if (like[i].isLowSurrogate()) EXPECT_TRUE(i > 0 && like[i - 1].isHighSurrogate());
+        }
+        EXPECT_EQ(GetSqlValue(match, {c.text, like}), c.found);
+        EXPECT_NO_THROW(GetSqlValue(match, {c.text, LikePrefix(c.key)}));
+    }
+    EXPECT_TRUE(LikeContains(emoji).contains(emoji));
+}
+
 TEST_F(DataAccess, DropTableIfExistsAndRecreate) {
     DropTableIfExists("jxc_no_such_table");
     RunSql("insert into jxc_skin (skin_name, a_name) values ('Blue', 'x')");

@@ -96,7 +96,7 @@ TEST_F(InventoryWindows, StockQueryOpensUnderEachOfItsRights) {
     RunSql("update jxc_role set jbfl=? where r_sn='200001'", {none});
     LoadSystemParams();
     messages.expectInfo(MenuNoRightText(QStringLiteral("当前库存查询！")));
-    EXPECT_TRUE(OpenMenuWindow("TF_Kccx"));
+    EXPECT_FALSE(OpenMenuWindow("TF_Kccx")); // refused: nothing opened
     messages.verify();
 }
 

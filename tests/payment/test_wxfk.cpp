@@ -167,6 +167,48 @@ TEST_F(PaymentDialog, WrongSignatureIsAFailure) {
     EXPECT_EQ(leave(), kCallerAmount);
 }
 
+// A signed reply counts only when it names this merchant and this order. Each of the two fields
+// left out or naming another, in the micropay's answer and then in the query's: nothing is taken,
+// the payment waits for a query, and the query's right answer confirms it.
+TEST_F(PaymentDialog, ReplyWithoutOrWithAnotherMerchantOrOrderIsNotTaken) {
+    const QString mismatch = QStringLiteral("支付网关的回复与本次请求的商户或单号不符。");
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* value; // nullptr: left out
+    };
+    for (const Case& c : {Case{"merchant left out", "mch_id", nullptr}, Case{"order left out", "out_trade_no", nullptr},
+                          Case{"another merchant", "mch_id", "1000000002"},
+                          Case{"another order", "out_trade_no", "XS26121610002"}}) {
+        SCOPED_TRACE(c.name);
+        RunSql("delete from jxc_wxfk");
+        const auto changed = [&c](const QJsonObject& reply) {
+            QJsonObject fields = reply["fields"].toObject();
+            if (c.value)
+                fields[c.field] = c.value;
+            else
+                fields.remove(c.field);
+            return GatewayStandIn::reply(fields);
+        };
+        gateway.script({changed(paid()), changed(queried("SUCCESS")), queried("SUCCESS")});
+        open();
+        messages.expectInfo(mismatch + '\n' + kUnknown);
+        pay();
+        messages.verify();
+        EXPECT_TRUE(queryOffered());
+        EXPECT_EQ(table(), text({needsQueryRow()}));
+        messages.expectInfo(mismatch);
+        queryByKey();
+        messages.verify();
+        EXPECT_EQ(table(), text({needsQueryRow()}));
+        EXPECT_EQ(OnlinePayment::awaitingQuery(), "1");
+        messages.expectInfo(QStringLiteral("SUCCESS—支付成功 付款金额：1234 分"));
+        queryByKey();
+        EXPECT_EQ(value("select err_msg || '/' || transaction_id from jxc_wxfk"), "/7551000001");
+        EXPECT_EQ(leave(), "12.34");
+    }
+}
+
 // The payer confirms on the phone: the payment waits, queries follow until SUCCESS, which updates
 // the waiting row; a later answer without a state is unknown and changes nothing.
 TEST_F(PaymentDialog, UserPayingIsQueriedUntilSuccess) {

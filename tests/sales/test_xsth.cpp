@@ -299,6 +299,34 @@ TEST_F(ReturnWindows, WholeReturnStartedFromTheReturnWindow) {
     EXPECT_TRUE(ran);
 }
 
+// The whole return needs the sales query's own right: an operator who may take returns but not query
+// the sales is refused where the return window asks for the query, and no query opens.
+TEST_F(ReturnWindows, WholeReturnWithoutTheQueryRightIsRefused) {
+    sale();
+    const QString none(32, QLatin1Char('0'));
+    RunSql("insert into jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz, jbfl) "
+           "values ('200001', 'clerk', ?, ?, ?, ?, ?, ?, ?, ?)",
+           {none, QStringLiteral("01") + none.mid(2), none, none, none, none, none, none});
+    RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('200001', 'clerk', '200001', '')");
+    RunSql("update jxc_ckxx set ck_asn = coalesce(ck_asn, '') || '200001,'");
+    session().CurOperName = "clerk";
+    session().CurOperSn = session().CurRoleSn = "200001";
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Xsth", [&](QDialog& d) -> int {
+        ran = true;
+        messages.expectInfo(QStringLiteral("您没有权限进行销售退货查询！\r\n\r\n或者没有可用的仓库。"));
+        Drive::key(&d, Qt::Key_F7);
+        messages.verify();
+        EXPECT_EQ(static_cast<TF_Xsth&>(d).lines().rowCount(), 0);
+        Drive::click(&d, "btnExit");
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn4");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(value("select ls_th from jxc_lsxsd"), "0");
+}
+
 // 取消审核 in the query: only on the document list; a return goes back to pending and leaves the list.
 TEST_F(ReturnWindows, UnapprovingAReturnFromTheQuery) {
     sale();

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "recreate.h"
 #include "schemaversion.h"
+#include "secrets.h"
 #include "session.h"
 #include "tabledef.h"
 #include "testkit.h"
@@ -224,9 +225,9 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 // ---- schema upgrade ----
 
-TEST(UpgradeSteps, ThirtySixTextKeysInRisingOrder) {
+TEST(UpgradeSteps, ThirtyEightTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 36);
+    ASSERT_EQ(steps.size(), 38);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)
@@ -305,6 +306,20 @@ TEST_F(Upgrade, LateStepsBringTheirColumnsAndTables) {
     EXPECT_EQ(value("select count(*) from jxc_posxsd where pos_wxje<>0"), "0");
     // Express company 1018 is there, so the own company survives "2015-03-11".
     EXPECT_EQ(value("select count(*) from jxc_kdgs where kg_sn='2001'"), "1");
+}
+
+// A server database upgraded through "2015-03-16" got the merchant key as varchar(64), too narrow for
+// the protected form of a 32-character key; the next step widens it and the key is kept.
+TEST_F(Upgrade, MerchantKeyColumnTakesTheProtectedFormOfALongKey) {
+    if (OnServer()) RunSql("alter table jxc_xtcs alter column cs_key type varchar(64)");
+    setVersion("2015-03-16");
+    UpgradeSchema();
+    EXPECT_EQ(version(), kCurrentSchemaVersion);
+    const QString stored = ProtectSecret(QStringLiteral("0123456789abcdef0123456789ABCDEF"));
+    ASSERT_GT(stored.size(), 64);
+    RunSql("update jxc_xtcs set cs_key=?", {stored});
+    EXPECT_EQ(UnprotectSecret(value("select cs_key from jxc_xtcs")),
+              QStringLiteral("0123456789abcdef0123456789ABCDEF"));
 }
 
 TEST_F(Upgrade, ExpressCompaniesAreRecreatedOnlyWithoutCode1018) {

@@ -298,6 +298,8 @@ void DbTest::SetUp() {
         ASSERT_TRUE(QFile::copy(TemplateDatabase(), folder->path() + "/data/jxc.mdb"));
     }
     SetProgramFolder(folder->path());
+    // The programs' lock files of the test's own: another test's (or a real program's) never count.
+    qputenv("VENDREL_LOCK_DIR", QFile::encodeName(folder->path() + "/locks"));
     ResetSession();
     ResetEndRequested();
     SetEndProgramHook([this](int) { ++endCalls; });
