@@ -24,4 +24,6 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
 // confirmation question.
 QString CancelNotApprovedText(const QString& docNo);
 QString CancelConfirmText(const QString& docNo);
+// The refusal of a cancellation whose serial a later document has moved.
+QString SerialMovedSinceText(const QString& docNo, const QString& serial, const QString& laterDocNo);
 inline const QString kCancelledByOtherText = QStringLiteral("该单据已被他人取消审核！");
