@@ -69,21 +69,13 @@ MonthRowsRefresh documentMonths(const QString& docNo, const QString& flag, const
 }
 
 // A transfer took the serial's row out of the sending warehouse; the row it gets back carries the
-// day the serial arrived there: that of the last document before the transfer that brought it in,
-// else the transfer's own day.
+// arrival day the transfer noted on its ledger row, else (rows posted before it noted them) the
+// transfer's own day.
 void serialsBackWithArrival(const StockRow& r) {
-    Stmt arrival("select gl_kdrq, g_xlh from jxc_goodslist where g_sn=? and ck_sn=? and id<? and gl_sl>0 and "
-                 "g_xlh like ? escape '\\' order by id desc");
+    const QString days = GetSqlValue("select coalesce(gl_xlhrq,'') from jxc_goodslist where id=?", {r.id});
     for (const QString& serial : SplitSerialList(r.serials)) {
-        QString date = r.date;
-        QSqlQuery& q = arrival.run({r.goods, r.warehouse, r.id, LikeContains(serial)});
-        while (q.next())
-            if (SplitSerialList(Txt(q, 1)).contains(serial)) {
-                date = Txt(q, 0);
-                break;
-            }
-        q.finish();
-        SetSerialsStock(r.goods, r.warehouse, serial, date, "1");
+        const QString noted = ArrivalDayIn(days, serial);
+        SetSerialsStock(r.goods, r.warehouse, serial, noted.isEmpty() ? r.date : noted, "1");
     }
 }
 
@@ -128,6 +120,9 @@ void reverseStock(const StockKind& k, const CancelTarget& t) {
     MonthRowsRefresh month = documentMonths(t.docNo, t.kind->ledgerFlag, t.date);
     for (const StockRow& r : documentRows(t.docNo, t.kind->ledgerFlag))
         reverseRow(k.move, r);
+    // Goods came in at their value with the transfer and the split, averaged into their costs.
+    if (k.move == Move::Transfer || k.move == Move::Split)
+        RestoreStockBefore(t.docNo, t.kind->ledgerFlag, k.move == Move::Split);
     RecalcSet rc;
     unapprove::RemoveLedgerRows(t.docNo, t.kind->ledgerFlag, rc);
     // The cost-difference entry the approval wrote carries the number; entries that only mention it

@@ -136,6 +136,7 @@ void postAdjust(const AdjustKind& a, const QString& docNo) {
         e.party = QString();
         e.op = l.op;
         ledger.append(e);
+        NoteStockBefore(docNo, a.p);
         sum += amount;
 
         MoveStock(l.goods, ph.warehouseSn, q, q, Decimal(), true, l.price);

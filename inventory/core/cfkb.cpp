@@ -200,6 +200,7 @@ void postAssembly(const AssemblyDef& d, const QString& docNo) {
         e.op = m.op;
         ledger.append(e);
     }
+    NoteStockBefore(docNo, d.p);
     RecalcSet rc;
     Decimal sum;
     for (const Move& m : doc.moves) {

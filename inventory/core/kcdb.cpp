@@ -116,6 +116,8 @@ void PostTransferDoc(const QString& docNo) {
             LedgerEntry e = PostedLedgerEntry("db", incoming ? in : out, date, l.goods, n, checkDay);
             e.color = l.color;
             e.serials = l.serials;
+            // The serials' rows leave the sending warehouse: their arrival days go with the ledger row.
+            if (!incoming) e.serialDays = SerialArrivalDays(l.goods, out.warehouseSn, l.serials);
             e.price = e.taxPrice = l.price;
             e.qty = Val(incoming ? qty : -qty);
             e.gross = e.amount = Val(incoming ? total : -total);
@@ -129,6 +131,7 @@ void PostTransferDoc(const QString& docNo) {
         }
     }
 
+    NoteStockBefore(docNo, "db");
     RecalcSet rc;
     for (const TransferRow& r : rows) {
         if (r.qty > Decimal())

@@ -174,6 +174,7 @@ void PostStocktakeDoc(const QString& docNo) {
         e.op = l.op;
         e.link = l.id;
         ledger.append(e);
+        NoteStockBefore(docNo, "pd");
 
         // Shelf and book stock move alike, so goods awaiting warehousing or issue stay awaited.
         MoveStock(l.goods, w, diff, diff, Decimal(), true, l.price);

@@ -612,6 +612,15 @@ QList<UpgradeStep> buildSteps() {
               });
           },
           nullptr},
+        // What a posted ledger row needs to be taken back exactly.
+        S{"2015-03-20", "jxc_goodslist", "gl_xjkc",
+          [] {
+              addColumn("jxc_goodslist", "gl_qpjj", kNumeric);
+              addColumn("jxc_goodslist", "gl_qcbj", kNumeric);
+              addColumn("jxc_goodslist", "gl_xjkc", "int");
+              addColumn("jxc_goodslist", "gl_xlhrq", "text");
+          },
+          nullptr},
     };
 }
 } // namespace

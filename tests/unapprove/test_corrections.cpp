@@ -5,6 +5,7 @@
 #include "core/cfkb.h"
 #include "core/kcdb.h"
 #include "dataaccess.h"
+#include "monthrows.h"
 #include "docregistry.h"
 #include "transaction.h"
 #include "unapprovefixture.h"
@@ -47,13 +48,19 @@ protected:
 
     // One pending document of the kind moving the serial of P1 (K1 for the split's source), written as
     // the windows save it; returns its header id.
-    static qint64 write(const QString& kind, const QString& no, const QString& serial, const QString& wh) {
-        const Line phone("P1", 1, 900, -1, serial, 500);
+    static qint64 write(const QString& kind, const QString& no, const QString& serial, const QString& wh,
+                        const QString& date = kDate, const QString& goods = "P1") {
+        const Line phone(goods, 1, 900, -1, serial, 500);
         Doc d;
         d.number = no;
-        d.date = kDate;
+        d.date = date;
         d.warehouse = wh;
         d.lines = {phone};
+        if (kind == "CJ") {
+            d.lines = {Line(goods, 2, 60, -1, serial)};
+            d.due = d.paid = 120;
+            return addPurchase(d);
+        }
         if (kind == "XS") {
             d.due = d.paid = 900;
             return addSale(d);
@@ -63,36 +70,36 @@ protected:
             return addSalesReturn(d);
         }
         if (kind == "CT") {
-            d.lines = {Line("P1", 1, 500, -1, serial)};
-            d.due = d.paid = -500;
+            d.lines = {Line(goods, 1, 55, -1, serial)};
+            d.due = d.paid = -55;
             return addPurchaseReturn(d);
         }
         if (kind == "DB") {
             RunSql("insert into jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, db_checker, db_chkrq, u_sn, "
                    "a_name) values (?, ?, ?, ?, 0, '', '', '100001', 'admin')",
-                   {no, wh, wh == A ? B : A, kDate});
-            RunSql("insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_sj, db_zje, a_name, g_xlh) values (?, 'P1', "
+                   {no, wh, wh == A ? B : A, date});
+            RunSql("insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_sj, db_zje, a_name, g_xlh) values (?, ?, "
                    "1, 500, 900, 500, 'admin', ?)",
-                   {no, serial});
+                   {no, goods, serial});
             return value("select max(id) from jxc_kcdbd").toLongLong();
         }
         if (kind == "BS" || kind == "BY") {
             const QString p = kind.toLower();
             RunSql("insert into jxc_" + p + "d (gl_djh, ck_sn, " + p + "_" + p + "rq, u_sn, " + p +
                        "_note, a_name, " + p + "_status) values (?, ?, ?, '100001', '', 'admin', 0)",
-                   {no, wh, kDate});
+                   {no, wh, date});
             RunSql("insert into jxc_" + p + "sp (gl_djh, g_sn, " + p + "_sl, " + p + "_dj, " + p + "_zje, g_xlh, "
-                       "a_name) values (?, 'P1', 1, 500, 500, ?, 'admin')",
-                   {no, serial});
+                       "a_name) values (?, ?, 1, 500, 500, ?, 'admin')",
+                   {no, goods, serial});
             return value("select max(id) from jxc_" + p + "d").toLongLong();
         }
-        // A split of the kit K1 (its serial) into the phone P1 with the serial given.
+        // A split of the kit K1 (its serial) into the goods given, with the serial given.
         RunSql("insert into jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, u_sn, a_name, cf_note, t_ph, "
                "cf_status) values (?, ?, ?, 'K1', 800, 1, '100001', 'admin', '', 'K-1', 0)",
-               {no, wh, kDate});
-        RunSql("insert into jxc_cfsp (gl_djh, g_sn, ck_sn, cf_sl, cf_dj, cf_zje, g_xlh, a_name) values (?, 'P1', ?, "
+               {no, wh, date});
+        RunSql("insert into jxc_cfsp (gl_djh, g_sn, ck_sn, cf_sl, cf_dj, cf_zje, g_xlh, a_name) values (?, ?, ?, "
                "1, 800, 800, ?, 'admin')",
-               {no, wh, serial});
+               {no, goods, wh, serial});
         return value("select max(id) from jxc_cfd").toLongLong();
     }
 
@@ -207,4 +214,86 @@ TEST_F(Corrections, SerialsStayWhereTheApprovedDocumentsPutThem) {
         expectAgreement("K1", c.name);
         order.rollback();
     }
+}
+
+namespace {
+// The same kinds dated back two months and into goods without stock: month rows of October to
+// December on both warehouses, a goods item E1 whose empty stock row in A keeps its cost (77) and
+// average (88), and E2 whose only unit (in A at 40) a purchase return can take.
+class RoundTrips : public Corrections {
+protected:
+    void SetUp() override {
+        UnapproveTest::SetUp();
+        InstallDocSteps();
+        inventory::InstallTransferSteps();
+        inventory::InstallAdjustSteps();
+        inventory::InstallAssemblySteps();
+        addGoods("P1", "phone", 500);
+        openingRow("P1", A, "2026-09-01", 2, 500);
+        setStock("P1", A, 2, 500);
+        addSerial("P1", A, "S-1", 1);
+        addSerial("P1", A, "S-2", 1);
+        addSerial("P1", A, "S-3", 0); // sold long ago: a return or an overflow may bring it back
+        addGoods("K1", "kit", 800);
+        openingRow("K1", A, "2026-09-01", 1, 800);
+        setStock("K1", A, 1, 800);
+        addSerial("K1", A, "K-1", 1);
+        addGoods("E1", "empty", 88);
+        setStock("E1", A, 0, 77);
+        addGoods("E2", "last", 40);
+        openingRow("E2", A, "2026-09-01", 1, 40);
+        setStock("E2", A, 1, 40);
+        InitMonthStockRows("2026-10");
+        InitMonthStockRows("2026-11");
+        settleMonths();
+    }
+    // Every month row is what a recomputation would write: the ledger at the month's end, the stock now
+    // for the current month.
+    static void expectMonthsMatch(const std::string& where) {
+        for (const QString& wh : {A, B})
+            for (const QString& m : {QString("2026-10"), QString("2026-11"), QString("2026-12")}) {
+                const MonthStockTotal t = MonthStockTotalOf(wh, m);
+                EXPECT_EQ((QStringList{num("select js_sl from jxc_kcjs where js_rq=? and ck_sn=?", {m, wh}),
+                                       num("select js_zje from jxc_kcjs where js_rq=? and ck_sn=?", {m, wh})}),
+                          (QStringList{t.quantity.toString(), t.value.toString()}))
+                    << where << " " << m.toStdString() << " " << wh.toStdString();
+            }
+    }
+    static Snapshot tables() {
+        Snapshot s = snapshot();
+        // A serial row taken out and put back is a new row: compared by its content.
+        s["serials"] = rows("select g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele from jxc_tkc order by g_sn, ck_sn, t_xlh");
+        return s;
+    }
+};
+} // namespace
+
+// Each kind approved and cancelled, dated two months back and into goods with no stock: the month rows
+// of every later month follow the ledger after the approval, and the cancellation leaves every table
+// as it was, costs, averages, empty stock rows and serial arrival days included.
+TEST_F(RoundTrips, ApproveThenCancelRestoresEveryTable) {
+    struct Case {
+        QString kind, serial, warehouse, goods;
+    };
+    const QList<Case> cases = {
+        {"CJ", "", A, "E1"},   {"CT", "", A, "E2"},   {"CT", "S-2", A, "P1"}, {"XS", "S-1", A, "P1"},
+        {"XT", "S-3", A, "P1"}, {"DB", "S-1", A, "P1"}, {"BS", "S-2", A, "P1"}, {"BY", "S-3", A, "P1"},
+        {"CF", "", A, "E1"},   {"CF", "S-9", A, "P1"},
+    };
+    for (const QString& date : {QString("2026-10-15"), QString("2026-12-10")})
+        for (const Case& c : cases) {
+            SCOPED_TRACE((c.kind + " " + c.goods + " " + date).toStdString());
+            Transaction order;
+            const QString no = c.kind + "9";
+            const qint64 id = write(c.kind, no, c.serial, c.warehouse, date, c.goods);
+            const Snapshot before = tables();
+            const ApprovalOutcome a = ApproveDoc(c.kind, id, yes());
+            ASSERT_TRUE(a.ok) << a.text.toStdString();
+            expectMonthsMatch("approved");
+            const ApprovalOutcome x = CancelApproval(c.kind, no, yes());
+            ASSERT_TRUE(x.ok) << x.text.toStdString();
+            expectMonthsMatch("cancelled");
+            expectSame(before, tables());
+            order.rollback();
+        }
 }
