@@ -91,6 +91,13 @@ QString serialsMovedSince(const CancelTarget& t) {
 }
 } // namespace
 
+QString ClosedYearRefusal(const QString& date, bool cancelling) {
+    const QString year = GetSqlValue("select max(nj_year) from jxc_nj");
+    if (year.isEmpty() || date.left(4) > year) return QString();
+    return QStringLiteral("单据日期在已经年终结转的%1年内，").arg(year) +
+           (cancelling ? QStringLiteral("不能取消审核！") : QStringLiteral("不能审核！"));
+}
+
 QString SerialMovedSinceText(const QString& docNo, const QString& serial, const QString& laterDocNo) {
     return QStringLiteral("单据%1中的串号“%2”之后已被单据%3变动，不能取消审核！").arg(docNo, serial, laterDocNo);
 }
@@ -136,6 +143,8 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
         return refused(QStringLiteral("单据：") + docNo + QStringLiteral("，的审核人：") + t.approver +
                            kCrLf2 + QStringLiteral("不允许其他人取消审核！"),
                        docNo);
+    const QString closed = ClosedYearRefusal(t.date, true);
+    if (!closed.isEmpty()) return refused(closed, docNo);
     const QString moved = serialsMovedSince(t);
     if (!moved.isEmpty()) return refused(moved, docNo);
     const QString guard = k->cancelGuard ? k->cancelGuard(t) : CheckStocktakeBeforeUnapprove(docNo);

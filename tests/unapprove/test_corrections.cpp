@@ -297,3 +297,24 @@ TEST_F(RoundTrips, ApproveThenCancelRestoresEveryTable) {
             order.rollback();
         }
 }
+
+// After the year-end closing of 2026 a document dated in that year is neither approved nor cancelled:
+// the closing's carry-over rows stand for everything up to its last day. A later date still posts.
+TEST_F(Corrections, NoPostingInsideAClosedYear) {
+    const qint64 sold = write("XS", "XS1", "S-1", A);
+    ASSERT_TRUE(ApproveDoc("XS", sold, yes()).ok);
+    const qint64 pending = write("XS", "XS2", "S-2", A);
+    RunSql("insert into jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je) values ('2027-01-02', '2026', "
+           "'x', 0, 0, 0)");
+    const Snapshot before = snapshot();
+    const ApprovalOutcome a = ApproveDoc("XS", pending, yes());
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text, QStringLiteral("单据日期在已经年终结转的2026年内，不能审核！"));
+    const ApprovalOutcome c = CancelApproval("XS", "XS1", yes());
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.text, QStringLiteral("单据日期在已经年终结转的2026年内，不能取消审核！"));
+    expectSame(before, snapshot());
+
+    RunSql("update jxc_lsxsd set ls_xsrq='2027-01-05' where gl_djh='XS2'");
+    EXPECT_TRUE(ApproveDoc("XS", pending, yes()).ok);
+}
