@@ -88,16 +88,6 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
         r.outcome = Outcome::refuse(what + QStringLiteral("不能为0！"));
         return r;
     }
-    // Only what the document still owes may be settled, in its own direction: more would put the party
-    // in credit against a document that owes nothing (a sale settled by the amount paid included, its
-    // rest having become its discount).
-    const Decimal open = doc.open();
-    if (open.isZero() || (open > Decimal() ? (in.amount < Decimal() || in.amount > open)
-                                           : (in.amount > Decimal() || in.amount < open))) {
-        r.outcome = Outcome::refuse(what + QStringLiteral("金额不能超过该单据未") + what.left(1) +
-                                    QStringLiteral("的金额") + money(open) + QStringLiteral("！"));
-        return r;
-    }
     if (in.userSn.isEmpty()) {
         r.outcome = Outcome::refuse(QStringLiteral("经办人不能为空！"));
         return r;
