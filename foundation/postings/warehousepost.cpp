@@ -1,7 +1,6 @@
 #include "warehousepost.h"
 #include "dataaccess.h"
 #include "dberror.h"
-#include "docregistry.h"
 #include "dockinds.h"
 #include "goodscodes.h"
 #include "monthrows.h"
@@ -192,16 +191,6 @@ QString receivedGoodsGone(const CancelTarget& t) {
     return QString();
 }
 
-// Serials an issue took off the shelf come back with its cancellation: none may have come back or
-// moved on since.
-QString issuedSerialsMoved(const CancelTarget& t) {
-    for (const MoveLine& l : linesOf(ckHalf(), t.docNo)) {
-        const MovedSerial m = movedSince(l, t.date, t.docNo);
-        if (!m.serial.isEmpty()) return SerialMovedSinceText(t.docNo, m.serial, m.docNo);
-    }
-    return QString();
-}
-
 void attach(const Half& h) {
     DocKindDef d = *FindKind(h.code);
     if (d.post) return;
@@ -225,10 +214,6 @@ void attach(const Half& h) {
         d.takesGoodsOut = true;
         d.shortageStockCol = "kc_sl";
         d.shortageAction = QStringLiteral("出库");
-        d.afterConfirm = [](const CancelTarget& t, const DocAsker&) {
-            const QString moved = issuedSerialsMoved(t);
-            return moved.isEmpty() ? StepVerdict::ok() : StepVerdict::refuse(moved);
-        };
         d.cancelOthersRight = {"xsgl", 11};
         d.cancelRefusal = QStringLiteral("您没有取消审核商品出库单的权限！");
         d.logCancel = QStringLiteral("取消审核商品出库单：");
