@@ -106,6 +106,8 @@ ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker&
         return refuse(kAlreadyApprovedText, h.number);
     }
 
+    const QString closed = ClosedYearRefusal(h.date, false);
+    if (!closed.isEmpty()) return refuse(closed, h.number);
     const QString guard = CheckStocktakeBeforeApprove(h.number, h.date);
     if (guard != QLatin1String("ok")) return refuse(guard, h.number);
 

@@ -7,6 +7,7 @@
 #include "returnpost.h"
 #include "rights.h"
 #include "salespost.h"
+#include "serials.h"
 #include "session.h"
 #include "sqlrow.h"
 #include "stockcheck.h"
@@ -52,7 +53,54 @@ bool readApproved(const DocKindDef& k, const QString& docNo, CancelTarget& t) {
     t.userSn = Txt(q, 5);
     return true;
 }
+
+// A serial the cancellation would move back must still be where the approval left it: a document
+// posted after this one that names it (a resale after the return, a return after the sale, a transfer
+// on) builds on this posting, and taking this one back would leave the serial on two documents at
+// once. Posting order is the ledger's row order, whatever the documents' dates.
+QString serialsMovedSince(const CancelTarget& t) {
+    const DocKindDef& k = *t.kind;
+    // The stocktake refuses any later movement of its goods itself, after its question.
+    if (k.ledgerFlag.isEmpty() || k.code == QLatin1String("PD")) return QString();
+    struct Held {
+        QString goods, serials;
+        qint64 row;
+    };
+    QList<Held> held;
+    {
+        QSqlQuery q = SelectSql("select g_sn, g_xlh, id from jxc_goodslist where gl_djh=? and gl_flag=? and "
+                                "coalesce(g_xlh,'')<>'' order by id",
+                                {t.docNo, k.ledgerFlag});
+        while (q.next())
+            held.append({Txt(q, 0), Txt(q, 1), q.value(2).toLongLong()});
+    }
+    Stmt later("select gl_djh, g_xlh from jxc_goodslist where g_sn=? and id>? and gl_djh<>? and g_xlh like ? "
+               "escape '\\' order by id");
+    for (const Held& h : held)
+        for (const QString& serial : SplitSerialList(h.serials)) {
+            QSqlQuery& q = later.run({h.goods, h.row, t.docNo, LikeContains(serial)});
+            while (q.next())
+                if (SplitSerialList(Txt(q, 1)).contains(serial)) {
+                    const QString other = Txt(q, 0);
+                    q.finish();
+                    return SerialMovedSinceText(t.docNo, serial, other);
+                }
+            q.finish();
+        }
+    return QString();
+}
 } // namespace
+
+QString ClosedYearRefusal(const QString& date, bool cancelling) {
+    const QString year = GetSqlValue("select max(nj_year) from jxc_nj");
+    if (year.isEmpty() || date.left(4) > year) return QString();
+    return QStringLiteral("单据日期在已经年终结转的%1年内，").arg(year) +
+           (cancelling ? QStringLiteral("不能取消审核！") : QStringLiteral("不能审核！"));
+}
+
+QString SerialMovedSinceText(const QString& docNo, const QString& serial, const QString& laterDocNo) {
+    return QStringLiteral("单据%1中的串号“%2”之后已被单据%3变动，不能取消审核！").arg(docNo, serial, laterDocNo);
+}
 
 QString CancelNotApprovedText(const QString& docNo) {
     return QStringLiteral("单据：") + docNo + QStringLiteral("，不是已审核的单据，不能取消审核！");
@@ -95,6 +143,10 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
         return refused(QStringLiteral("单据：") + docNo + QStringLiteral("，的审核人：") + t.approver +
                            kCrLf2 + QStringLiteral("不允许其他人取消审核！"),
                        docNo);
+    const QString closed = ClosedYearRefusal(t.date, true);
+    if (!closed.isEmpty()) return refused(closed, docNo);
+    const QString moved = serialsMovedSince(t);
+    if (!moved.isEmpty()) return refused(moved, docNo);
     const QString guard = k->cancelGuard ? k->cancelGuard(t) : CheckStocktakeBeforeUnapprove(docNo);
     if (guard != QLatin1String("ok")) return refused(guard, docNo);
     if (!unapprove::InStocktakeBatch() &&

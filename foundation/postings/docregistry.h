@@ -24,4 +24,10 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
 // confirmation question.
 QString CancelNotApprovedText(const QString& docNo);
 QString CancelConfirmText(const QString& docNo);
+// The refusal of an approval (or with cancelling, of a cancellation) of a document dated in or before
+// the last year closed by the year-end closing: its carry-over rows stand for everything up to then.
+// Empty when the date lies after it.
+QString ClosedYearRefusal(const QString& date, bool cancelling);
+// The refusal of a cancellation whose serial a later document has moved.
+QString SerialMovedSinceText(const QString& docNo, const QString& serial, const QString& laterDocNo);
 inline const QString kCancelledByOtherText = QStringLiteral("该单据已被他人取消审核！");

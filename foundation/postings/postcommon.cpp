@@ -119,7 +119,7 @@ void InsertCostDifferenceRow(const QString& docNo, const QString& date, const QS
 
 MonthRowsRefresh::MonthRowsRefresh(const QString& kindCode, const QString& docNo, const QString& warehouseSn,
                                    const QString& date)
-    : m_warehouse(warehouseSn), m_month(date.left(7)) {
+    : m_month(date.left(7)) {
     const DocKindDef* kind = FindKind(kindCode);
     if (!kind) throw DbError("unknown document kind " + kindCode);
     QSqlQuery q = SelectSql("select distinct g_sn from " + kind->lineTable + " where " + kind->numberCol +
@@ -128,15 +128,43 @@ MonthRowsRefresh::MonthRowsRefresh(const QString& kindCode, const QString& docNo
     while (q.next())
         m_goods << Txt(q, 0);
     q.finish();
-    m_before = MonthStockShareOf(m_warehouse, m_month, m_goods);
+    capture({warehouseSn});
+}
+
+MonthRowsRefresh::MonthRowsRefresh(const QStringList& warehouses, const QStringList& goods, const QString& date)
+    : m_month(date.left(7)), m_goods(goods) {
+    m_goods.removeDuplicates();
+    m_goods.sort();
+    QStringList w = warehouses;
+    w.removeDuplicates();
+    capture(w);
+}
+
+void MonthRowsRefresh::capture(const QStringList& warehouses) {
+    m_warehouses = warehouses;
+    for (const QString& w : warehouses) {
+        QSqlQuery q = SelectSql("select distinct js_rq from jxc_kcjs where ck_sn=? and js_rq>=? order by js_rq",
+                                {w, m_month});
+        QStringList months;
+        while (q.next())
+            months << Txt(q, 0);
+        q.finish();
+        if (!months.contains(m_month)) months.prepend(m_month);
+        for (const QString& m : months)
+            m_parts.append({w, m, MonthStockShareOf(w, m, m_goods)});
+    }
 }
 
 void MonthRowsRefresh::refresh() {
-    // Rows the month did not have yet were written with the whole total, this document included.
-    if (InitMonthStockRows(m_month)) return;
-    const MonthStockTotal after = MonthStockShareOf(m_warehouse, m_month, m_goods);
-    MoveMonthStockTotal(m_warehouse, m_month,
-                        {after.quantity - m_before.quantity, after.value - m_before.value});
+    // Rows the document's month did not have yet were written with the whole total, this document
+    // included.
+    const bool created = InitMonthStockRows(m_month);
+    for (const Part& p : m_parts) {
+        if (created && p.month == m_month) continue;
+        const MonthStockTotal after = MonthStockShareOf(p.warehouse, p.month, m_goods);
+        MoveMonthStockTotal(p.warehouse, p.month,
+                            {after.quantity - p.before.quantity, after.value - p.before.value});
+    }
 }
 
 PostedHeader ReadPostedHeader(QSqlQuery& q, const QString& docNo, const QString& missingText) {

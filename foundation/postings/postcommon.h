@@ -74,21 +74,30 @@ void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, Recalc
 // 2) row of jxc_yyfy noted label + number + "成本差额", without a cash row; nothing when amount is 0.
 void InsertCostDifferenceRow(const QString& docNo, const QString& date, const QString& userSn,
                              const QString& label, Decimal amount, bool income);
-// The month rows of the document's month. Made before the document moves any stock, it takes the
-// share its goods have in the warehouse's total of that month; refresh() then makes sure the month
-// has its rows and moves the total by what the document changed of that share, so a posting reads
-// only its own goods and not every stock row of the warehouse.
+// The one writer of the month rows a posting or a cancellation moves. Made before the document
+// moves any stock or writes any ledger row, it takes the share its goods have in each warehouse's
+// total of every month row from the document's month on; refresh(), once the stock and the ledger's
+// running figures are final, makes sure the document's month has its rows and moves each of those
+// month rows by what the document changed of that share. A document dated back thus moves the later
+// months too, and a posting reads only its own goods and not every stock row of the warehouse.
 class MonthRowsRefresh {
 public:
     // kindCode names the document kind whose lines list the goods; docNo the document.
     MonthRowsRefresh(const QString& kindCode, const QString& docNo, const QString& warehouseSn,
                      const QString& date);
+    // The goods and warehouses given outright (documents that move goods in several warehouses).
+    MonthRowsRefresh(const QStringList& warehouses, const QStringList& goods, const QString& date);
     void refresh();
 
 private:
-    QString m_warehouse, m_month;
-    QStringList m_goods;
-    MonthStockTotal m_before;
+    void capture(const QStringList& warehouses);
+    struct Part {
+        QString warehouse, month;
+        MonthStockTotal before;
+    };
+    QString m_month;
+    QStringList m_warehouses, m_goods;
+    QList<Part> m_parts;
 };
 
 } // namespace postings

@@ -93,6 +93,7 @@ void PostPurchaseDoc(const QString& docNo) {
     RunSql("update jxc_jhsp set id2=id, jh_qxsl=0 where j_sn=?", {docNo});
     const qint64 lastBefore = GetSqlValue("select coalesce(max(id),0) from jxc_goodslist").toLongLong();
     insertLedgerRows(h, today);
+    NoteStockBefore(docNo, "cj");
 
     std::vector<PostedRow> rows;
     {

@@ -218,6 +218,7 @@ void PostPurchaseReturnDoc(const QString& docNo) {
 
     const qint64 lastBefore = GetSqlValue("select coalesce(max(id),0) from jxc_goodslist").toLongLong();
     insertPurchaseReturnLedger(r, today);
+    NoteStockBefore(docNo, "ct");
     const std::vector<LedgerRow> rows = postedRows(docNo, "ct", lastBefore);
     for (const LedgerRow& row : rows) {
         rc.stock(row.goods, h.warehouseSn, r.ledgerDate);
@@ -252,6 +253,7 @@ void PostSalesReturnDoc(const QString& docNo) {
 
     const qint64 lastBefore = GetSqlValue("select coalesce(max(id),0) from jxc_goodslist").toLongLong();
     insertSalesReturnLedger(r, today);
+    NoteStockBefore(docNo, "xt");
     const std::vector<LedgerRow> rows = postedRows(docNo, "xt", lastBefore);
     for (const LedgerRow& row : rows) {
         rc.stock(row.goods, h.warehouseSn, r.ledgerDate);

@@ -96,6 +96,7 @@ void PostSalesDoc(const QString& docNo) {
     RunSql("update jxc_lsxssp set id2=id, ls_qxsl=0 where gl_djh=?", {docNo});
     const qint64 lastBefore = GetSqlValue("select coalesce(max(id),0) from jxc_goodslist").toLongLong();
     insertLedgerRows(h, today);
+    NoteStockBefore(docNo, "xs");
 
     std::vector<PostedRow> rows;
     {

@@ -154,6 +154,27 @@ void DeleteWarehouseSerial(const QString& goodsSn, const QString& warehouseSn, c
     t.commit();
 }
 
+QString SerialArrivalDays(const QString& goodsSn, const QString& warehouseSn, const QString& list) {
+    QString out;
+    const QStringList items = SplitSerialList(list);
+    if (items.isEmpty()) return out;
+    Stmt day("select coalesce(t_jhrq,'') from jxc_tkc where g_sn=? and ck_sn=? and t_xlh=? order by id limit 1");
+    for (const QString& s : items) {
+        QSqlQuery& q = day.run({goodsSn, warehouseSn, s});
+        if (q.next()) out += s + QLatin1Char('\t') + postings::Txt(q, 0) + QStringLiteral("\r\n");
+        q.finish();
+    }
+    return out;
+}
+
+QString ArrivalDayIn(const QString& days, const QString& serial) {
+    for (const QString& line : days.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab >= 0 && line.left(tab) == serial) return line.mid(tab + 1);
+    }
+    return QString();
+}
+
 SqlInList ToSqlInList(const QString& list) {
     SqlInList r;
     for (const QString& s : SplitSerialList(list))

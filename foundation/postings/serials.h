@@ -38,6 +38,12 @@ void DeleteSerial(const QString& goodsSn, const QString& list);
 // Deletes the rows of that goods, warehouse and serial.
 void DeleteWarehouseSerial(const QString& goodsSn, const QString& warehouseSn, const QString& list);
 
+// The arrival days (t_jhrq) of the listed serials in that warehouse, one "serial<TAB>day" per line,
+// for a posting that takes the rows out and a cancellation that puts them back.
+QString SerialArrivalDays(const QString& goodsSn, const QString& warehouseSn, const QString& list);
+// The day noted for the serial in such a text; empty when none is.
+QString ArrivalDayIn(const QString& days, const QString& serial);
+
 // The items of a list as an SQL in-list of bound values: `placeholders` ("?,?,?") goes inside the
 // brackets, `values` are appended to the statement's parameters in the same place. Scanned or typed
 // serials never become part of the statement text.

@@ -9,8 +9,8 @@ LedgerWriter::LedgerWriter()
                "color_name, t_ph, g_xlh, gl_dj, gl_sl, gl_zje, gl_je, gl_lr, gl_dzl, gl_tax, gl_taxdj, "
                "gl_taxje, gl_lsj, gl_cbj, gl_zcb, gl_sysl, gl_fdmc, u_name, a_name, ck_sn, ck_name, ghs_sn, "
                "ghs_name, gl_pjjj, gl_checker, gl_chkrq, gl_note, id2, gl_djh2, gl_dqkc, gl_kc, gl_kczje, "
-               "gl_sqsl, gl_sqje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)") {}
+               "gl_sqsl, gl_sqje, gl_xlhrq) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?)") {}
 
 void LedgerWriter::append(const LedgerEntry& e) {
     m_insert.runCount({e.flag,      e.docNo,     e.date,    e.goods,     e.goodsName,     e.shortCode,
@@ -19,7 +19,7 @@ void LedgerWriter::append(const LedgerEntry& e) {
                        e.taxPrice,  e.taxAmount, e.retail,  e.cost,      e.totalCost,     e.shelfQty,
                        e.branch,    e.user,      e.op,      e.warehouse, e.warehouseName, e.party,
                        e.partyName, e.avgCost,   e.checker, e.checkDate, e.note,          e.link,
-                       e.number2});
+                       e.number2,   e.serialDays});
 }
 
 void MoveStock(const QString& goods, const QString& warehouse, Decimal shelf, Decimal book, Decimal sold,
@@ -70,6 +70,65 @@ Decimal GoodsAverage(const QString& goods, Decimal fallbackPrice) {
     }
     const Decimal avg = sumQty > Decimal() ? DivRound3(sumValue, sumQty) : fallbackPrice;
     return avg < Decimal() ? fallbackPrice : avg;
+}
+
+void NoteStockBefore(const QString& docNo, const QString& flag) {
+    RunSql("update jxc_goodslist set gl_qpjj=(select max(g.g_pjjj) from jxc_goods g where g.g_sn=jxc_goodslist.g_sn), "
+           "gl_qcbj=(select min(k.kc_cbj) from jxc_kcsp k where k.g_sn=jxc_goodslist.g_sn and "
+           "k.ck_sn=jxc_goodslist.ck_sn), gl_xjkc=case when exists (select 1 from jxc_kcsp k where "
+           "k.g_sn=jxc_goodslist.g_sn and k.ck_sn=jxc_goodslist.ck_sn) then 0 else 1 end "
+           "where gl_djh=? and gl_flag=? and gl_xjkc is null",
+           {docNo, flag});
+}
+
+void RestoreStockBefore(const QString& docNo, const QString& flag, bool averages) {
+    struct Before {
+        QString goods, warehouse;
+        QVariant cost, average;
+        qint64 lastRow;
+    };
+    QList<Before> pairs;
+    {
+        QSqlQuery q = SelectSql("select g_sn, ck_sn, gl_qcbj, gl_qpjj, id from jxc_goodslist where gl_djh=? and "
+                                "gl_flag=? and gl_xjkc is not null order by id",
+                                {docNo, flag});
+        while (q.next()) {
+            bool seen = false;
+            for (Before& b : pairs)
+                if (b.goods == Txt(q, 0) && b.warehouse == Txt(q, 1)) {
+                    b.lastRow = q.value(4).toLongLong();
+                    seen = true;
+                }
+            if (!seen) pairs.append({Txt(q, 0), Txt(q, 1), q.value(2), q.value(3), q.value(4).toLongLong()});
+        }
+    }
+    // Posted since: another document's ledger row after this document's rows.
+    const auto since = [&docNo](const QString& goods, const QString* warehouse, qint64 after) {
+        QVariantList p{goods, after, docNo};
+        QString sql = "select 1 from jxc_goodslist where g_sn=? and id>? and gl_djh<>?";
+        if (warehouse) {
+            sql += " and ck_sn=?";
+            p << *warehouse;
+        }
+        return !GetSqlValue(sql + " limit 1", p).isEmpty();
+    };
+    QStringList averaged;
+    for (const Before& b : pairs) {
+        if (!b.cost.isNull()) {
+            const bool empty = Decimal::fromString(GetSqlValue("select coalesce(sum(kc_zsl),0) from jxc_kcsp "
+                                                               "where g_sn=? and ck_sn=?",
+                                                               {b.goods, b.warehouse})) <= Decimal();
+            if (empty || !since(b.goods, &b.warehouse, b.lastRow))
+                RunSql("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?", {b.cost, b.goods, b.warehouse});
+        }
+        if (!averages || b.average.isNull() || averaged.contains(b.goods)) continue;
+        averaged << b.goods;
+        const bool none =
+            Decimal::fromString(GetSqlValue("select coalesce(sum(kc_zsl),0) from jxc_kcsp where g_sn=?", {b.goods})) <=
+            Decimal();
+        if (none || !since(b.goods, nullptr, b.lastRow))
+            RunSql("update jxc_goods set g_pjjj=? where g_sn=?", {b.average, b.goods});
+    }
 }
 
 } // namespace postings

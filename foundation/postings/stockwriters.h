@@ -17,6 +17,7 @@ struct LedgerEntry {
     QVariant price, qty, gross, amount, profit, discount, tax, taxPrice, taxAmount, retail, cost, totalCost;
     QVariant shelfQty, branch, user, op, warehouse, warehouseName, party, partyName, avgCost;
     QVariant checker, checkDate, note, link, number2;
+    QVariant serialDays; // gl_xlhrq: the arrival days of the serials the row takes out (SerialArrivalDays)
 };
 
 // Appends ledger rows through one prepared statement; keep one for a document's rows.
@@ -50,5 +51,17 @@ void MoveStockAtCost(const QString& goods, const QString& warehouse, Decimal she
 // The goods' average cost: its warehouses' cost prices weighted by their book stock; the fallback
 // price when there is no positive book stock or the average is negative.
 Decimal GoodsAverage(const QString& goods, Decimal fallbackPrice);
+
+// Notes on the document's ledger rows of that movement code not noted yet what their cancellation
+// needs to restore the stock exactly: the goods' average and the stock row's cost as they stand now,
+// and whether the pair has no stock row yet (the posting is about to make it). Called after the rows
+// are written and before the posting moves their stock.
+void NoteStockBefore(const QString& docNo, const QString& flag);
+
+// The other half, for a cancellation that has taken the stock back and not yet removed the ledger
+// rows: the cost of each stock row (and with averages the goods' average) the document moved goes
+// back to what it was before the posting when nothing has been posted for it since or no stock is
+// left, instead of the document's own price the reverse averaging falls back on.
+void RestoreStockBefore(const QString& docNo, const QString& flag, bool averages);
 
 } // namespace postings

@@ -48,24 +48,30 @@ bool Report(const ApprovalOutcome& o) {
 
 void RemoveLedgerRows(const QString& docNo, const QString& flag, RecalcSet& rc) {
     const QString& pseudo = kPseudoGoodsSn;
-    QList<QPair<QString, QString>> pairs;
+    struct Pair {
+        QString goods, warehouse;
+        QVariant made; // 1: the posting made the stock row, 0: it was there; null: not noted (older rows)
+    };
+    QList<Pair> pairs;
     {
-        QSqlQuery q =
-            SelectSql("select g_sn, ck_sn, min(gl_kdrq) from jxc_goodslist where gl_djh=? and gl_flag=? "
-                      "and g_sn<>? group by g_sn, ck_sn",
-                      {docNo, flag, pseudo});
+        QSqlQuery q = SelectSql("select g_sn, ck_sn, min(gl_kdrq), max(gl_xjkc) from jxc_goodslist where gl_djh=? "
+                                "and gl_flag=? and g_sn<>? group by g_sn, ck_sn",
+                                {docNo, flag, pseudo});
         while (q.next()) {
             rc.stock(Txt(q, 0), Txt(q, 1), Txt(q, 2));
-            pairs.append({Txt(q, 0), Txt(q, 1)});
+            pairs.append({Txt(q, 0), Txt(q, 1), q.value(3)});
         }
     }
     RunSql("delete from jxc_goodslist where gl_djh=? and gl_flag=?", {docNo, flag});
-    for (const auto& [goods, warehouse] : pairs)
+    for (const Pair& p : pairs) {
+        // A stock row that was there before the posting stays, empty or not, with its cost.
+        if (!p.made.isNull() && p.made.toInt() == 0) continue;
         RunSql(
             "delete from jxc_kcsp where g_sn=? and ck_sn=? and coalesce(kc_sl,0)=0 and coalesce(kc_zsl,0)=0 "
             "and coalesce(kc_xssl,0)=0 and not exists "
             "(select 1 from jxc_goodslist l where l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn)",
-            {goods, warehouse});
+            {p.goods, p.warehouse});
+    }
 }
 } // namespace unapprove
 
@@ -469,6 +475,8 @@ void reverseTrade(Trade trade, const CancelTarget& h) {
         RunSql("delete from jxc_posxssp where gl_djh=?", {docNo});
     }
 
+    // The purchase kinds averaged their goods in; the sales kinds left costs alone.
+    RestoreStockBefore(docNo, k.flag, trade == Trade::Purchase || trade == Trade::PurchaseReturn);
     RecalcSet rc;
     unapprove::RemoveLedgerRows(docNo, k.flag, rc);
     removeMoneyRows(k, h, docNo, rc);

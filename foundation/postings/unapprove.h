@@ -47,6 +47,7 @@ void AttachTradeSteps();
 void AttachStockSteps();
 // Deletes the document's ledger rows of that movement code and notes each of their goods-and-warehouse
 // pairs, from its earliest date, for one recomputation. A stock row the approval brought into being
-// (nothing left in it and no ledger row of its pair any more) goes with them.
+// (nothing left in it and no ledger row of its pair any more) goes with them; one that was there
+// before the approval stays.
 void RemoveLedgerRows(const QString& docNo, const QString& flag, RecalcSet& rc);
 } // namespace unapprove

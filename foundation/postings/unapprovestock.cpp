@@ -4,6 +4,7 @@
 #include "goodscodes.h"
 #include "messages.h"
 #include "oplog.h"
+#include "postcommon.h"
 #include "recalcset.h"
 #include "rights.h"
 #include "serials.h"
@@ -37,6 +38,7 @@ const StockKind kStockKinds[] = {
 };
 
 struct StockRow {
+    qint64 id;
     QString goods, warehouse, date, serials;
     Decimal qty, amount, total, price;
 };
@@ -44,21 +46,37 @@ struct StockRow {
 std::vector<StockRow> documentRows(const QString& docNo, const QString& flag) {
     std::vector<StockRow> rows;
     QSqlQuery q =
-        SelectSql("select g_sn, ck_sn, gl_kdrq, g_xlh, gl_sl, gl_je, gl_zje, gl_dj from jxc_goodslist "
+        SelectSql("select id, g_sn, ck_sn, gl_kdrq, g_xlh, gl_sl, gl_je, gl_zje, gl_dj from jxc_goodslist "
                   "where gl_djh=? and gl_flag=? and g_sn<>? order by id",
                   {docNo, flag, kPseudoGoods});
     while (q.next())
-        rows.push_back(
-            {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Dec(q, 4), Dec(q, 5), Dec(q, 6), Dec(q, 7)});
+        rows.push_back({q.value(0).toLongLong(), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 4), Dec(q, 5), Dec(q, 6),
+                        Dec(q, 7), Dec(q, 8)});
     return rows;
 }
 
-// laterMonths: the approval also moved the later months' balances (losses and overflows do).
-void takeOffMonth(const QString& warehouse, const QString& date, Decimal qty, Decimal total,
-                  bool laterMonths = false) {
-    RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)-?, js_zje=coalesce(js_zje,0)-? where js_rq" +
-               QString(laterMonths ? ">=" : "=") + "? and ck_sn=?",
-           {Val(qty), Val(total), date.left(7), warehouse});
+// The month rows of every warehouse and goods item the document's ledger rows name, from its month on.
+MonthRowsRefresh documentMonths(const QString& docNo, const QString& flag, const QString& date) {
+    QStringList warehouses, goods;
+    QSqlQuery q = SelectSql("select distinct ck_sn, g_sn from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>?",
+                            {docNo, flag, kPseudoGoods});
+    while (q.next()) {
+        warehouses << Txt(q, 0);
+        goods << Txt(q, 1);
+    }
+    q.finish();
+    return MonthRowsRefresh(warehouses, goods, date);
+}
+
+// A transfer took the serial's row out of the sending warehouse; the row it gets back carries the
+// arrival day the transfer noted on its ledger row, else (rows posted before it noted them) the
+// transfer's own day.
+void serialsBackWithArrival(const StockRow& r) {
+    const QString days = GetSqlValue("select coalesce(gl_xlhrq,'') from jxc_goodslist where id=?", {r.id});
+    for (const QString& serial : SplitSerialList(r.serials)) {
+        const QString noted = ArrivalDayIn(days, serial);
+        SetSerialsStock(r.goods, r.warehouse, serial, noted.isEmpty() ? r.date : noted, "1");
+    }
 }
 
 void reverseRow(Move m, const StockRow& r) {
@@ -76,10 +94,11 @@ void reverseRow(Move m, const StockRow& r) {
         if (m != Move::Transfer)
             RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?", {Val(r.qty), r.goods});
     }
-    takeOffMonth(r.warehouse, r.date, r.qty, r.total, m == Move::Loss || m == Move::Overflow);
-
     if (r.qty < Decimal()) {
-        SetSerialsStock(r.goods, r.warehouse, r.serials, QString(), "1");
+        if (m == Move::Transfer)
+            serialsBackWithArrival(r);
+        else
+            SetSerialsStock(r.goods, r.warehouse, r.serials, r.date, "1");
         return;
     }
     switch (m) {
@@ -92,20 +111,25 @@ void reverseRow(Move m, const StockRow& r) {
         break;
     case Move::Loss:
     case Move::Overflow:
-        SetSerialsStock(r.goods, r.warehouse, r.serials, QString(), "0");
+        SetSerialsStock(r.goods, r.warehouse, r.serials, r.date, "0");
         break;
     }
 }
 
 void reverseStock(const StockKind& k, const CancelTarget& t) {
+    MonthRowsRefresh month = documentMonths(t.docNo, t.kind->ledgerFlag, t.date);
     for (const StockRow& r : documentRows(t.docNo, t.kind->ledgerFlag))
         reverseRow(k.move, r);
+    // Goods came in at their value with the transfer and the split, averaged into their costs.
+    if (k.move == Move::Transfer || k.move == Move::Split)
+        RestoreStockBefore(t.docNo, t.kind->ledgerFlag, k.move == Move::Split);
     RecalcSet rc;
     unapprove::RemoveLedgerRows(t.docNo, t.kind->ledgerFlag, rc);
     // The cost-difference entry the approval wrote carries the number; entries that only mention it
     // in their note belong to someone else.
     if (k.expenses) RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
     rc.run();
+    month.refresh();
 }
 
 // The receiving warehouse gives the goods back: it may have sold them since.
@@ -149,6 +173,7 @@ void reverseStocktake(const CancelTarget& t) {
         Decimal difference, total, countedQty;
     };
     std::vector<CountedRow> rows;
+    MonthRowsRefresh month = documentMonths(t.docNo, "pd", t.date);
     {
         QSqlQuery q = SelectSql(
             "select g.g_sn, g.ck_sn, g.gl_kdrq, l.g_xlh2, l.g_xlh, g.gl_sl, g.gl_zje, l.pd_sl "
@@ -162,7 +187,6 @@ void reverseStocktake(const CancelTarget& t) {
     for (const CountedRow& r : rows) {
         MoveStock(r.goods, r.warehouse, -r.difference, -r.difference, Decimal(), false);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?", {Val(r.difference), r.goods});
-        takeOffMonth(r.warehouse, r.date, r.difference, r.total);
         const bool countedSerials = !SplitSerialList(r.counted).isEmpty();
         if (!countedSerials && !r.countedQty.isZero()) continue; // the approval left the serials alone
         // Serials the count found missing come back; serials it found that were not in stock go out.
@@ -175,6 +199,7 @@ void reverseStocktake(const CancelTarget& t) {
     unapprove::RemoveLedgerRows(t.docNo, "pd", rc);
     RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
     rc.run();
+    month.refresh();
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "goodscodes.h"
 #include "monthrows.h"
 #include "oplog.h"
+#include "postcommon.h"
 #include "serials.h"
 #include "sqlrow.h"
 #include "stockwriters.h"
@@ -63,12 +64,6 @@ QString headerValue(const DocKindDef& k, const QString& col, const QString& docN
                        {docNo});
 }
 
-void refreshMonth(const QString& warehouse, const QString& date) {
-    const QString month = date.left(7);
-    InitMonthStockRows(month);
-    UpdateMonthStockTotal(warehouse, month);
-}
-
 QString overMoveText(const Half& h, const MoveLine& l) {
     if (h.sign > 0)
         return QStringLiteral("采购进货单【") + l.sourceNo + QStringLiteral("】的商品【") + l.goods +
@@ -120,6 +115,7 @@ void post(const Half& h, const QString& docNo) {
     const QString wh = headerValue(k, "ck_sn", docNo);
     const QString date = headerValue(k, k.dateCol, docNo);
     const QList<MoveLine> lines = linesOf(h, docNo);
+    MonthRowsRefresh month(h.code, docNo, wh, date);
     for (const MoveLine& l : lines) {
         // Guarded, so that two approvals committed at once cannot move more than the line holds.
         if (RunSqlCount("update " + h.sourceTable + " set " + h.doneQty + "=coalesce(" + h.doneQty +
@@ -131,16 +127,17 @@ void post(const Half& h, const QString& docNo) {
     }
     WriteLog((h.sign > 0 ? QStringLiteral("审核入库单") : QStringLiteral("审核出库单")) + docNo +
              QStringLiteral("，共") + QString::number(lines.size()) + QStringLiteral("种商品"));
-    refreshMonth(wh, date);
+    month.refresh();
 }
 
 void reverse(const Half& h, const CancelTarget& t) {
+    MonthRowsRefresh month(h.code, t.docNo, t.warehouse, t.date);
     for (const MoveLine& l : linesOf(h, t.docNo)) {
         RunSql("update " + h.sourceTable + " set " + h.doneQty + "=coalesce(" + h.doneQty + ",0)-? where id=?",
                {Val(l.qty), l.link});
         moveLine(h, l, t.warehouse, t.date, -h.sign);
     }
-    refreshMonth(t.warehouse, t.date);
+    month.refresh();
 }
 
 // A cancelled rest of a source line is held by a generated return; that return goes first.
@@ -159,18 +156,22 @@ QString cancelledRestBlock(const Half& h, const QString& docNo) {
            QStringLiteral("然后才能取消审核该出库单！");
 }
 
-// A serial back on the shelf may have left and come back since the receipt (sold and returned,
-// transferred and back): stock-ledger rows of other documents naming it from the receipt's day on
-// show it, and deleting its serial row would erase that history. The first such serial, or empty.
-QString movedSinceReceipt(const MoveLine& l, const QString& date) {
+// A serial a warehousing document moved may have moved again since (sold and returned, transferred
+// and back): stock-ledger rows of other documents naming it from the document's day on show it, and
+// taking the document back would erase that history or put the serial in two places. The first such
+// serial and the document that moved it, or empty.
+struct MovedSerial {
+    QString serial, docNo;
+};
+MovedSerial movedSince(const MoveLine& l, const QString& date, const QString& docNo) {
     for (const QString& serial : SplitSerialList(l.serials)) {
-        QSqlQuery q = SelectSql("select coalesce(g_xlh,'') from jxc_goodslist where g_sn=? and gl_kdrq>=? and "
-                                "gl_djh<>? and g_xlh like ? escape '\\'",
-                                {l.goods, date.left(10), l.sourceNo, LikeContains(serial)});
+        QSqlQuery q = SelectSql("select coalesce(g_xlh,''), gl_djh from jxc_goodslist where g_sn=? and gl_kdrq>=? "
+                                "and gl_djh<>? and gl_djh<>? and g_xlh like ? escape '\\' order by id",
+                                {l.goods, date.left(10), l.sourceNo, docNo, LikeContains(serial)});
         while (q.next())
-            if (SplitSerialList(Txt(q, 0)).contains(serial)) return serial;
+            if (SplitSerialList(Txt(q, 0)).contains(serial)) return {serial, Txt(q, 1)};
     }
-    return QString();
+    return {};
 }
 
 // Goods a warehousing document brought in can only go back while they are still on the shelf: a
@@ -178,7 +179,7 @@ QString movedSinceReceipt(const MoveLine& l, const QString& date) {
 QString receivedGoodsGone(const CancelTarget& t) {
     for (const MoveLine& l : linesOf(rkHalf(), t.docNo)) {
         QString gone = SplitSerialList(CheckSerialsInStock(l.serials, l.goods, t.warehouse)).join(',');
-        if (gone.isEmpty()) gone = movedSinceReceipt(l, t.date);
+        if (gone.isEmpty()) gone = movedSince(l, t.date, t.docNo).serial;
         if (!gone.isEmpty())
             return QStringLiteral("串号：") + gone + QStringLiteral("，已经出库，不能取消审核该入库单！");
         const Decimal shelf = Decimal::fromString(

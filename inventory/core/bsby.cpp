@@ -114,8 +114,10 @@ void postAdjust(const AdjustKind& a, const QString& docNo) {
     const QString checkDay = Today();
     GoodsLookup goods(a.docLabel + QStringLiteral("%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
-    const QString month = ph.date.left(7);
-    InitMonthStockRows(month);
+    QStringList goodsList;
+    for (const Line& l : lines)
+        goodsList << l.goods;
+    MonthRowsRefresh month({ph.warehouseSn}, goodsList, ph.date);
     RecalcSet rc;
     Decimal sum;
     for (const Line& l : lines) {
@@ -134,19 +136,16 @@ void postAdjust(const AdjustKind& a, const QString& docNo) {
         e.party = QString();
         e.op = l.op;
         ledger.append(e);
+        NoteStockBefore(docNo, a.p);
         sum += amount;
 
         MoveStock(l.goods, ph.warehouseSn, q, q, Decimal(), true, l.price);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?", {Val(q), l.goods});
-        // A document dated back also moves the balances of the later months already written.
-        RunSql(
-            "update jxc_kcjs set js_sl=coalesce(js_sl,0)+?, js_zje=coalesce(js_zje,0)+? where js_rq>=? and "
-            "ck_sn=?",
-            {Val(q), Val(amount), month, ph.warehouseSn});
         rc.stock(l.goods, ph.warehouseSn, ph.date);
         SetSerialsStock(l.goods, ph.warehouseSn, l.serials, ph.date, loss ? "0" : "1");
     }
     rc.run();
+    month.refresh();
     WriteLog(QStringLiteral("增加已审核") + a.title + QStringLiteral("单") + docNo + QStringLiteral("，共") +
              QString::number(lines.size()) + QStringLiteral("种商品"));
     InsertCostDifferenceRow(docNo, ph.date, ph.userSn, a.docLabel, sum, !loss);

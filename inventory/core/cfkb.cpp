@@ -170,7 +170,12 @@ void postAssembly(const AssemblyDef& d, const QString& docNo) {
     const AssemblyDoc doc = readDoc(d, docNo, 0);
     if (!doc.found) throw DbError(kDocumentGoneText);
     const QString checkDay = Today();
-    const QString month = doc.date.left(7);
+    QStringList warehouses, goodsList;
+    for (const Move& m : doc.moves) {
+        warehouses << m.warehouse;
+        goodsList << m.goods;
+    }
+    MonthRowsRefresh month(warehouses, goodsList, doc.date);
     GoodsLookup goods(d.docLabel + QStringLiteral("%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
     // The bundle's incoming row and the split's outgoing row both come first: the header's movement.
@@ -195,7 +200,7 @@ void postAssembly(const AssemblyDef& d, const QString& docNo) {
         e.op = m.op;
         ledger.append(e);
     }
-    InitMonthStockRows(month);
+    NoteStockBefore(docNo, d.p);
     RecalcSet rc;
     Decimal sum;
     for (const Move& m : doc.moves) {
@@ -209,9 +214,6 @@ void postAssembly(const AssemblyDef& d, const QString& docNo) {
             MoveStock(m.goods, m.warehouse, m.qty, m.qty, Decimal(), true, m.price);
             RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?", {Val(m.qty), m.goods});
         }
-        RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?, js_zje=coalesce(js_zje,0)+? where js_rq=? and "
-               "ck_sn=?",
-               {Val(m.qty), Val(m.amount), month, m.warehouse});
         rc.stock(m.goods, m.warehouse, doc.date);
         if (m.qty < Decimal())
             SetSerialsStock(m.goods, m.warehouse, m.serials, doc.date, "0");
@@ -219,6 +221,7 @@ void postAssembly(const AssemblyDef& d, const QString& docNo) {
             AddSerials(m.goods, m.warehouse, m.serials, doc.date);
     }
     rc.run();
+    month.refresh();
     WriteLog(QStringLiteral("增加已审核") + d.logTitle + docNo + QStringLiteral("，共") +
              QString::number(doc.moves.size()) + QStringLiteral("种商品"));
     InsertCostDifferenceRow(docNo, doc.date, doc.userSn, d.docLabel, sum, false);

@@ -100,6 +100,10 @@ void PostTransferDoc(const QString& docNo) {
         while (q.next())
             lines.push_back({Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), q.value(4), q.value(5), q.value(6)});
     }
+    QStringList goodsList;
+    for (const Line& l : lines)
+        goodsList << l.goods;
+    MonthRowsRefresh month({out.warehouseSn, in.warehouseSn}, goodsList, date);
     const QString checkDay = today();
     GoodsLookup goods(QStringLiteral("调拨单%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
@@ -112,6 +116,8 @@ void PostTransferDoc(const QString& docNo) {
             LedgerEntry e = PostedLedgerEntry("db", incoming ? in : out, date, l.goods, n, checkDay);
             e.color = l.color;
             e.serials = l.serials;
+            // The serials' rows leave the sending warehouse: their arrival days go with the ledger row.
+            if (!incoming) e.serialDays = SerialArrivalDays(l.goods, out.warehouseSn, l.serials);
             e.price = e.taxPrice = l.price;
             e.qty = Val(incoming ? qty : -qty);
             e.gross = e.amount = Val(incoming ? total : -total);
@@ -125,16 +131,13 @@ void PostTransferDoc(const QString& docNo) {
         }
     }
 
-    InitMonthStockRows(date.left(7));
+    NoteStockBefore(docNo, "db");
     RecalcSet rc;
     for (const TransferRow& r : rows) {
         if (r.qty > Decimal())
             MoveStockAtCost(r.goods, r.warehouse, r.qty, r.qty, r.amount, r.price, true);
         else
             MoveStock(r.goods, r.warehouse, r.qty, r.qty, Decimal(), true, r.price);
-        RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?, js_zje=coalesce(js_zje,0)+? where js_rq=? and "
-               "ck_sn=?",
-               {Val(r.qty), Val(r.amount), date.left(7), r.warehouse});
         rc.stock(r.goods, r.warehouse, date);
         if (r.qty >= Decimal(1))
             SetSerialsStock(r.goods, r.warehouse, r.serials, date, "1");
@@ -142,6 +145,7 @@ void PostTransferDoc(const QString& docNo) {
             DeleteWarehouseSerial(r.goods, r.warehouse, r.serials);
     }
     rc.run();
+    month.refresh();
     WriteLog(QStringLiteral("增加已审核库存调拨单") + docNo + QStringLiteral("，共") +
              QString::number(lines.size()) + QStringLiteral("种商品"));
 }

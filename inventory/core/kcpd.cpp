@@ -137,7 +137,10 @@ void PostStocktakeDoc(const QString& docNo) {
             lines.push_back({q.value(0).toLongLong(), Txt(q, 1), Txt(q, 2), Txt(q, 3), Dec(q, 4), Dec(q, 5)});
     }
 
-    InitMonthStockRows(date.left(7));
+    QStringList goodsList;
+    for (const Line& l : lines)
+        goodsList << l.goods;
+    MonthRowsRefresh month({w}, goodsList, date);
     const QString checkDay = Today();
     GoodsLookup goods(QStringLiteral("盘点单%1中的商品“%2”已不存在，不能记账。"));
     LedgerWriter ledger;
@@ -171,13 +174,11 @@ void PostStocktakeDoc(const QString& docNo) {
         e.op = l.op;
         e.link = l.id;
         ledger.append(e);
+        NoteStockBefore(docNo, "pd");
 
         // Shelf and book stock move alike, so goods awaiting warehousing or issue stay awaited.
         MoveStock(l.goods, w, diff, diff, Decimal(), true, l.price);
         RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?", {Val(diff), l.goods});
-        RunSql("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?, js_zje=coalesce(js_zje,0)+? where js_rq=? and "
-               "ck_sn=?",
-               {Val(diff), Val(value), date.left(7), w});
         rc.stock(l.goods, w, date);
         if (!SplitSerialList(l.serials).isEmpty())
             ResetSerialsStock(l.goods, w, l.serials, date, "1");
@@ -188,6 +189,7 @@ void PostStocktakeDoc(const QString& docNo) {
     }
     UpdateStocktakeTotals(docNo);
     rc.run();
+    month.refresh();
     WriteLog(QStringLiteral("库存盘点单通过") + docNo + QStringLiteral("审核，共") +
              QString::number(lines.size()) + QStringLiteral("个商品"));
     // A shortage is an expense, a surplus an income.

@@ -247,13 +247,20 @@ Outcome SaveParty(PartyKind kind, const QString& sn, const PartyInput& in) {
     vals << sn;
     RunSql(QStringLiteral("update %1 set %2 where %3 = ?").arg(d.table, sets.join(", "), d.sn), vals);
     AddZoneIfMissing(md::Stored(in.zone));
-    // The ledger and the cash journal carry customers and suppliers alike in ghs_sn; the old name
-    // together with the code finds this party's rows only.
+    // The ledger and the cash journal carry customers and suppliers alike in ghs_sn, numbered from
+    // 100001 on both sides, so code and old name may name a party of the other kind too: the rows of
+    // the other kind's documents (the ledger's movement code, the journal's document number) stay.
     if (oldName != stored) {
-        for (const char* table : {"jxc_goodslist", "jxc_xjyh"})
-            RunSql(QStringLiteral("update %1 set ghs_name = ? where ghs_name = ? and ghs_sn = ?")
-                       .arg(QLatin1String(table)),
-                   {stored, oldName, sn});
+        const bool supplier = kind == PartyKind::Supplier;
+        const QVariantList otherFlags = supplier ? QVariantList{"xs", "xt"} : QVariantList{"cj", "ct"};
+        const QVariantList otherDocs =
+            supplier ? QVariantList{"XS", "XT", "SK"} : QVariantList{"CJ", "CT", "FK"};
+        RunSql("update jxc_goodslist set ghs_name = ? where ghs_name = ? and ghs_sn = ? and "
+               "coalesce(gl_flag,'') not in (?, ?)",
+               QVariantList{stored, oldName, sn} + otherFlags);
+        RunSql("update jxc_xjyh set ghs_name = ? where ghs_name = ? and ghs_sn = ? and "
+               "upper(substr(coalesce(gl_djh,''),1,2)) not in (?, ?, ?)",
+               QVariantList{stored, oldName, sn} + otherDocs);
     }
     t.commit();
     return Outcome::success();

@@ -612,6 +612,15 @@ QList<UpgradeStep> buildSteps() {
               });
           },
           nullptr},
+        // What a posted ledger row needs to be taken back exactly.
+        S{"2015-03-20", "jxc_goodslist", "gl_xjkc",
+          [] {
+              addColumn("jxc_goodslist", "gl_qpjj", kNumeric);
+              addColumn("jxc_goodslist", "gl_qcbj", kNumeric);
+              addColumn("jxc_goodslist", "gl_xjkc", "int");
+              addColumn("jxc_goodslist", "gl_xlhrq", "text");
+          },
+          nullptr},
         // The merchant key is kept in its protected form, longer than the key itself.
         S{"2015-03-23", empty, empty, [] { changeColumnType("jxc_xtcs", "cs_key", "varchar(128)"); }, nullptr},
         // The wrong passwords of each operator, kept for every program and PC.

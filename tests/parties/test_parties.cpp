@@ -399,3 +399,30 @@ TEST_F(PartyWindows, AKindRegisteredLaterKeepsItsPartiesFromBeingDeleted) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.text, QStringLiteral("该客户已发生过业务，不能删除！"));
 }
+
+// A customer and a supplier that share code and name: renaming the customer rewrites the rows of the
+// sales documents and collections only, the supplier's purchase, return and payment rows keep the name.
+TEST_F(PartyWindows, RenameOfACustomerLeavesTheSupplierOfTheSameCodeAndName) {
+    addCustomer("100003", QStringLiteral("同名"));
+    addSupplier("100003", QStringLiteral("同名"));
+    for (const char* flag : {"xs", "cj", "xt", "ct"})
+        RunSql("insert into jxc_goodslist (gl_flag, ghs_sn, ghs_name, gl_djh) values (?, '100003', ?, ?)",
+               {flag, QStringLiteral("同名"), QString::fromLatin1(flag).toUpper() + "26121610001"});
+    for (const char* no : {"XS26121610001", "CJ26121610001", "SK26121610001", "FK26121610001"})
+        RunSql("insert into jxc_xjyh (ghs_sn, ghs_name, gl_djh) values ('100003', ?, ?)",
+               {QStringLiteral("同名"), QString::fromLatin1(no)});
+    PartyInput in;
+    in.name = QStringLiteral("新名");
+    in.typeSn = "1001";
+    ASSERT_TRUE(SaveParty(PartyKind::Customer, "100003", in).ok);
+    EXPECT_EQ(rows("select gl_flag, ghs_name from jxc_goodslist where ghs_sn='100003' order by id"),
+              (QList<QStringList>{{"xs", QStringLiteral("新名")},
+                                  {"cj", QStringLiteral("同名")},
+                                  {"xt", QStringLiteral("新名")},
+                                  {"ct", QStringLiteral("同名")}}));
+    EXPECT_EQ(rows("select gl_djh, ghs_name from jxc_xjyh where ghs_sn='100003' order by id"),
+              (QList<QStringList>{{"XS26121610001", QStringLiteral("新名")},
+                                  {"CJ26121610001", QStringLiteral("同名")},
+                                  {"SK26121610001", QStringLiteral("新名")},
+                                  {"FK26121610001", QStringLiteral("同名")}}));
+}

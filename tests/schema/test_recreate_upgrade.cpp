@@ -225,9 +225,9 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 // ---- schema upgrade ----
 
-TEST(UpgradeSteps, ThirtyEightTextKeysInRisingOrder) {
+TEST(UpgradeSteps, ThirtyNineTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 38);
+    ASSERT_EQ(steps.size(), 39);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)
@@ -282,6 +282,7 @@ TEST_F(Upgrade, LateStepsBringTheirColumnsAndTables) {
     dropColumns("jxc_lsxsd", {"ls_zftype", "ls_transactionid"});
     dropColumns("jxc_posxsd", {"pos_wxje", "pos_zftype", "pos_transactionid"});
     RunSql("drop table jxc_wxfk");
+    dropColumns("jxc_goodslist", {"gl_qpjj", "gl_qcbj", "gl_xjkc", "gl_xlhrq"});
     RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name) values ('S9', 's')");
     RunSql("insert into jxc_rkd (gl_djh, rk_rq) values ('RK1', '2015-01-05')");
     RunSql("insert into jxc_rksp (gl_djh, g_sn) values ('RK1', 'G1'), ('RK1', 'G2'), ('RK2', 'G3')");

@@ -359,7 +359,7 @@ TEST_F(Unapprove, TiedReturnsGiveBackOnlyWhatTheyMoved) {
     }
 }
 
-TEST_F(Unapprove, WarehouseCostComesBackOrFallsToThePrice) {
+TEST_F(Unapprove, WarehouseCostComesBackAsItWasBeforeThePurchase) {
     addGoods("G1", "G1", 4);
     openingRow("G1", "100001", "2026-12-01", 2, 4);
     setStock("G1", "100001", 2, 4);
@@ -371,10 +371,12 @@ TEST_F(Unapprove, WarehouseCostComesBackOrFallsToThePrice) {
               (QList<Row>{{"G1", "5", "7.6"}, {"G3", "3", "10"}}));
     expectConfirm("CJ2612100001");
     EXPECT_TRUE(UnapprovePurchaseDoc("CJ2612100001"));
-    // (5 x 7.6 - 30) / 2 = 4; the purchase that was the whole book stock leaves its own price.
+    // (5 x 7.6 - 30) / 2 = 4; the purchase that was the whole book stock gives back the cost the empty
+    // row had before it, not its own price, and the row stays.
     EXPECT_EQ(
         rows("select g_sn, kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn in ('G1','G3') order by g_sn"),
-        (QList<Row>{{"G1", "2", "2", "4"}, {"G3", "0", "0", "10"}}));
+        (QList<Row>{{"G1", "2", "2", "4"}, {"G3", "0", "0", "4"}}));
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn='G3'"), "4");
 }
 
 // ---- Refusals: their texts, and nothing written -------------------------------------------------
