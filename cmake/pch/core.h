@@ -1,4 +1,5 @@
-// Headers nearly every core file includes, compiled once per library.
+// The Qt Core, Sql and standard headers nearly every file includes (part of the window and test
+// headers).
 #pragma once
 #include <QByteArray>
 #include <QDate>
