@@ -1,4 +1,5 @@
 #include "hygl_add.h"
+#include "memberreads.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "docfields.h"
@@ -127,7 +128,7 @@ void TMemberForm::FormActivate() {
 void TMemberForm::levelChosen() {
     if (!w<QCheckBox>("chkAuto")->isChecked() || !w<QSpinBox>("spnPoints")->isEnabled()) return;
     const QString lower =
-        GetSqlValue("select hl_jfxx from jxc_hyfl where hl_sn = ? limit 1", {ComboCode(w<QComboBox>("cbLevel"))});
+        LevelLowerPoints(ComboCode(w<QComboBox>("cbLevel")));
     w<QSpinBox>("spnPoints")->setValue(int(Decimal::fromString(lower).toDouble()));
 }
 

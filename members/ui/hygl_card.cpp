@@ -1,4 +1,5 @@
 #include "hygl_card.h"
+#include "memberreads.h"
 #include "dataaccess.h"
 #include "docfields.h"
 #include "hyxf.h"
@@ -21,11 +22,7 @@ struct Shown {
 };
 Shown memberShown(const QString& where, const QString& key) {
     Shown s;
-    QSqlQuery q = SelectSql("select m.hy_bh, m.hy_name, m.hy_zhje, h.hh_name, f.hl_name, m.hy_jf, m.hy_zje "
-                            "from jxc_hyxx m left join jxc_hyyh h on h.hh_sn = m.hh_sn "
-                            "left join jxc_hyfl f on f.hl_sn = m.hl_sn where m." +
-                                where + " = ? order by m.id limit 1",
-                            {key});
+    QSqlQuery q = where == QLatin1String("hy_bh") ? MemberHeaderByCard(key) : MemberHeaderBySn(key);
     if (!q.next()) return s;
     s.card = ValueText(q.value(0));
     s.name = ValueText(q.value(1));
@@ -192,10 +189,7 @@ void TF_Hygl_Zz2::FormActivate() {
     ui->rbWhole->setChecked(true);
     ui->edtAmount->setReadOnly(true);
     ui->edtAmount->setText(m_balance.toString(2));
-    QSqlQuery q = SelectSql("select m.hy_sn, m.hy_bh, m.hy_name, h.hh_name, f.hl_name, m.hy_zhje from jxc_hyxx m "
-                            "left join jxc_hyyh h on h.hh_sn = m.hh_sn left join jxc_hyfl f on f.hl_sn = m.hl_sn "
-                            "where m.hy_sn <> ? and m.hy_sn <> ? order by m.id desc",
-                            {kWalkInMemberSn, m_sn});
+    QSqlQuery q = TransferReceivers(m_sn);
     m_pick->load(q);
     m_pick->setSearch(QString(), {});
     ApplyColumnRules(ui->gridPick, *m_pick);

@@ -1,4 +1,5 @@
 #include "hyksz.h"
+#include "memberreads.h"
 #include "cardrules.h"
 #include "clock.h"
 #include "dataaccess.h"
@@ -45,7 +46,7 @@ void TLevelForm::FormActivate() {
     QString name, factor = "1";
     int lower = 1, upper = 1;
     if (m_edit) {
-        QSqlQuery q = SelectSql("select hl_name, hl_zk, hl_jfxx, hl_jfsx from jxc_hyfl where hl_sn = ?", {m_sn});
+        QSqlQuery q = MemberLevel(m_sn);
         if (q.next()) {
             name = ValueText(q.value(0));
             factor = Decimal::fromVariant(q.value(1)).toString(2);
@@ -188,13 +189,13 @@ TF_Hyksz::~TF_Hyksz() {
 }
 
 void TF_Hyksz::loadLevels() {
-    QSqlQuery q = SelectSql("select hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx from jxc_hyfl order by id");
+    QSqlQuery q = MemberLevels();
     m_levels->load(q);
     ApplyColumnRules(ui->gridLevels, *m_levels);
 }
 
 void TF_Hyksz::loadOptions() {
-    QSqlQuery q = SelectSql("select hh_sn, hh_name, hh_zlname, hh_note from jxc_hyyh order by id");
+    QSqlQuery q = MemberOptions();
     m_options->load(q);
     ApplyColumnRules(ui->gridOptions, *m_options);
 }

@@ -1,4 +1,5 @@
 #include "hyxf.h"
+#include "memberreads.h"
 #include "dataaccess.h"
 #include "docfields.h"
 #include "hygl_add.h"
@@ -49,9 +50,7 @@ TF_Hyxf::~TF_Hyxf() {
 
 void TF_Hyxf::FormActivate() {
     m_sn = session().ModuleCode;
-    QSqlQuery q = SelectSql("select m.hy_bh, m.hy_name, m.hy_zhje, m.hh_sn, h.hh_name from jxc_hyxx m "
-                            "left join jxc_hyyh h on h.hh_sn = m.hh_sn where m.hy_sn = ? limit 1",
-                            {m_sn});
+    QSqlQuery q = TopUpMember(m_sn);
     const bool found = q.next();
     ui->lblCard->setText(found ? ValueText(q.value(0)) : QString());
     ui->lblName->setText(found ? ValueText(q.value(1)) : QString());
@@ -127,10 +126,7 @@ TF_Hyxf_pl::~TF_Hyxf_pl() {
 }
 
 void TF_Hyxf_pl::load() {
-    QSqlQuery q = SelectSql("select 0 as tick, m.hy_sn, m.hy_bh, m.hy_name, h.hh_name, f.hl_name, m.hy_jf, m.hy_zje, "
-                            "m.hy_zhje from jxc_hyxx m left join jxc_hyyh h on h.hh_sn = m.hh_sn "
-                            "left join jxc_hyfl f on f.hl_sn = m.hl_sn where m.hy_sn <> ? order by m.id desc",
-                            {kWalkInMemberSn});
+    QSqlQuery q = BatchTopUpMembers();
     m_members->load(q);
     for (int r = 0; r < m_members->loadedCount(); ++r)
         m_members->setLoadedValue(r, "tick", m_ticked.contains(m_members->loadedValue(r, "hy_sn").toString()) ? 1 : 0);
