@@ -206,6 +206,18 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         Drive::click(&d, "btnPrint");
         EXPECT_EQ(printing.jobs.size(), 2);
         EXPECT_TRUE(!printing.jobs.isEmpty() && printing.jobs.last().preview);
+        // The detail prints through its own template, the period as its variables.
+        q.setView(2);
+        Drive::click(&d, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 3);
+        if (printing.jobs.size() == 3) {
+            EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("xsthmxb.vrt"))
+                << printing.jobs.last().templateFile.toStdString();
+            EXPECT_EQ(printing.jobs.last().variables.value("date1").size(), 10);
+            const QString text = printing.jobs.last().document.plainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("商品销售明细表"))) << text.toStdString();
+            EXPECT_TRUE(text.contains("IMEI0002")) << text.toStdString();
+        }
         q.setView(3);
         EXPECT_EQ(q.daily().rowCount(), 1);
         EXPECT_EQ(q.chart()->chart()->series().size(), 1);
