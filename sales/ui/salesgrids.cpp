@@ -2,6 +2,7 @@
 #include "core/spxs_sele.h"
 #include "gridcolumns.h"
 #include "menuregistry.h"
+#include "serialbox.h"
 #include "session.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@ void BindSerialMemo(QTableView* grid, ListModel* serials, QPlainTextEdit* memo, 
     grid->setModel(serials);
     grid->setSelectionMode(QAbstractItemView::MultiSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    InstallSerialBoxFilter(memo);
     QObject::connect(memo, &QPlainTextEdit::textChanged, qty, [=] {
         if (*filling) return;
         const QStringList s = sales::MemoSerials(memo->toPlainText());
