@@ -4,6 +4,7 @@
 #include "menuregistry.h"
 #include "serialbox.h"
 #include "session.h"
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -26,6 +27,15 @@ void BindSerialMemo(QTableView* grid, ListModel* serials, QPlainTextEdit* memo, 
     grid->setSelectionMode(QAbstractItemView::MultiSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     InstallSerialBoxFilter(memo);
+    // A pick is the row's tick in the serial stock, taken back when the serial reaches the memo.
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, grid,
+                     [=](const QItemSelection& picked, const QItemSelection& dropped) {
+                         for (const QModelIndex& i : picked.indexes())
+                             if (i.column() == 0) sales::SetSerialTick(serials->value(i.row(), "id").toLongLong(), true);
+                         for (const QModelIndex& i : dropped.indexes())
+                             if (i.column() == 0 && i.row() < serials->rowCount())
+                                 sales::SetSerialTick(serials->value(i.row(), "id").toLongLong(), false);
+                     });
     QObject::connect(memo, &QPlainTextEdit::textChanged, qty, [=] {
         if (*filling) return;
         const QStringList s = sales::MemoSerials(memo->toPlainText());
