@@ -3,6 +3,7 @@
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "programfolder.h"
 #include "report.h"
 #include "salesfixture.h"
 #include "session.h"
@@ -13,6 +14,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -207,6 +210,8 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         EXPECT_EQ(printing.jobs.size(), 2);
         EXPECT_TRUE(!printing.jobs.isEmpty() && printing.jobs.last().preview);
         // The detail prints through its own template, the period as its variables.
+        QDir().mkpath(ProgramPath("report"));
+        QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/xsthmxb.vrt"), ProgramPath("report/xsthmxb.vrt"));
         q.setView(2);
         Drive::click(&d, "btnPrint");
         EXPECT_EQ(printing.jobs.size(), 3);
