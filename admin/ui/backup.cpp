@@ -1,4 +1,5 @@
 #include "backup.h"
+#include "progressticker.h"
 #include "core/backup.h"
 #include "ui_backup.h"
 #include "ui_backup2.h"
@@ -14,6 +15,8 @@ void tell(const Outcome& o) {
 
 TF_Backup::TF_Backup(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Backup) {
     ui->setupUi(this);
+    m_backupProgress = new ProgressTicker(ui->pbBackup);
+    m_restoreProgress = new ProgressTicker(ui->pbRestore);
     // The compress-and-repair page is not offered.
     ui->pcBackup->setTabVisible(ui->pcBackup->indexOf(ui->tabCompress), false);
     bindKeys(ui->btnOK, ui->btnExit);
@@ -27,7 +30,7 @@ TF_Backup::TF_Backup(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Backup) {
     connect(ui->pcBackup, &QTabWidget::currentChanged, this, [this](int index) {
         if (ui->pcBackup->widget(index) != ui->tabRestore) return;
         ui->edtRestoreFile->clear();
-        ui->pbRestore->setValue(0);
+        m_restoreProgress->reset();
     });
 }
 
@@ -42,7 +45,7 @@ void TF_Backup::FormActivate() {
     ui->chkAuto->setChecked(false);
     ui->chkExit->setChecked(false);
     ui->spnHours->setEnabled(false);
-    ui->pbBackup->setValue(0);
+    m_backupProgress->reset();
     ui->cmbDays->setCurrentText(QStringLiteral("7"));
     const BackupSettings s = LoadBackupSettings();
     if (s.present) {
@@ -76,9 +79,9 @@ void TF_Backup::btnRestoreFileClick() {
 
 void TF_Backup::btnOKClick() {
     if (ui->pcBackup->currentWidget() == ui->tabRestore) {
-        ui->pbRestore->setValue(0);
+        m_restoreProgress->reset();
         const Outcome o = RestoreNow(ui->edtRestoreFile->text());
-        if (o) ui->pbRestore->setValue(100);
+        if (o) m_restoreProgress->start();
         tell(o);
         return;
     }
@@ -88,9 +91,9 @@ void TF_Backup::btnOKClick() {
     s.hours = ui->spnHours->value();
     s.days = ui->cmbDays->currentText();
     s.exitOn = ui->chkExit->isChecked();
-    ui->pbBackup->setValue(0);
+    m_backupProgress->reset();
     const Outcome o = BackupNow(s);
-    if (o) ui->pbBackup->setValue(100);
+    if (o) m_backupProgress->start();
     tell(o);
 }
 

@@ -3,6 +3,8 @@
 // (the maintenance page opens it); "备份当前数据库": the first-use guide's one-shot backup.
 #include "basewindow.h"
 
+class ProgressTicker;
+
 namespace Ui {
 class TF_Backup;
 class TF_Backup2;
@@ -23,6 +25,7 @@ private:
     void btnPathClick();
     void btnRestoreFileClick();
     Ui::TF_Backup* ui;
+    ProgressTicker *m_backupProgress, *m_restoreProgress;
 };
 
 class TF_Backup2 : public TF_Base {

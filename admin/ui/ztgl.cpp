@@ -1,4 +1,5 @@
 #include "ztgl.h"
+#include "progressticker.h"
 #include "ui_ztgl.h"
 #include "ui_ztgl_add.h"
 #include "ui_ztgl_backup.h"
@@ -175,6 +176,7 @@ Outcome TF_Ztgl_Modi::saveValue() {
 
 TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Ztgl_BackUp) {
     ui->setupUi(this);
+    m_progress = new ProgressTicker(ui->pbProgress);
     bindKeys(ui->btnOK, ui->btnExit);
     onClick(ui->btnOK, &TF_Ztgl_BackUp::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
@@ -193,7 +195,7 @@ void TF_Ztgl_BackUp::FormActivate() {
     ui->lblName->setText(s.name);
     ui->lblNote->setText(s.note);
     ui->edtPath->clear();
-    ui->pbProgress->setValue(0);
+    m_progress->reset();
 }
 
 QString TF_Ztgl_BackUp::choosePath() {
@@ -205,11 +207,11 @@ Outcome TF_Ztgl_BackUp::run(const AccountSet& set, const QString& path) {
 }
 
 void TF_Ztgl_BackUp::btnOKClick() {
-    ui->pbProgress->setValue(0);
+    m_progress->reset();
     const Outcome o = run(currentSet(), ui->edtPath->text());
+    if (o) m_progress->start();
     tell(o);
     if (!o) return;
-    ui->pbProgress->setValue(100);
     accept();
 }
 

@@ -4,6 +4,8 @@
 #include "basewindow.h"
 #include "core/ztgl.h"
 
+class ProgressTicker;
+
 namespace Ui {
 class TF_Ztgl;
 class TF_Ztgl_Add;
@@ -74,6 +76,7 @@ protected:
 
 private:
     void btnOKClick();
+    ProgressTicker* m_progress;
 };
 
 class TF_Ztgl_Restore : public TF_Ztgl_BackUp {

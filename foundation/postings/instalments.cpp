@@ -64,14 +64,10 @@ Outcome StageWholeSource(InstalmentSide side, const QString& docNo, const QStrin
             .isEmpty())
         return Outcome::refuse(QStringLiteral("单据：") + sourceNo + QStringLiteral("，不是该仓库已审核的单据！"));
     if (side == InstalmentSide::Outbound) {
-        // What leaves is what is on the shelf: every line's rest against the on-hand quantity.
-        QSqlQuery sq = SelectSql("select l.g_sn from jxc_lsxssp l join jxc_kcsp k on k.g_sn=l.g_sn and k.ck_sn=? "
-                                 "where l.gl_djh=? and l.g_sn<>? and coalesce(l.ls_sl,0) - coalesce(l.ls_cksl,0) - "
-                                 "coalesce(l.ls_qxsl,0) > coalesce(k.kc_sl,0) order by l.id limit 1",
-                                 {warehouseSn, sourceNo, kPseudoGoodsSn});
-        if (sq.next())
-            return Outcome::refuse(QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + Txt(sq, 0) +
-                                   QStringLiteral("’不能整单出库！"));
+        // What leaves is what is on the shelf: every open line's rest against the on-hand quantity (the
+        // sale's warehouse is this one, checked above).
+        const QString shortage = WholeOutboundShortage(sourceNo);
+        if (!shortage.isEmpty()) return Outcome::refuse(shortage);
     }
     const QString op = session().CurOperName;
     Transaction tx;

@@ -213,7 +213,7 @@ QString CheckDocumentSerials(const QList<SerialLine>& lines, const QString& ware
             break;
         case SerialMove::In:
             bad = FindKnownSerials(l.serials, l.goodsSn);
-            text = QStringLiteral("商品“%1”的以下串号已经存在，不能重复入库：\r\n%2");
+            text = QStringLiteral("%1: 串号：%2\r\n\r\n已存在，请重新输入！");
             break;
         case SerialMove::Back:
             bad = JoinSerialLines(

@@ -5,6 +5,7 @@
 #include "cfkb_sele.h"
 #include "clock.h"
 #include "datemenu.h"
+#include "dbsort.h"
 #include "datepresets.h"
 #include "docfields.h"
 #include "doclist.h"
@@ -335,6 +336,7 @@ QWidget* TF_Cfkb::buildEntryPage() {
     connect(leave, &QPushButton::clicked, m_chooserPanel, &QWidget::hide);
     connect(m_find, &QLineEdit::textChanged, this, [this] { Guard([this] { searchChooser(); }); });
     connect(m_chooserGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { chooserPick(); }); });
+    SortInDatabase(this, m_chooserGrid, *m_chooser, [this] { searchChooser(); });
     onClick(m_add, &TF_Cfkb::btnAddClick);
     onClick(m_modi, &TF_Cfkb::btnModiClick);
     onClick(m_dele, &TF_Cfkb::btnDeleClick);
@@ -652,7 +654,8 @@ void TF_Cfkb::btnChooseClick() {
 }
 
 void TF_Cfkb::searchChooser() {
-    QSqlQuery q = AssemblyChooserGoods(kind(), ComboCode(m_warehouse), docNo(), m_find->text());
+    const ListOrder o = ListOrderOf(*m_chooser);
+    QSqlQuery q = AssemblyChooserGoods(kind(), ComboCode(m_warehouse), docNo(), m_find->text(), o.field, o.descending);
     m_chooser->load(q);
     FocusFirstRow(m_chooserGrid, *m_chooser);
 }

@@ -1,6 +1,7 @@
 #include "cfkb_add.h"
 #include "cfkb_sele.h"
 #include "classtree.h"
+#include "dbsort.h"
 #include "defaults.h"
 #include "docfields.h"
 #include "gridkit.h"
@@ -10,6 +11,7 @@
 #include "uikit.h"
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,21 @@
 using namespace inventory;
 
 namespace {
+// The split picker's search box refuses the characters search boxes refuse; the bundle picker's
+// takes them (its search binds the text, so they are searched for as typed).
+class SplitKeyFilter : public QObject {
+public:
+    SplitKeyFilter(QObject* parent, const AssemblyContext& ctx) : QObject(parent), m_ctx(ctx) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || m_ctx.kind != Assembly::Split) return false;
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        return t.size() == 1 && IsIgnoredSearchChar(t[0]);
+    }
+
+private:
+    const AssemblyContext& m_ctx;
+};
+
 bool seeCost() {
     return SysParams().CanSeeCostPrice;
 }
@@ -113,9 +130,10 @@ TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
     BindGrid(m_goodsGrid, m_goods, goodsColumns(Assembly::Split, false));
     BindGrid(m_classGrid, m_classGoods, goodsColumns(Assembly::Split, true));
     BindGrid(m_pickedGrid, m_picked, pickedColumns(Assembly::Split));
+    SortInDatabase(this, m_goodsGrid, *m_goods, [this] { search(); });
+    SortInDatabase(this, m_classGrid, *m_classGoods, [this] { search(); });
     bindKeys(m_ok, m_cancel);
-    // Both pickers keep the search box to plain text (the characters the statements would trip on).
-    InstallSearchKeyFilter(m_key);
+    m_key->installEventFilter(new SplitKeyFilter(m_key, m_ctx));
     onClick(m_sele, &TF_Cfkb_Add::btnSeleClick);
     onClick(m_modi, &TF_Cfkb_Add::btnModiClick);
     onClick(m_dele, &TF_Cfkb_Add::btnDelClick);
@@ -183,8 +201,9 @@ ListModel& TF_Cfkb_Add::activeList() const {
 
 void TF_Cfkb_Add::search() {
     const bool byClass = m_pages->currentIndex() == 1;
+    const ListOrder o = ListOrderOf(activeList());
     QSqlQuery q = AssemblyPickerGoods(m_ctx.kind, ComboCode(m_warehouse), m_ctx.headerGoods,
-                                      byClass ? m_classSn : QString(), m_key->text());
+                                      byClass ? m_classSn : QString(), m_key->text(), o.field, o.descending);
     activeList().load(q);
     FocusFirstRow(activeGrid(), activeList());
 }

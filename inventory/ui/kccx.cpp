@@ -1,5 +1,6 @@
 #include "kccx.h"
 #include "clock.h"
+#include "dbsort.h"
 #include "gridkit.h"
 #include "gridmenu.h"
 #include "kccx_cx.h"
@@ -136,11 +137,17 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
     connect(ui->btnSerialCheck, &QPushButton::clicked, this, [this] {
         Guard([this] {
             if (page(Serials).rowCount() == 0) return;
-            const int r = FocusedRow(ui->gridSerials, page(Serials));
+            ListModel& m = page(Serials);
+            const int r = FocusedRow(ui->gridSerials, m);
+            const QString goods = m.text(r, "g_sn");
             // The serial settings work on that serial row.
-            session().PickedKey = page(Serials).text(r, "id");
+            session().PickedKey = m.text(r, "id");
             OpenMenuWindow(QStringLiteral("TF_Kccx_Ch"));
             session().PickedKey.clear();
+            // What the settings changed shows at once, back on the same goods.
+            btnSearch4Click();
+            const int at = m.find("g_sn", goods);
+            if (at >= 0) ui->gridSerials->setCurrentIndex(m.index(at, 0));
         });
     });
     connect(ui->comCk1, &QComboBox::currentIndexChanged, this, [this] {
@@ -189,20 +196,8 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
             [this] { QApplication::clipboard()->setText(currentStockText("g_sn")); });
     connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, ui->btnExport, &QPushButton::click);
     AttachGridMenu(ui->gridStock, menu);
-    for (int i : {Catalogue, Serials})
-        connect(pageGrid(i)->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, i](int section) {
-            Guard([this, i, section] {
-                ListModel& m = page(i);
-                const QString field = m.columns().value(section).field;
-                const bool desc = m.property("order").toString() == field && !m.property("desc").toBool();
-                m.setProperty("order", field);
-                m.setProperty("desc", desc);
-                if (i == Catalogue)
-                    reloadCatalogue();
-                else
-                    btnSearch4Click();
-            });
-        });
+    SortInDatabase(this, pageGrid(Catalogue), page(Catalogue), [this] { reloadCatalogue(); });
+    SortInDatabase(this, pageGrid(Serials), page(Serials), [this] { btnSearch4Click(); });
 }
 
 TF_Kccx::~TF_Kccx() {
@@ -408,8 +403,8 @@ void TF_Kccx::btnSearch1Click() {
 
 void TF_Kccx::reloadCatalogue() {
     ListModel& m = page(Catalogue);
-    QSqlQuery q = GoodsCatalogue(m_catalogueClass, ui->chkDisabled3->isChecked(), m.property("order").toString(),
-                                 m.property("desc").toBool());
+    QSqlQuery q = GoodsCatalogue(m_catalogueClass, ui->chkDisabled3->isChecked(), ListOrderOf(m).field,
+                                 ListOrderOf(m).descending);
     m.load(q);
     ui->lblFooter3->setText(GridFooterText(m));
 }
@@ -417,7 +412,7 @@ void TF_Kccx::reloadCatalogue() {
 void TF_Kccx::btnSearch4Click() {
     ListModel& m = page(Serials);
     QSqlQuery q = StockSerials(ui->tKey4->text(), ComboCode(ui->comCk4), ui->chkGone->isChecked(),
-                               m.property("order").toString(), m.property("desc").toBool());
+                               ListOrderOf(m).field, ListOrderOf(m).descending);
     m.load(q);
     ui->lblFooter4->setText(GridFooterText(m));
 }

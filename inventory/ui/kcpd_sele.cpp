@@ -90,6 +90,7 @@ TF_Kcpd_Sele::TF_Kcpd_Sele(QWidget* parent) : TF_Base(parent) {
     onClick(m_ok, &TF_Kcpd_Sele::btnOKClick);
     onClick(m_take, &TF_Kcpd_Sele::btnTakeClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    InstallSerialBoxFilter(m_serials);
     connect(m_serials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     connect(m_serialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
     StoreSerialTicks(this, m_available);

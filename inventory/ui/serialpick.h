@@ -2,6 +2,7 @@
 // The "可选串号" list of the line dialogs (loss/overflow, split/bundle, transfer, stock count): the
 // goods' serials in stock in a warehouse, each with a tick kept in the database, so a tick outlives
 // a new filter and the take button finds it; and the serial box beside it.
+#include "serialbox.h"
 #include <Qt>
 
 class QListWidget;

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "docfields.h"
 #include "listwindow.h"
+#include "serialbox.h"
 #include "session.h"
 #include "uikit.h"
 #include <QDateEdit>
@@ -57,6 +58,7 @@ TInstalmentLineEditor::TInstalmentLineEditor(InstalmentSide side, QWidget* paren
                                : QStringLiteral("输入串号,支持手工输入或扫描输入"),
                             this));
     m_serials = NamedWidget<QPlainTextEdit>(this, "mXlh");
+    InstallSerialBoxFilter(m_serials);
     v->addWidget(m_serials);
     auto* buttons = new QHBoxLayout;
     v->addLayout(buttons);

@@ -440,16 +440,27 @@ QSqlQuery OpenBorrowingsOf(const QString& customerSn) {
                      {customerSn, kLentFlag});
 }
 
-QStringList LentSerialsStillOut(const BorrowedLine& l) {
+QList<QVariantList> LentSerialRows(const BorrowedLine& l) {
     const QStringList lent = SplitSerialList(l.serials);
-    QStringList out;
-    if (lent.isEmpty()) return out;
-    QSqlQuery q = SelectSql("select t_xlh from jxc_tkc where g_sn=? and ck_sn=? and coalesce(t_sl,0)=0 order by id",
-                            {l.goodsSn, l.warehouseSn});
+    QList<QVariantList> rows;
+    if (lent.isEmpty()) return rows;
+    QStringList seen;
+    QSqlQuery q = SelectSql(
+        "select id, t_xlh, t_sele from jxc_tkc where g_sn=? and ck_sn=? and coalesce(t_sl,0)=0 order by id",
+        {l.goodsSn, l.warehouseSn});
     while (q.next()) {
-        const QString s = ValueText(q.value(0));
-        if (lent.contains(s) && !out.contains(s)) out << s;
+        const QString s = ValueText(q.value(1));
+        if (!lent.contains(s) || seen.contains(s)) continue;
+        seen << s;
+        rows << QVariantList{q.value(0), s, q.value(2)};
     }
+    return rows;
+}
+
+QStringList LentSerialsStillOut(const BorrowedLine& l) {
+    QStringList out;
+    for (const QVariantList& r : LentSerialRows(l))
+        out << r.at(1).toString();
     return out;
 }
 

@@ -139,6 +139,8 @@ BorrowedLine ReadBorrowedLine(qint64 lineId);
 QSqlQuery OpenBorrowingsOf(const QString& customerSn);
 // The line's lent serials that are still out of the warehouse, in serial-row order.
 QStringList LentSerialsStillOut(const BorrowedLine& l);
+// The same serials as rows of the serial stock: id, t_xlh, t_sele.
+QList<QVariantList> LentSerialRows(const BorrowedLine& l);
 
 inline const QString kBorrowConfirmText = QStringLiteral("数据保存后不能再修改，是否确认保存！");
 

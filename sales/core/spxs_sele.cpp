@@ -164,8 +164,16 @@ Outcome WriteLine(const LineTarget& t, LineValues v) {
 }
 
 QSqlQuery StockSerials(const QString& goodsSn, const QString& warehouseSn) {
-    return SelectSql("select id, t_xlh from jxc_tkc where g_sn=? and ck_sn=? and t_sl>0 order by id",
+    return SelectSql("select id, t_xlh, t_sele from jxc_tkc where g_sn=? and ck_sn=? and t_sl>0 order by id",
                      {goodsSn, warehouseSn});
+}
+
+void ClearSerialTicks(const QString& goodsSn) {
+    RunSql("update jxc_tkc set t_sele=0 where g_sn=?", {goodsSn});
+}
+
+void SetSerialTick(qint64 serialRowId, bool ticked) {
+    RunSql("update jxc_tkc set t_sele=? where id=?", {ticked ? 1 : 0, serialRowId});
 }
 
 QSqlQuery SalesHistory(const QString& goodsSn, const QString& customerSn) {

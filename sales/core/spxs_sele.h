@@ -57,8 +57,12 @@ Outcome WriteLine(const LineTarget& t, LineValues v);
 // CR LF list (empty without serials).
 Outcome TakeMemoSerials(const LineTarget& t, Decimal& qty, QString& memo);
 
-// The serials of the goods in stock in the warehouse: id, t_xlh.
+// The serials of the goods in stock in the warehouse: id, t_xlh, t_sele.
 QSqlQuery StockSerials(const QString& goodsSn, const QString& warehouseSn);
+// The tick of a serial picked in a serials list lives on its serial-stock row; a picker opening on
+// the goods clears the ticks of all its rows, in every warehouse.
+void ClearSerialTicks(const QString& goodsSn);
+void SetSerialTick(qint64 serialRowId, bool ticked);
 // The ten newest lines of the goods in saved sales (of the customer with cs_activate on):
 // ls_xsrq, gl_djh, ls_dj, ls_sl, ls_zje.
 QSqlQuery SalesHistory(const QString& goodsSn, const QString& customerSn);

@@ -38,11 +38,8 @@ void TF_Khjhgl_Hh::FormActivate() {
     ui->lblYhsl->setText(m_line.returned.toString());
     ui->tsl->setText((m_line.lent - m_line.returned).toString());
     ui->mSerials->clear();
-    QStringList out = LentSerialsStillOut(m_line);
-    QList<QVariantList> rows;
-    for (const QString& s : out)
-        rows << QVariantList{s};
-    m_serials->setRows({"t_xlh"}, rows);
+    if (!m_line.serials.trimmed().isEmpty()) ClearSerialTicks(m_line.goodsSn);
+    m_serials->setRows({"id", "t_xlh", "t_sele"}, LentSerialRows(m_line));
     m_opening = false;
 }
 

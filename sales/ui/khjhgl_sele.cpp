@@ -75,6 +75,7 @@ void TF_Khjhgl_Sele::FormActivate() {
     m_quotes->load(q);
     ui->cxPage->setTabVisible(1, m_quotes->rowCount() > 0);
     ui->tSerialKey->clear();
+    ClearSerialTicks(m_goods);
     QSqlQuery s = StockSerials(m_goods, m_warehouse);
     m_serials->load(s);
     ui->cxPage->setCurrentIndex(2);

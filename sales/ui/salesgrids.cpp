@@ -2,7 +2,9 @@
 #include "core/spxs_sele.h"
 #include "gridcolumns.h"
 #include "menuregistry.h"
+#include "serialbox.h"
 #include "session.h"
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -24,6 +26,16 @@ void BindSerialMemo(QTableView* grid, ListModel* serials, QPlainTextEdit* memo, 
     grid->setModel(serials);
     grid->setSelectionMode(QAbstractItemView::MultiSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    InstallSerialBoxFilter(memo);
+    // A pick is the row's tick in the serial stock, taken back when the serial reaches the memo.
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, grid,
+                     [=](const QItemSelection& picked, const QItemSelection& dropped) {
+                         for (const QModelIndex& i : picked.indexes())
+                             if (i.column() == 0) sales::SetSerialTick(serials->value(i.row(), "id").toLongLong(), true);
+                         for (const QModelIndex& i : dropped.indexes())
+                             if (i.column() == 0 && i.row() < serials->rowCount())
+                                 sales::SetSerialTick(serials->value(i.row(), "id").toLongLong(), false);
+                     });
     QObject::connect(memo, &QPlainTextEdit::textChanged, qty, [=] {
         if (*filling) return;
         const QStringList s = sales::MemoSerials(memo->toPlainText());

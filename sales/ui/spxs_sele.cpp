@@ -52,6 +52,7 @@ void TF_Spxs_Sele::FormActivate() {
     ui->comColor->clear();
     ui->comColor->addItems(colors.texts());
     show(OpenLine(m_target));
+    ClearSerialTicks(m_target.goodsSn);
     QSqlQuery s = StockSerials(m_target.goodsSn, m_target.warehouseSn);
     m_serials->load(s);
     QSqlQuery h = SalesHistory(m_target.goodsSn, m_target.customerSn);

@@ -598,11 +598,22 @@ void TF_Xsdjcx::btnViewClick() {
 
 void TF_Xsdjcx::btnPrintClick() {
     if (view() > 2) return;
-    static const char* titles[] = {"商品销售单据表", "商品销售总表", "商品销售明细表"};
+    const QString d1 = fromText().left(10), d2 = toText().left(10);
+    if (view() == 2) {
+        // The detail prints through the shop's own template, which may be laid out anew.
+        Report r;
+        r.loadTemplate(QStringLiteral("xsthmxb"));
+        r.setVariable("date1", d1);
+        r.setVariable("date2", d2);
+        QSqlQuery q = SalesDetail(filter());
+        r.setDataSet(kDocLinesSet, q);
+        r.preview(this);
+        return;
+    }
+    static const char* titles[] = {"商品销售单据表", "商品销售总表"};
     ListReportSpec spec;
     spec.title = QString::fromUtf8(titles[view()]);
-    spec.headerLines = {QStringLiteral("查询日期：") + fromText().left(10) + QStringLiteral(" 至 ") +
-                            toText().left(10),
+    spec.headerLines = {QStringLiteral("查询日期：") + d1 + QStringLiteral(" 至 ") + d2,
                         QStringLiteral("打印日期：") + NowText()};
     ListReportFromView(*pageGrid(view()), spec).preview(this);
 }

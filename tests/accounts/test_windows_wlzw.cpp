@@ -23,8 +23,19 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
+// A save dialog answering with a fixed path.
+class ExportFiles : public FileChooser {
+public:
+    QString saveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+        seenFilter = filter;
+        return path;
+    }
+    QString path, seenFilter;
+};
+
 class CurrentAccountWindows : public AccountsTest {
 protected:
     void SetUp() override {
@@ -173,11 +184,29 @@ TEST_F(CurrentAccountWindows, CustomerDocumentsStatementAndSettlingOneDocument) 
         EXPECT_EQ(win.documents().model->text(win.documents().model->find("djh", "XS2612050001"), "hkje"),
                   "60");
 
-        // The fee summary refuses collecting.
+        // The fee summary refuses collecting; it prints as the customers' consumption and exports as
+        // shown.
         setSwitch("cs_kddy", 1);
+        RunSql("update jxc_lsxsd set ls_yf=8, ls_bzf=2, ls_yffs=? where gl_djh='XS2612050001'",
+               {QStringLiteral("寄付")});
         Drive::get<QRadioButton>(&w, "rbFees")->setChecked(true);
         messages.expectInfo(QStringLiteral("收款只能在单据表进行！"));
         Drive::click(&w, "btnSettle");
+        const qsizetype printed = printing.jobs.size();
+        Drive::click(&w, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), printed + 1);
+        const QString fees = printing.jobs.isEmpty() ? QString() : printing.jobs.last().document.plainText();
+        EXPECT_TRUE(fees.contains(QStringLiteral("客户消费统计表"))) << fees.toStdString();
+        EXPECT_TRUE(fees.contains(QStringLiteral("寄付"))) << fees.toStdString();
+        QTemporaryDir dir;
+        ExportFiles files;
+        files.path = dir.filePath("fees.xls");
+        SetUiSeams({nullptr, nullptr, &files});
+        Drive::click(&w, "btnExport");
+        EXPECT_EQ(files.seenFilter, "(*.xls)");
+        EXPECT_TRUE(QFile::exists(files.path));
+        static FileChooser plain;
+        SetUiSeams({nullptr, nullptr, &plain});
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu2_Btn5");
@@ -253,6 +282,24 @@ TEST_F(CurrentAccountWindows, ConsumptionPagesAndTheirCharts) {
                   (QStringList{QStringLiteral("无类型"), QStringLiteral("一级")}));
         EXPECT_EQ(column(*win.typeGroups().model, "xsje"), (QStringList{"60", "85"}));
         EXPECT_EQ(column(*win.typeCustomers().model, "kh_name"), (QStringList{QStringLiteral("乙")}));
+        {
+            // The groups print with their period and export as shown.
+            const qsizetype printed = printing.jobs.size();
+            Drive::click(&w, "btnPrint3");
+            EXPECT_EQ(printing.jobs.size(), printed + 1);
+            const QString groups =
+                printing.jobs.isEmpty() ? QString() : printing.jobs.last().document.plainText();
+            EXPECT_TRUE(groups.contains(QStringLiteral("按客户类型/地区统计"))) << groups.toStdString();
+            EXPECT_TRUE(groups.contains(QStringLiteral("一级"))) << groups.toStdString();
+            QTemporaryDir dir;
+            ExportFiles files;
+            files.path = dir.filePath("groups.xls");
+            SetUiSeams({nullptr, nullptr, &files});
+            Drive::click(&w, "btnExport3");
+            EXPECT_TRUE(QFile::exists(files.path));
+            static FileChooser plain;
+            SetUiSeams({nullptr, nullptr, &plain});
+        }
         Drive::get<QRadioButton>(&w, "rbGraph6")->setChecked(true);
         const QList<ChartPoint> bars = ChartPoints(Drive::get<QWidget>(&w, "chartHost6"));
         EXPECT_EQ(bars.size(), 2);

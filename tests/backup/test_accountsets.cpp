@@ -5,6 +5,7 @@
 #include "createtable.h"
 #include "dataaccess.h"
 #include "menuregistry.h"
+#include "progressticker.h"
 #include "programfolder.h"
 #include "session.h"
 #include "xtwh.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 
 namespace {
@@ -154,6 +156,12 @@ TEST_F(AccountSets, WindowFromTheMaintenancePageClosesAndReopensTheMainConnectio
             Drive::click(&b, "btnPath");
             messages.expectInfo(QStringLiteral("备份完成！"));
             Drive::click(&b, "btnOK");
+            auto* bar = Drive::get<QProgressBar>(&b, "pbProgress");
+            ProgressTicker* ticker = bar->findChild<ProgressTicker*>();
+            EXPECT_TRUE(ticker && ticker->running());
+            for (int i = 0; ticker && i < 5; ++i)
+                ticker->tick();
+            EXPECT_EQ(bar->value(), 100);
             return b.result();
         });
         d.findChild<QAction*>("actBackUp")->trigger();

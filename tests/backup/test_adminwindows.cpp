@@ -2,6 +2,7 @@
 #include "backupfixture.h"
 #include "dataaccess.h"
 #include "menuregistry.h"
+#include "progressticker.h"
 #include "session.h"
 #include "settingscache.h"
 #include "sheets.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -68,6 +70,19 @@ TEST_F(AdminPages, BackupWindowShowsStoresBacksUpAndRestores) {
         messages.expectInfo(QStringLiteral("备份完成！"));
         Drive::key(&d, Qt::Key_F5);
         messages.verify();
+        // The bar fills by 20 a tick of its timer after the copy, then the timer stops.
+        auto* bar = Drive::get<QProgressBar>(&d, "pbBackup");
+        ProgressTicker* ticker = bar->findChild<ProgressTicker*>();
+        EXPECT_NE(ticker, nullptr);
+        if (ticker) {
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_TRUE(ticker->running());
+            for (int expected : {20, 40, 60, 80, 100}) {
+                ticker->tick();
+                EXPECT_EQ(bar->value(), expected);
+            }
+            EXPECT_FALSE(ticker->running());
+        }
         // Restore page: a foreign file is refused, the backup just made comes back.
         Drive::get<QTabWidget>(&d, "pcBackup")->setCurrentIndex(1);
         Drive::get<QLineEdit>(&d, "edtRestoreFile")->setText(backupFolder() + "/none.DAT");

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +146,8 @@ TEST_F(AssemblyWindow, SplitEnteredApprovedAndCancelledFromTheMainWindow) {
             auto& picker = static_cast<TF_Cfkb_Add&>(p);
             EXPECT_EQ(p.windowTitle(), QStringLiteral("增加商品(拆分商品)"));
             EXPECT_LT(picker.list().find("g_sn", "P1"), 0);
+            Drive::type(&p, "tKey", "%");
+            EXPECT_EQ(Drive::get<QLineEdit>(&p, "tKey")->text(), "");
             // Two suppliers' receipts of K1 and one still pending: the line dialog lists the approved
             // ones of every supplier, newest first, even where receipts list one supplier's only.
             RunSql("insert into jxc_jhd (j_sn, j_jhrq, j_status, ghs_sn) values "
@@ -298,6 +301,33 @@ TEST_F(AssemblyWindow, BundleEnteredApprovedAndCancelledFromTheMainWindow) {
             auto& picker = static_cast<TF_Cfkb_Add&>(p);
             EXPECT_EQ(p.windowTitle(), QStringLiteral("增加商品(捆绑商品)"));
             EXPECT_LT(picker.list().find("g_sn", "K1"), 0); // the set itself
+            // A header click reads the list again ordered on the warehouse's stock, a second one
+            // the other way round; ties stay in code order.
+            const auto listed = [&] {
+                QStringList out;
+                for (int r = 0; r < picker.list().rowCount(); ++r)
+                    out << picker.list().text(r, "g_sn");
+                return out;
+            };
+            const QString inStock = QStringLiteral(
+                "select k.g_sn from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.ck_sn='%1' and "
+                "k.g_sn not in ('K1', '00000000') and coalesce(g.g_jy,0)=0 order by k.kc_sl%2, k.g_sn");
+            QHeaderView* header = Drive::get<QTableView>(&p, "gridGoods")->horizontalHeader();
+            const int stockColumn = picker.list().columnOf("stock");
+            const auto codes = [&](const QString& sql) {
+                QStringList out;
+                for (const QStringList& r : rows(sql))
+                    out << r.value(0);
+                return out;
+            };
+            emit header->sectionClicked(stockColumn);
+            EXPECT_EQ(listed(), codes(inStock.arg(A, "")));
+            emit header->sectionClicked(stockColumn);
+            EXPECT_EQ(listed(), codes(inStock.arg(A, " desc")));
+            // The bundle picker searches for the characters other boxes refuse.
+            Drive::type(&p, "tKey", "%");
+            EXPECT_EQ(Drive::get<QLineEdit>(&p, "tKey")->text(), "%");
+            Drive::get<QLineEdit>(&p, "tKey")->clear();
             pickRow(&p, "gridGoods", picker.list(), "P1");
             modal.expect("TF_Cfkb_Sele2", [&](QDialog& e) {
                 // B's phone is not in A; two phones need two serials.

@@ -9,6 +9,7 @@
 #include "session.h"
 #include "windowcatalog.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,18 @@ TEST_F(StocktakeWindow, CountSavedApprovedAndCancelledFromTheMainWindow) {
             modal.expect("TF_Kcpd_Sele", [&](QDialog& e) {
                 EXPECT_EQ(Drive::get<QLabel>(&e, "lblStock")->text(), "10");
                 EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "10");
+                // Typed serials: the refused characters never reach the box, blank lines go.
+                auto* memo = Drive::get<QPlainTextEdit>(&e, "mSerials");
+                Drive::type(&e, "mSerials", "S7!\"%&',=?@[\\]^");
+                Drive::key(memo, Qt::Key_Return);
+                QApplication::processEvents();
+                Drive::key(memo, Qt::Key_Return);
+                QApplication::processEvents();
+                Drive::type(&e, "mSerials", "S8");
+                EXPECT_EQ(memo->toPlainText(), "S7\nS8");
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "2");
+                memo->clear();
+                Drive::get<QLineEdit>(&e, "tsl")->setText("10");
                 messages.expectInfo(QStringLiteral("数量不能为负数！"));
                 Drive::get<QLineEdit>(&e, "tsl")->setText("-1");
                 Drive::click(&e, "btnOK");

@@ -153,8 +153,13 @@ TEST_F(StockToolWindows, AverageCostAndSerialSettings) {
             Drive::click(&d, "btnOK");
             return d.result();
         });
+        const QString goods = w.page(3).text(0, "g_sn");
         Drive::click(&w, "btnSerialCheck");
         EXPECT_EQ(num("select t_sl from jxc_tkc where t_xlh=?", {serial}), "0");
+        // The page is read again: the serial gone out of stock leaves it, the same goods stays current.
+        EXPECT_LT(w.page(3).find("t_xlh", serial), 0);
+        const int current = Drive::get<QTableView>(&w, "gridSerials")->currentIndex().row();
+        if (w.page(3).find("g_sn", goods) >= 0) EXPECT_EQ(w.page(3).text(current, "g_sn"), goods);
     });
 }
 

@@ -129,7 +129,7 @@ TEST_F(ApprovalTest, SerialsAreCheckedAtApproval) {
     EXPECT_EQ(
         ApprovePurchaseDoc(addPurchase("CJ26121610001", "2026-12-16", 100, 100, {{"G1", 1, 100, -1, "IM2"}}))
             .text,
-        QStringLiteral("商品“G1”的以下串号已经存在，不能重复入库：\r\nIM2\r\n"));
+        QStringLiteral("G1: 串号：IM2\r\n\r\n\r\n已存在，请重新输入！"));
 }
 
 TEST_F(ApprovalTest, MissingCustomerRefusesTheApproval) {

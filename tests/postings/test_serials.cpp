@@ -125,7 +125,7 @@ TEST_F(SerialsTest, DocumentCheckRefusesDuplicatesAndSerialsThatCannotMove) {
     // Serials that do not move with this approval are not checked.
     EXPECT_EQ(CheckDocumentSerials({{"G1", "S9", false}}, "W1", SerialMove::Out), "");
     EXPECT_EQ(CheckDocumentSerials({{"G1", "S3 S9", true}}, "W1", SerialMove::In),
-              QStringLiteral("商品“G1”的以下串号已经存在，不能重复入库：\r\nS3\r\n"));
+              QStringLiteral("G1: 串号：S3\r\n\r\n\r\n已存在，请重新输入！"));
     EXPECT_EQ(CheckDocumentSerials({{"G1", "S2 S3", true}}, "W1", SerialMove::Back),
               QStringLiteral("商品“G1”的以下串号仍在库存中，不能退货入库：\r\nS2\r\n"));
 }

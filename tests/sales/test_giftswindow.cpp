@@ -91,6 +91,10 @@ TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
     RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq) values ('10010001', '100001', "
            "'861234567890123', 1, "
            "'2026-01-01')");
+    // Ticks left by an earlier picker: the gift editor clears those of its goods, in every warehouse.
+    RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10010002', '100009', "
+           "'CASE0001', 1, '2026-01-01', 1)");
+    RunSql("update jxc_tkc set t_sele=1");
     TF_MainForm form;
     QTemporaryDir dir;
     bool ran = false;
@@ -104,6 +108,8 @@ TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
             selectRow(&p, "gridGoods", "10010002");
             modal.expect("TF_Spxs_Sele2", [&](QDialog& e) {
                 EXPECT_FALSE(Drive::get<QLineEdit>(&e, "tdj")->isVisible());
+                EXPECT_EQ(rows("select g_sn, t_sele from jxc_tkc order by g_sn"),
+                          (QList<QStringList>{{"10010001", "1"}, {"10010002", "0"}}));
                 setText(&e, "tsl", "2");
                 Drive::click(&e, "btnOK");
                 return int(QDialog::Accepted);

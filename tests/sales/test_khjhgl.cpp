@@ -113,10 +113,20 @@ TEST_F(BorrowWindow, LendReturnAndSellThroughTheWindow) {
         messages.expectInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
         Drive::click(&d, "btnCxUnCheck");
 
+        // Ticks left over from an earlier picker go when the dialog opens; a pick ticks the serial's
+        // row, and taking it into the memo takes the tick back.
+        RunSql("update jxc_tkc set t_sele=1");
         modal.expect("TF_Khjhgl_Hh", [&](QDialog& h) {
             EXPECT_EQ(Drive::get<QLabel>(&h, "lblJhdj")->text(), no);
             EXPECT_EQ(Drive::get<QLineEdit>(&h, "tsl")->text(), "2");
-            EXPECT_EQ(Drive::get<QTableView>(&h, "gridSerials")->model()->rowCount(), 2);
+            auto* serials = Drive::get<QTableView>(&h, "gridSerials");
+            EXPECT_EQ(serials->model()->rowCount(), 2);
+            EXPECT_EQ(value("select sum(t_sele) from jxc_tkc"), "0");
+            serials->selectRow(1);
+            EXPECT_EQ(rows("select t_xlh from jxc_tkc where t_sele=1"), (QList<QStringList>{{"IMEI0002"}}));
+            Drive::click(&h, "btnTake");
+            EXPECT_EQ(Drive::get<QPlainTextEdit>(&h, "mSerials")->toPlainText(), "IMEI0002");
+            EXPECT_EQ(value("select sum(t_sele) from jxc_tkc"), "0");
             Drive::get<QPlainTextEdit>(&h, "mSerials")->setPlainText("IMEI0002");
             EXPECT_EQ(Drive::get<QLineEdit>(&h, "tsl")->text(), "1");
             messages.expectAsk(kBorrowConfirmText, true);

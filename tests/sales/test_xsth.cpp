@@ -3,6 +3,7 @@
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "programfolder.h"
 #include "report.h"
 #include "salesfixture.h"
 #include "session.h"
@@ -13,6 +14,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -206,6 +209,20 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         Drive::click(&d, "btnPrint");
         EXPECT_EQ(printing.jobs.size(), 2);
         EXPECT_TRUE(!printing.jobs.isEmpty() && printing.jobs.last().preview);
+        // The detail prints through its own template, the period as its variables.
+        QDir().mkpath(ProgramPath("report"));
+        QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/xsthmxb.vrt"), ProgramPath("report/xsthmxb.vrt"));
+        q.setView(2);
+        Drive::click(&d, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), 3);
+        if (printing.jobs.size() == 3) {
+            EXPECT_TRUE(printing.jobs.last().templateFile.endsWith("xsthmxb.vrt"))
+                << printing.jobs.last().templateFile.toStdString();
+            EXPECT_EQ(printing.jobs.last().variables.value("date1").size(), 10);
+            const QString text = printing.jobs.last().document.plainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("商品销售明细表"))) << text.toStdString();
+            EXPECT_TRUE(text.contains("IMEI0002")) << text.toStdString();
+        }
         q.setView(3);
         EXPECT_EQ(q.daily().rowCount(), 1);
         EXPECT_EQ(q.chart()->chart()->series().size(), 1);

@@ -373,7 +373,7 @@ TEST_F(PurchaseWindow, PendingPageLinesAndApproveAll) {
         EXPECT_EQ(value("select count(*) from jxc_jhd where j_sn='CJ26121610002'"), "0");
 
         messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);
-        messages.expectInfo(QStringLiteral("串号"), true);
+        messages.expectInfo(QStringLiteral("10010001: 串号：KNOWN\r\n\r\n\r\n已存在，请重新输入！"));
         Drive::click(&d, "btnShAll");
         ASSERT_EQ(w.pendingList().rowCount(), 1);
         EXPECT_EQ(w.pendingList().text(0, "j_sn"), "CJ26121610003");

@@ -135,6 +135,12 @@ TEST_F(Instalments, WholeOutboundNeedsTheGoodsOnTheShelf) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.text, QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘10010001’不能整单出库！"));
     EXPECT_EQ(value("select count(*) from jxc_cksp"), "0");
+    // A closed line ships nothing, so goods below zero on the shelf do not refuse it.
+    RunSql("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?", {kXs});
+    RunSql("update jxc_kcsp set kc_sl=-1 where g_sn=?", {kPhone});
+    const Outcome closed = StageWholeSource(InstalmentSide::Outbound, kCk, kXs, kWh);
+    EXPECT_TRUE(closed.ok) << closed.text.toStdString();
+    EXPECT_EQ(value("select count(*) from jxc_cksp"), "0");
 }
 
 // The barcode panel: an empty scan adds nothing and says nothing; an unknown one is named; a scan

@@ -9,6 +9,7 @@
 #include "report.h"
 #include "session.h"
 #include "windowcatalog.h"
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,16 @@ protected:
                 EXPECT_EQ(box->toPlainText(), proposed);
                 EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(),
                           QString::number(proposed.count('\n') + 1));
+                // Typed: the refused characters never arrive and the blank lines go as keys are
+                // released.
+                box->clear();
+                Drive::type(&e, "mXlh", serial + "?");
+                Drive::key(box, Qt::Key_Return);
+                QApplication::processEvents();
+                Drive::key(box, Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(box->toPlainText(), serial + "\n");
+                EXPECT_EQ(Drive::get<QLineEdit>(&e, "tsl")->text(), "1");
                 box->setPlainText(serial + "\n" + serial);
                 Drive::click(&e, "btnOK");
                 return int(QDialog::Accepted);
