@@ -32,6 +32,25 @@ QString money(Decimal d) {
     return d.toString();
 }
 const int kNoteLength = 200;
+
+// What is settled on a document stays between nothing and its arrears (due − paid − discount, the
+// sign of the document): more would put the party in credit against a document that owes nothing
+// (a sale settled by the amount paid, its rest having become its discount); a taking back of more
+// than was settled would make the document owe more than it ever did.
+QString outOfRange(const SettleDoc& d, Decimal amount, const QString& what) {
+    const Decimal arrears = d.due - d.paid - d.discount;
+    const Decimal after = d.collected + amount;
+    const Decimal low = arrears < Decimal() ? arrears : Decimal();
+    const Decimal high = arrears < Decimal() ? Decimal() : arrears;
+    const bool pastOpen = arrears < Decimal() ? after < low : after > high;
+    if (pastOpen)
+        return what + QStringLiteral("金额不能超过该单据未") + what.left(1) + QStringLiteral("的金额") +
+               money(d.open()) + QStringLiteral("！");
+    if (after < low || after > high)
+        return QStringLiteral("冲回的") + what + QStringLiteral("不能超过该单据已") + what.left(1) +
+               QStringLiteral("的金额") + money(d.collected) + QStringLiteral("！");
+    return {};
+}
 } // namespace
 
 SettleDoc ReadSettleDoc(SettleSide side, const QString& docNo) {
@@ -88,6 +107,10 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
         r.outcome = Outcome::refuse(what + QStringLiteral("不能为0！"));
         return r;
     }
+    if (const QString out = outOfRange(doc, in.amount, what); !out.isEmpty()) {
+        r.outcome = Outcome::refuse(out);
+        return r;
+    }
     if (in.userSn.isEmpty()) {
         r.outcome = Outcome::refuse(QStringLiteral("经办人不能为空！"));
         return r;
@@ -102,6 +125,20 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
     const QString amount = money(in.amount);
 
     Transaction t;
+    // The collected amount moves first, so that the row stays locked and a settlement saved meanwhile
+    // on another PC is counted before the range is checked again.
+    const DocSql s = docSql(in.side, in.docNo);
+    RunSql("update " + s.table + " set " + s.prefix + "_hkje=coalesce(" + s.prefix + "_hkje,0)+? where " +
+               s.numberCol + "=? and " + s.prefix + "_status=1",
+           {in.amount.toVariant(), in.docNo});
+    SettleDoc settled = ReadSettleDoc(in.side, in.docNo);
+    settled.collected -= in.amount;
+    const QString out = settled.found ? outOfRange(settled, in.amount, what) : kDocumentGoneText;
+    if (!out.isEmpty()) {
+        t.rollback();
+        r.outcome = Outcome::refuse(out);
+        return r;
+    }
     QString text;
     if (in.clearOnly) {
         text = QStringLiteral("单据清款:") + amount + QStringLiteral("，清款日期：") + in.date + " " + remark;
@@ -128,11 +165,10 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
                QStringLiteral("日期：") + in.date + " " + remark;
     }
     // The document keeps its own note; the settlement is added after it.
-    const DocSql s = docSql(in.side, in.docNo);
-    const QString note = (doc.note + text).left(kNoteLength);
-    RunSql("update " + s.table + " set " + s.prefix + "_hkje=coalesce(" + s.prefix + "_hkje,0)+?, " +
-               s.prefix + "_note=? where " + s.numberCol + "=? and " + s.prefix + "_status=1",
-           {in.amount.toVariant(), note, in.docNo});
+    const QString note = (settled.note + text).left(kNoteLength);
+    RunSql("update " + s.table + " set " + s.prefix + "_note=? where " + s.numberCol + "=? and " + s.prefix +
+               "_status=1",
+           {note, in.docNo});
     t.commit();
     r.saved = true;
     return r;
