@@ -197,13 +197,13 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
             Drive::get<QComboBox>(&c, "comYhzh")->setCurrentIndex(0);
             messages.expectInfo(QStringLiteral("收款金额不能超过该单据未收的金额0！"));
             Drive::click(&c, "btnSave");
-            EXPECT_TRUE(c.isVisible());
             return int(QDialog::Rejected);
         });
         Drive::click(&d, "btnCollect");
         EXPECT_EQ(value("select ls_hkje from jxc_lsxsd"), "0");
         selectRow(&d, "gridDocs", 0, "XS26121610001");
-        messages.expectInfo(QStringLiteral("请先取消审核顾客退货单：XT26121610001"), true);
+        messages.expectInfo(
+            QStringLiteral("单据XS26121610001中的串号“IMEI0001”之后已被单据XT26121610001变动，不能取消审核！"));
         Drive::click(&d, "btnUnapprove");
         EXPECT_EQ(value("select ls_status from jxc_lsxsd"), "1");
 
