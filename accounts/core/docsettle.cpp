@@ -33,20 +33,24 @@ QString money(Decimal d) {
 }
 const int kNoteLength = 200;
 
-// What is settled on a document stays between nothing and its arrears (due − paid − discount, the
-// sign of the document): more would put the party in credit against a document that owes nothing
-// (a sale settled by the amount paid, its rest having become its discount); a taking back of more
-// than was settled would make the document owe more than it ever did.
-QString outOfRange(const SettleDoc& d, Decimal amount, const QString& what) {
+// A collection is taken only while the document still owes something (due − paid − discount, with
+// the document's sign): a sale settled by the amount paid, its rest having become its discount, owes
+// nothing, and money booked against it would only put the customer in credit. Where something is
+// open, more may be collected, the rest going to the party's account as the dialog says; a clearing
+// books no money, so it never clears more than is open. A taking back of more than was settled would
+// make the document owe more than it ever did.
+QString outOfRange(const SettleDoc& d, Decimal amount, const QString& what, bool clearOnly) {
     const Decimal arrears = d.due - d.paid - d.discount;
     const Decimal after = d.collected + amount;
     const Decimal low = arrears < Decimal() ? arrears : Decimal();
     const Decimal high = arrears < Decimal() ? Decimal() : arrears;
+    const Decimal openBefore = arrears - d.collected;
+    const bool nothingOpen = arrears < Decimal() ? openBefore >= Decimal() : openBefore <= Decimal();
     const bool pastOpen = arrears < Decimal() ? after < low : after > high;
-    if (pastOpen)
+    if (pastOpen && (clearOnly || nothingOpen))
         return what + QStringLiteral("金额不能超过该单据未") + what.left(1) + QStringLiteral("的金额") +
                money(d.open()) + QStringLiteral("！");
-    if (after < low || after > high)
+    if (arrears < Decimal() ? after > high : after < low)
         return QStringLiteral("冲回的") + what + QStringLiteral("不能超过该单据已") + what.left(1) +
                QStringLiteral("的金额") + money(d.collected) + QStringLiteral("！");
     return {};
@@ -107,7 +111,7 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
         r.outcome = Outcome::refuse(what + QStringLiteral("不能为0！"));
         return r;
     }
-    if (const QString out = outOfRange(doc, in.amount, what); !out.isEmpty()) {
+    if (const QString out = outOfRange(doc, in.amount, what, in.clearOnly); !out.isEmpty()) {
         r.outcome = Outcome::refuse(out);
         return r;
     }
@@ -133,7 +137,7 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
            {in.amount.toVariant(), in.docNo});
     SettleDoc settled = ReadSettleDoc(in.side, in.docNo);
     settled.collected -= in.amount;
-    const QString out = settled.found ? outOfRange(settled, in.amount, what) : kDocumentGoneText;
+    const QString out = settled.found ? outOfRange(settled, in.amount, what, in.clearOnly) : kDocumentGoneText;
     if (!out.isEmpty()) {
         t.rollback();
         r.outcome = Outcome::refuse(out);

@@ -118,18 +118,20 @@ TEST_F(SalesQuery, CollectionAgainstOneDocumentAndItsCancellation) {
     EXPECT_FALSE(accounts::SaveDocSettlement(in).outcome.ok);
     in.docNo = "XS26121510001";
     params("cs_shdj=1");
-    // More than is open would put the customer in credit; taking back more than was collected would
-    // make the sale owe more than it ever did. A return's range has the return's sign.
+    // A clearing books no money, so it never clears more than is open; taking back more than was
+    // collected would make the sale owe more than it ever did. A return's range has the return's sign.
     RunSql("update jxc_xsthd set th_sfje=0");
-    for (const auto& [docNo, amount, text] : QList<std::tuple<QString, Decimal, QString>>{
-             {"XS26121510001", Decimal(501), QStringLiteral("收款金额不能超过该单据未收的金额500！")},
-             {"XS26121510001", Decimal(-5), QStringLiteral("冲回的收款不能超过该单据已收的金额0！")},
-             {"XT26121610001", Decimal(-21), QStringLiteral("收款金额不能超过该单据未收的金额-20！")},
-             {"XT26121610001", Decimal(5), QStringLiteral("冲回的收款不能超过该单据已收的金额0！")}}) {
+    for (const auto& [docNo, amount, clearOnly, text] : QList<std::tuple<QString, Decimal, bool, QString>>{
+             {"XS26121510001", Decimal(501), true, QStringLiteral("收款金额不能超过该单据未收的金额500！")},
+             {"XS26121510001", Decimal(-5), false, QStringLiteral("冲回的收款不能超过该单据已收的金额0！")},
+             {"XT26121610001", Decimal(-21), true, QStringLiteral("收款金额不能超过该单据未收的金额-20！")},
+             {"XT26121610001", Decimal(5), false, QStringLiteral("冲回的收款不能超过该单据已收的金额0！")}}) {
         in.docNo = docNo;
         in.amount = amount;
+        in.clearOnly = clearOnly;
         EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, text) << docNo.toStdString();
     }
+    in.clearOnly = false;
     EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj"), "0");
     EXPECT_EQ(value("select ls_hkje || ':' || (select th_hkje from jxc_xsthd) from jxc_lsxsd "
                     "where gl_djh='XS26121510001'"),
@@ -152,6 +154,8 @@ TEST_F(SalesQuery, CollectionAgainstOneDocumentAndItsCancellation) {
     EXPECT_TRUE(accounts::ReadSettleDoc(SettleSide::Customer, "XS26121510001").open().isZero());
     in.amount = Decimal(-501);
     EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, QStringLiteral("冲回的收款不能超过该单据已收的金额500！"));
+    in.amount = Decimal(1);
+    EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, QStringLiteral("收款金额不能超过该单据未收的金额0！"));
 
     messages.expectInfo(QStringLiteral("该单据XS26121510001已有收款记录，不能取消审核！"), true);
     EXPECT_FALSE(UnapproveSalesDoc("XS26121510001"));
@@ -167,7 +171,8 @@ TEST_F(SalesQuery, CollectionAgainstOneDocumentAndItsCancellation) {
 }
 
 // A sale settled by the amount paid (due 100, received 80) owes nothing: its rest is its discount.
-// Neither a collection nor a clearing of any amount is taken, and nothing is written.
+// Neither a collection nor a clearing of any amount is taken, and nothing is written; without the
+// discount it owes 20, and a collection of 30 is taken.
 TEST_F(SalesQuery, NothingIsCollectedAgainstASaleThatOwesNothing) {
     RunSql("update jxc_lsxsd set ls_yfje=100, ls_sfje=80, ls_yhje=20, ls_hkje=0 where gl_djh='XS26121610001'");
     EXPECT_TRUE(accounts::ReadSettleDoc(SettleSide::Customer, "XS26121610001").open().isZero());
@@ -185,6 +190,15 @@ TEST_F(SalesQuery, NothingIsCollectedAgainstASaleThatOwesNothing) {
     }
     EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj"), "0");
     EXPECT_EQ(Decimal::fromString(value("select ls_hkje from jxc_lsxsd where gl_djh='XS26121610001'")).toString(), "0");
+
+    // While something is open, more than that may be collected: the rest goes to the customer's
+    // account, as the collection dialog tells the operator.
+    RunSql("update jxc_lsxsd set ls_yhje=0 where gl_djh='XS26121610001'");
+    in.clearOnly = false;
+    in.amount = Decimal(30);
+    const accounts::SettleResult r = accounts::SaveDocSettlement(in);
+    EXPECT_TRUE(r.saved) << r.outcome.text.toStdString();
+    EXPECT_EQ(Decimal::fromString(value("select ls_hkje from jxc_lsxsd where gl_djh='XS26121610001'")).toString(), "30");
 }
 
 // "Clear only" books no money and leaves the customer's account; a return's proposal follows its sign.
