@@ -32,6 +32,29 @@ QString money(Decimal d) {
     return d.toString();
 }
 const int kNoteLength = 200;
+
+// A collection is taken only while the document still owes something (due − paid − discount, with
+// the document's sign): a sale settled by the amount paid, its rest having become its discount, owes
+// nothing, and money booked against it would only put the customer in credit. Where something is
+// open, more may be collected, the rest going to the party's account as the dialog says; a clearing
+// books no money, so it never clears more than is open. A taking back of more than was settled would
+// make the document owe more than it ever did.
+QString outOfRange(const SettleDoc& d, Decimal amount, const QString& what, bool clearOnly) {
+    const Decimal arrears = d.due - d.paid - d.discount;
+    const Decimal after = d.collected + amount;
+    const Decimal low = arrears < Decimal() ? arrears : Decimal();
+    const Decimal high = arrears < Decimal() ? Decimal() : arrears;
+    const Decimal openBefore = arrears - d.collected;
+    const bool nothingOpen = arrears < Decimal() ? openBefore >= Decimal() : openBefore <= Decimal();
+    const bool pastOpen = arrears < Decimal() ? after < low : after > high;
+    if (pastOpen && (clearOnly || nothingOpen))
+        return what + QStringLiteral("金额不能超过该单据未") + what.left(1) + QStringLiteral("的金额") +
+               money(d.open()) + QStringLiteral("！");
+    if (arrears < Decimal() ? after > high : after < low)
+        return QStringLiteral("冲回的") + what + QStringLiteral("不能超过该单据已") + what.left(1) +
+               QStringLiteral("的金额") + money(d.collected) + QStringLiteral("！");
+    return {};
+}
 } // namespace
 
 SettleDoc ReadSettleDoc(SettleSide side, const QString& docNo) {
@@ -88,6 +111,10 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
         r.outcome = Outcome::refuse(what + QStringLiteral("不能为0！"));
         return r;
     }
+    if (const QString out = outOfRange(doc, in.amount, what, in.clearOnly); !out.isEmpty()) {
+        r.outcome = Outcome::refuse(out);
+        return r;
+    }
     if (in.userSn.isEmpty()) {
         r.outcome = Outcome::refuse(QStringLiteral("经办人不能为空！"));
         return r;
@@ -102,6 +129,20 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
     const QString amount = money(in.amount);
 
     Transaction t;
+    // The collected amount moves first, so that the row stays locked and a settlement saved meanwhile
+    // on another PC is counted before the range is checked again.
+    const DocSql s = docSql(in.side, in.docNo);
+    RunSql("update " + s.table + " set " + s.prefix + "_hkje=coalesce(" + s.prefix + "_hkje,0)+? where " +
+               s.numberCol + "=? and " + s.prefix + "_status=1",
+           {in.amount.toVariant(), in.docNo});
+    SettleDoc settled = ReadSettleDoc(in.side, in.docNo);
+    settled.collected -= in.amount;
+    const QString out = settled.found ? outOfRange(settled, in.amount, what, in.clearOnly) : kDocumentGoneText;
+    if (!out.isEmpty()) {
+        t.rollback();
+        r.outcome = Outcome::refuse(out);
+        return r;
+    }
     QString text;
     if (in.clearOnly) {
         text = QStringLiteral("单据清款:") + amount + QStringLiteral("，清款日期：") + in.date + " " + remark;
@@ -128,11 +169,10 @@ SettleResult SaveDocSettlement(const SettleInput& in) {
                QStringLiteral("日期：") + in.date + " " + remark;
     }
     // The document keeps its own note; the settlement is added after it.
-    const DocSql s = docSql(in.side, in.docNo);
-    const QString note = (doc.note + text).left(kNoteLength);
-    RunSql("update " + s.table + " set " + s.prefix + "_hkje=coalesce(" + s.prefix + "_hkje,0)+?, " +
-               s.prefix + "_note=? where " + s.numberCol + "=? and " + s.prefix + "_status=1",
-           {in.amount.toVariant(), note, in.docNo});
+    const QString note = (settled.note + text).left(kNoteLength);
+    RunSql("update " + s.table + " set " + s.prefix + "_note=? where " + s.numberCol + "=? and " + s.prefix +
+               "_status=1",
+           {note, in.docNo});
     t.commit();
     r.saved = true;
     return r;

@@ -1,6 +1,7 @@
 #include "warehousepost.h"
 #include "dataaccess.h"
 #include "dberror.h"
+#include "docregistry.h"
 #include "dockinds.h"
 #include "goodscodes.h"
 #include "monthrows.h"
@@ -191,6 +192,29 @@ QString receivedGoodsGone(const CancelTarget& t) {
     return QString();
 }
 
+// Serials an issue took off the shelf come back with its cancellation: none may have come back or
+// moved on since. An issue writes no ledger row of its own, and the day is no order (the purchase that
+// brought a serial in is often of the same day), so "since" is after its sale's ledger rows: the issue
+// was approved after its sale, and any other document naming the serial after the sale has moved it.
+QString issuedSerialsMoved(const QString& docNo) {
+    if (headerValue(*FindKind(ckHalf().code), "id", docNo).isEmpty()) return QString(); // not approved
+    for (const MoveLine& l : linesOf(ckHalf(), docNo)) {
+        const QStringList serials = SplitSerialList(l.serials);
+        if (serials.isEmpty()) continue;
+        const qint64 sale =
+            GetSqlValue("select coalesce(max(id),0) from jxc_goodslist where gl_djh=? and g_sn=?", {l.sourceNo, l.goods})
+                .toLongLong();
+        for (const QString& serial : serials) {
+            QSqlQuery q = SelectSql("select coalesce(g_xlh,''), gl_djh from jxc_goodslist where g_sn=? and id>? and "
+                                    "gl_djh<>? and gl_djh<>? and g_xlh like ? escape '\\' order by id",
+                                    {l.goods, sale, l.sourceNo, docNo, LikeContains(serial)});
+            while (q.next())
+                if (SplitSerialList(Txt(q, 0)).contains(serial)) return SerialMovedSinceText(docNo, serial, Txt(q, 1));
+        }
+    }
+    return QString();
+}
+
 void attach(const Half& h) {
     DocKindDef d = *FindKind(h.code);
     if (d.post) return;
@@ -214,6 +238,10 @@ void attach(const Half& h) {
         d.takesGoodsOut = true;
         d.shortageStockCol = "kc_sl";
         d.shortageAction = QStringLiteral("出库");
+        d.cancelBlock = [&h](const QString& docNo) {
+            const QString rest = cancelledRestBlock(h, docNo);
+            return rest.isEmpty() ? issuedSerialsMoved(docNo) : rest;
+        };
         d.cancelOthersRight = {"xsgl", 11};
         d.cancelRefusal = QStringLiteral("您没有取消审核商品出库单的权限！");
         d.logCancel = QStringLiteral("取消审核商品出库单：");

@@ -92,6 +92,18 @@ Decimal goodsDiscount(const QVariant& v) {
     const Decimal d = Decimal::fromVariant(v);
     return d.isZero() ? Decimal(1) : d;
 }
+// A NUL or half a surrogate pair: no stored code, barcode or serial holds one (PostgreSQL refuses
+// them), and the exact lookups would hand the key to the engine as it is.
+bool hasInvalidChars(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.unicode() == 0 || c.isSurrogate())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool IsSwallowedScanChar(QChar c) {
@@ -108,7 +120,7 @@ QString CleanScanText(const QString& text) {
 
 QList<PosGoodsRow> SearchPosGoods(const QString& key, const QString& warehouseSn) {
     QList<PosGoodsRow> out;
-    if (key.isEmpty()) return out;
+    if (key.isEmpty() || hasInvalidChars(key)) return out;
     const QString stock = stockCondition();
     // A full scan names its goods exactly: the indexed lookups answer at once on a big shop.
     {

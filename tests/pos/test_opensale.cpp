@@ -43,6 +43,14 @@ TEST_F(OpenSaleTest, EachKindOfScanFindsItsRows) {
             found << r.goodsSn + "/" + r.serial;
         EXPECT_EQ(found, c.expected) << c.key;
     }
+    // A key with a NUL or half a surrogate pair finds nothing, on either engine, and the scan says so.
+    for (const QString& key : {QStringLiteral("860000000000029") + QChar(0),
+                               QString(QChar(0xD800)) + QStringLiteral("10010001"),
+                               QStringLiteral("6909999000011") + QChar(0xDC00)}) {
+        EXPECT_TRUE(SearchPosGoods(key, "100001").isEmpty());
+        EXPECT_EQ(sale.scan(key).text, QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
+    }
+    EXPECT_EQ(value("select count(*) from jxc_lsxssp"), "0");
     // Names are found by any part, whatever the letter case.
     RunSql("update jxc_goods set g_name = 'Mate 60 Pro' where g_sn = '10010002'");
     ASSERT_EQ(SearchPosGoods("MATE", "100001").size(), 1);

@@ -118,6 +118,26 @@ TEST_F(SalesQuery, CollectionAgainstOneDocumentAndItsCancellation) {
     EXPECT_FALSE(accounts::SaveDocSettlement(in).outcome.ok);
     in.docNo = "XS26121510001";
     params("cs_shdj=1");
+    // A clearing books no money, so it never clears more than is open; taking back more than was
+    // collected would make the sale owe more than it ever did. A return's range has the return's sign.
+    RunSql("update jxc_xsthd set th_sfje=0");
+    for (const auto& [docNo, amount, clearOnly, text] : QList<std::tuple<QString, Decimal, bool, QString>>{
+             {"XS26121510001", Decimal(501), true, QStringLiteral("收款金额不能超过该单据未收的金额500！")},
+             {"XS26121510001", Decimal(-5), false, QStringLiteral("冲回的收款不能超过该单据已收的金额0！")},
+             {"XT26121610001", Decimal(-21), true, QStringLiteral("收款金额不能超过该单据未收的金额-20！")},
+             {"XT26121610001", Decimal(5), false, QStringLiteral("冲回的收款不能超过该单据已收的金额0！")}}) {
+        in.docNo = docNo;
+        in.amount = amount;
+        in.clearOnly = clearOnly;
+        EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, text) << docNo.toStdString();
+    }
+    in.clearOnly = false;
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj"), "0");
+    EXPECT_EQ(value("select ls_hkje || ':' || (select th_hkje from jxc_xsthd) from jxc_lsxsd "
+                    "where gl_djh='XS26121510001'"),
+              "0:0");
+    in.docNo = "XS26121510001";
+    in.amount = Decimal(500);
     const accounts::SettleResult r = accounts::SaveDocSettlement(in);
     ASSERT_TRUE(r.saved) << r.outcome.text.toStdString();
     EXPECT_TRUE(r.approved);
@@ -132,6 +152,10 @@ TEST_F(SalesQuery, CollectionAgainstOneDocumentAndItsCancellation) {
               (QList<QStringList>{
                   {"500", QStringLiteral("原备注 收款:SK26121610001金额:500，收款日期：2026-12-16 r")}}));
     EXPECT_TRUE(accounts::ReadSettleDoc(SettleSide::Customer, "XS26121510001").open().isZero());
+    in.amount = Decimal(-501);
+    EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, QStringLiteral("冲回的收款不能超过该单据已收的金额500！"));
+    in.amount = Decimal(1);
+    EXPECT_EQ(accounts::SaveDocSettlement(in).outcome.text, QStringLiteral("收款金额不能超过该单据未收的金额0！"));
 
     messages.expectInfo(QStringLiteral("该单据XS26121510001已有收款记录，不能取消审核！"), true);
     EXPECT_FALSE(UnapproveSalesDoc("XS26121510001"));
@@ -144,6 +168,37 @@ TEST_F(SalesQuery, CollectionAgainstOneDocumentAndItsCancellation) {
     EXPECT_EQ(value("select ls_hkje from jxc_lsxsd where gl_djh='XS26121510001'"), "0");
     messages.expectAsk(QStringLiteral("您的操作将取消当前选中的已审核单据：XS26121510001"), true, true);
     EXPECT_TRUE(UnapproveSalesDoc("XS26121510001"));
+}
+
+// A sale settled by the amount paid (due 100, received 80) owes nothing: its rest is its discount.
+// Neither a collection nor a clearing of any amount is taken, and nothing is written; without the
+// discount it owes 20, and a collection of 30 is taken.
+TEST_F(SalesQuery, NothingIsCollectedAgainstASaleThatOwesNothing) {
+    RunSql("update jxc_lsxsd set ls_yfje=100, ls_sfje=80, ls_yhje=20, ls_hkje=0 where gl_djh='XS26121610001'");
+    EXPECT_TRUE(accounts::ReadSettleDoc(SettleSide::Customer, "XS26121610001").open().isZero());
+    accounts::SettleInput in;
+    in.docNo = "XS26121610001";
+    in.date = "2026-12-16";
+    in.userSn = "100001";
+    in.account = QStringLiteral("现金");
+    in.amount = Decimal(20);
+    for (bool clearOnly : {false, true}) {
+        in.clearOnly = clearOnly;
+        const accounts::SettleResult r = accounts::SaveDocSettlement(in);
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(r.outcome.text, QStringLiteral("收款金额不能超过该单据未收的金额0！"));
+    }
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj"), "0");
+    EXPECT_EQ(Decimal::fromString(value("select ls_hkje from jxc_lsxsd where gl_djh='XS26121610001'")).toString(), "0");
+
+    // While something is open, more than that may be collected: the rest goes to the customer's
+    // account, as the collection dialog tells the operator.
+    RunSql("update jxc_lsxsd set ls_yhje=0 where gl_djh='XS26121610001'");
+    in.clearOnly = false;
+    in.amount = Decimal(30);
+    const accounts::SettleResult r = accounts::SaveDocSettlement(in);
+    EXPECT_TRUE(r.saved) << r.outcome.text.toStdString();
+    EXPECT_EQ(Decimal::fromString(value("select ls_hkje from jxc_lsxsd where gl_djh='XS26121610001'")).toString(), "30");
 }
 
 // "Clear only" books no money and leaves the customer's account; a return's proposal follows its sign.

@@ -77,8 +77,8 @@ protected:
 };
 
 // A sale, a partial return through the return window (picker, line editor, pending save, approval
-// dialog), then the query from the main window: the whole return of the rest, a collection against
-// the sale, the refused un-approval, the chart.
+// dialog), then the query from the main window: the whole return of the rest, a refused collection
+// against the sale paid in full, the refused un-approval, the chart.
 TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
     sale();
     TF_MainForm form;
@@ -187,7 +187,9 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         messages.expectInfo(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
         Drive::click(&d, "btnWhole");
 
-        // A collection against the sale, then its un-approval is refused.
+        // The sale was paid in full and the returns settle their own refunds: a collection against it
+        // is refused whatever is typed, and nothing is written. Its un-approval is refused while the
+        // approved return stands.
         selectRow(&d, "gridDocs", 0, "XS26121610001");
         modal.expect("TF_Yskgl_Sk", [&](QDialog& c) {
             EXPECT_EQ(Drive::get<QLabel>(&c, "lblDjh")->text(), "XS26121610001");
@@ -196,13 +198,15 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
             Drive::click(&c, "btnSave");
             Drive::get<QLineEdit>(&c, "tje")->setText("100");
             Drive::get<QComboBox>(&c, "comYhzh")->setCurrentIndex(0);
+            messages.expectInfo(QStringLiteral("收款金额不能超过该单据未收的金额0！"));
             Drive::click(&c, "btnSave");
-            return int(QDialog::Accepted);
+            return int(QDialog::Rejected);
         });
         Drive::click(&d, "btnCollect");
-        EXPECT_EQ(value("select ls_hkje from jxc_lsxsd"), "100");
+        EXPECT_EQ(value("select ls_hkje from jxc_lsxsd"), "0");
         selectRow(&d, "gridDocs", 0, "XS26121610001");
-        messages.expectInfo(QStringLiteral("已有收款记录，不能取消审核！"), true);
+        messages.expectInfo(
+            QStringLiteral("单据XS26121610001中的串号“IMEI0001”之后已被单据XT26121610001变动，不能取消审核！"));
         Drive::click(&d, "btnUnapprove");
         EXPECT_EQ(value("select ls_status from jxc_lsxsd"), "1");
 
@@ -273,7 +277,7 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
     });
     Drive::click(&form, "btn_Menu2_Btn6");
     ASSERT_TRUE(ran);
-    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj where gl_djh2='XS26121610001'"), "1");
+    EXPECT_EQ(value("select count(*) from jxc_ysyfk_dj where gl_djh2='XS26121610001'"), "0");
 }
 
 // "整单退货(F7)" on the return window: refused while the page has lines; otherwise the query opens for

@@ -296,3 +296,37 @@ TEST_F(RestCancellation, ReceiptKeptWhileItsSerialWasSoldAndReturned) {
     EXPECT_EQ(stock(), before);
     EXPECT_EQ(value("select rk_status from jxc_rkd where gl_djh='RK26121610001'"), "1");
 }
+
+// An issued serial returned by the customer is on the shelf again: the issue keeps its approval, as
+// cancelling it would put the serial on the shelf twice; once the return is cancelled, the issue may go.
+// The purchase of the same day that brought the serial in is no later movement.
+TEST_F(RestCancellation, IssueKeptWhileItsSerialWasReturned) {
+    buy(kCj, 2, 2, "S1\r\nS2\r\n");
+    params("cs_spck=1");
+    sell(kXs, 2, "S1\r\nS2\r\n");
+    ship(InstalmentSide::Outbound, "CK26121610001", kXs, 1, "S1");
+    ASSERT_TRUE(approveNo(InstalmentSide::Outbound, "CK26121610001").ok);
+    RunSql("insert into jxc_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_fpje, th_hkje, a_name, "
+           "th_status, th_checker, th_chkrq, th_fpno, th_jsfs, th_kmmc, th_qk) values ('XT26121610001', '100001', ?, "
+           "'100001', ?, -1600, 0, 0, 0, 'admin', 0, '', '', '', 1, '现金', 0)",
+           {kWh, kDate});
+    RunSql("insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_cbj, th_zcb, th_sl, id2, th_je, th_tax, th_taxdj, "
+           "th_taxje, th_zje, th_lsj, a_name, th_dzl, th_zhje, g_xlh) values ('XT26121610001', ?, 1600, 900, 900, 1, 0, "
+           "1600, 0, 1600, 0, 1600, 0, 'admin', 1, 1600, 'S1')",
+           {kPhone});
+    approve("XT", "XT26121610001", "jxc_xsthd", "gl_djh");
+    const QStringList before = stock();
+    const QList<QStringList> serials = serialStock();
+
+    const ApprovalOutcome c = CancelApproval("CK", "CK26121610001", kYes);
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.text, QStringLiteral("单据CK26121610001中的串号“S1”之后已被单据XT26121610001变动，不能取消审核！"));
+    EXPECT_EQ(stock(), before);
+    EXPECT_EQ(serialStock(), serials);
+    EXPECT_EQ(value("select ck_status from jxc_ckd where gl_djh='CK26121610001'"), "1");
+
+    ASSERT_TRUE(CancelApproval("XT", "XT26121610001", kYes).ok);
+    const ApprovalOutcome again = CancelApproval("CK", "CK26121610001", kYes);
+    EXPECT_TRUE(again.ok) << again.text.toStdString();
+    EXPECT_EQ(serialStock(), (QList<QStringList>{{"S1", "1"}, {"S2", "1"}}));
+}
