@@ -171,10 +171,14 @@ std::deque<DocKindDef> builtIn() {
         int filterOrder;
     };
     const Stock more[] = {
-        {"CF", "商品拆分单", "jxc_cfd", "jxc_cfsp", "cf", "cf_cfrq", 12, "spcf", "cfd", "cfd2", "商品拆分单(&X)", 8},
-        {"KB", "商品捆绑单", "jxc_kbd", "jxc_kbsp", "kb", "kb_kbrq", 12, "spkb", "kbd", "kbd2", "商品捆绑单(&Y)", 9},
-        {"BS", "商品报损单", "jxc_bsd", "jxc_bssp", "bs", "bs_bsrq", 11, "spbs", "bsby", "bsby2", "商品报损单(&V)", 6},
-        {"BY", "商品报溢单", "jxc_byd", "jxc_bysp", "by", "by_byrq", 11, "spby", "bsby", "bsby2", "商品报溢单(&W)", 7},
+        {"CF", "商品拆分单", "jxc_cfd", "jxc_cfsp", "cf", "cf_cfrq", 12, "spcf", "cfd", "cfd2",
+         "商品拆分单(&X)", 8},
+        {"KB", "商品捆绑单", "jxc_kbd", "jxc_kbsp", "kb", "kb_kbrq", 12, "spkb", "kbd", "kbd2",
+         "商品捆绑单(&Y)", 9},
+        {"BS", "商品报损单", "jxc_bsd", "jxc_bssp", "bs", "bs_bsrq", 11, "spbs", "bsby", "bsby2",
+         "商品报损单(&V)", 6},
+        {"BY", "商品报溢单", "jxc_byd", "jxc_bysp", "by", "by_byrq", 11, "spby", "bsby", "bsby2",
+         "商品报溢单(&W)", 7},
     };
     for (const Stock& s : more) {
         DocKindDef k = stock(s.code, QString::fromUtf8(s.title), s.header, s.lines, s.p, s.date);
@@ -320,15 +324,20 @@ QStringList MissingKindHooks(const DocKindDef& k) {
         need(!k.cancelRight.isSet() || !k.cancelRefusal.isEmpty(), "cancel right without its refusal");
     }
     if (k.printable())
-        need(!k.templateWithCost.isEmpty() && !k.templateWithoutCost.isEmpty(), "printable without templates");
+        need(!k.templateWithCost.isEmpty() && !k.templateWithoutCost.isEmpty(),
+             "printable without templates");
     if (k.movable) {
         need(!k.dateCol.isEmpty(), "movable without a date column");
         need(!k.stateCol.isEmpty(), "movable without a state column");
     }
+    if (k.yearEndDeletes) need(!k.dateCol.isEmpty(), "deleted at year end without a date column");
+    if (!k.paidBackCol.isEmpty()) need(!k.partyKind.isEmpty(), "paid back without a party");
     const bool readsLines = k.takesGoodsOut || k.serials != SerialFlow::None || !k.ledgerFlag.isEmpty();
     if (readsLines && !k.headerNamesGoods) need(k.hasLines(), "moves goods without a line table");
-    if (k.takesGoodsOut) need(!k.qtyCol.isEmpty() && !k.shortageAction.isEmpty(), "takes goods out without quantity or verb");
-    if (!k.partyCol.isEmpty()) need(!k.partyTable.isEmpty() && !k.partyKind.isEmpty(), "party without its table");
+    if (k.takesGoodsOut)
+        need(!k.qtyCol.isEmpty() && !k.shortageAction.isEmpty(), "takes goods out without quantity or verb");
+    if (!k.partyCol.isEmpty())
+        need(!k.partyTable.isEmpty() && !k.partyKind.isEmpty(), "party without its table");
     need(k.filterCaption.isEmpty() || k.filterOrder > 0, "filter caption without its place");
     return out;
 }

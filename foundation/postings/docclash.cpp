@@ -40,16 +40,16 @@ void ResolveDocNoClash(const QString& docNo, const QString& kind, qint64 keepHea
     QList<Group> groups;
     {
         QSqlQuery q =
-            SelectSql("select coalesce(a_name,''), min(id) from " + H + " where " + num + "=? and " + pending +
-                          " group by coalesce(a_name,'') order by coalesce(a_name,'')",
+            SelectSql("select coalesce(a_name,''), min(id) from " + H + " where " + num + "=? and " +
+                          pending + " group by coalesce(a_name,'') order by coalesce(a_name,'')",
                       {docNo});
         while (q.next())
             groups.append({q.value(0).toString(), q.value(1).toLongLong()});
     }
     if (keepHeaderId != 0) {
-        QSqlQuery q = SelectSql("select coalesce(a_name,'') from " + H + " where id=? and " + num +
-                                    "=? and " + pending,
-                                {keepHeaderId, docNo});
+        QSqlQuery q =
+            SelectSql("select coalesce(a_name,'') from " + H + " where id=? and " + num + "=? and " + pending,
+                      {keepHeaderId, docNo});
         if (q.next()) {
             const QString owner = q.value(0).toString();
             for (Group& g : groups)

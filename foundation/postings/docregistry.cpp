@@ -111,7 +111,8 @@ QSqlQuery ListPendingDocs(const QString& kind, const QString& numberContains) {
 }
 
 QString SerialMovedSinceText(const QString& docNo, const QString& serial, const QString& laterDocNo) {
-    return QStringLiteral("单据%1中的串号“%2”之后已被单据%3变动，不能取消审核！").arg(docNo, serial, laterDocNo);
+    return QStringLiteral("单据%1中的串号“%2”之后已被单据%3变动，不能取消审核！")
+        .arg(docNo, serial, laterDocNo);
 }
 
 QString CancelNotApprovedText(const QString& docNo) {
@@ -174,8 +175,8 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
     RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0), {docNo});
     const QString approver =
         k->recordsApprover() ? ", " + k->checkDateCol + "='', " + k->checkerCol + "=''" : QString();
-    if (RunSqlCount("update " + k->headerTable + " set " + k->stateIs(0) + approver + " where " + k->numberCol +
-                        "=? and " + k->stateIs(1),
+    if (RunSqlCount("update " + k->headerTable + " set " + k->stateIs(0) + approver + " where " +
+                        k->numberCol + "=? and " + k->stateIs(1),
                     {docNo}) == 0) {
         // Another operator cancelled it since it was read.
         tx.rollback();

@@ -21,13 +21,15 @@ protected:
     // A borrowing of the document's lines (lent, nothing returned yet), pending.
     static qint64 addBorrowing(const Doc& d, const QString& flag = QStringLiteral("借货"), int state = 0,
                                const QString& settles = QString()) {
-        RunSql("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, jh_note, a_name, jh_status, jh_checker, "
+        RunSql("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, jh_note, a_name, jh_status, "
+               "jh_checker, "
                "jh_chkrq) values (?, '100001', ?, ?, '100001', ?, ?, ?, '', '')",
                {d.number, d.warehouse, d.date, d.note, d.op, state});
         const qint64 id = GetSqlValue("select max(id) from jxc_khjh").toLongLong();
         const bool back = flag != QStringLiteral("借货");
         for (const Line& l : d.lines)
-            RunSql("insert into jxc_khjhsp (gl_djh, g_sn, jh_dj, jh_sl, jh_hhsl, jh_xssl, gl_djh2, jh_flag, g_xlh, "
+            RunSql("insert into jxc_khjhsp (gl_djh, g_sn, jh_dj, jh_sl, jh_hhsl, jh_xssl, gl_djh2, jh_flag, "
+                   "g_xlh, "
                    "color_name, a_name) values (?, ?, 0, ?, ?, 0, ?, ?, ?, 'red', ?)",
                    {d.number, l.goods, back ? 0 : l.qty, back ? l.qty : 0, settles, flag, l.serials, d.op});
         return id;
@@ -39,7 +41,8 @@ protected:
         lent.date = "2026-12-09";
         addBorrowing(lent, QStringLiteral("借货"), 1);
         for (const Line& l : d.lines)
-            if (!l.serials.isEmpty()) RunSql("update jxc_tkc set t_sl=0 where g_sn=? and t_xlh=?", {l.goods, l.serials});
+            if (!l.serials.isEmpty())
+                RunSql("update jxc_tkc set t_sl=0 where g_sn=? and t_xlh=?", {l.goods, l.serials});
         return addBorrowing(d, QStringLiteral("还货"), 0, lent.number);
     }
     static void shop() {
@@ -76,18 +79,20 @@ protected:
         }
         approve(in ? "CJ" : "XS", in ? addPurchase(source) : addSale(source));
         const QString header = in ? "jxc_rkd" : "jxc_ckd", p = in ? "rk" : "ck";
-        RunSql("insert into " + header + " (gl_djh, " + p + "_rq, " + p + "_zsl, ck_sn, " + (in ? "ghs_sn" : "kh_sn") +
-                   ", u_sn, " + p + "_note, a_name, " + p + "_status, " + p + "_checker, " + p +
-                   "_chkrq) values (?, ?, 0, ?, '100001', '100001', ?, ?, 0, '', '')",
+        RunSql("insert into " + header + " (gl_djh, " + p + "_rq, " + p + "_zsl, ck_sn, " +
+                   (in ? "ghs_sn" : "kh_sn") + ", u_sn, " + p + "_note, a_name, " + p + "_status, " + p +
+                   "_checker, " + p + "_chkrq) values (?, ?, 0, ?, '100001', '100001', ?, ?, 0, '', '')",
                {d.number, d.date, d.warehouse, d.note, d.op});
         const qint64 id = GetSqlValue("select max(id) from " + header).toLongLong();
         const QString sourceLines = in ? "jxc_jhsp" : "jxc_lsxssp";
         for (const Line& l : source.lines) {
-            const QString link = GetSqlValue("select id from " + sourceLines + " where " + (in ? "j_sn" : "gl_djh") +
-                                                 "=? and g_sn=? order by id limit 1",
-                                             {source.number, l.goods});
-            RunSql("insert into " + QString(in ? "jxc_rksp" : "jxc_cksp") + " (gl_djh, " + p + "_sl, g_sn, a_name, " +
-                       (in ? "j_sn" : "gl_djh2") + ", id2, g_xlh) values (?, ?, ?, ?, ?, ?, ?)",
+            const QString link =
+                GetSqlValue("select id from " + sourceLines + " where " + (in ? "j_sn" : "gl_djh") +
+                                "=? and g_sn=? order by id limit 1",
+                            {source.number, l.goods});
+            RunSql("insert into " + QString(in ? "jxc_rksp" : "jxc_cksp") + " (gl_djh, " + p +
+                       "_sl, g_sn, a_name, " + (in ? "j_sn" : "gl_djh2") +
+                       ", id2, g_xlh) values (?, ?, ?, ?, ?, ?, ?)",
                    {d.number, l.qty, l.goods, d.op, source.number, link, l.serials});
         }
         return id;
@@ -450,8 +455,8 @@ TEST_F(TextStateKind, IsListedApprovedRefusedAndCancelledThroughTheCore) {
     EXPECT_EQ(CancelApproval("WW", "WW2612100001", yes()).text, CancelNotApprovedText("WW2612100001"));
 
     // A pending one moves to another date and number, drawn from its header.
-    const QString moved =
-        MoveDocToDate("WW2612100002", NextDocNoForDate("WW2612100002", QDate(2026, 12, 11)), QDate(2026, 12, 11));
+    const QString moved = MoveDocToDate("WW2612100002", NextDocNoForDate("WW2612100002", QDate(2026, 12, 11)),
+                                        QDate(2026, 12, 11));
     EXPECT_EQ(moved, "WW26121110001");
     EXPECT_EQ(value("select ww_rq from toy_entry where id=?", {zero}), "2026-12-11");
 }
