@@ -19,8 +19,11 @@ DocKindDef trade(const QString& code, const QString& title, const QString& heade
     k.settleCol = p + "_jsfs";
     k.dueCol = p + "_yfje";
     k.paidCol = p + "_sfje";
+    k.paidBackCol = p + "_hkje";
     k.checksRecords = true;
     k.clashResolved = true;
+    k.movable = true;
+    k.yearEndDeletes = true;
     return k;
 }
 
@@ -37,6 +40,8 @@ DocKindDef stock(const QString& code, const QString& title, const QString& heade
     k.checkerCol = p + "_checker";
     k.checkDateCol = p + "_chkrq";
     k.ledgerFlag = p;
+    k.movable = true;
+    k.yearEndDeletes = true;
     return k;
 }
 
@@ -45,6 +50,8 @@ std::deque<DocKindDef> builtIn() {
 
     DocKindDef cj = trade("CJ", QStringLiteral("采购进货单"), "jxc_jhd", "jxc_jhsp", "j_sn", "j", "j_jhrq");
     cj.discountCol = "j_yhje";
+    cj.filterCaption = QStringLiteral("进货入库单(&Q)");
+    cj.filterOrder = 1;
     cj.partyCol = "ghs_sn";
     cj.partyTable = "jxc_ghsxx";
     cj.partyKind = "ghs";
@@ -65,6 +72,8 @@ std::deque<DocKindDef> builtIn() {
 
     DocKindDef ct =
         trade("CT", QStringLiteral("采购退货单"), "jxc_thd", "jxc_thsp", "gl_djh", "th", "th_thrq");
+    ct.filterCaption = QStringLiteral("退货出库单(&R)");
+    ct.filterOrder = 2;
     ct.partyCol = "ghs_sn";
     ct.partyTable = "jxc_ghsxx";
     ct.partyKind = "ghs";
@@ -86,6 +95,8 @@ std::deque<DocKindDef> builtIn() {
     DocKindDef xs =
         trade("XS", QStringLiteral("商品销售单"), "jxc_lsxsd", "jxc_lsxssp", "gl_djh", "ls", "ls_xsrq");
     xs.discountCol = "ls_yhje";
+    xs.filterCaption = QStringLiteral("出货出库单(&S)");
+    xs.filterOrder = 3;
     xs.partyCol = "kh_sn";
     xs.partyTable = "jxc_khxx";
     xs.partyKind = "kh";
@@ -108,6 +119,8 @@ std::deque<DocKindDef> builtIn() {
 
     DocKindDef xt =
         trade("XT", QStringLiteral("顾客退货单"), "jxc_xsthd", "jxc_xsthsp", "gl_djh", "th", "th_xsrq");
+    xt.filterCaption = QStringLiteral("退货入库单(&T)");
+    xt.filterOrder = 4;
     xt.partyCol = "kh_sn";
     xt.partyTable = "jxc_khxx";
     xt.partyKind = "kh";
@@ -128,6 +141,8 @@ std::deque<DocKindDef> builtIn() {
 
     DocKindDef db = stock("DB", QStringLiteral("库存调拨单"), "jxc_kcdbd", "jxc_dbsp", "db", "db_dbrq");
     db.warehouseCol = "ck_out";
+    db.filterCaption = QStringLiteral("库存调拨单(&U)");
+    db.filterOrder = 5;
     db.qtyCol = "db_sl";
     db.takesGoodsOut = true;
     db.shortageAction = QStringLiteral("出库");
@@ -152,13 +167,18 @@ std::deque<DocKindDef> builtIn() {
     struct Stock {
         const char *code, *title, *header, *lines, *p, *date;
         int right;
-        const char *print, *withCost, *withoutCost;
+        const char *print, *withCost, *withoutCost, *filter;
+        int filterOrder;
     };
     const Stock more[] = {
-        {"CF", "商品拆分单", "jxc_cfd", "jxc_cfsp", "cf", "cf_cfrq", 12, "spcf", "cfd", "cfd2"},
-        {"KB", "商品捆绑单", "jxc_kbd", "jxc_kbsp", "kb", "kb_kbrq", 12, "spkb", "kbd", "kbd2"},
-        {"BS", "商品报损单", "jxc_bsd", "jxc_bssp", "bs", "bs_bsrq", 11, "spbs", "bsby", "bsby2"},
-        {"BY", "商品报溢单", "jxc_byd", "jxc_bysp", "by", "by_byrq", 11, "spby", "bsby", "bsby2"},
+        {"CF", "商品拆分单", "jxc_cfd", "jxc_cfsp", "cf", "cf_cfrq", 12, "spcf", "cfd", "cfd2",
+         "商品拆分单(&X)", 8},
+        {"KB", "商品捆绑单", "jxc_kbd", "jxc_kbsp", "kb", "kb_kbrq", 12, "spkb", "kbd", "kbd2",
+         "商品捆绑单(&Y)", 9},
+        {"BS", "商品报损单", "jxc_bsd", "jxc_bssp", "bs", "bs_bsrq", 11, "spbs", "bsby", "bsby2",
+         "商品报损单(&V)", 6},
+        {"BY", "商品报溢单", "jxc_byd", "jxc_bysp", "by", "by_byrq", 11, "spby", "bsby", "bsby2",
+         "商品报溢单(&W)", 7},
     };
     for (const Stock& s : more) {
         DocKindDef k = stock(s.code, QString::fromUtf8(s.title), s.header, s.lines, s.p, s.date);
@@ -170,12 +190,15 @@ std::deque<DocKindDef> builtIn() {
         k.printKind = s.print;
         k.templateWithCost = s.withCost;
         k.templateWithoutCost = s.withoutCost;
+        k.filterCaption = QString::fromUtf8(s.filter);
+        k.filterOrder = s.filterOrder;
         all.push_back(k);
     }
 
     // Kinds whose windows and postings come later; their tables are known already.
     DocKindDef rk = stock("RK", QStringLiteral("商品入库单"), "jxc_rkd", "jxc_rksp", "rk", "rk_rq");
     rk.ledgerFlag.clear();
+    rk.movable = false;
     rk.qtyCol = "rk_sl";
     rk.partyCol = "ghs_sn";
     rk.partyTable = "jxc_ghsxx";
@@ -187,6 +210,7 @@ std::deque<DocKindDef> builtIn() {
 
     DocKindDef ck = stock("CK", QStringLiteral("商品出库单"), "jxc_ckd", "jxc_cksp", "ck", "ck_rq");
     ck.ledgerFlag.clear();
+    ck.movable = false;
     ck.qtyCol = "ck_sl";
     ck.partyCol = "kh_sn";
     ck.partyTable = "jxc_khxx";
@@ -198,6 +222,7 @@ std::deque<DocKindDef> builtIn() {
 
     DocKindDef jh = stock("JH", QStringLiteral("客户借货单"), "jxc_khjh", "jxc_khjhsp", "jh", "jh_rq");
     jh.ledgerFlag.clear();
+    jh.yearEndDeletes = false;
     jh.qtyCol = "jh_sl";
     jh.takesGoodsOut = true;
     jh.shortageAction = QStringLiteral("出库");
@@ -217,6 +242,8 @@ std::deque<DocKindDef> builtIn() {
     // tables, each line naming the borrowing it settles in gl_djh2.
     DocKindDef hh = stock("HH", QStringLiteral("客户还货单"), "jxc_khjh", "jxc_khjhsp", "jh", "jh_rq");
     hh.ledgerFlag.clear();
+    hh.movable = false;
+    hh.yearEndDeletes = false;
     hh.partyCol = "kh_sn";
     hh.partyTable = "jxc_khxx";
     hh.partyKind = "kh";
@@ -271,6 +298,47 @@ QList<const DocKindDef*> KindsWithPrefix(const QString& prefix) {
     QList<const DocKindDef*> out;
     for (const DocKindDef& k : registry())
         if (k.prefix.compare(prefix, Qt::CaseInsensitive) == 0) out << &k;
+    return out;
+}
+
+QString DocKindDef::stateIs(int state) const {
+    const QString n = QString::number(state);
+    return stateCol + (textState ? "='" + n + "'" : "=" + n);
+}
+
+QStringList MissingKindHooks(const DocKindDef& k) {
+    QStringList out;
+    auto need = [&](bool ok, const char* what) {
+        if (!ok) out << QString::fromLatin1(what);
+    };
+    need(!k.code.isEmpty() && !k.prefix.isEmpty(), "no code or prefix");
+    need(!k.headerTable.isEmpty() && !k.numberCol.isEmpty(), "no header table or number column");
+    if (k.approvable() || k.cancellable()) {
+        need(!k.stateCol.isEmpty(), "approvable without a state column");
+        need(!k.dateCol.isEmpty(), "approvable without a date column");
+        need(k.recordsApprover() == !k.checkDateCol.isEmpty(), "approver without approval date or back");
+    }
+    if (k.approvable()) need(k.cancellable(), "approvable without reverse");
+    if (k.cancellable()) {
+        need(!k.logCancel.isEmpty(), "cancellable without a log text");
+        need(!k.cancelRight.isSet() || !k.cancelRefusal.isEmpty(), "cancel right without its refusal");
+    }
+    if (k.printable())
+        need(!k.templateWithCost.isEmpty() && !k.templateWithoutCost.isEmpty(),
+             "printable without templates");
+    if (k.movable) {
+        need(!k.dateCol.isEmpty(), "movable without a date column");
+        need(!k.stateCol.isEmpty(), "movable without a state column");
+    }
+    if (k.yearEndDeletes) need(!k.dateCol.isEmpty(), "deleted at year end without a date column");
+    if (!k.paidBackCol.isEmpty()) need(!k.partyKind.isEmpty(), "paid back without a party");
+    const bool readsLines = k.takesGoodsOut || k.serials != SerialFlow::None || !k.ledgerFlag.isEmpty();
+    if (readsLines && !k.headerNamesGoods) need(k.hasLines(), "moves goods without a line table");
+    if (k.takesGoodsOut)
+        need(!k.qtyCol.isEmpty() && !k.shortageAction.isEmpty(), "takes goods out without quantity or verb");
+    if (!k.partyCol.isEmpty())
+        need(!k.partyTable.isEmpty() && !k.partyKind.isEmpty(), "party without its table");
+    need(k.filterCaption.isEmpty() || k.filterOrder > 0, "filter caption without its place");
     return out;
 }
 

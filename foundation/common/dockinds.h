@@ -71,10 +71,15 @@ struct DocKindDef {
     QString prefix; // number prefix; usually the code
     QString title;  // "采购进货单"
 
-    QString headerTable, lineTable;
+    QString headerTable;
+    QString lineTable; // empty: the header is the whole document (a current-account entry)
     QString numberCol; // in header and lines alike
     QString stateCol;  // 0 pending, 1 approved
-    QString dateCol, checkerCol, checkDateCol;
+    bool textState = false; // stateCol is a varchar(1) holding '0' / '1'
+    QString dateCol;
+    QString checkerCol, checkDateCol; // empty: the kind records no approver
+    // The date can be changed while pending (the number follows the date, drawn from dateCol's kind).
+    bool movable = false;
     QString warehouseCol = QStringLiteral("ck_sn"); // the warehouse goods leave or enter
     QString userCol = QStringLiteral("u_sn");       // salesman; empty when the kind has none
     QString partyCol, partyTable, partyKind;        // "ghs_sn", "jxc_ghsxx", "ghs"; empty: no party
@@ -82,6 +87,7 @@ struct DocKindDef {
     // Trade documents: settlement method, amounts due and paid, the discount the approval writes for
     // documents settled by the amount paid.
     QString settleCol, dueCol, paidCol, discountCol;
+    QString paidBackCol; // the amount collected or paid back on it later by current-account entries
     bool headerNamesGoods = false; // the header carries a goods code too (the goods split or made)
     QString qtyCol;                // line quantity
     QString movedQtyCol;           // quantity put in or issued with the approval; empty: all of it
@@ -125,8 +131,27 @@ struct DocKindDef {
     std::function<StepVerdict(const CancelTarget&, const DocAsker&)> afterConfirm;
     std::function<void(const CancelTarget&)> reverse;
 
+    // The stock detail report's document filter: its caption (with accelerator) and place; empty:
+    // not offered there.
+    QString filterCaption;
+    int filterOrder = 0;
+
+    // The year-end closing: documents dated in or before a closed year can be neither approved nor
+    // cancelled (their carry-over rows stand for them) unless closedYearOpen; yearEndDeletes: the
+    // closing removes them, header and lines.
+    bool closedYearOpen = false;
+    bool yearEndDeletes = false;
+
     bool approvable() const { return bool(post); }
     bool cancellable() const { return bool(reverse); }
+    bool printable() const { return !printKind.isEmpty(); }
+    bool hasLines() const { return !lineTable.isEmpty(); }
+    bool recordsApprover() const { return !checkerCol.isEmpty(); }
+
+    // "<stateCol>=0" with the literal the column's type takes (for SQL; state is 0 or 1).
+    QString stateIs(int state) const;
+    // The table the kind's numbers are drawn from: its lines, the header when it has none.
+    QString numberTable() const { return hasLines() ? lineTable : headerTable; }
 };
 
 // Adds a kind, or replaces the kind of that code. The built-in kinds are there from the first call.
@@ -143,5 +168,9 @@ QList<const DocKindDef*> KindsWithPrefix(const QString& prefix);
 // The kind of a stored number: its first two letters, and where kinds share them, the kind whose
 // header table holds the number. Null when none does.
 const DocKindDef* KindOfDocNo(const QString& docNo);
+// What a kind lacks that its flags require (post without reverse, printable without templates,
+// movable without a date column, ...): one line each; empty when it is complete.
+QStringList MissingKindHooks(const DocKindDef& kind);
+
 // The built-in kinds carry their descriptions from the start; their steps are filled in by the
 // posting engine (InstallDocSteps) the first time it approves or cancels.

@@ -57,6 +57,7 @@ ApprovalOutcome refuse(const QString& text, const QString& docNo) {
 // The records the posting reads through its joins; a missing one would silently drop the posting
 // or a line of it.
 QString missingRecords(const DocKindDef& k, const HeaderRow& h) {
+    if (k.partyTable.isEmpty() || !k.hasLines()) return QString();
     const bool purchaseSide = k.partyTable == QLatin1String("jxc_ghsxx");
     if (GetSqlValue("select 1 from jxc_user where u_sn=? limit 1", {h.user}).isEmpty() ||
         GetSqlValue("select 1 from " + k.partyTable + " where " + k.partyCol + "=? limit 1", {h.party})
@@ -73,7 +74,7 @@ QString missingRecords(const DocKindDef& k, const HeaderRow& h) {
 }
 
 QString serialProblems(const DocKindDef& k, const HeaderRow& h) {
-    if (k.serials == SerialFlow::None) return QString();
+    if (k.serials == SerialFlow::None || !k.hasLines()) return QString();
     SerialMove move = SerialMove::Out;
     if (k.serials == SerialFlow::In)
         move = SerialMove::In;
@@ -106,7 +107,7 @@ ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker&
         return refuse(kAlreadyApprovedText, h.number);
     }
 
-    const QString closed = ClosedYearRefusal(h.date, false);
+    const QString closed = k->closedYearOpen ? QString() : ClosedYearRefusal(h.date, false);
     if (!closed.isEmpty()) return refuse(closed, h.number);
     const QString guard = CheckStocktakeBeforeApprove(h.number, h.date);
     if (guard != QLatin1String("ok")) return refuse(guard, h.number);
@@ -133,14 +134,18 @@ ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker&
         return refuse(h.found ? kAlreadyApprovedText : kDocumentGoneText, h.number);
     }
 
-    QString set = k->stateCol + "=1, " + k->checkerCol + "=?, " + k->checkDateCol + "=?";
-    QVariantList params{session().CurOperName, Today()};
+    QString set = k->stateIs(1);
+    QVariantList params;
+    if (k->recordsApprover()) {
+        set += ", " + k->checkerCol + "=?, " + k->checkDateCol + "=?";
+        params << session().CurOperName << Today();
+    }
     if (!k->discountCol.isEmpty() && h.settle == QLatin1String("0")) {
         set += ", " + k->discountCol + "=?";
         params << Val(h.due - h.paid);
     }
     params << headerId;
-    if (RunSqlCount("update " + k->headerTable + " set " + set + " where id=? and " + k->stateCol + "=0",
+    if (RunSqlCount("update " + k->headerTable + " set " + set + " where id=? and " + k->stateIs(0),
                     params) != 1) {
         // Another operator approved it since it was read.
         t.rollback();
@@ -157,7 +162,7 @@ ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker&
         return refuse(problem, h.number);
     }
 
-    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0",
+    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0),
            {h.number});
     k->post(h.number);
     t.commit();
@@ -180,7 +185,7 @@ qint64 FindPendingHeaderId(const QString& kind, const QString& docNo) {
     const DocKindDef* k = FindKind(kind);
     if (!k) return 0;
     const QString base =
-        "select id from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0";
+        "select id from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0);
     const QString mine =
         GetSqlValue(base + " and a_name=? order by id limit 1", {docNo, session().CurOperName});
     if (!mine.isEmpty()) return mine.toLongLong();

@@ -40,7 +40,7 @@ bool readApproved(const DocKindDef& k, const QString& docNo, CancelTarget& t) {
     QSqlQuery q =
         SelectSql("select id, " + col(k.dateCol) + ", " + col(k.warehouseCol) + ", " + col(k.partyCol) +
                       ", " + col(k.checkerCol) + ", " + col(k.userCol) + " from " + k.headerTable +
-                      " where " + k.numberCol + "=? and " + k.stateCol + "=1 order by id limit 1",
+                      " where " + k.numberCol + "=? and " + k.stateIs(1) + " order by id limit 1",
                   {docNo});
     if (!q.next()) return false;
     t.kind = &k;
@@ -98,8 +98,21 @@ QString ClosedYearRefusal(const QString& date, bool cancelling) {
            (cancelling ? QStringLiteral("不能取消审核！") : QStringLiteral("不能审核！"));
 }
 
+QSqlQuery ListPendingDocs(const QString& kind, const QString& numberContains) {
+    const DocKindDef* k = FindKind(kind);
+    if (!k) throw DbError("unknown document kind " + kind);
+    QString sql = "select * from " + k->headerTable + " where " + k->stateIs(0);
+    QVariantList p;
+    if (!numberContains.isEmpty()) {
+        sql += " and " + k->numberCol + " like ? escape '\\'";
+        p << LikeContains(numberContains);
+    }
+    return SelectSql(sql + " order by " + k->numberCol + ", id", p);
+}
+
 QString SerialMovedSinceText(const QString& docNo, const QString& serial, const QString& laterDocNo) {
-    return QStringLiteral("单据%1中的串号“%2”之后已被单据%3变动，不能取消审核！").arg(docNo, serial, laterDocNo);
+    return QStringLiteral("单据%1中的串号“%2”之后已被单据%3变动，不能取消审核！")
+        .arg(docNo, serial, laterDocNo);
 }
 
 QString CancelNotApprovedText(const QString& docNo) {
@@ -143,7 +156,7 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
         return refused(QStringLiteral("单据：") + docNo + QStringLiteral("，的审核人：") + t.approver +
                            kCrLf2 + QStringLiteral("不允许其他人取消审核！"),
                        docNo);
-    const QString closed = ClosedYearRefusal(t.date, true);
+    const QString closed = k->closedYearOpen ? QString() : ClosedYearRefusal(t.date, true);
     if (!closed.isEmpty()) return refused(closed, docNo);
     const QString moved = serialsMovedSince(t);
     if (!moved.isEmpty()) return refused(moved, docNo);
@@ -159,10 +172,11 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
 
     Transaction tx;
     // A pending copy of the number would otherwise become a second saved document of it.
-    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateCol + "=0",
-           {docNo});
-    if (RunSqlCount("update " + k->headerTable + " set " + k->stateCol + "=0, " + k->checkDateCol + "='', " +
-                        k->checkerCol + "='' where " + k->numberCol + "=? and " + k->stateCol + "=1",
+    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0), {docNo});
+    const QString approver =
+        k->recordsApprover() ? ", " + k->checkDateCol + "='', " + k->checkerCol + "=''" : QString();
+    if (RunSqlCount("update " + k->headerTable + " set " + k->stateIs(0) + approver + " where " +
+                        k->numberCol + "=? and " + k->stateIs(1),
                     {docNo}) == 0) {
         // Another operator cancelled it since it was read.
         tx.rollback();

@@ -10,6 +10,7 @@
 // Nothing here shows a box; the windows show the outcome's text.
 #include "approval.h"
 #include "dockinds.h"
+#include <QSqlQuery>
 
 // Fills in the approval and cancellation steps of the built-in kinds (idempotent). ApproveDoc and
 // CancelApproval call it; a caller that inspects the steps of a built-in kind calls it first.
@@ -19,6 +20,10 @@ void InstallDocSteps();
 // operator's pending copy may hold).
 ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker& ask = {});
 ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const DocAsker& ask = {});
+
+// The pending documents of a kind for its pending page: every header column, by number and id; with
+// numberContains, only the numbers that contain it.
+QSqlQuery ListPendingDocs(const QString& kind, const QString& numberContains = QString());
 
 // The refusal when the number names no approved document of the kind, and the standard
 // confirmation question.

@@ -2,6 +2,7 @@
 #include "balances.h"
 #include "dataaccess.h"
 #include "decimal.h"
+#include "dockinds.h"
 #include "oplog.h"
 #include "sqlrow.h"
 #include "transaction.h"
@@ -38,28 +39,13 @@ bool unpost(const Side& side, const QString& entryNo) {
     return true;
 }
 
-struct SettledDoc {
-    QString table, numberCol, collectedCol;
-};
-// The document kinds an entry can settle, by the number's prefix.
-bool settledDoc(const QString& entryKind, const QString& docNo, SettledDoc& d) {
-    const QString prefix = docNo.left(2).toUpper();
-    if (entryKind == QLatin1String("SK")) {
-        if (prefix == QLatin1String("XT"))
-            d = {"jxc_xsthd", "gl_djh", "th_hkje"};
-        else if (prefix == QLatin1String("XS"))
-            d = {"jxc_lsxsd", "gl_djh", "ls_hkje"};
-        else
-            return false;
-        return true;
-    }
-    if (prefix == QLatin1String("CT"))
-        d = {"jxc_thd", "gl_djh", "th_hkje"};
-    else if (prefix == QLatin1String("CJ"))
-        d = {"jxc_jhd", "j_sn", "j_hkje"};
-    else
-        return false;
-    return true;
+// The document kind an entry can settle: a collection (SK) settles a customer's sale or return, a
+// payment (FK) a supplier's, found by the number's prefix among the kinds paid back on.
+const DocKindDef* settledDoc(const QString& entryKind, const QString& docNo) {
+    const QString party = entryKind == QLatin1String("SK") ? QStringLiteral("kh") : QStringLiteral("ghs");
+    for (const DocKindDef* k : KindsWithPrefix(docNo.left(2)))
+        if (!k->paidBackCol.isEmpty() && k->partyKind == party) return k;
+    return nullptr;
 }
 } // namespace
 
@@ -80,9 +66,9 @@ void ReleaseDocSettlement(const QString& entryNo, const QString& entryKind) {
     const QString docNo = Txt(q, 0).trimmed();
     const Decimal amount = Dec(q, 1);
     q.finish();
-    SettledDoc d;
-    if (docNo.isEmpty() || !settledDoc(entryKind, docNo, d)) return;
-    RunSql("update " + d.table + " set " + d.collectedCol + "=coalesce(" + d.collectedCol + ",0)-? where " +
-               d.numberCol + "=?",
+    const DocKindDef* d = docNo.isEmpty() ? nullptr : settledDoc(entryKind, docNo);
+    if (!d) return;
+    RunSql("update " + d->headerTable + " set " + d->paidBackCol + "=coalesce(" + d->paidBackCol +
+               ",0)-? where " + d->numberCol + "=?",
            {Val(amount), docNo});
 }

@@ -35,7 +35,7 @@ QString CheckStocktakeBeforeUnapprove(const QString& docNo) {
 QString CheckNegativeStock(const QString& docNo, const QString& warehouseSn, const QString& kind,
                            const QString& lineOperator) {
     const DocKindDef* k = FindKind(kind);
-    if (!k || k->shortageAction.isEmpty() || k->qtyCol.isEmpty()) return QString();
+    if (!k || k->shortageAction.isEmpty() || k->qtyCol.isEmpty() || !k->hasLines()) return QString();
 
     const QString &table = k->lineTable, &num = k->numberCol, &qty = k->qtyCol;
     QString where = num + "=? and g_sn<>?";

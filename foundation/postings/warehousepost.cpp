@@ -60,8 +60,8 @@ QList<MoveLine> linesOf(const Half& h, const QString& docNo) {
 }
 
 QString headerValue(const DocKindDef& k, const QString& col, const QString& docNo) {
-    return GetSqlValue("select " + col + " from " + k.headerTable + " where gl_djh=? and " + k.stateCol +
-                           "=1 order by id limit 1",
+    return GetSqlValue("select " + col + " from " + k.headerTable + " where gl_djh=? and " + k.stateIs(1) +
+                           " order by id limit 1",
                        {docNo});
 }
 

@@ -1,8 +1,9 @@
 #include "kccx_mx.h"
-#include "docentry.h"
 #include "clock.h"
 #include "core/kccx.h"
 #include "core/stockmoves.h"
+#include "docentry.h"
+#include "dockinds.h"
 #include "docreport.h"
 #include "gridkit.h"
 #include "salescombos.h"
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace inventory;
 
@@ -60,19 +62,20 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
     filter->setText(QStringLiteral("单据过滤"));
     filter->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(filter);
-    const struct {
-        QString caption, prefix;
-    } kinds[] = {{QStringLiteral("进货入库单(&Q)"), "CJ"}, {QStringLiteral("退货出库单(&R)"), "CT"},
-                 {QStringLiteral("出货出库单(&S)"), "XS"}, {QStringLiteral("退货入库单(&T)"), "XT"},
-                 {QStringLiteral("库存调拨单(&U)"), "DB"}, {QStringLiteral("商品报损单(&V)"), "BS"},
-                 {QStringLiteral("商品报溢单(&W)"), "BY"}, {QStringLiteral("商品拆分单(&X)"), "CF"},
-                 {QStringLiteral("商品捆绑单(&Y)"), "KB"}, {QStringLiteral("所有单据(&Z)"), ""}};
-    for (const auto& k : kinds) {
-        QAction* a = menu->addAction(k.caption);
-        a->setObjectName("actFilter" + (k.prefix.isEmpty() ? QStringLiteral("All") : k.prefix));
-        const QString prefix = k.prefix;
+    QList<const DocKindDef*> kinds;
+    for (const DocKindDef* k : AllKinds())
+        if (!k->filterCaption.isEmpty()) kinds << k;
+    std::stable_sort(kinds.begin(), kinds.end(), [](const DocKindDef* a, const DocKindDef* b) {
+        return a->filterOrder < b->filterOrder;
+    });
+    auto addFilter = [&](const QString& caption, const QString& prefix) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName("actFilter" + (prefix.isEmpty() ? QStringLiteral("All") : prefix));
         connect(a, &QAction::triggered, this, [this, prefix] { filterByPrefix(prefix); });
-    }
+    };
+    for (const DocKindDef* k : kinds)
+        addFilter(k->filterCaption, k->prefix);
+    addFilter(QStringLiteral("所有单据(&Z)"), QString());
     filter->setMenu(menu);
     top->addWidget(filter);
     m_view = NamedButton(this, "btnView", QStringLiteral("查看单据"));

@@ -24,7 +24,6 @@
 #include "spxs_check.h"
 #include "spxs_sele.h"
 #include "spxs_sele2.h"
-#include "stockcheck.h"
 #include "stocktakeguard.h"
 #include "ui_spxs.h"
 #include "uikit.h"
@@ -776,12 +775,8 @@ void TF_Spxs::btnShCheckClick() {
 
 void TF_Spxs::btnShAllClick() {
     if (m_pending->rowCount() == 0 || !HasRight("xsgl", 7)) return;
-    ApproveEveryListed(*m_pending, [this](int r) {
-        const QString no = m_pending->text(r, "gl_djh");
-        const QString guard = CheckStocktakeBeforeApprove(no, m_pending->text(r, "ls_xsrq"));
-        if (guard != QLatin1String("ok")) return ApprovalOutcome{false, guard};
-        return CheckDj(no);
-    });
+    // The approval itself refuses what a stocktake holds back.
+    ApproveEveryListed(*m_pending, [this](int r) { return CheckDj(m_pending->text(r, "gl_djh")); });
     searchPending();
 }
 

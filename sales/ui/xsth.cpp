@@ -16,7 +16,6 @@
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
-#include "stockcheck.h"
 #include "stocktakeguard.h"
 #include "uikit.h"
 #include "user.h"
@@ -857,12 +856,8 @@ void TF_Xsth::btnShCheckClick() {
 
 void TF_Xsth::btnShAllClick() {
     if (m_pending->rowCount() == 0 || !HasRight("xsgl", 8)) return;
-    ApproveEveryListed(*m_pending, [this](int r) {
-        const QString no = m_pending->text(r, "gl_djh");
-        const QString guard = CheckStocktakeBeforeApprove(no, m_pending->text(r, "th_xsrq"));
-        if (guard != QLatin1String("ok")) return ApprovalOutcome{false, guard};
-        return ApproveReturn(no);
-    });
+    // The approval itself refuses what a stocktake holds back.
+    ApproveEveryListed(*m_pending, [this](int r) { return ApproveReturn(m_pending->text(r, "gl_djh")); });
     searchPending();
 }
 

@@ -222,6 +222,31 @@ TEST_F(SaleWindow, SaleFromTheMainWindowToTheLedger) {
     EXPECT_EQ(v.value("xxsf"), "1500");
 }
 
+// "审核全部" leaves a sale a pending stocktake holds back: the approval refuses it, the window only shows
+// the refusal, and the sale stays pending.
+TEST_F(SaleWindow, ApproveAllShowsTheStocktakeRefusalOfTheApproval) {
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Spxs&>(d);
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        RunSql("insert into jxc_kcpd (gl_djh, pd_rq, pd_status) values ('PD26121710001', '2026-12-17', 0)");
+        messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);
+        messages.expectInfo(QStringLiteral("还有未审核的库存盘点单，请先审核库存盘点单，"), true);
+        Drive::click(&d, "btnShAll");
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn1");
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(value("select ls_status from jxc_lsxsd where gl_djh='XS26121610001'"), "0");
+    EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_flag='xs'"), "0");
+}
+
 // Editing the customer field without picking leaves no customer; the save needs a picked one.
 TEST_F(SaleWindow, TypedCustomerIsNotAPickedOne) {
     TF_Spxs& w = WindowRegistry::get<TF_Spxs>();

@@ -3,6 +3,7 @@
 // way; and the outcomes carry what the windows show.
 #include "dataaccess.h"
 #include "datamodule.h"
+#include "docdate.h"
 #include "docregistry.h"
 #include "recalcset.h"
 #include "session.h"
@@ -20,13 +21,15 @@ protected:
     // A borrowing of the document's lines (lent, nothing returned yet), pending.
     static qint64 addBorrowing(const Doc& d, const QString& flag = QStringLiteral("借货"), int state = 0,
                                const QString& settles = QString()) {
-        RunSql("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, jh_note, a_name, jh_status, jh_checker, "
+        RunSql("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, jh_note, a_name, jh_status, "
+               "jh_checker, "
                "jh_chkrq) values (?, '100001', ?, ?, '100001', ?, ?, ?, '', '')",
                {d.number, d.warehouse, d.date, d.note, d.op, state});
         const qint64 id = GetSqlValue("select max(id) from jxc_khjh").toLongLong();
         const bool back = flag != QStringLiteral("借货");
         for (const Line& l : d.lines)
-            RunSql("insert into jxc_khjhsp (gl_djh, g_sn, jh_dj, jh_sl, jh_hhsl, jh_xssl, gl_djh2, jh_flag, g_xlh, "
+            RunSql("insert into jxc_khjhsp (gl_djh, g_sn, jh_dj, jh_sl, jh_hhsl, jh_xssl, gl_djh2, jh_flag, "
+                   "g_xlh, "
                    "color_name, a_name) values (?, ?, 0, ?, ?, 0, ?, ?, ?, 'red', ?)",
                    {d.number, l.goods, back ? 0 : l.qty, back ? l.qty : 0, settles, flag, l.serials, d.op});
         return id;
@@ -38,7 +41,8 @@ protected:
         lent.date = "2026-12-09";
         addBorrowing(lent, QStringLiteral("借货"), 1);
         for (const Line& l : d.lines)
-            if (!l.serials.isEmpty()) RunSql("update jxc_tkc set t_sl=0 where g_sn=? and t_xlh=?", {l.goods, l.serials});
+            if (!l.serials.isEmpty())
+                RunSql("update jxc_tkc set t_sl=0 where g_sn=? and t_xlh=?", {l.goods, l.serials});
         return addBorrowing(d, QStringLiteral("还货"), 0, lent.number);
     }
     static void shop() {
@@ -75,18 +79,20 @@ protected:
         }
         approve(in ? "CJ" : "XS", in ? addPurchase(source) : addSale(source));
         const QString header = in ? "jxc_rkd" : "jxc_ckd", p = in ? "rk" : "ck";
-        RunSql("insert into " + header + " (gl_djh, " + p + "_rq, " + p + "_zsl, ck_sn, " + (in ? "ghs_sn" : "kh_sn") +
-                   ", u_sn, " + p + "_note, a_name, " + p + "_status, " + p + "_checker, " + p +
-                   "_chkrq) values (?, ?, 0, ?, '100001', '100001', ?, ?, 0, '', '')",
+        RunSql("insert into " + header + " (gl_djh, " + p + "_rq, " + p + "_zsl, ck_sn, " +
+                   (in ? "ghs_sn" : "kh_sn") + ", u_sn, " + p + "_note, a_name, " + p + "_status, " + p +
+                   "_checker, " + p + "_chkrq) values (?, ?, 0, ?, '100001', '100001', ?, ?, 0, '', '')",
                {d.number, d.date, d.warehouse, d.note, d.op});
         const qint64 id = GetSqlValue("select max(id) from " + header).toLongLong();
         const QString sourceLines = in ? "jxc_jhsp" : "jxc_lsxssp";
         for (const Line& l : source.lines) {
-            const QString link = GetSqlValue("select id from " + sourceLines + " where " + (in ? "j_sn" : "gl_djh") +
-                                                 "=? and g_sn=? order by id limit 1",
-                                             {source.number, l.goods});
-            RunSql("insert into " + QString(in ? "jxc_rksp" : "jxc_cksp") + " (gl_djh, " + p + "_sl, g_sn, a_name, " +
-                       (in ? "j_sn" : "gl_djh2") + ", id2, g_xlh) values (?, ?, ?, ?, ?, ?, ?)",
+            const QString link =
+                GetSqlValue("select id from " + sourceLines + " where " + (in ? "j_sn" : "gl_djh") +
+                                "=? and g_sn=? order by id limit 1",
+                            {source.number, l.goods});
+            RunSql("insert into " + QString(in ? "jxc_rksp" : "jxc_cksp") + " (gl_djh, " + p +
+                       "_sl, g_sn, a_name, " + (in ? "j_sn" : "gl_djh2") +
+                       ", id2, g_xlh) values (?, ?, ?, ?, ?, ?, ?)",
                    {d.number, l.qty, l.goods, d.op, source.number, link, l.serials});
         }
         return id;
@@ -331,6 +337,128 @@ TEST_F(ToyKind, ANewKindApprovesAndCancelsThroughTheSameCalls) {
     EXPECT_EQ(rows("select zz_status, zz_checker, zz_chkrq from toy_doc"),
               (QList<QStringList>{{"0", "", ""}}));
     EXPECT_EQ(lastLog(), QStringLiteral("取消审核赠送出库单ZZ2612100001"));
+}
+
+// Every registered kind carries what its flags promise: an approvable kind can be cancelled, a
+// printable one has templates, a movable one a date column, one that moves goods a line table.
+TEST_F(DocRegistry, EveryRegisteredKindHasTheHooksItsFlagsRequire) {
+    InstallDocSteps();
+    for (const DocKindDef* k : AllKinds()) {
+        SCOPED_TRACE(k->code.toStdString());
+        EXPECT_EQ(MissingKindHooks(*k).join("; ").toStdString(), "");
+    }
+    // And the walk does catch a kind that lacks them.
+    DocKindDef broken;
+    broken.code = broken.prefix = "QQ";
+    broken.headerTable = "toy_doc";
+    broken.numberCol = "gl_djh";
+    broken.stateCol = "qq_status";
+    broken.post = [](const QString&) {};
+    broken.printKind = "qq";
+    broken.movable = true;
+    broken.takesGoodsOut = true;
+    EXPECT_EQ(MissingKindHooks(broken),
+              (QStringList{"approvable without a date column", "approvable without reverse",
+                           "printable without templates", "movable without a date column",
+                           "moves goods without a line table", "takes goods out without quantity or verb"}));
+}
+
+// A kind like the coming current-account ones: its state is text ('0'/'1'), it has no line table and
+// records no approver. It is listed, approved, refused and cancelled by the same core calls.
+class TextStateKind : public DocRegistry {
+protected:
+    void SetUp() override {
+        DocRegistry::SetUp();
+        const QString id =
+            OnServer() ? QStringLiteral("id serial primary key") : QStringLiteral("id integer primary key");
+        RunSql("create table toy_entry (" + id +
+               ", gl_djh varchar(16), ww_rq varchar(16), ww_chk varchar(1), ww_je numeric(28,6), "
+               "a_name varchar(32))");
+        RunSql("create table toy_book (" + id + ", gl_djh varchar(16), je numeric(28,6))");
+        DocKindDef k;
+        k.code = k.prefix = "WW";
+        k.title = QStringLiteral("现金收入单");
+        k.headerTable = "toy_entry";
+        k.numberCol = "gl_djh";
+        k.stateCol = "ww_chk";
+        k.textState = true;
+        k.dateCol = "ww_rq";
+        k.warehouseCol.clear();
+        k.userCol.clear();
+        k.movable = true;
+        k.cancelRight = {"kcgl", 9};
+        k.cancelRefusal = QStringLiteral("不能取消");
+        k.logCancel = QStringLiteral("取消审核现金收入单");
+        k.approveChecks = [](const QString& docNo, qint64) {
+            return GetSqlValue("select ww_je from toy_entry where gl_djh=?", {docNo}).toDouble() <= 0
+                       ? QStringLiteral("金额必须大于零！")
+                       : QString();
+        };
+        k.post = [](const QString& docNo) {
+            RunSql("insert into toy_book (gl_djh, je) select gl_djh, ww_je from toy_entry where gl_djh=? and "
+                   "ww_chk='1'",
+                   {docNo});
+        };
+        k.reverse = [](const CancelTarget& t) { RunSql("delete from toy_book where gl_djh=?", {t.docNo}); };
+        RegisterDocKind(k);
+    }
+    void TearDown() override {
+        UnregisterDocKind("WW");
+        DocRegistry::TearDown();
+    }
+    static qint64 entry(const QString& number, double amount, const QString& state = "0") {
+        RunSql("insert into toy_entry (gl_djh, ww_rq, ww_chk, ww_je, a_name) values (?, '2026-12-10', ?, ?, "
+               "'admin')",
+               {number, state, amount});
+        return value("select max(id) from toy_entry").toLongLong();
+    }
+    static QStringList pending(const QString& contains = QString()) {
+        QStringList out;
+        QSqlQuery q = ListPendingDocs("WW", contains);
+        while (q.next())
+            out << q.value("gl_djh").toString();
+        return out;
+    }
+};
+
+TEST_F(TextStateKind, IsListedApprovedRefusedAndCancelledThroughTheCore) {
+    ASSERT_TRUE(MissingKindHooks(*FindKind("WW")).isEmpty());
+    const qint64 first = entry("WW2612100001", 80);
+    const qint64 zero = entry("WW2612100002", 0);
+    entry("WW2612090001", 5, "1");
+    EXPECT_EQ(pending(), (QStringList{"WW2612100001", "WW2612100002"}));
+    EXPECT_EQ(pending("0002"), QStringList{"WW2612100002"});
+    EXPECT_EQ(FindPendingHeaderId("WW", "WW2612100001"), first);
+
+    // A check of the kind refuses and leaves it pending.
+    const ApprovalOutcome refused = ApproveDoc("WW", zero, yes());
+    EXPECT_EQ(refused.text, QStringLiteral("金额必须大于零！"));
+    EXPECT_EQ(value("select ww_chk from toy_entry where id=?", {zero}), "0");
+
+    const ApprovalOutcome a = ApproveDoc("WW", first, yes());
+    ASSERT_TRUE(a.ok) << a.text.toStdString();
+    EXPECT_EQ(value("select ww_chk from toy_entry where id=?", {first}), "1");
+    EXPECT_EQ(rows("select gl_djh, je from toy_book"), (QList<QStringList>{{"WW2612100001", "80"}}));
+    EXPECT_EQ(pending(), QStringList{"WW2612100002"});
+    EXPECT_EQ(ApproveDoc("WW", first, yes()).text, kAlreadyApprovedText);
+
+    loginAs("clerk", "100009", "100009");
+    addRole("100009", {{"kcgl", "000000000000"}});
+    EXPECT_EQ(CancelApproval("WW", "WW2612100001", yes()).text, QStringLiteral("不能取消"));
+    loginAs("admin", "100001", "100001");
+
+    const ApprovalOutcome c = CancelApproval("WW", "WW2612100001", yes());
+    ASSERT_TRUE(c.ok) << c.text.toStdString();
+    EXPECT_EQ(value("select ww_chk from toy_entry where id=?", {first}), "0");
+    EXPECT_EQ(value("select count(*) from toy_book"), "0");
+    EXPECT_EQ(lastLog(), QStringLiteral("取消审核现金收入单WW2612100001"));
+    EXPECT_EQ(CancelApproval("WW", "WW2612100001", yes()).text, CancelNotApprovedText("WW2612100001"));
+
+    // A pending one moves to another date and number, drawn from its header.
+    const QString moved = MoveDocToDate("WW2612100002", NextDocNoForDate("WW2612100002", QDate(2026, 12, 11)),
+                                        QDate(2026, 12, 11));
+    EXPECT_EQ(moved, "WW26121110001");
+    EXPECT_EQ(value("select ww_rq from toy_entry where id=?", {zero}), "2026-12-11");
 }
 
 TEST_F(DocRegistry, KindsThatShareAPrefixAreToldApartByTheirTables) {
