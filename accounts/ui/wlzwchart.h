@@ -1,18 +1,9 @@
 #pragma once
-// The charts of the current-account windows: one series over labelled values, drawn as bars (each
-// bar its own colour, its value above it) or as a line, without legend.
-#include <QList>
-#include <QString>
+// The charts of the current-account windows: bars (each its own colour, its value above it) or a
+// line over labelled values, drawn by the one chart of foundation/ui.
+#include "chart.h"
 
-class QWidget;
-class QChartView;
-
-struct ChartPoint {
-    QString label;
-    double value = 0;
-};
-// Replaces whatever the host shows by the chart; returns its view.
-QChartView* ShowChart(QWidget* host, const QList<ChartPoint>& points, const QString& axisTitle, bool asLine,
-                      const QString& title = QString());
-// The points a host's chart shows now (for its tests as for its print).
-QList<ChartPoint> ChartPoints(const QWidget* host);
+inline QChartView* ShowChart(QWidget* host, const QList<ChartPoint>& points, const QString& axisTitle, bool asLine,
+                             const QString& title = QString()) {
+    return ShowChart(host, points, ChartStyle{asLine ? ChartKind::Line : ChartKind::Bar, title, axisTitle, {}});
+}

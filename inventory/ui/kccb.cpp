@@ -1,4 +1,5 @@
 #include "kccb.h"
+#include "chart.h"
 #include "clock.h"
 #include "core/kccx.h"
 #include "core/stockmoves.h"
@@ -9,10 +10,12 @@
 #include "settingscache.h"
 #include "toolwidgets.h"
 #include "uikit.h"
+#include <QAbstractAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -20,53 +23,6 @@
 #include <QVBoxLayout>
 
 using namespace inventory;
-
-// One bar per month, each in its own colour, the value on the bar, the axis titled on the left.
-class TCostChart : public QWidget {
-public:
-    explicit TCostChart(QWidget* parent) : QWidget(parent) { setMinimumHeight(240); }
-    void setBars(const QList<QPair<QString, double>>& bars, const QString& title) {
-        m_bars = bars;
-        m_title = title;
-        update();
-    }
-    const QList<QPair<QString, double>>& bars() const { return m_bars; }
-    const QString& title() const { return m_title; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        const QRect area = rect().adjusted(60, 20, -20, -40);
-        p.save();
-        p.translate(18, area.center().y());
-        p.rotate(-90);
-        p.drawText(QRect(-area.height() / 2, -12, area.height(), 24), Qt::AlignCenter, m_title);
-        p.restore();
-        p.drawLine(area.bottomLeft(), area.bottomRight());
-        p.drawLine(area.bottomLeft(), area.topLeft());
-        if (m_bars.isEmpty()) return;
-        double top = 0;
-        for (const auto& b : m_bars)
-            top = std::max(top, b.second);
-        if (top <= 0) top = 1;
-        const int n = int(m_bars.size());
-        const double slot = double(area.width()) / n;
-        for (int i = 0; i < n; ++i) {
-            const double h = std::max(0.0, m_bars[i].second) / top * (area.height() - 20);
-            const QRectF bar(area.left() + i * slot + slot * 0.15, area.bottom() - h, slot * 0.7, h);
-            p.fillRect(bar, QColor::fromHsv((i * 47) % 360, 160, 220));
-            p.drawText(QRectF(bar.left() - 20, bar.top() - 18, bar.width() + 40, 16), Qt::AlignCenter,
-                       QString::number(m_bars[i].second, 'f', 2));
-            p.drawText(QRectF(area.left() + i * slot, area.bottom() + 4, slot, 16), Qt::AlignCenter,
-                       m_bars[i].first);
-        }
-    }
-
-private:
-    QList<QPair<QString, double>> m_bars;
-    QString m_title;
-};
 
 namespace {
 const QString kQty = QStringLiteral("0.00;-0.00");
@@ -125,7 +81,8 @@ TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent) {
     m_footer->setObjectName("lblFooter");
     tv->addWidget(m_grid);
     tv->addWidget(m_footer);
-    m_chart = new TCostChart(m_tabs);
+    m_chart = new QChartView(m_tabs);
+    m_chart->setMinimumHeight(240);
     m_chart->setObjectName("chartCost");
     m_tabs->addTab(table, QStringLiteral("表格显示"));
     m_tabs->addTab(m_chart, QStringLiteral("图形显示"));
@@ -204,18 +161,27 @@ void TF_Kccb::btnSearch1Click() {
     m_model->setRows(fields, rows);
     ApplyColumnRules(m_grid, *m_model);
     m_footer->setText(GridFooterText(*m_model));
-    QList<QPair<QString, double>> bars;
-    for (const QVariantList& r : rows)
-        bars.append({r[0].toString(), Decimal::fromVariant(r[3]).toDouble()});
-    m_chart->setBars(bars, m_ck->currentText() + QStringLiteral("库存成本"));
+    // One bar per month, each in its own colour, the axis titled on the left.
+    QList<ChartPoint> bars;
+    QList<QColor> colours;
+    for (const QVariantList& r : rows) {
+        colours << QColor::fromHsv(int(bars.size() * 47) % 360, 160, 220);
+        bars << ChartPoint{r[0].toString(), Decimal::fromVariant(r[3]).toDouble()};
+    }
+    DrawChart(m_chart, bars, ChartStyle{ChartKind::Bar, QString(), m_ck->currentText() + QStringLiteral("库存成本"), colours});
 }
 
 QList<QPair<QString, double>> TF_Kccb::chartBars() const {
-    return m_chart->bars();
+    QList<QPair<QString, double>> out;
+    for (const ChartPoint& p : ChartPointsOf(m_chart))
+        out.append({p.label, p.value});
+    return out;
 }
 
 QString TF_Kccb::chartTitle() const {
-    return m_chart->title();
+    if (!m_chart->chart()) return QString();
+    const QList<QAbstractAxis*> axes = m_chart->chart()->axes(Qt::Vertical);
+    return axes.isEmpty() ? QString() : axes.first()->titleText();
 }
 
 void TF_Kccb::btnPrintClick() {

@@ -10,7 +10,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
-class TCostChart;
+class QChartView;
 
 class TF_Kccb : public TF_Base {
     Q_OBJECT
@@ -34,7 +34,7 @@ private:
     QTableView* m_grid;
     ListModel* m_model;
     QLabel* m_footer;
-    TCostChart* m_chart;
+    QChartView* m_chart;
     QPushButton* m_print;
     bool m_init = false;
 };

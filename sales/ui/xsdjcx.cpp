@@ -1,4 +1,5 @@
 #include "xsdjcx.h"
+#include "chart.h"
 #include "clock.h"
 #include "core/xsth.h"
 #include "doccolours.h"
@@ -13,19 +14,13 @@
 #include "unapprove.h"
 #include "xsth.h"
 #include "xsth_search.h"
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QBoxLayout>
-#include <QChart>
 #include <QChartView>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QLineSeries>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <algorithm>
 
 using namespace sales;
@@ -542,49 +537,9 @@ void TF_Xsdjcx::rebuildChart() {
     m_daily->load(q);
     static const char* fields[] = {"xssl", "xsje", "xslr"};
     const QString field = QString::fromLatin1(fields[std::clamp(m_content->currentIndex(), 0, 2)]);
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    QStringList days;
-    auto* axisX = new QBarCategoryAxis;
-    auto* axisY = new QValueAxis;
-    axisY->setTitleText(m_content->currentText());
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    double lo = 0, hi = 0;
-    if (m_chartType->currentIndex() == 0) {
-        auto* series = new QBarSeries;
-        series->setLabelsVisible(true);
-        for (int i = 0; i < m_daily->rowCount(); ++i) {
-            auto* set = new QBarSet(m_daily->text(i, "rq"));
-            QList<qreal> values(m_daily->rowCount(), 0);
-            const double v = Decimal::fromVariant(m_daily->value(i, field)).toDouble();
-            values[i] = v;
-            set->append(values);
-            series->append(set);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        chart->addSeries(series);
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
-    } else {
-        auto* series = new QLineSeries;
-        for (int i = 0; i < m_daily->rowCount(); ++i) {
-            const double v = Decimal::fromVariant(m_daily->value(i, field)).toDouble();
-            series->append(i, v);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        chart->addSeries(series);
-        series->attachAxis(axisY);
-    }
-    for (int i = 0; i < m_daily->rowCount(); ++i)
-        days << m_daily->text(i, "rq");
-    axisX->append(days);
-    axisY->setRange(lo, hi > lo ? hi : lo + 1);
-    QChart* old = m_chart->chart();
-    m_chart->setChart(chart);
-    delete old;
+    DrawChart(m_chart, ChartPointsFrom(*m_daily, QStringLiteral("rq"), field),
+              ChartStyle{m_chartType->currentIndex() == 0 ? ChartKind::Bar : ChartKind::Line, QString(),
+                         m_content->currentText(), {}});
 }
 
 QString TF_Xsdjcx::currentNumber() const {

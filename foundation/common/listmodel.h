@@ -1,0 +1,125 @@
+#pragma once
+// The rows of a list and the view of them, apart from any widget: loaded at once or with paged
+// fields, filtered by a typed key over a search index built on worker threads, sorted, formatted by
+// the column specs and summed. Grids show it through foundation/ui's list windows; anything else
+// that reads a list (exports, printed lists, charts) reads the same model.
+#include "decimal.h"
+#include "gridcolumns.h"
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Search boxes swallow these as they are typed: ! " % & ' , = ? @ [ \ ] ^
+bool IsIgnoredSearchChar(QChar c);
+// The form in which searches compare texts: SearchFold, as the SQL searches use it.
+QString SearchForm(const QString& text);
+
+// The loaded rows and the view of them: filtered, sorted, formatted by the column specs.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ListModel(QObject* parent = nullptr);
+    ~ListModel() override;
+
+    void setColumns(const QList<ColumnSpec>& columns);
+    const QList<ColumnSpec>& columns() const { return m_columns; }
+    int columnOf(const QString& field) const;
+
+    // Replaces the rows with what the query returns (from its current position); keeps filters
+    // and the sort.
+    void load(QSqlQuery& query);
+    void setRows(const QStringList& fields, const QList<QVariantList>& rows);
+    // Long lists (100,000 goods): only the fields every row needs at once (the key first, then
+    // those filtered, summed or found) are loaded for all rows; the paged fields of a row are read
+    // with those of the rows after it, through fetch, when a cell, a sort or an export first asks
+    // for them. fetch gets the keys and returns rows of the key followed by the paged fields, in
+    // any order. With searchFields and texts, the rows' search keys are made on worker threads that
+    // start before the rows are read: texts gives the parts of the list, each of which reads on a
+    // connection of its own, in the loaded order, every row's key and the texts of searchFields
+    // (each followed by kSearchTextSep); a row no part returned is keyed from its own fields.
+    using RowFetcher = std::function<QList<QVariantList>(const QVariantList& keys)>;
+    using TextSink = std::function<void(const QVariant& key, const QString& texts)>;
+    using TextPart = std::function<bool(const TextSink& sink)>; // false: the part could not be read
+    using SearchTexts = std::function<QList<TextPart>()>;
+    // read gives the fields' names and the rows, in the list's order.
+    using RowReader = std::function<void(QStringList& fields, QList<QVariantList>& rows)>;
+    void loadLazy(const RowReader& read, const QStringList& pagedFields, RowFetcher fetch,
+                  const QStringList& searchFields = {}, SearchTexts texts = {});
+    void clearRows();
+    const QStringList& fields() const { return m_fields; }
+    int loadedCount() const { return int(m_rows.size()); }
+
+    // A row stays when any of the fields contains the key (both sides in SearchForm). An empty key
+    // lets every row through.
+    void setSearch(const QString& key, const QStringList& fields);
+    QString searchKey() const { return m_key; }
+    // A further condition on loaded rows; null lets every row through.
+    using RowFilter = std::function<bool(const ListModel& model, int loadedRow)>;
+    void setRowFilter(RowFilter filter);
+    void clearFilters();
+    // Both at once, with one pass over the rows: the row filter (null for none) and the search.
+    void setFilters(RowFilter filter, const QString& key, const QStringList& fields);
+
+    // Sorting by a column; column -1 returns to the loaded order.
+    void sortBy(int column, Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // Visible rows.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    int loadedRow(int visibleRow) const;
+    int visibleRow(int loadedRow) const; // -1 when filtered out
+    QVariant value(int visibleRow, const QString& field) const;
+    QVariant loadedValue(int loadedRow, const QString& field) const;
+    // Changes one loaded value in place (the row keeps its place until the next filter or load).
+    void setLoadedValue(int loadedRow, const QString& field, const QVariant& value);
+    QString text(int visibleRow, const QString& field) const; // the value as text (ValueText)
+    // Visible row of the first visible row whose field equals the text; -1 when none.
+    int find(const QString& field, const QString& text) const;
+    // Over the visible rows.
+    Decimal sum(const QString& field) const;
+
+signals:
+    void viewChanged();
+
+private:
+    void rebuild();
+    // The search fields of a row joined, each followed by kSearchTextSep, before the fold.
+    QString searchTextOf(int loadedRow) const;
+    // The rows' search texts in SearchForm, and the workers folding them: see listmodel.cpp.
+    struct Haystack;
+    std::unique_ptr<Haystack> m_hay;
+    // Puts the search texts folded on the workers in place, waiting for them if need be.
+    void takeHaystackJob();
+    // Keys every row from its own fields unless the texts are in place already.
+    void ensureHaystack();
+    void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields, RowFetcher fetch);
+    int fieldIndex(const QString& field) const;
+    // The value of field index f (loaded fields first, then the paged ones) of a loaded row.
+    QVariant cell(int loadedRow, int f) const;
+    // Reads the paged fields of the row and of the visible rows after it that lack them.
+    void fetchPaged(int loadedRow) const;
+    int m_loadedFieldCount = 0; // fields held for every row; the paged ones follow in m_fields
+    RowFetcher m_fetch;
+    mutable QList<QVariantList> m_pagedRows; // per loaded row; empty until fetched
+    QList<ColumnSpec> m_columns;
+    QList<int> m_columnField; // per column: index into m_fields, -1 when not loaded
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    QStringList m_searchFields;
+    QString m_key;
+    RowFilter m_filter;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<int> m_visible;
+};
