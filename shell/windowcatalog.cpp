@@ -11,6 +11,7 @@
 #include "mryt.h"
 #include "purchasing_register.h"
 #include "sales_register.h"
+#include "service_register.h"
 #include "rights.h"
 #include "skin.h"
 
@@ -42,4 +43,5 @@ void RegisterBackOfficeWindows() {
     RegisterInventoryWindows();
     RegisterAccountsWindows();
     RegisterMembersWindows();
+    RegisterServiceWindows();
 }

@@ -753,7 +753,9 @@ void TF_Cgjh::btnContractClick() {
     Session& s = session();
     s.ModuleCode = s.CurContractSn.isEmpty() ? QStringLiteral("cgddadd") : QStringLiteral("modi");
     if (s.CurContractSn.isEmpty()) m_contractLabel->clear();
+    s.HandOverValue = m_user->currentText(); // the new contract's employee
     OpenMenuWindow(QStringLiteral("TF_Htgl_Sele"));
+    s.HandOverValue.clear();
     if (!s.CurContractSn.isEmpty()) m_contractLabel->setText(QStringLiteral("合同编号：") + s.CurContractSn);
     s.ModuleCode.clear();
 }

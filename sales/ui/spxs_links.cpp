@@ -74,7 +74,9 @@ void TF_Spxs::btnHtClick() {
     } else {
         s.ModuleCode = QStringLiteral("spddadd");
         m_lblHt->clear();
+        s.HandOverValue = ui->comUser->currentText(); // the new contract's employee
         OpenMenuWindow(QStringLiteral("TF_Htgl_Sele"));
+        s.HandOverValue.clear();
         if (!s.CurContractSn.isEmpty()) m_lblHt->setText(QStringLiteral("合同编号：") + s.CurContractSn);
     }
     s.ModuleCode.clear();

@@ -38,10 +38,11 @@ void DeclareContractTables(QList<TableDef>& t) {
         "ht_type varchar(4), u_sn varchar(8), ghs_sn varchar(8)",
         nullptr, {"gl_djh", "ht_sn"});
     // No default row: the server and its account are the installation's own. ftp_pwd keeps the
-    // password in its protected form, which is longer than the password itself.
+    // password in its protected form, which is longer than the password itself; ftp_tls asks for
+    // explicit TLS (FTPS).
     t << Table("jxc_ftpcs",
                "ftp_ip varchar(32), ftp_user varchar(32), ftp_pwd varchar(128), ftp_port varchar(8), "
-               "ftp_folder nvarchar(32)");
+               "ftp_folder nvarchar(32), ftp_tls int");
     t << Table("jxc_khhtgl",
                "ht_sn varchar(8), ht_rq varchar(32), ht_name nvarchar(64), ht_path nvarchar(128), "
                "ht_jm varchar(32), u_sn varchar(8), kh_sn varchar(8)");

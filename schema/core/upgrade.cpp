@@ -630,6 +630,8 @@ QList<UpgradeStep> buildSteps() {
               addColumn("jxc_admin", "a_pwdnext", "varchar(32)");
           },
           nullptr},
+        // The contract server may be reached over explicit TLS.
+        S{"2015-03-26", "jxc_ftpcs", "ftp_tls", [] { addColumnValue("jxc_ftpcs", "ftp_tls", "int", 0); }, nullptr},
     };
 }
 } // namespace

@@ -181,6 +181,44 @@ TEST_F(SaleLinks, ContractAndSerialDialogsGetTheirHandOver) {
     EXPECT_TRUE(seen.isEmpty());
 }
 
+// The same commands open the real contract windows: the editor takes the sale's customer and
+// salesman and cannot change the unit; the viewer shows the contract the saved sale carries.
+TEST_F(SaleLinks, ContractCommandsOpenTheContractWindows) {
+    params("cs_ht=1");
+    TF_Spxs& w = WindowRegistry::get<TF_Spxs>();
+    QString customer, salesman;
+    modal.expect("TF_Spxs", [&](QDialog& d) {
+        customer = value("select kh_name from jxc_khxx where kh_sn=?", {session().CurCustomerSn});
+        salesman = Drive::get<QComboBox>(&d, "comUser")->currentText();
+        modal.expect("TF_Htgl_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Drive::get<QLineEdit>(&e, "tunit")->text(), customer);
+            EXPECT_FALSE(Drive::find(&e, "btnUnit")->isEnabled());
+            EXPECT_EQ(Drive::get<QComboBox>(&e, "comUser")->currentText(), salesman);
+            Drive::type(&e, "tname", QStringLiteral("零售合同"));
+            Drive::key(&e, Qt::Key_F5);
+            return e.result();
+        });
+        Drive::click(&d, "btnHt");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "LHtMsg")->text(), QStringLiteral("合同编号：100001"));
+        scan(&d, "IMEI0001");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        modal.expect("TF_Htgl_Chakan", [&](QDialog& v) {
+            EXPECT_EQ(Drive::get<QLabel>(&v, "lblName")->text(), QStringLiteral("零售合同"));
+            EXPECT_EQ(Drive::get<QLabel>(&v, "lblUnit")->text(), customer);
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShHt");
+        return int(QDialog::Rejected);
+    });
+    Modal().run(w);
+    modal.verify();
+    EXPECT_EQ(value("select ht_sn from jxc_lsxsd"), "100001");
+    EXPECT_EQ(value("select gl_djh from jxc_htgl"), value("select gl_djh from jxc_lsxsd"));
+}
+
 // "导出商品销售单到Excel(&X)" writes the entry grid to the chosen file.
 TEST_F(SaleLinks, ExportWritesTheEntryLines) {
     TF_Spxs& w = WindowRegistry::get<TF_Spxs>();

@@ -227,7 +227,7 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 TEST(UpgradeSteps, ThirtyNineTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 39);
+    ASSERT_EQ(steps.size(), 40);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)

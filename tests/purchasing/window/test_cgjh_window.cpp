@@ -126,6 +126,36 @@ TEST_F(PurchaseWindow, ReceiptFromTheMainWindowToTheBooks) {
 }
 
 // Editing the supplier field without picking leaves no supplier; the save needs a picked one.
+// "添加合同" opens the contract editor with the receipt's supplier fixed; the saved receipt carries
+// the contract, and its "查看合同" on the pending page shows it in the contract viewer.
+TEST_F(PurchaseWindow, ContractCommandsOpenTheContractWindows) {
+    params("cs_ht=1");
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        modal.expect("TF_Htgl_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Drive::get<QLineEdit>(&e, "tunit")->text(), QStringLiteral("普通供货商"));
+            EXPECT_FALSE(Drive::find(&e, "btnUnit")->isEnabled());
+            Drive::type(&e, "tname", QStringLiteral("进货合同"));
+            Drive::key(&e, Qt::Key_F5);
+            return e.result();
+        });
+        Drive::click(&d, "btnContract");
+        EXPECT_EQ(session().CurContractSn, "100001");
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        ASSERT_EQ(w.pendingList().rowCount(), 1);
+        modal.expect("TF_Htgl_Chakan", [&](QDialog& v) {
+            EXPECT_EQ(Drive::get<QLabel>(&v, "lblName")->text(), QStringLiteral("进货合同"));
+            EXPECT_EQ(Drive::get<QLabel>(&v, "lblUnit")->text(), QStringLiteral("普通供货商"));
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShContract");
+    });
+    modal.verify();
+    EXPECT_EQ(value("select ht_sn from jxc_jhd"), "100001");
+    EXPECT_EQ(value("select gl_djh from jxc_htgl"), value("select j_sn from jxc_jhd"));
+}
+
 TEST_F(PurchaseWindow, TypedSupplierIsNotAPickedOne) {
     throughMenu([&](QDialog& d, TF_Cgjh&) {
         scan(&d, "6900002");

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the windows of the service subsystem with the menu registry (program start).
+void RegisterServiceWindows();
