@@ -1,4 +1,6 @@
 #include "members_register.h"
+#include "dhzp.h"
+#include "gifts.h"
 #include "hygl.h"
 #include "hygl_add.h"
 #include "hygl_card.h"
@@ -6,6 +8,7 @@
 #include "hyxf.h"
 #include "menuregistry.h"
 #include "smscs.h"
+#include "zpgl.h"
 
 void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sms_Cs>();
@@ -20,4 +23,8 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Hygl_Pwd>();
     RegisterMenuWindow<TF_Hygl_Zz>();
     RegisterMenuWindow<TF_Hygl_Zz2>();
+    RegisterMenuWindow<TF_Dhzp>();
+    RegisterMenuWindow<TF_Zpgl>();
+    RegisterMenuWindow<TF_Zpgl_Sele>();
+    InstallGiftExchangeKind();
 }
