@@ -7,6 +7,7 @@
 #include "hyksz.h"
 #include "hyxf.h"
 #include "menuregistry.h"
+#include "sjtx.h"
 #include "smscs.h"
 #include "zpgl.h"
 
@@ -26,5 +27,9 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Dhzp>();
     RegisterMenuWindow<TF_Zpgl>();
     RegisterMenuWindow<TF_Zpgl_Sele>();
+    RegisterMenuWindow<TF_Sjtx>();
+    RegisterMenuWindow<TF_Sjtx_Tx>();
+    RegisterMenuWindow<TF_Sjtxgl_Add>();
+    RegisterMenuWindow<TF_Sjtxgl_Modi>();
     InstallGiftExchangeKind();
 }
