@@ -110,11 +110,16 @@ void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, Recalc
 void InsertCostDifferenceRow(const QString& docNo, const QString& date, const QString& userSn,
                              const QString& label, Decimal amount, bool income) {
     if (amount == Decimal()) return;
+    InsertExpenseRow(docNo, date, userSn, label + docNo + QStringLiteral("成本差额"), amount, income);
+}
+
+void InsertExpenseRow(const QString& docNo, const QString& date, const QString& userSn, const QString& note,
+                      Decimal amount, bool income) {
     const QString type = income ? QStringLiteral("收入") : QStringLiteral("费用");
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc, "
            "fy_chk, fy_flag) values (?, ?, ?, ?, ?, ?, ?, ?, '100001', ?, '1', ?)",
-           {docNo, date, type, Val(amount), userSn, label + docNo + QStringLiteral("成本差额"),
-            session().CurOperName, type, QStringLiteral("现金"), income ? "2" : "1"});
+           {docNo, date, type, Val(amount), userSn, note, session().CurOperName, type, QStringLiteral("现金"),
+            income ? "2" : "1"});
 }
 
 MonthRowsRefresh::MonthRowsRefresh(const QString& kindCode, const QString& docNo, const QString& warehouseSn,
@@ -131,7 +136,8 @@ MonthRowsRefresh::MonthRowsRefresh(const QString& kindCode, const QString& docNo
     capture({warehouseSn});
 }
 
-MonthRowsRefresh::MonthRowsRefresh(const QStringList& warehouses, const QStringList& goods, const QString& date)
+MonthRowsRefresh::MonthRowsRefresh(const QStringList& warehouses, const QStringList& goods,
+                                   const QString& date)
     : m_month(date.left(7)), m_goods(goods) {
     m_goods.removeDuplicates();
     m_goods.sort();
@@ -143,8 +149,8 @@ MonthRowsRefresh::MonthRowsRefresh(const QStringList& warehouses, const QStringL
 void MonthRowsRefresh::capture(const QStringList& warehouses) {
     m_warehouses = warehouses;
     for (const QString& w : warehouses) {
-        QSqlQuery q = SelectSql("select distinct js_rq from jxc_kcjs where ck_sn=? and js_rq>=? order by js_rq",
-                                {w, m_month});
+        QSqlQuery q = SelectSql(
+            "select distinct js_rq from jxc_kcjs where ck_sn=? and js_rq>=? order by js_rq", {w, m_month});
         QStringList months;
         while (q.next())
             months << Txt(q, 0);

@@ -74,6 +74,9 @@ void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, Recalc
 // 2) row of jxc_yyfy noted label + number + "成本差额", without a cash row; nothing when amount is 0.
 void InsertCostDifferenceRow(const QString& docNo, const QString& date, const QString& userSn,
                              const QString& label, Decimal amount, bool income);
+// The same row with a note of the caller's; written whatever the amount.
+void InsertExpenseRow(const QString& docNo, const QString& date, const QString& userSn, const QString& note,
+                      Decimal amount, bool income);
 // The one writer of the month rows a posting or a cancellation moves. Made before the document
 // moves any stock or writes any ledger row, it takes the share its goods have in each warehouse's
 // total of every month row from the document's month on; refresh(), once the stock and the ledger's

@@ -1,11 +1,15 @@
 #include "members_register.h"
+#include "dhzp.h"
+#include "gifts.h"
 #include "hygl.h"
 #include "hygl_add.h"
 #include "hygl_card.h"
 #include "hyksz.h"
 #include "hyxf.h"
 #include "menuregistry.h"
+#include "sjtx.h"
 #include "smscs.h"
+#include "zpgl.h"
 
 void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sms_Cs>();
@@ -20,4 +24,12 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Hygl_Pwd>();
     RegisterMenuWindow<TF_Hygl_Zz>();
     RegisterMenuWindow<TF_Hygl_Zz2>();
+    RegisterMenuWindow<TF_Dhzp>();
+    RegisterMenuWindow<TF_Zpgl>();
+    RegisterMenuWindow<TF_Zpgl_Sele>();
+    RegisterMenuWindow<TF_Sjtx>();
+    RegisterMenuWindow<TF_Sjtx_Tx>();
+    RegisterMenuWindow<TF_Sjtxgl_Add>();
+    RegisterMenuWindow<TF_Sjtxgl_Modi>();
+    InstallGiftExchangeKind();
 }

@@ -9,6 +9,7 @@
 #include "monthrows.h"
 #include "oplog.h"
 #include "posfk.h"
+#include "posgift.h"
 #include "poskx.h"
 #include "posxs_hy.h"
 #include "posxsws.h"
@@ -132,7 +133,7 @@ void TF_Posxs::buildMenu() {
         {"mnuPwd", "修改密码(&S)", [] { WindowRegistry::showModal<TF_PwdModi>(); }},
         {"mnuReprint", "补打小票(&T)", [] { WindowRegistry::showModal<TF_Posxp_Bd>(); }},
         {"mnuHeld", "挂账查询(&U)", [this] { posJG(); }},
-        {"mnuGift", "兑换赠品(&V)", nullptr},
+        {"mnuGift", "兑换赠品(&V)", [] { PosGiftExchange(); }},
         {"mnuCashIn", "入款(&W)", [] { PosCashIn(); }},
         {"mnuCashOut", "出款(&X)", [] { PosCashOut(); }},
         {"mnuReturn", "顾客退货(&Y)", [] { PosCustomerReturn(); }},

@@ -1,10 +1,11 @@
 #include "mainroutines.h"
 #include "backupfiles.h"
-#include "messages.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "messages.h"
 #include "oplog.h"
 #include "productinfo.h"
+#include "reminders.h"
 #include "session.h"
 #include "settingscache.h"
 #include <QDate>
@@ -31,29 +32,10 @@ QString HelpPaneText() {
 }
 
 std::optional<TickerReminder> TodayReminder() {
-    const QDate today = Clock::now().date();
-    const QString day = Today();
-    const QString weekday = QString::number(today.dayOfWeek()); // 1 Monday .. 7 Sunday
-    const QString dd = today.toString(QStringLiteral("dd"));
-    // Reminders for everybody and for the current operator, only while their goods record exists,
-    // that fall on today; the earliest entered first.
-    QuerySlot& q = OpenSelect(
-        QStringLiteral(
-            "select t.id, t.tx_note from jxc_tx t "
-            "where (t.tx_dx = '-1' "
-            "or t.tx_dx = (select a.a_sn from jxc_admin a where a.a_name = ? order by a.id limit 1)) "
-            "and exists (select 1 from jxc_goods g where g.g_sn = t.g_sn) "
-            "and ((t.tx_fs = 1 and t.tx_sj >= ? and t.tx_sj <= ?) "
-            "or t.tx_fs = 2 "
-            "or (t.tx_fs = 3 and t.tx_sj like ? escape '\\') "
-            "or (t.tx_fs = 4 and t.tx_sj like ? escape '\\')) "
-            "order by t.tx_tjsj, t.id limit 1"),
-        {session().CurOperName, day, day + QStringLiteral(" 23:59:59"), LikeContains(weekday),
-         LikeContains(dd)});
-    std::optional<TickerReminder> found;
-    if (q.next()) found = TickerReminder{ValueText(q.value(0)), ValueText(q.value(1))};
-    q.close();
-    return found;
+    // The reminder windows list by the same rule.
+    const Reminder r = FirstDueReminder(session().CurOperName, Clock::now().date());
+    if (r.id.isEmpty()) return std::nullopt;
+    return TickerReminder{r.id, r.note};
 }
 
 QString TickerText(const QString& note) {
