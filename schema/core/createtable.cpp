@@ -33,10 +33,13 @@ QStringList TableDdl(const TableDef& def, bool postgres) {
     QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteIdent(def.name), cols.join(", "))};
     int n = 0;
     for (const QString& ix : def.indexes) {
+        // "unique:col1,col2": a second row of the key would corrupt the data.
+        const bool unique = ix.startsWith(QLatin1String("unique:"));
         QStringList parts;
-        for (const QString& c : ix.split(',')) parts << QuoteIdent(c.trimmed());
-        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                   .arg(QuoteIdent(QStringLiteral("ix_%1_%2").arg(def.name).arg(++n)), QuoteIdent(def.name),
+        for (const QString& c : ix.mid(unique ? 7 : 0).split(',')) parts << QuoteIdent(c.trimmed());
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
+                        QuoteIdent(QStringLiteral("ix_%1_%2").arg(def.name).arg(++n)), QuoteIdent(def.name),
                         parts.join(", "));
     }
     return out;

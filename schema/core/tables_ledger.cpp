@@ -26,7 +26,7 @@ void DeclareLedgerTables(QList<TableDef>& t) {
     t << Table("jxc_kcsp",
                "kc_sl numeric(28,6), kc_cbj numeric(28,6), kc_zsl numeric(28,6), kc_xssl numeric(28,6), "
                "g_sn varchar(32), ck_sn varchar(8)",
-               nullptr, {"g_sn,ck_sn", "ck_sn"});
+               nullptr, {"unique:g_sn,ck_sn", "ck_sn"});
     t << Table(
         "jxc_tkc",
         "g_sn varchar(32), t_jhrq varchar(32), t_xlh varchar(64), t_scrq varchar(16), t_sl numeric(28,6), "

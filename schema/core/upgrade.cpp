@@ -62,6 +62,22 @@ void changeColumnType(const QString& table, const QString& column, const QString
     RunSql(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%3").arg(table, column, t));
 }
 
+void mergeStockRowsUnique() {
+    const QString same = QStringLiteral("d.g_sn=jxc_kcsp.g_sn and d.ck_sn=jxc_kcsp.ck_sn");
+    auto sum = [&](const QString& expr) {
+        return QStringLiteral("(select sum(%1) from jxc_kcsp d where %2)").arg(expr, same);
+    };
+    const QString shelf = sum(QStringLiteral("coalesce(d.kc_sl,0)"));
+    RunSql(QStringLiteral("update jxc_kcsp set kc_cbj=case when %1 > 0 then round(1.0 * %2 / %1, 3) else kc_cbj end, "
+                          "kc_sl=%1, kc_zsl=%3, kc_xssl=%4 where id in (select min(id) from jxc_kcsp where g_sn is "
+                          "not null and ck_sn is not null group by g_sn, ck_sn having count(*) > 1)")
+               .arg(shelf, sum(QStringLiteral("coalesce(d.kc_sl,0) * coalesce(d.kc_cbj,0)")),
+                    sum(QStringLiteral("coalesce(d.kc_zsl,0)")), sum(QStringLiteral("coalesce(d.kc_xssl,0)"))));
+    RunSql("delete from jxc_kcsp where exists (select 1 from jxc_kcsp d where " + same + " and d.id < jxc_kcsp.id)");
+    RunSql("drop index if exists ix_jxc_kcsp_1");
+    RunSql("create unique index ix_jxc_kcsp_1 on jxc_kcsp (g_sn, ck_sn)");
+}
+
 // Statements whose failure is swallowed: the block is undone as a whole and the step goes on.
 void ignoringErrors(const std::function<void()>& block) {
     Transaction sp;
@@ -632,6 +648,11 @@ QList<UpgradeStep> buildSteps() {
           nullptr},
         // The contract server may be reached over explicit TLS.
         S{"2015-03-26", "jxc_ftpcs", "ftp_tls", [] { addColumnValue("jxc_ftpcs", "ftp_tls", "int", 0); }, nullptr},
+        // One stock row per goods and warehouse, held by a unique index so that no posting can make a
+        // second. The rows an older release doubled are merged into the first first: quantities summed,
+        // the cost weighted by the shelf quantities (the first row's own cost when the summed shelf
+        // stock is not positive), as the stock recalculation merges them.
+        S{"2015-03-27", empty, empty, [] { mergeStockRowsUnique(); }, nullptr},
     };
 }
 } // namespace

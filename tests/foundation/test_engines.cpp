@@ -35,9 +35,10 @@ TEST_F(Engines, MoneyRoundTripsExactly) {
     }
     // A balance over 10^12 summed by the database.
     RunSql("delete from jxc_kcsp");
+    int warehouse = 0;
     for (const char* v : {"600000000000.25", "600000000000.5", "0.12"})
-        RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_cbj) values ('G', 'W', ?)",
-               {Decimal::fromString(QString::fromLatin1(v)).toVariant()});
+        RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_cbj) values ('G', ?, ?)",
+               {QStringLiteral("W%1").arg(++warehouse), Decimal::fromString(QString::fromLatin1(v)).toVariant()});
     EXPECT_EQ(value("select sum(kc_cbj) from jxc_kcsp"), "1200000000000.87");
 }
 

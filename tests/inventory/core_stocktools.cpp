@@ -22,6 +22,11 @@ protected:
         RunSql("update jxc_kcsp set kc_sl=2, kc_zsl=2, kc_xssl=4 where g_sn='P1' and ck_sn=?", {A});
         RunSql("update jxc_goods set g_kc=3 where g_sn='P1'");
     }
+    // A database an older release left: no unique index yet, so that stock rows could be doubled.
+    static void withoutSingleStockRows() {
+        RunSql("drop index ix_jxc_kcsp_1");
+        RunSql("create index ix_jxc_kcsp_1 on jxc_kcsp (g_sn, ck_sn)");
+    }
     static QList<QStringList> ledger() {
         return rows("select id, gl_flag, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
                     "order by id");
@@ -37,6 +42,7 @@ TEST_F(StockTools, RecalculationRepairsADamagedLedgerAsTheEngineComputesIt) {
     RunSql("update jxc_goodslist set gl_kc=99, gl_pjjj=1, gl_kczje=5, gl_sqsl=7 where gl_kdrq>='2026-12-05'");
     RunSql("update jxc_goods set g_kc=0");
     RunSql("update jxc_kcsp set kc_xssl=0");
+    withoutSingleStockRows();
     RunSql(
         "insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values ('P1', ?, 1, 1, 400, 3)",
         {A});
@@ -61,6 +67,7 @@ TEST_F(StockTools, RecalculationRepairsADamagedLedgerAsTheEngineComputesIt) {
 }
 
 TEST_F(StockTools, DuplicateStockRowsMergeInTheChosenWarehouseOnly) {
+    withoutSingleStockRows();
     RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values ('C1', ?, -2, 0, 9, 1)",
            {A});
     RunSql(

@@ -20,7 +20,8 @@ TEST(DdlDialects, ServerDdlFromTheSameDeclarations) {
         const QString ddl = TableDdl(t, true).join('\n');
         EXPECT_FALSE(ddl.contains("nvarchar")) << t.name.toStdString();
         EXPECT_FALSE(ddl.contains(" bit ")) << t.name.toStdString();
-        EXPECT_FALSE(ddl.contains("UNIQUE", Qt::CaseSensitive)) << t.name.toStdString();
+        // One stock row per goods and warehouse is the only key the database itself holds.
+        EXPECT_EQ(ddl.contains("UNIQUE", Qt::CaseSensitive), t.name == "jxc_kcsp") << t.name.toStdString();
         for (const ColumnDef& c : t.columns)
             if (c.type == "bit") EXPECT_TRUE(ddl.contains("\"" + c.name + "\" smallint NULL")) << c.name.toStdString();
         EXPECT_FALSE(constraintNames.contains(t.name + "_pk"));

@@ -225,9 +225,9 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 // ---- schema upgrade ----
 
-TEST(UpgradeSteps, ThirtyNineTextKeysInRisingOrder) {
+TEST(UpgradeSteps, FortyOneTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 40);
+    ASSERT_EQ(steps.size(), 41);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)
@@ -321,6 +321,28 @@ TEST_F(Upgrade, MerchantKeyColumnTakesTheProtectedFormOfALongKey) {
     RunSql("update jxc_xtcs set cs_key=?", {stored});
     EXPECT_EQ(UnprotectSecret(value("select cs_key from jxc_xtcs")),
               QStringLiteral("0123456789abcdef0123456789ABCDEF"));
+}
+
+// Stock rows an older release doubled are merged into the first by the upgrade (quantities summed,
+// the cost weighted by the shelf quantities, the first row's own where the shelf sum is not positive),
+// and from then on a second row of a goods and warehouse is refused by the database itself.
+TEST_F(Upgrade, DoubledStockRowsAreMergedAndKeptSingle) {
+    RunSql("drop index ix_jxc_kcsp_1");
+    RunSql("create index ix_jxc_kcsp_1 on jxc_kcsp (g_sn, ck_sn)");
+    RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_xssl, kc_cbj) values "
+           "('G1', '100001', 1, 1, 0, 400), ('G1', '100002', 5, 5, 0, 9), ('G1', '100001', 2, 3, 1, 700), "
+           "('G2', '100001', -2, 0, 1, 9), ('G2', '100001', 1, 1, 0, 5), ('G3', '100001', 1, 1, 0, 3)");
+    setVersion("2015-03-24");
+    UpgradeSchema();
+    EXPECT_EQ(version(), kCurrentSchemaVersion);
+    EXPECT_EQ(rows("select g_sn, ck_sn, kc_sl, kc_zsl, kc_xssl, kc_cbj from jxc_kcsp where g_sn like 'G%' "
+                   "order by g_sn, ck_sn"),
+              (QList<QStringList>{{"G1", "100001", "3", "4", "1", "600"},
+                                  {"G1", "100002", "5", "5", "0", "9"},
+                                  {"G2", "100001", "-1", "1", "1", "9"},
+                                  {"G3", "100001", "1", "1", "0", "3"}}));
+    EXPECT_THROW(RunSql("insert into jxc_kcsp (g_sn, ck_sn) values ('G1', '100001')"), DbError);
+    EXPECT_EQ(value("select count(*) from jxc_kcsp where g_sn='G1'"), "2");
 }
 
 TEST_F(Upgrade, ExpressCompaniesAreRecreatedOnlyWithoutCode1018) {

@@ -163,7 +163,9 @@ TEST_F(BusinessTables, LedgerWalksAndNumberLookupsUseIndexes) {
     RunSql("insert into jxc_lsxsd (gl_djh, ls_status) values (?, 0)", {"XS2026121610001"});
     RunSql("insert into jxc_lsxsd (gl_djh, ls_status) values (?, 0)", {"XS2026121610001"});
     EXPECT_EQ(value("select count(*) from jxc_lsxsd where gl_djh=?", {"XS2026121610001"}), "2");
+    // The stock rows are the one exception: one per goods and warehouse.
     for (const TableDef& d : declaredTables())
-        EXPECT_EQ(value("select count(*) from pragma_index_list(?) where \"unique\" = 1", {d.name}), "0")
+        EXPECT_EQ(value("select count(*) from pragma_index_list(?) where \"unique\" = 1", {d.name}),
+                  d.name == "jxc_kcsp" ? "1" : "0")
             << d.name.toStdString();
 }
