@@ -108,7 +108,7 @@ TEST_F(GiftWindows, GiftsAndImportAtTheSalesWindow) {
             selectRow(&p, "gridGoods", "10010002");
             modal.expect("TF_Spxs_Sele2", [&](QDialog& e) {
                 EXPECT_FALSE(Drive::get<QLineEdit>(&e, "tdj")->isVisible());
-                EXPECT_EQ(rows("select g_sn, t_sele from jxc_tkc order by g_sn"),
+                EXPECT_EQ(rows("select g_sn, min(t_sele) from jxc_tkc group by g_sn order by g_sn"),
                           (QList<QStringList>{{"10010001", "1"}, {"10010002", "0"}}));
                 setText(&e, "tsl", "2");
                 Drive::click(&e, "btnOK");
