@@ -1,88 +1,86 @@
 #include "nzjs.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "oplog.h"
 #include "session.h"
 #include "transaction.h"
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
-// Where a summary's quantity or amount comes from.
-enum class From { Zero, Header, Lines };
+using From = YearEndFrom;
 
+// A row of the summary: the counts of the registry's kinds in their order, then the gift exchange,
+// which counts every exchange whatever its state.
 struct SummaryItem {
-    const char* label;
-    const char* header;
-    const char* key;   // the document number column shared by header and lines
-    const char* state; // nullptr: every document counts whatever its state
-    const char* date;
-    const char* lines;
+    QString label;
+    QString header;
+    QString key;   // the document number column shared by header and lines
+    QString state; // empty: every document counts whatever its state
+    bool textState = false;
+    QString date;
+    QString lines;
     From qtyFrom;
-    const char* qty;
+    QString qty;
     From amountFrom;
-    const char* amount;
+    QString amount;
 };
 
-// clang-format off
-constexpr SummaryItem kItems[] = {
-    {"采购进货单", "jxc_jhd", "j_sn", "j_status", "j_jhrq", "jxc_jhsp", From::Lines, "jh_sl", From::Header, "j_yfje"},
-    {"采购退货单", "jxc_thd", "gl_djh", "th_status", "th_thrq", "jxc_thsp", From::Lines, "th_sl", From::Header, "-th_yfje"},
-    {"商品销售单", "jxc_lsxsd", "gl_djh", "ls_status", "ls_xsrq", "jxc_lsxssp", From::Lines, "ls_sl", From::Header, "ls_yfje"},
-    {"顾客退货单", "jxc_xsthd", "gl_djh", "th_status", "th_xsrq", "jxc_xsthsp", From::Lines, "th_sl", From::Header, "-th_yfje"},
-    {"商品入库单", "jxc_rkd", "gl_djh", "rk_status", "rk_rq", "jxc_rksp", From::Lines, "rk_sl", From::Zero, nullptr},
-    {"商品出库单", "jxc_ckd", "gl_djh", "ck_status", "ck_rq", "jxc_cksp", From::Lines, "ck_sl", From::Zero, nullptr},
-    {"库存调拨单", "jxc_kcdbd", "gl_djh", "db_status", "db_dbrq", "jxc_dbsp", From::Lines, "db_sl", From::Zero, nullptr},
-    {"商品报损单", "jxc_bsd", "gl_djh", "bs_status", "bs_bsrq", "jxc_bssp", From::Lines, "bs_sl", From::Lines, "bs_zje"},
-    {"商品报溢单", "jxc_byd", "gl_djh", "by_status", "by_byrq", "jxc_bysp", From::Lines, "by_sl", From::Lines, "by_zje"},
-    {"被拆分商品", "jxc_cfd", "gl_djh", "cf_status", "cf_cfrq", "jxc_cfsp", From::Header, "cf_sl", From::Header, "cf_sl*cf_cbj"},
-    {"拆分成的商品", "jxc_cfd", "gl_djh", "cf_status", "cf_cfrq", "jxc_cfsp", From::Lines, "cf_sl", From::Lines, "cf_zje"},
-    {"捆绑成的商品", "jxc_kbd", "gl_djh", "kb_status", "kb_kbrq", "jxc_kbsp", From::Header, "kb_sl", From::Header, "kb_sl*kb_cbj"},
-    {"被捆绑的商品", "jxc_kbd", "gl_djh", "kb_status", "kb_kbrq", "jxc_kbsp", From::Lines, "kb_sl", From::Lines, "kb_zje"},
-    {"库存盘点单", "jxc_kcpd", "gl_djh", "pd_status", "pd_rq", "jxc_kcpdsp", From::Header, "pd_sl", From::Header, "kc_sl"},
-    {"赠品兑换单", "jxc_dhd", "gl_djh", nullptr, "dh_dhrq", "jxc_dhzp", From::Header, "dh_sl", From::Zero, nullptr},
-};
+QList<SummaryItem> summaryItems() {
+    QList<const DocKindDef*> kinds;
+    for (const DocKindDef* k : AllKinds())
+        if (!k->yearEndCounts.isEmpty()) kinds << k;
+    std::stable_sort(kinds.begin(), kinds.end(), [](const DocKindDef* a, const DocKindDef* b) {
+        return a->yearEndOrder < b->yearEndOrder;
+    });
+    QList<SummaryItem> out;
+    for (const DocKindDef* k : kinds)
+        for (const YearEndCount& c : k->yearEndCounts)
+            out.append({c.label, k->headerTable, k->numberCol, k->stateCol, k->textState, k->dateCol,
+                        k->lineTable, c.qtyFrom, c.qty, c.amountFrom, c.amount});
+    out.append({QStringLiteral("赠品兑换单"), "jxc_dhd", "gl_djh", QString(), false, "dh_dhrq", "jxc_dhzp",
+                From::Header, "dh_sl", From::Zero, QString()});
+    return out;
+}
 
-// The deletions in their order: lines (as the lines of the headers dated in the closing) before
-// their headers; a table without lines names none.
+// The deletions besides the documents of the kinds the closing removes (yearEndDeletes): lines (as
+// the lines of the headers dated in the closing) before their headers; a table without lines names
+// none.
 struct Deletion {
-    const char* table;
-    const char* date;
-    const char* lines = nullptr;
-    const char* key = "gl_djh";
+    QString table;
+    QString date;
+    QString lines = QString();
+    QString key = QStringLiteral("gl_djh");
 };
-constexpr Deletion kDeletions[] = {
-    {"jxc_log", "log_time"},
-    {"jxc_jhd", "j_jhrq", "jxc_jhsp", "j_sn"},
-    {"jxc_thd", "th_thrq", "jxc_thsp"},
-    {"jxc_lsxsd", "ls_xsrq", "jxc_lsxssp"},
-    {"jxc_xsthd", "th_xsrq", "jxc_xsthsp"},
-    {"jxc_rkd", "rk_rq", "jxc_rksp"},
-    {"jxc_ckd", "ck_rq", "jxc_cksp"},
-    {"jxc_kcdbd", "db_dbrq", "jxc_dbsp"},
-    {"jxc_bsd", "bs_bsrq", "jxc_bssp"},
-    {"jxc_byd", "by_byrq", "jxc_bysp"},
-    {"jxc_cfd", "cf_cfrq", "jxc_cfsp"},
-    {"jxc_kbd", "kb_kbrq", "jxc_kbsp"},
-    {"jxc_jhgl", "jh_rq"},
-    {"jxc_kcpd", "pd_rq", "jxc_kcpdsp"},
-    {"jxc_kcjs", "js_rq"},
-    {"jxc_posxsd", "pos_xsrq", "jxc_posxssp"},
-    {"jxc_tempspbd", "t_rq"},
-    {"jxc_xjyh", "xj_rq"},
-    {"jxc_yyfy", "fy_rq"},
-    {"jxc_goodslist", "gl_kdrq"},
-    {"jxc_ysyfk", "k_rq"},
-    {"jxc_ysyfk_dj", "k_rq"},
-    {"jxc_dhd", "dh_dhrq", "jxc_dhzp"},
-    {"jxc_crk", "crk_rq"},
-    {"jxc_fpdjb", "fp_rq"},
+const Deletion kOtherDeletions[] = {
+    {"jxc_log", "log_time"},  {"jxc_jhgl", "jh_rq"},
+    {"jxc_kcjs", "js_rq"},    {"jxc_posxsd", "pos_xsrq", "jxc_posxssp"},
+    {"jxc_tempspbd", "t_rq"}, {"jxc_xjyh", "xj_rq"},
+    {"jxc_yyfy", "fy_rq"},    {"jxc_goodslist", "gl_kdrq"},
+    {"jxc_ysyfk", "k_rq"},    {"jxc_dhd", "dh_dhrq", "jxc_dhzp"},
+    {"jxc_crk", "crk_rq"},    {"jxc_fpdjb", "fp_rq"},
     {"jxc_kdd", "kd_rq"},
 };
-// clang-format on
 
 // The running ledgers: each keeps its rows up to the closing as one carry-over row per key.
 const QStringList kCarriedTables{"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"};
+
+// Every table the closing clears up to the year: the documents of the registry's kinds first, then
+// the rest. Kinds sharing a table clear it once.
+QList<Deletion> deletions() {
+    QList<Deletion> out;
+    QStringList seen;
+    for (const DocKindDef* k : AllKinds()) {
+        if (!k->yearEndDeletes || seen.contains(k->headerTable)) continue;
+        seen << k->headerTable;
+        out.append({k->headerTable, k->dateCol, k->lineTable, k->numberCol});
+    }
+    for (const Deletion& d : kOtherDeletions)
+        if (!seen.contains(d.table)) out << d;
+    return out;
+}
 
 QString inYear(const QString& dateColumn) {
     return QStringLiteral("substr(%1,1,4)<=?").arg(dateColumn);
@@ -90,17 +88,16 @@ QString inYear(const QString& dateColumn) {
 
 QString approvedHeaders(const SummaryItem& it) {
     QString where = inYear(it.date);
-    if (it.state) where += QStringLiteral(" and %1=1").arg(QString::fromLatin1(it.state));
-    return QStringLiteral("from %1 where %2").arg(QString::fromLatin1(it.header), where);
+    if (!it.state.isEmpty()) where += " and " + it.state + (it.textState ? "='1'" : "=1");
+    return QStringLiteral("from %1 where %2").arg(it.header, where);
 }
 
-QString sumOf(const SummaryItem& it, From from, const char* expr) {
+QString sumOf(const SummaryItem& it, From from, const QString& e) {
     if (from == From::Zero) return {};
-    const QString e = QString::fromLatin1(expr);
     if (from == From::Header) return QStringLiteral("select sum(%1) %2").arg(e, approvedHeaders(it));
     // Lines of the counted headers; a pending copy that shares a number does not count them twice.
     return QStringLiteral("select sum(%1) from %2 where %3 in (select %3 %4)")
-        .arg(e, QString::fromLatin1(it.lines), QString::fromLatin1(it.key), approvedHeaders(it));
+        .arg(e, it.lines, it.key, approvedHeaders(it));
 }
 
 QString numberOr0(const QString& v) {
@@ -160,9 +157,9 @@ bool yearClosed(const QString& year) {
 
 QList<ClosingSummaryRow> ClosingSummary(const QString& year) {
     QList<ClosingSummaryRow> out;
-    for (const SummaryItem& it : kItems) {
+    for (const SummaryItem& it : summaryItems()) {
         ClosingSummaryRow r;
-        r.label = QString::fromUtf8(it.label);
+        r.label = it.label;
         r.documents = GetSqlValue("select count(*) " + approvedHeaders(it), {year}).toLongLong();
         r.quantity =
             it.qtyFrom == From::Zero ? "0" : numberOr0(GetSqlValue(sumOf(it, it.qtyFrom, it.qty), {year}));
@@ -177,18 +174,18 @@ QList<ClosingSummaryRow> ClosingSummary(const QString& year) {
 QStringList PendingDocumentsUpTo(const QString& year) {
     QStringList out;
     QStringList seen;
-    for (const SummaryItem& it : kItems) {
-        if (!it.state) continue;
-        const QString header = QString::fromLatin1(it.header);
+    for (const SummaryItem& it : summaryItems()) {
+        if (it.state.isEmpty()) continue;
+        const QString& header = it.header;
         if (seen.contains(header)) continue;
         seen << header;
-        QSqlQuery q =
-            SelectSql(QStringLiteral("select %1 from %2 where %3 and coalesce(%4,0)<>1 order by %5, id")
-                          .arg(QString::fromLatin1(it.key), header, inYear(it.date),
-                               QString::fromLatin1(it.state), QString::fromLatin1(it.date)),
-                      {year});
+        const QString notApproved =
+            it.textState ? "coalesce(" + it.state + ",'0')<>'1'" : "coalesce(" + it.state + ",0)<>1";
+        QSqlQuery q = SelectSql(QStringLiteral("select %1 from %2 where %3 and %4 order by %5, id")
+                                    .arg(it.key, header, inYear(it.date), notApproved, it.date),
+                                {year});
         while (q.next())
-            out << QString::fromUtf8(it.label) + ' ' + ValueText(q.value(0));
+            out << it.label + ' ' + ValueText(q.value(0));
     }
     // Collections and payments not yet approved.
     QSqlQuery q = SelectSql("select gl_djh, k_djtxt from jxc_ysyfk_dj where " + inYear("k_rq") +
@@ -232,12 +229,12 @@ Outcome RunYearEndClosing(const QString& year) {
     for (const QString& t : kCarriedTables)
         lastKept[t] = GetSqlValue("select max(id) from " + t).toLongLong();
     writeCarryOvers(year);
-    for (const Deletion& d : kDeletions) {
-        const QString table = QString::fromLatin1(d.table);
-        const QString where = inYear(QString::fromLatin1(d.date));
-        if (d.lines)
+    for (const Deletion& d : deletions()) {
+        const QString& table = d.table;
+        const QString where = inYear(d.date);
+        if (!d.lines.isEmpty())
             RunSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4)")
-                       .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), table, where),
+                       .arg(d.lines, d.key, table, where),
                    {year});
         if (kCarriedTables.contains(table))
             RunSql(QStringLiteral("delete from %1 where %2 and id<=?").arg(table, where),

@@ -27,7 +27,7 @@ QString MoveDocToDate(const QString& oldNo, const QString& newNo, const QDate& d
         IsDocNoUsed(k->headerTable, k->numberCol, number))
         number = NextDocNoForDate(oldNo, date);
     RunSql("update " + k->headerTable + " set " + k->numberCol + "=?, " + k->dateCol + "=? where " +
-               k->numberCol + "=? and " + k->stateIs(0),
+               k->numberCol + "=? and " + k->stateIs(0) + k->kindIs(),
            {number, date.toString("yyyy-MM-dd"), oldNo});
     if (k->hasLines())
         RunSql("update " + k->lineTable + " set " + k->numberCol + "=? where " + k->numberCol + "=?",

@@ -24,6 +24,8 @@ DocKindDef trade(const QString& code, const QString& title, const QString& heade
     k.clashResolved = true;
     k.movable = true;
     k.yearEndDeletes = true;
+    // Their templates start from an empty variable list.
+    k.printClearsVariables = true;
     return k;
 }
 
@@ -68,6 +70,17 @@ std::deque<DocKindDef> builtIn() {
     cj.printKind = "cgjh";
     cj.templateWithCost = "cgjh";
     cj.templateWithoutCost = "cgjh2";
+    cj.partyPageText = QStringLiteral("进货单");
+    cj.staffPageText = QStringLiteral("采购进货");
+    cj.yearEndCounts.append(
+        {QStringLiteral("采购进货单"), YearEndFrom::Lines, "jh_sl", YearEndFrom::Header, "j_yfje"});
+    cj.yearEndOrder = 1;
+    cj.cashMovements = QStringList{QStringLiteral("采购进货"), QStringLiteral("费用付款")};
+    cj.writesExpenses = true;
+    cj.userCountCol = "u_cgpl";
+    cj.movementNote = QStringLiteral("进货入库");
+    cj.movementOrder = 1;
+    cj.movementIn = true;
     all.push_back(cj);
 
     DocKindDef ct =
@@ -90,6 +103,15 @@ std::deque<DocKindDef> builtIn() {
     ct.printKind = "cgth";
     ct.templateWithCost = "cgth";
     ct.templateWithoutCost = "cgth2";
+    ct.partyPageText = QStringLiteral("退货单");
+    ct.staffPageText = QStringLiteral("采购退货");
+    ct.yearEndCounts.append(
+        {QStringLiteral("采购退货单"), YearEndFrom::Lines, "th_sl", YearEndFrom::Header, "-th_yfje"});
+    ct.yearEndOrder = 2;
+    ct.cashMovements = QStringList{QStringLiteral("采购退货")};
+    ct.userCountCol = "u_cgpl";
+    ct.movementNote = QStringLiteral("退货出库");
+    ct.movementOrder = 2;
     all.push_back(ct);
 
     DocKindDef xs =
@@ -115,6 +137,16 @@ std::deque<DocKindDef> builtIn() {
     xs.printKind = "spxs";
     xs.templateWithCost = xs.templateWithoutCost = "spxs";
     xs.chosenTemplate = &TSystemParams::SalesTemplate;
+    xs.partyPageText = QStringLiteral("销售单");
+    xs.staffPageText = QStringLiteral("商品销售");
+    xs.yearEndCounts.append(
+        {QStringLiteral("商品销售单"), YearEndFrom::Lines, "ls_sl", YearEndFrom::Header, "ls_yfje"});
+    xs.yearEndOrder = 3;
+    xs.cashMovements = QStringList{QStringLiteral("商品销售"), QStringLiteral("费用付款")};
+    xs.writesExpenses = true;
+    xs.userCountCol = "u_xspl";
+    xs.movementNote = QStringLiteral("销售出库");
+    xs.movementOrder = 3;
     all.push_back(xs);
 
     DocKindDef xt =
@@ -137,6 +169,16 @@ std::deque<DocKindDef> builtIn() {
     xt.printKind = "xsth";
     xt.templateWithCost = xt.templateWithoutCost = "xsth";
     xt.chosenTemplate = &TSystemParams::SalesReturnTemplate;
+    xt.partyPageText = QStringLiteral("退货单");
+    xt.staffPageText = QStringLiteral("销售退货");
+    xt.yearEndCounts.append(
+        {QStringLiteral("顾客退货单"), YearEndFrom::Lines, "th_sl", YearEndFrom::Header, "-th_yfje"});
+    xt.yearEndOrder = 4;
+    xt.cashMovements = QStringList{QStringLiteral("顾客退货")};
+    xt.userCountCol = "u_xspl";
+    xt.movementNote = QStringLiteral("退货入库");
+    xt.movementOrder = 4;
+    xt.movementIn = true;
     all.push_back(xt);
 
     DocKindDef db = stock("DB", QStringLiteral("库存调拨单"), "jxc_kcdbd", "jxc_dbsp", "db", "db_dbrq");
@@ -152,6 +194,9 @@ std::deque<DocKindDef> builtIn() {
     db.printKind = "kcdb";
     db.templateWithCost = db.templateWithoutCost = "kcdbd";
     db.chosenTemplate = &TSystemParams::TransferTemplate;
+    db.yearEndCounts.append(
+        {QStringLiteral("库存调拨单"), YearEndFrom::Lines, "db_sl", YearEndFrom::Zero, QString()});
+    db.yearEndOrder = 7;
     all.push_back(db);
 
     DocKindDef pd = stock("PD", QStringLiteral("库存盘点单"), "jxc_kcpd", "jxc_kcpdsp", "pd", "pd_rq");
@@ -162,6 +207,10 @@ std::deque<DocKindDef> builtIn() {
     pd.logCancel = QStringLiteral("取消审核库存盘点单：");
     pd.printKind = "kcpd";
     pd.templateWithCost = pd.templateWithoutCost = "kcpdd";
+    pd.yearEndCounts.append(
+        {QStringLiteral("库存盘点单"), YearEndFrom::Header, "pd_sl", YearEndFrom::Header, "kc_sl"});
+    pd.yearEndOrder = 12;
+    pd.writesExpenses = true;
     all.push_back(pd);
 
     struct Stock {
@@ -192,7 +241,36 @@ std::deque<DocKindDef> builtIn() {
         k.templateWithoutCost = s.withoutCost;
         k.filterCaption = QString::fromUtf8(s.filter);
         k.filterOrder = s.filterOrder;
+        // Their approval books the cost difference as an expense.
+        k.writesExpenses = true;
         all.push_back(k);
+    }
+    const auto builtInKind = [&all](const char* code) -> DocKindDef& {
+        for (DocKindDef& k : all)
+            if (k.code == QLatin1String(code)) return k;
+        return all.back();
+    };
+    {
+        // A split counts the goods split and the goods it was split into; a bundle the other way round.
+        DocKindDef& cf = builtInKind("CF");
+        cf.yearEndCounts = {
+            {QStringLiteral("被拆分商品"), YearEndFrom::Header, "cf_sl", YearEndFrom::Header, "cf_sl*cf_cbj"},
+            {QStringLiteral("拆分成的商品"), YearEndFrom::Lines, "cf_sl", YearEndFrom::Lines, "cf_zje"}};
+        cf.yearEndOrder = 10;
+        DocKindDef& kb = builtInKind("KB");
+        kb.yearEndCounts = {
+            {QStringLiteral("捆绑成的商品"), YearEndFrom::Header, "kb_sl", YearEndFrom::Header,
+             "kb_sl*kb_cbj"},
+            {QStringLiteral("被捆绑的商品"), YearEndFrom::Lines, "kb_sl", YearEndFrom::Lines, "kb_zje"}};
+        kb.yearEndOrder = 11;
+        DocKindDef& bs = builtInKind("BS");
+        bs.yearEndCounts = {
+            {QStringLiteral("商品报损单"), YearEndFrom::Lines, "bs_sl", YearEndFrom::Lines, "bs_zje"}};
+        bs.yearEndOrder = 8;
+        DocKindDef& by = builtInKind("BY");
+        by.yearEndCounts = {
+            {QStringLiteral("商品报溢单"), YearEndFrom::Lines, "by_sl", YearEndFrom::Lines, "by_zje"}};
+        by.yearEndOrder = 9;
     }
 
     // Kinds whose windows and postings come later; their tables are known already.
@@ -206,6 +284,9 @@ std::deque<DocKindDef> builtIn() {
     rk.approveRight = rk.cancelRight = {"cggl", 9};
     rk.printKind = "cgrk";
     rk.templateWithCost = rk.templateWithoutCost = "cgrk";
+    rk.yearEndCounts.append(
+        {QStringLiteral("商品入库单"), YearEndFrom::Lines, "rk_sl", YearEndFrom::Zero, QString()});
+    rk.yearEndOrder = 5;
     all.push_back(rk);
 
     DocKindDef ck = stock("CK", QStringLiteral("商品出库单"), "jxc_ckd", "jxc_cksp", "ck", "ck_rq");
@@ -218,6 +299,9 @@ std::deque<DocKindDef> builtIn() {
     ck.approveRight = ck.cancelRight = {"xsgl", 9};
     ck.printKind = "spck";
     ck.templateWithCost = ck.templateWithoutCost = "spck";
+    ck.yearEndCounts.append(
+        {QStringLiteral("商品出库单"), YearEndFrom::Lines, "ck_sl", YearEndFrom::Zero, QString()});
+    ck.yearEndOrder = 6;
     all.push_back(ck);
 
     DocKindDef jh = stock("JH", QStringLiteral("客户借货单"), "jxc_khjh", "jxc_khjhsp", "jh", "jh_rq");
@@ -252,6 +336,82 @@ std::deque<DocKindDef> builtIn() {
     hh.cancelRefusal = QStringLiteral("您没有取消审核客户还货单的权限！");
     hh.logCancel = QStringLiteral("取消审核客户还货单");
     all.push_back(hh);
+
+    // The lines of the printed documents.
+    {
+        const QString goods = QStringLiteral(" a inner join jxc_goods b on a.g_sn=b.g_sn ");
+        const auto withGoods = [&goods](const QString& table, const QString& where) {
+            return "select a.*, b.g_name, b.dw_name, b.gg_name, b.g_sptm, b.g_bz from " + table + goods +
+                   "where " + where + " order by a.id";
+        };
+        builtInKind("XS").printLinesSql =
+            "select a.*, coalesce(b.g_name, '') || coalesce(a.t_zp, '') as g_name, b.dw_name, b.gg_name, "
+            "a.ls_taxdj * a.ls_dzl as sj, b.g_sptm, b.g_bz from jxc_lsxssp" +
+            goods + "where a.ls_dzl > 0 and a.gl_djh=? order by a.id";
+        builtInKind("XT").printLinesSql = withGoods("jxc_xsthsp", "a.gl_djh=?");
+        builtInKind("RK").printLinesSql = withGoods("jxc_rksp", "a.g_sn <> '' and a.gl_djh=?");
+        builtInKind("CK").printLinesSql = withGoods("jxc_cksp", "a.g_sn <> '' and a.gl_djh=?");
+        builtInKind("CJ").printLinesSql = withGoods("jxc_jhsp", "a.g_sn <> '' and a.j_sn=?");
+        builtInKind("CT").printLinesSql = withGoods("jxc_thsp", "a.gl_djh=?");
+        // A transfer's lines are valued at selling prices.
+        builtInKind("DB").printLinesSql =
+            "select b.*, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.g_sj, b.db_sl * a.g_sj as zje from "
+            "jxc_dbsp b "
+            "inner join jxc_goods a on b.g_sn=a.g_sn where b.gl_djh=? order by b.id";
+        for (const char* c : {"BS", "BY"}) {
+            DocKindDef& k = builtInKind(c);
+            k.printLinesSql =
+                QStringLiteral("select a.%1_sl as sl, a.%1_dj as dj, a.%1_zje as zje, a.%1_note as dnote, "
+                               "a.gl_djh, b.g_name, b.dw_name, b.gg_name, a.color_name, a.g_sn, a.g_xlh "
+                               "from %2")
+                    .arg(k.ledgerFlag, k.lineTable) +
+                goods + "where a.gl_djh=? order by a.id";
+        }
+        for (const char* c : {"CF", "KB"})
+            builtInKind(c).printLinesSql =
+                "select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, c.ck_name from " +
+                builtInKind(c).lineTable + goods +
+                "inner join jxc_ckxx c on a.ck_sn=c.ck_sn where a.gl_djh=? order by a.id";
+        builtInKind("PD").printLinesSql = "select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, "
+                                          "a.pd_sl - a.kc_sl as cysl from jxc_kcpdsp" +
+                                          goods + "where a.gl_djh=? order by a.id desc";
+    }
+
+    // The current-account entries: registered receivables and payables, collections and payments, one
+    // row each in jxc_ysyfk_dj (no line table), told apart by k_djlx. Their numbers are drawn from
+    // that table; their windows approve them through the entry routines.
+    struct Entry {
+        const char *code, *title, *party, *partyTable, *log;
+        int right;
+    };
+    const Entry entries[] = {
+        {"YS", "应收款", "kh", "jxc_khxx", "", 7},
+        {"YF", "应付款", "ghs", "jxc_ghsxx", "", 9},
+        {"SK", "收款单", "kh", "jxc_khxx", "取消审核收款单", 8},
+        {"FK", "付款单", "ghs", "jxc_ghsxx", "取消审核付款单", 10},
+    };
+    for (const Entry& e : entries) {
+        DocKindDef k;
+        k.code = k.prefix = QString::fromLatin1(e.code);
+        k.title = QString::fromUtf8(e.title);
+        k.headerTable = "jxc_ysyfk_dj";
+        k.numberCol = "gl_djh";
+        k.kindCol = "k_djlx";
+        k.stateCol = "k_check";
+        k.dateCol = "k_rq";
+        k.checkerCol = "k_checker";
+        k.checkDateCol = "k_chkrq";
+        k.warehouseCol.clear();
+        k.partyCol = "k_ghskh";
+        k.partyKind = QString::fromLatin1(e.party);
+        k.partyTable = QString::fromLatin1(e.partyTable);
+        k.dueCol = "k_yfje";
+        k.paidCol = "k_sfje";
+        k.approveRight = {"wlzk", e.right};
+        k.logCancel = QString::fromUtf8(e.log);
+        k.yearEndDeletes = true;
+        all.push_back(k);
+    }
     return all;
 }
 
@@ -306,6 +466,15 @@ QString DocKindDef::stateIs(int state) const {
     return stateCol + (textState ? "='" + n + "'" : "=" + n);
 }
 
+QString DocKindDef::ownRows(const QString& alias) const {
+    if (kindCol.isEmpty()) return QString();
+    return (alias.isEmpty() ? QString() : alias + '.') + kindCol + "='" + code + "'";
+}
+
+QString DocKindDef::kindIs(const QString& alias) const {
+    return kindCol.isEmpty() ? QString() : " and " + ownRows(alias);
+}
+
 QStringList MissingKindHooks(const DocKindDef& k) {
     QStringList out;
     auto need = [&](bool ok, const char* what) {
@@ -326,6 +495,8 @@ QStringList MissingKindHooks(const DocKindDef& k) {
     if (k.printable())
         need(!k.templateWithCost.isEmpty() && !k.templateWithoutCost.isEmpty(),
              "printable without templates");
+    if (!k.printLinesSql.isEmpty())
+        need(k.printLinesSql.count('?') == 1, "print lines without the number's one bound value");
     if (k.movable) {
         need(!k.dateCol.isEmpty(), "movable without a date column");
         need(!k.stateCol.isEmpty(), "movable without a state column");
@@ -339,6 +510,31 @@ QStringList MissingKindHooks(const DocKindDef& k) {
     if (!k.partyCol.isEmpty())
         need(!k.partyTable.isEmpty() && !k.partyKind.isEmpty(), "party without its table");
     need(k.filterCaption.isEmpty() || k.filterOrder > 0, "filter caption without its place");
+    if (!k.movementNote.isEmpty())
+        need(k.movementOrder > 0 && k.hasLines() && !k.qtyCol.isEmpty() && !k.stateCol.isEmpty(),
+             "movement note without its place, lines, quantity or state");
+    if (!k.yearEndCounts.isEmpty()) {
+        need(k.yearEndOrder > 0, "year-end counts without their place");
+        need(!k.stateCol.isEmpty() && !k.dateCol.isEmpty(), "year-end counts without state or date column");
+        bool linesOk = true;
+        for (const YearEndCount& c : k.yearEndCounts)
+            if (c.qtyFrom == YearEndFrom::Lines || c.amountFrom == YearEndFrom::Lines)
+                linesOk = linesOk && k.hasLines();
+        need(linesOk, "year-end counts of lines without a line table");
+    }
+    // Rows of kinds sharing a header table are told apart by the kind column; their lines could not be.
+    if (!k.kindCol.isEmpty()) need(!k.hasLines(), "kind column with a line table");
+    return out;
+}
+
+QStringList SharedHeaderClashes() {
+    QStringList out;
+    const QList<const DocKindDef*> all = AllKinds();
+    for (const DocKindDef* a : all)
+        for (const DocKindDef* b : all)
+            if (a != b && a->headerTable == b->headerTable && !a->hasLines() && a->kindCol.isEmpty() &&
+                !out.contains(a->code))
+                out << a->code;
     return out;
 }
 

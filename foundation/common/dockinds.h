@@ -22,6 +22,7 @@
 // matched to its kind by the prefix and, where several kinds share it, by the header table that holds
 // the number.
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,6 +42,19 @@ enum class SerialFlow {
     In,   // must be new to the goods
     Out,  // must be in stock in the warehouse
     Back, // must not be in stock anywhere
+};
+
+// Where a figure of the year-end closing's summary comes from: nothing (0), the counted headers or
+// their lines.
+enum class YearEndFrom { Zero, Header, Lines };
+// One row of that summary: its label, the quantity and the amount summed over the approved documents
+// dated up to the year (an expression over the header's or the lines' columns).
+struct YearEndCount {
+    QString label;
+    YearEndFrom qtyFrom = YearEndFrom::Zero;
+    QString qty;
+    YearEndFrom amountFrom = YearEndFrom::Zero;
+    QString amount;
 };
 
 struct DocKindDef;
@@ -74,7 +88,10 @@ struct DocKindDef {
     QString headerTable;
     QString lineTable; // empty: the header is the whole document (a current-account entry)
     QString numberCol; // in header and lines alike
-    QString stateCol;  // 0 pending, 1 approved
+    // A header table several kinds share (the current-account entries): the column that holds the
+    // kind's code on each of its rows. Empty: every row of the header table is the kind's.
+    QString kindCol;
+    QString stateCol;       // 0 pending, 1 approved
     bool textState = false; // stateCol is a varchar(1) holding '0' / '1'
     QString dateCol;
     QString checkerCol, checkDateCol; // empty: the kind records no approver
@@ -87,7 +104,7 @@ struct DocKindDef {
     // Trade documents: settlement method, amounts due and paid, the discount the approval writes for
     // documents settled by the amount paid.
     QString settleCol, dueCol, paidCol, discountCol;
-    QString paidBackCol; // the amount collected or paid back on it later by current-account entries
+    QString paidBackCol;           // the amount collected or paid back on it later by current-account entries
     bool headerNamesGoods = false; // the header carries a goods code too (the goods split or made)
     QString qtyCol;                // line quantity
     QString movedQtyCol;           // quantity put in or issued with the approval; empty: all of it
@@ -96,12 +113,18 @@ struct DocKindDef {
     // The warehouse figure the negative-stock check compares with: the book stock, or kc_sl for kinds
     // whose goods physically leave the shelf without leaving the book stock.
     QString shortageStockCol = QStringLiteral("kc_zsl");
-    QString shortageAction;     // "销售", "退货", "出库": the verb of the shortage text
+    QString shortageAction; // "销售", "退货", "出库": the verb of the shortage text
     SerialFlow serials = SerialFlow::None;
     bool checksRecords = false; // the approval refuses when salesman, party, warehouse or goods are gone
     bool clashResolved = false; // pending copies of one number are renumbered before approval
 
     QString ledgerFlag; // gl_flag of its stock-ledger rows; empty: it writes none
+    // What else the approval writes under the number: cash-journal rows of these movements (xj_dlx),
+    // expense rows (jxc_yyfy: a trade document's freight and packing, a stock document's cost
+    // difference), and the salesman's count of this column it raises by one.
+    QStringList cashMovements;
+    bool writesExpenses = false;
+    QString userCountCol;
     // Other tables whose gl_djh numbers the kind shares (a number taken there is taken here too).
     QStringList sharedNumberTables;
 
@@ -117,6 +140,13 @@ struct DocKindDef {
     QString printKind;
     QString templateWithCost, templateWithoutCost;
     QString TSystemParams::*chosenTemplate = nullptr;
+    // The lines a print shows: a query with the number as its one bound value.
+    QString printLinesSql;
+    // The print's header variables (name, value) of a document of the kind: filled in by the report
+    // core for the built-in kinds, set directly by a kind registered later. printClearsVariables: the
+    // template's own variables are cleared first.
+    std::function<void(const QString& docNo, QList<QPair<QString, QString>>& variables)> printVariables;
+    bool printClearsVariables = false;
 
     // Steps. post runs inside the approval's transaction once the header is approved. approveChecks
     // (optional) runs there too, before post; a text refuses and rolls back.
@@ -131,6 +161,17 @@ struct DocKindDef {
     std::function<StepVerdict(const CancelTarget&, const DocAsker&)> afterConfirm;
     std::function<void(const CancelTarget&)> reverse;
 
+    // The overview pages of a supplier or customer and of a salesman list the approved documents of
+    // the kinds with these type texts ("进货单", "采购进货"), in registration order; empty: not shown.
+    QString partyPageText, staffPageText;
+
+    // The goods movement report lists each line of the approved documents as one movement with this
+    // note, into the warehouse (movementIn) or out of it, at its place (movementOrder; the trade kinds
+    // take 1 to 4); empty: the report builds the kind's rows itself or leaves it out.
+    QString movementNote;
+    int movementOrder = 0;
+    bool movementIn = false;
+
     // The stock detail report's document filter: its caption (with accelerator) and place; empty:
     // not offered there.
     QString filterCaption;
@@ -141,6 +182,9 @@ struct DocKindDef {
     // closing removes them, header and lines.
     bool closedYearOpen = false;
     bool yearEndDeletes = false;
+    // The closing's summary rows of the kind and their place among the kinds' rows (yearEndOrder).
+    QList<YearEndCount> yearEndCounts;
+    int yearEndOrder = 0;
 
     bool approvable() const { return bool(post); }
     bool cancellable() const { return bool(reverse); }
@@ -148,6 +192,10 @@ struct DocKindDef {
     bool hasLines() const { return !lineTable.isEmpty(); }
     bool recordsApprover() const { return !checkerCol.isEmpty(); }
 
+    // "<kindCol>='<code>'": the kind's rows of its header table; empty without kindCol. kindIs() is
+    // the same as " and ..." to append to a where clause.
+    QString ownRows(const QString& alias = QString()) const;
+    QString kindIs(const QString& alias = QString()) const;
     // "<stateCol>=0" with the literal the column's type takes (for SQL; state is 0 or 1).
     QString stateIs(int state) const;
     // The table the kind's numbers are drawn from: its lines, the header when it has none.
@@ -171,6 +219,9 @@ const DocKindDef* KindOfDocNo(const QString& docNo);
 // What a kind lacks that its flags require (post without reverse, printable without templates,
 // movable without a date column, ...): one line each; empty when it is complete.
 QStringList MissingKindHooks(const DocKindDef& kind);
+// The codes of kinds without a line table that share their header table with another kind but carry
+// no kind column to tell their rows apart; empty when there are none.
+QStringList SharedHeaderClashes();
 
 // The built-in kinds carry their descriptions from the start; their steps are filled in by the
 // posting engine (InstallDocSteps) the first time it approves or cancels.

@@ -80,17 +80,20 @@ QString GetNewDocNoForDate(const QString& table, const QString& column, const QS
     const QString key = DocNoDayKey(prefix, day);
     QString largest = largestWithPrefix(table, column, key);
 
-    // Some kinds share their numbers with the counter's lines, the unsaved sales lines or the
-    // collection and payment entries: a number taken there is taken here too.
-    QStringList others;
-    for (const DocKindDef* k : KindsWithPrefix(prefix))
+    // Some kinds share their numbers with the counter's lines or the unsaved sales lines, and a kind
+    // without lines (the current-account entries) is numbered in its header table: a number taken
+    // there is taken here too.
+    QList<QPair<QString, QString>> others;
+    const auto also = [&](const QString& t, const QString& c) {
+        if (t != table && !others.contains(qMakePair(t, c))) others.append({t, c});
+    };
+    for (const DocKindDef* k : KindsWithPrefix(prefix)) {
         for (const QString& t : k->sharedNumberTables)
-            if (t != table && !others.contains(t)) others << t;
-    if (prefix == QLatin1String("YF") || prefix == QLatin1String("FK") || prefix == QLatin1String("YS") ||
-        prefix == QLatin1String("SK"))
-        others << QStringLiteral("jxc_ysyfk_dj");
-    for (const QString& other : others) {
-        const QString m = largestWithPrefix(other, QStringLiteral("gl_djh"), key);
+            also(t, QStringLiteral("gl_djh"));
+        if (!k->hasLines()) also(k->headerTable, k->numberCol);
+    }
+    for (const auto& [otherTable, otherColumn] : others) {
+        const QString m = largestWithPrefix(otherTable, otherColumn, key);
         if (m > largest) largest = m;
     }
 

@@ -115,7 +115,8 @@ ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker&
     const bool refuseShortage = !StrIsTrue(SysParam("cs_kc"));
     // With several copies of the number pending, only this operator's lines are this document.
     const bool clash =
-        GetSqlValue("select count(*) from " + k->headerTable + " where " + k->numberCol + "=?", {h.number})
+        GetSqlValue("select count(*) from " + k->headerTable + " where " + k->numberCol + "=?" + k->kindIs(),
+                    {h.number})
             .toInt() > 1;
     if (k->takesGoodsOut) {
         const QString shortage = CheckNegativeStock(h.number, h.warehouse, kind, clash ? h.owner : QString());
@@ -162,7 +163,8 @@ ApprovalOutcome ApproveDoc(const QString& kind, qint64 headerId, const DocAsker&
         return refuse(problem, h.number);
     }
 
-    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0),
+    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0) +
+               k->kindIs(),
            {h.number});
     k->post(h.number);
     t.commit();
@@ -184,8 +186,8 @@ ApprovalOutcome ApproveSalesDoc(qint64 headerId) {
 qint64 FindPendingHeaderId(const QString& kind, const QString& docNo) {
     const DocKindDef* k = FindKind(kind);
     if (!k) return 0;
-    const QString base =
-        "select id from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0);
+    const QString base = "select id from " + k->headerTable + " where " + k->numberCol + "=? and " +
+                         k->stateIs(0) + k->kindIs();
     const QString mine =
         GetSqlValue(base + " and a_name=? order by id limit 1", {docNo, session().CurOperName});
     if (!mine.isEmpty()) return mine.toLongLong();

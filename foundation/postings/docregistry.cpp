@@ -37,11 +37,11 @@ void attachPost(const QString& code, void (*post)(const QString&)) {
 // The approved header of the number (lowest id), or false.
 bool readApproved(const DocKindDef& k, const QString& docNo, CancelTarget& t) {
     auto col = [](const QString& c) { return c.isEmpty() ? QStringLiteral("''") : "coalesce(" + c + ",'')"; };
-    QSqlQuery q =
-        SelectSql("select id, " + col(k.dateCol) + ", " + col(k.warehouseCol) + ", " + col(k.partyCol) +
-                      ", " + col(k.checkerCol) + ", " + col(k.userCol) + " from " + k.headerTable +
-                      " where " + k.numberCol + "=? and " + k.stateIs(1) + " order by id limit 1",
-                  {docNo});
+    QSqlQuery q = SelectSql("select id, " + col(k.dateCol) + ", " + col(k.warehouseCol) + ", " +
+                                col(k.partyCol) + ", " + col(k.checkerCol) + ", " + col(k.userCol) +
+                                " from " + k.headerTable + " where " + k.numberCol + "=? and " +
+                                k.stateIs(1) + k.kindIs() + " order by id limit 1",
+                            {docNo});
     if (!q.next()) return false;
     t.kind = &k;
     t.docNo = docNo;
@@ -101,7 +101,7 @@ QString ClosedYearRefusal(const QString& date, bool cancelling) {
 QSqlQuery ListPendingDocs(const QString& kind, const QString& numberContains) {
     const DocKindDef* k = FindKind(kind);
     if (!k) throw DbError("unknown document kind " + kind);
-    QString sql = "select * from " + k->headerTable + " where " + k->stateIs(0);
+    QString sql = "select * from " + k->headerTable + " where " + k->stateIs(0) + k->kindIs();
     QVariantList p;
     if (!numberContains.isEmpty()) {
         sql += " and " + k->numberCol + " like ? escape '\\'";
@@ -172,11 +172,13 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
 
     Transaction tx;
     // A pending copy of the number would otherwise become a second saved document of it.
-    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0), {docNo});
+    RunSql("delete from " + k->headerTable + " where " + k->numberCol + "=? and " + k->stateIs(0) +
+               k->kindIs(),
+           {docNo});
     const QString approver =
         k->recordsApprover() ? ", " + k->checkDateCol + "='', " + k->checkerCol + "=''" : QString();
     if (RunSqlCount("update " + k->headerTable + " set " + k->stateIs(0) + approver + " where " +
-                        k->numberCol + "=? and " + k->stateIs(1),
+                        k->numberCol + "=? and " + k->stateIs(1) + k->kindIs(),
                     {docNo}) == 0) {
         // Another operator cancelled it since it was read.
         tx.rollback();

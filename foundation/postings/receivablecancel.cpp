@@ -10,18 +10,15 @@
 using namespace postings;
 
 namespace {
-struct Side {
-    QString partyKind, entryKind, movement, logText;
-};
-const Side kCollection{"kh", "SK", QStringLiteral("收款单"), QStringLiteral("取消审核收款单")};
-const Side kPayment{"ghs", "FK", QStringLiteral("付款单"), QStringLiteral("取消审核付款单")};
-
-bool unpost(const Side& side, const QString& entryNo) {
+// The entry kinds of the registry: their party kind (k_type), their code (k_djlx), the movement of
+// their cash-journal rows (their title) and the log text of a cancellation.
+bool unpost(const QString& code, const QString& entryNo) {
+    const DocKindDef& side = *FindKind(code);
     Transaction t;
     QSqlQuery q =
         SelectSql("select id, k_ghskh, k_rq, k_fkfs from jxc_ysyfk_dj where gl_djh=? and k_type=? and "
                   "k_djlx=? and coalesce(k_check,0)=1 order by id limit 1",
-                  {entryNo, side.partyKind, side.entryKind});
+                  {entryNo, side.partyKind, side.code});
     if (!q.next()) return false;
     const qint64 id = q.value(0).toLongLong();
     const QString party = Txt(q, 1), date = Txt(q, 2), account = Txt(q, 3);
@@ -30,11 +27,11 @@ bool unpost(const Side& side, const QString& entryNo) {
                     "coalesce(k_check,0)=1",
                     {id}) != 1)
         return false;
-    RunSql("delete from jxc_ysyfk where gl_djh=? and k_djlx=?", {entryNo, side.entryKind});
-    RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {entryNo, side.movement});
+    RunSql("delete from jxc_ysyfk where gl_djh=? and k_djlx=?", {entryNo, side.code});
+    RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {entryNo, side.title});
     RecalcAccountBalances(party, side.partyKind, date);
     RecalcCashBalances(account, date);
-    WriteLog(side.logText + entryNo);
+    WriteLog(side.logCancel + entryNo);
     t.commit();
     return true;
 }
@@ -42,7 +39,8 @@ bool unpost(const Side& side, const QString& entryNo) {
 // The document kind an entry can settle: a collection (SK) settles a customer's sale or return, a
 // payment (FK) a supplier's, found by the number's prefix among the kinds paid back on.
 const DocKindDef* settledDoc(const QString& entryKind, const QString& docNo) {
-    const QString party = entryKind == QLatin1String("SK") ? QStringLiteral("kh") : QStringLiteral("ghs");
+    const DocKindDef* entry = FindKind(entryKind);
+    const QString party = entry ? entry->partyKind : QString();
     for (const DocKindDef* k : KindsWithPrefix(docNo.left(2)))
         if (!k->paidBackCol.isEmpty() && k->partyKind == party) return k;
     return nullptr;
@@ -50,11 +48,11 @@ const DocKindDef* settledDoc(const QString& entryKind, const QString& docNo) {
 } // namespace
 
 bool UnpostReceivableDoc(const QString& entryNo) {
-    return unpost(kCollection, entryNo);
+    return unpost(QStringLiteral("SK"), entryNo);
 }
 
 bool UnpostPayableDoc(const QString& entryNo) {
-    return unpost(kPayment, entryNo);
+    return unpost(QStringLiteral("FK"), entryNo);
 }
 
 void ReleaseDocSettlement(const QString& entryNo, const QString& entryKind) {

@@ -54,9 +54,10 @@ void RemoveLedgerRows(const QString& docNo, const QString& flag, RecalcSet& rc) 
     };
     QList<Pair> pairs;
     {
-        QSqlQuery q = SelectSql("select g_sn, ck_sn, min(gl_kdrq), max(gl_xjkc) from jxc_goodslist where gl_djh=? "
-                                "and gl_flag=? and g_sn<>? group by g_sn, ck_sn",
-                                {docNo, flag, pseudo});
+        QSqlQuery q =
+            SelectSql("select g_sn, ck_sn, min(gl_kdrq), max(gl_xjkc) from jxc_goodslist where gl_djh=? "
+                      "and gl_flag=? and g_sn<>? group by g_sn, ck_sn",
+                      {docNo, flag, pseudo});
         while (q.next()) {
             rc.stock(Txt(q, 0), Txt(q, 1), Txt(q, 2));
             pairs.append({Txt(q, 0), Txt(q, 1), q.value(3)});
@@ -81,41 +82,19 @@ const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 enum class Trade { Purchase, PurchaseReturn, Sale, SalesReturn };
 
-// What the posting of each trade kind wrote besides its ledger rows; the rest of the kind is in the
-// registry.
+// The reverse step of each trade kind; what the kind's posting wrote is in the registry.
 struct TradeKind {
     Trade trade;
-    QString code;          // "CJ" ...
-    QString flag;          // ledger movement code
-    QStringList movements; // xj_dlx of the journal rows the posting writes
-    bool expenses;         // freight and packing the shop paid
-    QString partyKind;
-    QString userCountCol; // the salesman's count the posting raised
+    const DocKindDef& d;
 };
 
-const TradeKind& kindOf(Trade t) {
-    static TradeKind kinds[] = {
-        {Trade::Purchase,
-         "CJ",
-         "",
-         {QStringLiteral("采购进货"), QStringLiteral("费用付款")},
-         true,
-         "",
-         "u_cgpl"},
-        {Trade::PurchaseReturn, "CT", "", {QStringLiteral("采购退货")}, false, "", "u_cgpl"},
-        {Trade::Sale, "XS", "", {QStringLiteral("商品销售"), QStringLiteral("费用付款")}, true, "", "u_xspl"},
-        {Trade::SalesReturn, "XT", "", {QStringLiteral("顾客退货")}, false, "", "u_xspl"},
-    };
-    static const bool filled = [] {
-        for (TradeKind& k : kinds) {
-            const DocKindDef& d = *FindKind(k.code);
-            k.flag = d.ledgerFlag;
-            k.partyKind = d.partyKind;
-        }
-        return true;
-    }();
-    (void)filled;
-    return kinds[static_cast<int>(t)];
+const QString& tradeCode(Trade t) {
+    static const QString codes[] = {"CJ", "CT", "XS", "XT"};
+    return codes[static_cast<int>(t)];
+}
+
+TradeKind kindOf(Trade t) {
+    return {t, *FindKind(tradeCode(t))};
 }
 
 // The counter's own rows of a sale or return it derived, and the member it booked.
@@ -133,8 +112,7 @@ CounterLink counterLink(const TradeKind& k, qint64 headerId) {
         cols = QStringLiteral("coalesce(th_qk,0), coalesce(hy_sn,'')");
     else
         return c;
-    const DocKindDef& d = *FindKind(k.code);
-    QSqlQuery q = SelectSql("select " + cols + " from " + d.headerTable + " where id=?", {headerId});
+    QSqlQuery q = SelectSql("select " + cols + " from " + k.d.headerTable + " where id=?", {headerId});
     if (!q.next()) return c;
     c.fromCounter = k.trade == Trade::Sale ? q.value(0).toInt() == 1 : q.value(0).toInt() != 0;
     c.member = Txt(q, 1).trimmed();
@@ -273,15 +251,19 @@ QString followUpBlock(const TradeKind& k, const QString& docNo) {
     if (k.trade == Trade::Purchase || k.trade == Trade::Sale) {
         const bool buy = k.trade == Trade::Purchase;
         const QString ret = GetSqlValue(
-            buy ? "select t.gl_djh from jxc_jhsp l join jxc_thsp t on t.id2=l.id2 where l.j_sn=? and l.id2<>0 "
+            buy ? "select t.gl_djh from jxc_jhsp l join jxc_thsp t on t.id2=l.id2 where l.j_sn=? and "
+                  "l.id2<>0 "
                   "order by t.id limit 1"
                 : "select t.gl_djh from jxc_lsxssp l join jxc_xsthsp t on t.id2=l.id2 where l.gl_djh=? and "
                   "l.id2<>0 order by t.id limit 1",
             {docNo});
         if (!ret.isEmpty())
-            return QStringLiteral("该单据") + docNo + (buy ? QStringLiteral("已取消入库，不能取消审核！")
-                                                            : QStringLiteral("已取消出库，不能取消审核！")) +
-                   kCrLf2 + (buy ? QStringLiteral("请先取消审核采购退货单：") : QStringLiteral("请先取消审核顾客退货单：")) +
+            return QStringLiteral("该单据") + docNo +
+                   (buy ? QStringLiteral("已取消入库，不能取消审核！")
+                        : QStringLiteral("已取消出库，不能取消审核！")) +
+                   kCrLf2 +
+                   (buy ? QStringLiteral("请先取消审核采购退货单：")
+                        : QStringLiteral("请先取消审核顾客退货单：")) +
                    ret + QStringLiteral("，然后再取消审核！");
     }
     return settlementBlock(k, docNo);
@@ -316,7 +298,7 @@ std::vector<Row> documentRows(const TradeKind& k, const QString& docNo) {
             "select g.id, g.g_sn, g.gl_sl, g.gl_je, g.gl_dj, g.gl_sl, g.g_xlh, g.gl_kdrq, coalesce(g.id2,0) "
             "from jxc_goodslist g ";
     sql += "where g.gl_djh=? and g.gl_flag=? and g.g_sn<>? order by g.id";
-    QSqlQuery q = SelectSql(sql, {docNo, k.flag, kPseudoGoods});
+    QSqlQuery q = SelectSql(sql, {docNo, k.d.ledgerFlag, kPseudoGoods});
     std::set<qint64> seen;
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
@@ -395,10 +377,11 @@ int reverseSalesReturn(const Header& h, const std::vector<Row>& rows) {
 // ---- Rows the approval wrote ---------------------------------------------------------------------
 
 void removeMoneyRows(const TradeKind& k, const Header& h, const QString& docNo, RecalcSet& rc) {
+    const QStringList& movements = k.d.cashMovements;
     QVariantList cashParams{docNo};
-    for (const QString& m : k.movements)
+    for (const QString& m : movements)
         cashParams << m;
-    const QString cashWhere = "gl_djh=? and xj_dlx in (" + Placeholders(int(k.movements.size())) + ")";
+    const QString cashWhere = "gl_djh=? and xj_dlx in (" + Placeholders(int(movements.size())) + ")";
     {
         QSqlQuery q = SelectSql("select coalesce(xj_kmmc,''), min(xj_rq) from jxc_xjyh where " + cashWhere +
                                     " group by coalesce(xj_kmmc,'')",
@@ -408,34 +391,34 @@ void removeMoneyRows(const TradeKind& k, const Header& h, const QString& docNo, 
     }
     RunSql("delete from jxc_xjyh where " + cashWhere, cashParams);
 
-    if (k.expenses)
+    if (k.d.writesExpenses)
         RunSql("delete from jxc_yyfy where gl_djh=? and fy_lx in (?, ?)",
                {docNo, QStringLiteral("运费"), QStringLiteral("包装费")});
 
-    rc.account(h.party, k.partyKind, h.date);
+    rc.account(h.party, k.d.partyKind, h.date);
     {
         QSqlQuery q =
             SelectSql("select k_ghskh, k_type, min(k_rq) from jxc_ysyfk where gl_djh=? and k_djlx=? "
                       "group by k_ghskh, k_type",
-                      {docNo, k.code});
+                      {docNo, k.d.code});
         while (q.next())
             rc.account(Txt(q, 0), Txt(q, 1), Txt(q, 2));
     }
-    RunSql("delete from jxc_ysyfk where gl_djh=? and k_djlx=?", {docNo, k.code});
+    RunSql("delete from jxc_ysyfk where gl_djh=? and k_djlx=?", {docNo, k.d.code});
 
     {
         QSqlQuery q =
             SelectSql("select fp_ghskh, fp_type, min(fp_rq) from jxc_fpdjb where gl_djh=? and fp_djlx=? "
                       "group by fp_ghskh, fp_type",
-                      {docNo, k.code});
+                      {docNo, k.d.code});
         while (q.next())
             rc.invoice(Txt(q, 0), Txt(q, 1), Txt(q, 2));
     }
-    RunSql("delete from jxc_fpdjb where gl_djh=? and fp_djlx=?", {docNo, k.code});
+    RunSql("delete from jxc_fpdjb where gl_djh=? and fp_djlx=?", {docNo, k.d.code});
 }
 
 void reverseTrade(Trade trade, const CancelTarget& h) {
-    const TradeKind& k = kindOf(trade);
+    const TradeKind k{trade, *h.kind};
     const DocKindDef& d = *h.kind;
     const QString& docNo = h.docNo;
     const CounterLink counter = counterLink(k, h.headerId);
@@ -476,16 +459,16 @@ void reverseTrade(Trade trade, const CancelTarget& h) {
     }
 
     // The purchase kinds averaged their goods in; the sales kinds left costs alone.
-    RestoreStockBefore(docNo, k.flag, trade == Trade::Purchase || trade == Trade::PurchaseReturn);
+    RestoreStockBefore(docNo, d.ledgerFlag, trade == Trade::Purchase || trade == Trade::PurchaseReturn);
     RecalcSet rc;
-    unapprove::RemoveLedgerRows(docNo, k.flag, rc);
+    unapprove::RemoveLedgerRows(docNo, d.ledgerFlag, rc);
     removeMoneyRows(k, h, docNo, rc);
     rc.run();
     month.refresh();
     // The salesman's count goes back with the posting that raised it; a return made of tied rows only
     // was never counted.
     if (rows.empty() || tied < int(rows.size()))
-        RunSql("update jxc_user set " + k.userCountCol + "=coalesce(" + k.userCountCol + ",0)-1 where u_sn=?",
+        RunSql("update jxc_user set " + d.userCountCol + "=coalesce(" + d.userCountCol + ",0)-1 where u_sn=?",
                {h.userSn});
 }
 
@@ -502,10 +485,10 @@ namespace unapprove {
 void AttachTradeSteps() {
     const Trade trades[] = {Trade::Purchase, Trade::PurchaseReturn, Trade::Sale, Trade::SalesReturn};
     for (Trade trade : trades) {
-        const TradeKind& k = kindOf(trade);
-        DocKindDef d = *FindKind(k.code);
+        DocKindDef d = *FindKind(tradeCode(trade));
         if (d.reverse) continue;
-        d.cancelBlock = [&k](const QString& docNo) {
+        d.cancelBlock = [trade](const QString& docNo) {
+            const TradeKind k = kindOf(trade);
             const QString held = followUpBlock(k, docNo);
             return held.isEmpty() ? purchaseHoldBlock(k, docNo) : held;
         };

@@ -25,16 +25,15 @@ const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 enum class Move { Transfer, Split, Bundle, Loss, Overflow };
 
-// The registry's kind of each stock movement, and whether its approval wrote a cost-difference entry.
+// The reverse step of each stock movement kind; what its posting wrote is in the registry.
 struct StockKind {
     Move move;
     QString code;
-    bool expenses;
 };
 
 const StockKind kStockKinds[] = {
-    {Move::Transfer, "DB", false}, {Move::Split, "CF", true},    {Move::Bundle, "KB", true},
-    {Move::Loss, "BS", true},      {Move::Overflow, "BY", true},
+    {Move::Transfer, "DB"}, {Move::Split, "CF"},    {Move::Bundle, "KB"},
+    {Move::Loss, "BS"},     {Move::Overflow, "BY"},
 };
 
 struct StockRow {
@@ -50,16 +49,17 @@ std::vector<StockRow> documentRows(const QString& docNo, const QString& flag) {
                   "where gl_djh=? and gl_flag=? and g_sn<>? order by id",
                   {docNo, flag, kPseudoGoods});
     while (q.next())
-        rows.push_back({q.value(0).toLongLong(), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 4), Dec(q, 5), Dec(q, 6),
-                        Dec(q, 7), Dec(q, 8)});
+        rows.push_back({q.value(0).toLongLong(), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 4), Dec(q, 5),
+                        Dec(q, 6), Dec(q, 7), Dec(q, 8)});
     return rows;
 }
 
 // The month rows of every warehouse and goods item the document's ledger rows name, from its month on.
 MonthRowsRefresh documentMonths(const QString& docNo, const QString& flag, const QString& date) {
     QStringList warehouses, goods;
-    QSqlQuery q = SelectSql("select distinct ck_sn, g_sn from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>?",
-                            {docNo, flag, kPseudoGoods});
+    QSqlQuery q =
+        SelectSql("select distinct ck_sn, g_sn from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>?",
+                  {docNo, flag, kPseudoGoods});
     while (q.next()) {
         warehouses << Txt(q, 0);
         goods << Txt(q, 1);
@@ -127,7 +127,7 @@ void reverseStock(const StockKind& k, const CancelTarget& t) {
     unapprove::RemoveLedgerRows(t.docNo, t.kind->ledgerFlag, rc);
     // The cost-difference entry the approval wrote carries the number; entries that only mention it
     // in their note belong to someone else.
-    if (k.expenses) RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
+    if (t.kind->writesExpenses) RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
     rc.run();
     month.refresh();
 }
@@ -175,14 +175,14 @@ void reverseStocktake(const CancelTarget& t) {
     std::vector<CountedRow> rows;
     MonthRowsRefresh month = documentMonths(t.docNo, "pd", t.date);
     {
-        QSqlQuery q = SelectSql(
-            "select g.g_sn, g.ck_sn, g.gl_kdrq, l.g_xlh2, l.g_xlh, g.gl_sl, g.gl_zje, l.pd_sl "
-            "from jxc_goodslist g join jxc_kcpdsp l on l.gl_djh=g.gl_djh and l.id2=g.id2 "
-            "where g.gl_djh=? and g.gl_flag='pd' order by g.id",
-            {t.docNo});
+        QSqlQuery q =
+            SelectSql("select g.g_sn, g.ck_sn, g.gl_kdrq, l.g_xlh2, l.g_xlh, g.gl_sl, g.gl_zje, l.pd_sl "
+                      "from jxc_goodslist g join jxc_kcpdsp l on l.gl_djh=g.gl_djh and l.id2=g.id2 "
+                      "where g.gl_djh=? and g.gl_flag='pd' order by g.id",
+                      {t.docNo});
         while (q.next())
-            rows.push_back({Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 4), Dec(q, 5), Dec(q, 6),
-                            Dec(q, 7)});
+            rows.push_back(
+                {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 4), Dec(q, 5), Dec(q, 6), Dec(q, 7)});
     }
     for (const CountedRow& r : rows) {
         MoveStock(r.goods, r.warehouse, -r.difference, -r.difference, Decimal(), false);
@@ -190,14 +190,15 @@ void reverseStocktake(const CancelTarget& t) {
         const bool countedSerials = !SplitSerialList(r.counted).isEmpty();
         if (!countedSerials && !r.countedQty.isZero()) continue; // the approval left the serials alone
         // Serials the count found missing come back; serials it found that were not in stock go out.
-        const QString missing = countedSerials ? RemoveListItems(r.serialsBefore, r.counted) : r.serialsBefore;
+        const QString missing =
+            countedSerials ? RemoveListItems(r.serialsBefore, r.counted) : r.serialsBefore;
         SetSerialsStock(r.goods, r.warehouse, missing, r.date, "1");
         if (countedSerials)
             SetSerialsStock(r.goods, r.warehouse, RemoveListItems(r.counted, r.serialsBefore), r.date, "0");
     }
     RecalcSet rc;
     unapprove::RemoveLedgerRows(t.docNo, "pd", rc);
-    RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
+    if (t.kind->writesExpenses) RunSql("delete from jxc_yyfy where gl_djh=?", {t.docNo});
     rc.run();
     month.refresh();
 }

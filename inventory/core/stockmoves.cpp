@@ -1,5 +1,6 @@
 #include "stockmoves.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "goodscodes.h"
 #include "kccx.h"
 #include "oplog.h"
@@ -9,6 +10,7 @@
 #include "settingscache.h"
 #include "textutil.h"
 #include "transaction.h"
+#include <algorithm>
 
 namespace inventory {
 
@@ -41,8 +43,6 @@ QString sourceSelect(const Source& s) {
 
 QList<Source> movementSources() {
     const QString wh = " left join jxc_ckxx c on c.ck_sn=h.ck_sn left join jxc_user u on u.u_sn=h.u_sn";
-    const QString supplier = " left join jxc_ghsxx p on p.ghs_sn=h.ghs_sn";
-    const QString customer = " left join jxc_khxx p on p.kh_sn=h.kh_sn";
     // Each document kind: its header h, lines l, warehouse c and employee u.
     const auto lines = [&](int xh, const QString& note, const QString& header, const QString& lineTable,
                            const QString& key, const QString& date, const QString& partyJoin,
@@ -66,14 +66,27 @@ QList<Source> movementSources() {
                       "h." + status + "=1"};
     };
     QList<Source> s;
-    s << lines(1, QStringLiteral("进货入库"), "jxc_jhd", "jxc_jhsp", "j_sn", "j_jhrq", supplier, "p.ghs_name",
-               "l.jh_sl", "0", "jh", "j_status");
-    s << lines(2, QStringLiteral("退货出库"), "jxc_thd", "jxc_thsp", "gl_djh", "th_thrq", supplier,
-               "p.ghs_name", "0", "l.th_sl", "th", "th_status");
-    s << lines(3, QStringLiteral("销售出库"), "jxc_lsxsd", "jxc_lsxssp", "gl_djh", "ls_xsrq", customer,
-               "p.kh_name", "0", "l.ls_sl", "ls", "ls_status");
-    s << lines(4, QStringLiteral("退货入库"), "jxc_xsthd", "jxc_xsthsp", "gl_djh", "th_xsrq", customer,
-               "p.kh_name", "l.th_sl", "0", "th", "th_status");
+    // The kinds whose lines are plain movements in or out, in their places.
+    QList<const DocKindDef*> plain;
+    for (const DocKindDef* k : AllKinds())
+        if (!k->movementNote.isEmpty()) plain << k;
+    std::stable_sort(plain.begin(), plain.end(), [](const DocKindDef* a, const DocKindDef* b) {
+        return a->movementOrder < b->movementOrder;
+    });
+    for (const DocKindDef* k : plain) {
+        const QString p = k->qtyCol.left(k->qtyCol.indexOf('_'));
+        const QString qty = "l." + k->qtyCol;
+        QString partyJoin, partyName = QStringLiteral("''");
+        if (!k->partyCol.isEmpty()) {
+            partyJoin = " left join " + k->partyTable + " p on p." + k->partyCol + "=h." + k->partyCol;
+            partyName = "p." + k->partyKind + "_name";
+        }
+        Source src =
+            lines(k->movementOrder, k->movementNote, k->headerTable, k->lineTable, k->numberCol, k->dateCol,
+                  partyJoin, partyName, k->movementIn ? qty : "0", k->movementIn ? "0" : qty, p, k->stateCol);
+        src.condition = "h." + k->stateIs(1);
+        s << src;
+    }
     // Transfers: an outgoing row in the source warehouse and an incoming one in the target.
     const QString transfer = QStringLiteral(
         "jxc_kcdbd h join jxc_dbsp l on l.gl_djh=h.gl_djh left join jxc_ckxx co on co.ck_sn=h.ck_out "

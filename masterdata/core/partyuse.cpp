@@ -24,15 +24,17 @@ QList<TableRef> accountRefs(const QString& partyKind) {
 QList<TableRef> DocumentTableRefs(RefKind kind) {
     QList<TableRef> out;
     for (const DocKindDef* k : AllKinds()) {
+        // Kinds sharing a header table look only at their own rows there.
+        const QString own = k->ownRows();
         switch (kind) {
         case RefKind::Customer:
-            if (k->partyKind == QLatin1String("kh")) out << TableRef{k->headerTable, k->partyCol, {}};
+            if (k->partyKind == QLatin1String("kh")) out << TableRef{k->headerTable, k->partyCol, own};
             break;
         case RefKind::Supplier:
-            if (k->partyKind == QLatin1String("ghs")) out << TableRef{k->headerTable, k->partyCol, {}};
+            if (k->partyKind == QLatin1String("ghs")) out << TableRef{k->headerTable, k->partyCol, own};
             break;
         case RefKind::Warehouse:
-            if (!k->warehouseCol.isEmpty()) out << TableRef{k->headerTable, k->warehouseCol, {}};
+            if (!k->warehouseCol.isEmpty()) out << TableRef{k->headerTable, k->warehouseCol, own};
             break;
         }
     }

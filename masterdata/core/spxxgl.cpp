@@ -22,7 +22,8 @@ struct GoodsRef {
 QList<GoodsRef> goodsRefs() {
     QList<GoodsRef> refs;
     for (const DocKindDef* k : AllKinds()) {
-        refs.append({k->lineTable, k->numberCol});
+        // A kind whose header is the whole document (a current-account entry) names no goods.
+        if (k->hasLines()) refs.append({k->lineTable, k->numberCol});
         if (k->headerNamesGoods) refs.append({k->headerTable, k->numberCol});
     }
     const char* const others[][2] = {

@@ -1,5 +1,6 @@
 #include "zhgl.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "mdutil.h"
 #include "party.h"
 #include "rights.h"
@@ -7,41 +8,20 @@
 #include "settingscache.h"
 
 namespace {
-struct DocSource {
-    const char* prefix;
-    const char* table;
-    const char* number;
-    const char* state;
-    const char* due;
-    const char* paid;
-    const char* party; // kh_sn / ghs_sn
-    const char* partyTable;
-    const char* partySn;
-};
-const DocSource kPurchase{"CJ",     "jxc_jhd", "j_sn",      "j_status", "j_yfje",
-                          "j_sfje", "ghs_sn",  "jxc_ghsxx", "ghs_sn"};
-const DocSource kPurchaseReturn{"CT",      "jxc_thd", "gl_djh",    "th_status", "th_yfje",
-                                "th_sfje", "ghs_sn",  "jxc_ghsxx", "ghs_sn"};
-const DocSource kSale{"XS",      "jxc_lsxsd", "gl_djh",   "ls_status", "ls_yfje",
-                      "ls_sfje", "kh_sn",     "jxc_khxx", "kh_sn"};
-const DocSource kSaleReturn{"XT",      "jxc_xsthd", "gl_djh",   "th_status", "th_yfje",
-                            "th_sfje", "kh_sn",     "jxc_khxx", "kh_sn"};
-
 bool restricted() {
     return SysParams().cs_cgyh == QLatin1String("1") && session().CurRoleSn != kAdminRoleSn;
 }
 
-QString docSelect(const DocSource& s, int order, const QString& typeText, const QString& typeField,
+QString docSelect(const DocKindDef& k, int order, const QString& typeText, const QString& typeField,
                   const QString& byColumn, const QString& partnerSn, QVariantList& params) {
-    QString sql =
-        QStringLiteral("select d.%1 as djh, c.ck_name, d.%2 as yfje, d.%3 as sfje, u.u_name, cast(? as varchar(16)) as %4, "
-                       "%5 as kindorder from %6 d inner join jxc_user u on u.u_sn = d.u_sn "
-                       "inner join jxc_ckxx c on c.ck_sn = d.ck_sn inner join %7 p on p.%8 = d.%9 "
-                       "where d.%10 = 1 and d.%11 = ?")
-            .arg(QLatin1String(s.number), QLatin1String(s.due), QLatin1String(s.paid), typeField)
-            .arg(order)
-            .arg(QLatin1String(s.table), QLatin1String(s.partyTable), QLatin1String(s.partySn),
-                 QLatin1String(s.party), QLatin1String(s.state), byColumn);
+    QString sql = QStringLiteral("select d.%1 as djh, c.ck_name, d.%2 as yfje, d.%3 as sfje, u.u_name, "
+                                 "cast(? as varchar(16)) as %4, "
+                                 "%5 as kindorder from %6 d inner join jxc_user u on u.u_sn = d.u_sn "
+                                 "inner join jxc_ckxx c on c.ck_sn = d.ck_sn inner join %7 p on p.%8 = d.%8 "
+                                 "where d.%9 and d.%10 = ?")
+                      .arg(k.numberCol, k.dueCol, k.paidCol, typeField)
+                      .arg(order)
+                      .arg(k.headerTable, k.partyTable, k.partyCol, k.stateIs(1), byColumn);
     params << typeText << partnerSn;
     if (restricted()) {
         sql += QStringLiteral(" and (',' || coalesce(c.ck_asn, '') || ',') like ? escape '\\'");
@@ -50,18 +30,34 @@ QString docSelect(const DocSource& s, int order, const QString& typeText, const 
     return sql;
 }
 
+// The kinds a page lists, in their order: a party page the kinds of its party, the salesman page
+// every kind it shows.
+QList<const DocKindDef*> pageKinds(OverviewKind kind) {
+    QList<const DocKindDef*> out;
+    for (const DocKindDef* k : AllKinds()) {
+        if (kind == OverviewKind::Salesman ? k->staffPageText.isEmpty() : k->partyPageText.isEmpty())
+            continue;
+        if (kind == OverviewKind::Supplier && k->partyKind != QLatin1String("ghs")) continue;
+        if (kind == OverviewKind::Customer && k->partyKind != QLatin1String("kh")) continue;
+        out << k;
+    }
+    return out;
+}
+
 QString ledgerLines() {
     return QStringLiteral(
         "select l.g_sn, g.g_name, g.dw_name, l.gl_dj as dj, l.gl_sl as sl, l.gl_zje as je, "
         "l.gl_tax as tax, l.gl_dj as taxdj, l.gl_taxje as taxje, l.gl_zje as zje from "
         "jxc_goodslist l left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id");
 }
-QString purchaseLines(const char* table, const char* number, const char* p) {
+// A supplier's documents show their own lines; the line columns carry the prefix of the quantity.
+QString ownLines(const DocKindDef& k) {
+    const QString p = k.qtyCol.left(k.qtyCol.indexOf('_'));
     return QStringLiteral(
                "select l.g_sn, g.g_name, g.dw_name, l.%2_dj as dj, l.%2_sl as sl, l.%2_je as je, "
                "l.%2_tax as tax, l.%2_taxdj as taxdj, l.%2_taxje as taxje, l.%2_zje as zje from %1 l "
                "left join jxc_goods g on g.g_sn = l.g_sn where l.%3 = ? order by l.id")
-        .arg(QLatin1String(table), QLatin1String(p), QLatin1String(number));
+        .arg(k.lineTable, p, k.numberCol);
 }
 
 struct NoteTarget {
@@ -102,39 +98,32 @@ QString OverviewTypeField(OverviewKind kind) {
 
 QString OverviewDocumentsSql(OverviewKind kind, const QString& sn, QVariantList& params) {
     const QString f = OverviewTypeField(kind);
+    const QString by = kind == OverviewKind::Salesman ? QStringLiteral("u_sn") : QString();
     QStringList parts;
-    switch (kind) {
-    case OverviewKind::Supplier:
-        parts << docSelect(kPurchase, 1, QStringLiteral("进货单"), f, "ghs_sn", sn, params)
-              << docSelect(kPurchaseReturn, 2, QStringLiteral("退货单"), f, "ghs_sn", sn, params);
-        break;
-    case OverviewKind::Customer:
-        parts << docSelect(kSale, 1, QStringLiteral("销售单"), f, "kh_sn", sn, params)
-              << docSelect(kSaleReturn, 2, QStringLiteral("退货单"), f, "kh_sn", sn, params);
-        break;
-    case OverviewKind::Salesman:
-        parts << docSelect(kPurchase, 1, QStringLiteral("采购进货"), f, "u_sn", sn, params)
-              << docSelect(kPurchaseReturn, 2, QStringLiteral("采购退货"), f, "u_sn", sn, params)
-              << docSelect(kSale, 3, QStringLiteral("商品销售"), f, "u_sn", sn, params)
-              << docSelect(kSaleReturn, 4, QStringLiteral("销售退货"), f, "u_sn", sn, params);
-        break;
-    }
+    int order = 0;
+    for (const DocKindDef* k : pageKinds(kind))
+        parts << docSelect(*k, ++order, kind == OverviewKind::Salesman ? k->staffPageText : k->partyPageText,
+                           f, by.isEmpty() ? k->partyCol : by, sn, params);
     return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
            QStringLiteral(") docs order by kindorder, djh");
 }
 
+bool OverviewPreviewsDoc(OverviewKind kind, const QString& docNo) {
+    if (kind == OverviewKind::Salesman) return true;
+    const QString prefix = docNo.left(2).toUpper();
+    for (const DocKindDef* k : pageKinds(kind))
+        if (k->prefix == prefix) return true;
+    return false;
+}
+
 QString OverviewLinesSql(OverviewKind kind, const QString& docNo, QVariantList& params) {
     const QString prefix = docNo.left(2).toUpper();
-    const bool purchase = prefix == QLatin1String("CJ") || prefix == QLatin1String("CT");
-    const bool sales = prefix == QLatin1String("XS") || prefix == QLatin1String("XT");
-    if ((kind == OverviewKind::Supplier && !purchase) || (kind == OverviewKind::Customer && !sales) ||
-        (!purchase && !sales))
-        return QString();
-    params << docNo;
-    if (kind == OverviewKind::Supplier)
-        return prefix == QLatin1String("CJ") ? purchaseLines("jxc_jhsp", "j_sn", "jh")
-                                             : purchaseLines("jxc_thsp", "gl_djh", "th");
-    return ledgerLines();
+    for (const DocKindDef* k : pageKinds(kind)) {
+        if (k->prefix != prefix) continue;
+        params << docNo;
+        return kind == OverviewKind::Supplier ? ownLines(*k) : ledgerLines();
+    }
+    return QString();
 }
 
 bool PartyAccountBalance(OverviewKind kind, const QString& sn, Decimal* balance) {

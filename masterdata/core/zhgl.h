@@ -21,6 +21,8 @@ QString OverviewTypeField(OverviewKind kind);
 // The lines of a document by the first two letters of its number: g_sn, g_name, dw_name, dj, sl,
 // je, tax, taxdj, taxje, zje. "" for a prefix the page does not show.
 QString OverviewLinesSql(OverviewKind kind, const QString& docNo, QVariantList& params);
+// Whether the page previews the document of that number: a party page only its own kinds.
+bool OverviewPreviewsDoc(OverviewKind kind, const QString& docNo);
 
 // The newest running balance of the party's current account; false when it has none.
 bool PartyAccountBalance(OverviewKind kind, const QString& partnerSn, Decimal* balance);

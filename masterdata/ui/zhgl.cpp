@@ -373,11 +373,7 @@ void TOverviewPage::showLines() {
 void TOverviewPage::previewDoc() {
     if (Ctl<QTabWidget>(this, "pageControl")->currentIndex() != 0 || !hasCurrent()) return;
     const QString no = currentText("djh");
-    const QString prefix = no.left(2).toUpper();
-    const bool purchase = prefix == QLatin1String("CJ") || prefix == QLatin1String("CT");
-    const bool sales = prefix == QLatin1String("XS") || prefix == QLatin1String("XT");
-    if ((m_kind == OverviewKind::Supplier && !purchase) || (m_kind == OverviewKind::Customer && !sales))
-        return;
+    if (!OverviewPreviewsDoc(m_kind, no)) return;
     PreviewStoredDoc(no, this);
 }
 

@@ -121,6 +121,13 @@ TEST_F(YearEnd, SummaryRowsCountApprovedDocumentsOfTheYearAndBefore) {
     EXPECT_EQ(r[0], (QStringList{"2025", "采购进货单", "2", "18", "1560"}));
     EXPECT_EQ(r[2], (QStringList{"2025", "商品销售单", "1", "4", "600"}));
     EXPECT_EQ(r[14], (QStringList{"2025", "赠品兑换单", "0", "0", "0"}));
+    QStringList labels;
+    for (const QStringList& row : r)
+        labels << row[1];
+    EXPECT_EQ(labels,
+              (QStringList{"采购进货单", "采购退货单", "商品销售单", "顾客退货单", "商品入库单", "商品出库单",
+                           "库存调拨单", "商品报损单", "商品报溢单", "被拆分商品", "拆分成的商品",
+                           "捆绑成的商品", "被捆绑的商品", "库存盘点单", "赠品兑换单"}));
     // A year closed once is refused; an earlier year finds nothing left and writes zeros.
     EXPECT_EQ(RunYearEndClosing("2025").text, QStringLiteral("2025年已经结算过了，不能重复结算！"));
     ASSERT_TRUE(RunYearEndClosing("2024").ok);

@@ -400,6 +400,20 @@ TEST_F(PartyWindows, AKindRegisteredLaterKeepsItsPartiesFromBeingDeleted) {
     EXPECT_EQ(o.text, QStringLiteral("该客户已发生过业务，不能删除！"));
 }
 
+// The current-account entries are kinds of one table: a supplier's payment keeps the supplier of
+// its code from being deleted, never the customer that shares the code.
+TEST_F(PartyWindows, AnEntryKeepsOnlyThePartyOfItsOwnSide) {
+    addCustomer("100004", QStringLiteral("同号客户"));
+    addSupplier("100004", QStringLiteral("同号供货商"));
+    RunSql("insert into jxc_ysyfk_dj (gl_djh, k_type, k_djlx, k_ghskh, k_check) values "
+           "('FK26121610001', 'ghs', 'FK', '100004', 0)");
+    EXPECT_TRUE(CheckPartyDelete(PartyKind::Customer, "100004").ok);
+    EXPECT_FALSE(CheckPartyDelete(PartyKind::Supplier, "100004").ok);
+    RunSql("update jxc_ysyfk_dj set k_type='kh', k_djlx='SK'");
+    EXPECT_FALSE(CheckPartyDelete(PartyKind::Customer, "100004").ok);
+    EXPECT_TRUE(CheckPartyDelete(PartyKind::Supplier, "100004").ok);
+}
+
 // A customer and a supplier that share code and name: renaming the customer rewrites the rows of the
 // sales documents and collections only, the supplier's purchase, return and payment rows keep the name.
 TEST_F(PartyWindows, RenameOfACustomerLeavesTheSupplierOfTheSameCodeAndName) {

@@ -1,6 +1,8 @@
 // Printing stored documents: header variables, line queries and the installed templates.
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "docreport.h"
+#include "docvars.h"
 #include "reportexpr.h"
 #include "reportrender.h"
 #include "reporttestutil.h"
@@ -361,6 +363,34 @@ TEST_F(DocReportTest, LineQueries) {
     EXPECT_EQ(DocLinesDataSet("WX000001", "WX").rowCount(), 0);
     for (const char* p : {"XS", "XT", "CJ", "CT", "DB", "BS", "BY", "CF", "KB", "PD"})
         EXPECT_EQ(OpenDocLines("x", p).count('?'), 1) << "the number is the one bound value: " << p;
+}
+
+// Every printable kind of the registry has its print variables and its line query; a kind that
+// joins later prints through the hooks it brings, without any change here.
+TEST_F(DocReportTest, EveryPrintableKindHasItsVariablesAndLines) {
+    for (const DocKindDef* k : AllKinds()) {
+        if (!k->printable()) continue;
+        SCOPED_TRACE(k->code.toStdString());
+        EXPECT_TRUE(DocReportVariables("none", k->printKind).known);
+        EXPECT_EQ(OpenDocLines("none", k->prefix).count('?'), 1);
+    }
+    DocKindDef toy;
+    toy.code = toy.prefix = "QP";
+    toy.headerTable = "jxc_wxd";
+    toy.numberCol = "gl_djh";
+    toy.printKind = "qpd";
+    toy.templateWithCost = toy.templateWithoutCost = "qpd";
+    toy.printLinesSql = "select g_sn from jxc_goods where g_sn=?";
+    toy.printVariables = [](const QString& no, QList<QPair<QString, QString>>& v) { v.append({"no", no}); };
+    RegisterDocKind(toy);
+    const DocVariables v = DocReportVariables("QP1", "qpd");
+    const QString lines = OpenDocLines("QP1", "qp");
+    UnregisterDocKind("QP");
+    EXPECT_TRUE(v.known);
+    EXPECT_FALSE(v.clearFirst);
+    EXPECT_EQ(v.value("no"), "QP1");
+    EXPECT_EQ(lines, "select g_sn from jxc_goods where g_sn=?");
+    EXPECT_FALSE(DocReportVariables("QP1", "qpd").known);
 }
 
 TEST_F(DocReportTest, PrintChoiceFollowsThePrefixAndTheRights) {

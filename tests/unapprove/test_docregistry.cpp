@@ -361,6 +361,61 @@ TEST_F(DocRegistry, EveryRegisteredKindHasTheHooksItsFlagsRequire) {
               (QStringList{"approvable without a date column", "approvable without reverse",
                            "printable without templates", "movable without a date column",
                            "moves goods without a line table", "takes goods out without quantity or verb"}));
+    // The year-end summary, the goods movement report and a shared header table need their columns.
+    DocKindDef shared;
+    shared.code = shared.prefix = "QR";
+    shared.headerTable = "toy_doc";
+    shared.lineTable = "toy_lines";
+    shared.numberCol = "gl_djh";
+    shared.kindCol = "qr_lx";
+    shared.yearEndCounts = {{"QR", YearEndFrom::Lines, "qr_sl", YearEndFrom::Zero, QString()}};
+    shared.movementNote = "QR";
+    EXPECT_EQ(MissingKindHooks(shared),
+              (QStringList{"movement note without its place, lines, quantity or state",
+                           "year-end counts without their place",
+                           "year-end counts without state or date column", "kind column with a line table"}));
+    // Kinds without lines that share a header table must tell their rows apart.
+    EXPECT_EQ(SharedHeaderClashes(), QStringList());
+    DocKindDef twin = *FindKind("SK");
+    twin.code = twin.prefix = "QS";
+    twin.kindCol.clear();
+    RegisterDocKind(twin);
+    EXPECT_EQ(SharedHeaderClashes(), QStringList{"QS"});
+    UnregisterDocKind("QS");
+}
+
+// The current-account entries are kinds of one header table without lines: each lists, finds and
+// numbers only its own rows there, and the scans over every kind's tables read them without a line
+// table.
+TEST_F(DocRegistry, CurrentAccountEntriesAreKindsOfTheirSharedTable) {
+    const auto entry = [](const QString& no, const QString& type, const QString& kind, int check) {
+        RunSql(
+            "insert into jxc_ysyfk_dj (gl_djh, k_rq, k_type, k_djlx, k_yfje, k_sfje, k_check, k_ghskh, u_sn, "
+            "a_name) values (?, '2026-12-10', ?, ?, 0, 10, ?, '100001', '100001', 'admin')",
+            {no, type, kind, check});
+    };
+    entry("SK2612100001", "kh", "SK", 0);
+    entry("SK2612100002", "kh", "SK", 1);
+    entry("YS2612100001", "kh", "YS", 0);
+    entry("FK2612100001", "ghs", "FK", 0);
+    for (const char* code : {"YS", "YF", "SK", "FK"}) {
+        SCOPED_TRACE(code);
+        const DocKindDef* k = FindKind(code);
+        ASSERT_TRUE(k);
+        EXPECT_FALSE(k->hasLines());
+        EXPECT_EQ(k->numberTable(), "jxc_ysyfk_dj");
+        EXPECT_EQ(KindOfDocNo(QString(code) + "2612100009"), k);
+    }
+    QStringList listed;
+    QSqlQuery q = ListPendingDocs("SK");
+    while (q.next())
+        listed << q.value("gl_djh").toString();
+    EXPECT_EQ(listed, QStringList{"SK2612100001"});
+    EXPECT_EQ(FindPendingHeaderId("YS", "SK2612100001"), 0);
+    EXPECT_NE(FindPendingHeaderId("SK", "SK2612100001"), 0);
+    // Not approvable through the registry: their entry routines approve them.
+    EXPECT_EQ(CancelApproval("SK", "SK2612100002", yes()).text, CancelNotApprovedText("SK2612100002"));
+    EXPECT_EQ(value("select k_check from jxc_ysyfk_dj where gl_djh='SK2612100002'"), "1");
 }
 
 // A kind like the coming current-account ones: its state is text ('0'/'1'), it has no line table and

@@ -7,6 +7,7 @@
 #include "settingscache.h"
 #include "textutil.h"
 #include <QSqlRecord>
+#include <functional>
 
 namespace {
 
@@ -37,18 +38,18 @@ Decimal dec(const QString& text) {
 
 class Vars {
 public:
-    explicit Vars(DocVariables& v) : m_v(v) {}
+    explicit Vars(QList<QPair<QString, QString>>& v) : m_v(v) {}
     void set(const QString& name, const QString& value) {
-        for (auto& p : m_v.values)
+        for (auto& p : m_v)
             if (p.first == name) {
                 p.second = value;
                 return;
             }
-        m_v.values.append({name, value});
+        m_v.append({name, value});
     }
 
 private:
-    DocVariables& m_v;
+    QList<QPair<QString, QString>>& m_v;
 };
 
 void company(Vars& v) {
@@ -226,10 +227,11 @@ void adjustment(Vars& v, const QString& docNo, const QString& p, const QString& 
 // Goods received or shipped in instalments: the header with its warehouse, employee and party.
 void instalment(Vars& v, const QString& docNo, bool in) {
     const QString t = in ? "rk" : "ck";
-    const auto h = firstRow("select a.*, c.ck_name, u.u_name from " + QString(in ? "jxc_rkd" : "jxc_ckd") +
-                                " a left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user u on a.u_sn=u.u_sn "
-                                "where a.gl_djh=? order by a.id",
-                            {docNo});
+    const auto h =
+        firstRow("select a.*, c.ck_name, u.u_name from " + QString(in ? "jxc_rkd" : "jxc_ckd") +
+                     " a left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user u on a.u_sn=u.u_sn "
+                     "where a.gl_djh=? order by a.id",
+                 {docNo});
     company(v);
     v.set("ckName", h.value("ck_name"));
     v.set("jhDate", h.value(t + "_rq"));
@@ -246,79 +248,70 @@ QString DocVariables::value(const QString& name) const {
     return {};
 }
 
+namespace {
+using Builder = std::function<void(Vars&, const QString& docNo)>;
+
+// The variables of the built-in kinds' prints, by template kind.
+const QList<QPair<QString, Builder>>& builders() {
+    static const QList<QPair<QString, Builder>> all = [] {
+        QList<QPair<QString, Builder>> b;
+        for (const char* kind : {"cgjh", "cgth", "spxs", "xsth"}) {
+            const QString k = QString::fromLatin1(kind);
+            b.append({k, [k](Vars& v, const QString& no) { tradeKind(v, k, no); }});
+        }
+        b.append({"cgrk", [](Vars& v, const QString& no) { instalment(v, no, true); }});
+        b.append({"spck", [](Vars& v, const QString& no) { instalment(v, no, false); }});
+        b.append({"kcdb", [](Vars& v, const QString& no) { transfer(v, no); }});
+        b.append({"spcf", [](Vars& v, const QString& no) { assembly(v, no, "cf", "jxc_cfd"); }});
+        b.append({"spkb", [](Vars& v, const QString& no) { assembly(v, no, "kb", "jxc_kbd"); }});
+        b.append({"spbs", [](Vars& v, const QString& no) {
+                      adjustment(v, no, "bs", "jxc_bsd", QStringLiteral("商品报损单"));
+                  }});
+        b.append({"spby", [](Vars& v, const QString& no) {
+                      adjustment(v, no, "by", "jxc_byd", QStringLiteral("商品报溢单"));
+                  }});
+        b.append({"kcpd", [](Vars& v, const QString& no) {
+                      const auto h =
+                          firstRow("select pd_rq, pd_note from jxc_kcpd where gl_djh=? order by id", {no});
+                      v.set("jhDate", h.value("pd_rq"));
+                      v.set("Note", h.value("pd_note"));
+                  }});
+        return b;
+    }();
+    return all;
+}
+
+// Hands each built-in kind its print variables (idempotent: a kind registered again gets them back).
+void installPrintVariables() {
+    for (const auto& [printKind, build] : builders())
+        for (const DocKindDef* k : AllKinds()) {
+            if (k->printKind != printKind || k->printVariables) continue;
+            DocKindDef d = *k;
+            d.printVariables = [build = build](const QString& no, QList<QPair<QString, QString>>& values) {
+                Vars v(values);
+                build(v, no);
+            };
+            RegisterDocKind(d);
+        }
+}
+} // namespace
+
 DocVariables DocReportVariables(const QString& docNo, const QString& kind) {
+    installPrintVariables();
     DocVariables out;
-    Vars v(out);
-    if (kind == "cgjh" || kind == "cgth" || kind == "spxs" || kind == "xsth") {
-        out.known = out.clearFirst = true;
-        tradeKind(v, kind, docNo);
-    } else if (kind == "cgrk" || kind == "spck") {
+    for (const DocKindDef* k : AllKinds()) {
+        if (k->printKind != kind || !k->printVariables) continue;
         out.known = true;
-        instalment(v, docNo, kind == "cgrk");
-    } else if (kind == "kcdb") {
-        out.known = true;
-        transfer(v, docNo);
-    } else if (kind == "spcf") {
-        out.known = true;
-        assembly(v, docNo, "cf", "jxc_cfd");
-    } else if (kind == "spkb") {
-        out.known = true;
-        assembly(v, docNo, "kb", "jxc_kbd");
-    } else if (kind == "spbs") {
-        out.known = true;
-        adjustment(v, docNo, "bs", "jxc_bsd", QStringLiteral("商品报损单"));
-    } else if (kind == "spby") {
-        out.known = true;
-        adjustment(v, docNo, "by", "jxc_byd", QStringLiteral("商品报溢单"));
-    } else if (kind == "kcpd") {
-        out.known = true;
-        const auto h = firstRow("select pd_rq, pd_note from jxc_kcpd where gl_djh=? order by id", {docNo});
-        v.set("jhDate", h.value("pd_rq"));
-        v.set("Note", h.value("pd_note"));
+        out.clearFirst = k->printClearsVariables;
+        k->printVariables(docNo, out.values);
+        break;
     }
     return out;
 }
 
 QString OpenDocLines(const QString&, const QString& prefix) {
-    const QString goods = "b.g_name, b.dw_name, b.gg_name";
-    const QString join = " a inner join jxc_goods b on a.g_sn=b.g_sn ";
-    const QString p = prefix.toUpper();
-    if (p == "XS")
-        return "select a.*, coalesce(b.g_name, '') || coalesce(a.t_zp, '') as g_name, b.dw_name, b.gg_name, "
-               "a.ls_taxdj * a.ls_dzl "
-               "as sj, b.g_sptm, b.g_bz from jxc_lsxssp" +
-               join + "where a.ls_dzl > 0 and a.gl_djh=? order by a.id";
-    if (p == "XT")
-        return "select a.*, " + goods + ", b.g_sptm, b.g_bz from jxc_xsthsp" + join +
-               "where a.gl_djh=? order by a.id";
-    if (p == "RK" || p == "CK")
-        return "select a.*, " + goods + ", b.g_sptm, b.g_bz from " + (p == "RK" ? "jxc_rksp" : "jxc_cksp") + join +
-               "where a.g_sn <> '' and a.gl_djh=? order by a.id";
-    if (p == "CJ")
-        return "select a.*, " + goods + ", b.g_sptm, b.g_bz from jxc_jhsp" + join +
-               "where a.g_sn <> '' and a.j_sn=? order by a.id";
-    if (p == "CT")
-        return "select a.*, " + goods + ", b.g_sptm, b.g_bz from jxc_thsp" + join +
-               "where a.gl_djh=? order by a.id";
-    if (p == "DB")
-        return "select b.*, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.g_sj, b.db_sl * a.g_sj as zje from "
-               "jxc_dbsp b "
-               "inner join jxc_goods a on b.g_sn=a.g_sn where b.gl_djh=? order by b.id";
-    if (p == "BS" || p == "BY") {
-        const QString c = p == "BS" ? "bs" : "by";
-        return QStringLiteral(
-                   "select a.%1_sl as sl, a.%1_dj as dj, a.%1_zje as zje, a.%1_note as dnote, a.gl_djh, "
-                   "b.g_name, b.dw_name, b.gg_name, a.color_name, a.g_sn, a.g_xlh from jxc_%1sp")
-                   .arg(c) +
-               join + "where a.gl_djh=? order by a.id";
-    }
-    if (p == "CF" || p == "KB")
-        return "select a.*, " + goods + ", b.color_name, c.ck_name from " +
-               (p == "CF" ? "jxc_cfsp" : "jxc_kbsp") + join +
-               "inner join jxc_ckxx c on a.ck_sn=c.ck_sn where a.gl_djh=? order by a.id";
-    if (p == "PD")
-        return "select a.*, " + goods + ", b.color_name, a.pd_sl - a.kc_sl as cysl from jxc_kcpdsp" + join +
-               "where a.gl_djh=? order by a.id desc";
+    for (const DocKindDef* k : KindsWithPrefix(prefix))
+        if (!k->printLinesSql.isEmpty()) return k->printLinesSql;
     return {};
 }
 
