@@ -137,14 +137,17 @@ bool PartyAccountBalance(OverviewKind kind, const QString& sn, Decimal* balance)
 }
 
 SalesmanSums SalesmanDocumentSums(const QString& sn) {
-    const auto sum = [&sn](const char* table, const char* column) {
-        return Decimal::fromString(
+    // The amounts due of the page's kinds: the supplier kinds count as purchases, the customer kinds
+    // as sales.
+    SalesmanSums sums;
+    for (const DocKindDef* k : pageKinds(OverviewKind::Salesman)) {
+        const Decimal due = Decimal::fromString(
             GetSqlValue(QStringLiteral("select coalesce(sum(%1), 0) from %2 where u_sn = ?")
-                            .arg(QLatin1String(column), QLatin1String(table)),
+                            .arg(k->dueCol, k->headerTable),
                         {sn}));
-    };
-    return {sum("jxc_jhd", "j_yfje") + sum("jxc_thd", "th_yfje"),
-            sum("jxc_lsxsd", "ls_yfje") + sum("jxc_xsthd", "th_yfje")};
+        (k->partyKind == QLatin1String("ghs") ? sums.purchase : sums.sales) += due;
+    }
+    return sums;
 }
 
 QString HeaderAmountText(Decimal value) {
