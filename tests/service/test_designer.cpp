@@ -1,0 +1,186 @@
+// The template designer reached from 报表设计 on the maintenance page: a template opened, an item
+// moved, a field bound, paper changed, undone, saved and read back equal; a missing template opens as
+// a new A4 page; and the label and carrier windows open their own templates in it.
+#include "bbsj.h"
+#include "core/bbsj.h"
+#include "dataaccess.h"
+#include "mainform.h"
+#include "menuregistry.h"
+#include "printreadback.h"
+#include "programfolder.h"
+#include "report.h"
+#include "reportdesigner.h"
+#include "reportrender.h"
+#include "shellfixture.h"
+#include "windowcatalog.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+class Designer : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ClearMenuWindows();
+        RegisterBackOfficeWindows();
+        ShipTemplates({"goodsprice"});
+        form = std::make_unique<TF_MainForm>();
+        form->FormActivate();
+    }
+    void TearDown() override {
+        form.reset();
+        ClearMenuWindows();
+        ShellTest::TearDown();
+    }
+    // 报表设计 on the maintenance page, the script working the template window.
+    void onTemplateWindow(const std::function<void(QDialog&)>& work) {
+        modal.expect("TF_Xtwh", [&](QDialog& page) -> int {
+            modal.expect("TF_Bbsj", [&](QDialog& d) -> int {
+                work(d);
+                return int(QDialog::Rejected);
+            });
+            Drive::click(&page, "btnBbsj");
+            return int(QDialog::Rejected);
+        });
+        form->MenuButtonClick("btn_Menu6_Btn9");
+    }
+    std::unique_ptr<TF_MainForm> form;
+};
+
+// The window's buttons: every template once (goodsprice twice), three of them hidden.
+TEST_F(Designer, ButtonsOfTheTemplateWindow) {
+    TF_Bbsj w;
+    int shown = 0;
+    QStringList files;
+    for (const TemplateButton& b : TemplateButtons()) {
+        auto* button = w.findChild<QPushButton*>(QLatin1String(b.control));
+        ASSERT_NE(button, nullptr) << b.control;
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(button->isVisibleTo(&w), b.shown) << b.control;
+        shown += b.shown ? 1 : 0;
+        files << QString::fromUtf8(b.file);
+        // Every template the window lists ships with the program.
+        EXPECT_TRUE(QFile::exists(QStringLiteral(VD_REPORT_SOURCE_DIR "/") + QString::fromUtf8(b.file).replace(".fr3", ".vrt")))
+            << b.file;
+    }
+    EXPECT_EQ(TemplateButtons().size(), 47);
+    EXPECT_EQ(shown, 44);
+    files.removeDuplicates();
+    EXPECT_EQ(files.size(), 46);
+}
+
+TEST_F(Designer, EditSaveAndReopen) {
+    ReportTemplate saved;
+    onTemplateWindow([&](QDialog& d) {
+        modal.expect("TF_ReportDesigner", [&](QDialog& dlg) -> int {
+            auto& des = static_cast<TF_ReportDesigner&>(dlg);
+            EXPECT_EQ(des.filePath(), ProgramPath("report/goodsprice.vrt"));
+            EXPECT_EQ(static_cast<TF_Bbsj&>(d).currentPath(), des.filePath());
+            const ReportTemplate original = des.templ();
+            // The second item of the tag band (the company line): moved by typing its place.
+            des.select(0, 1);
+            auto* x = Drive::get<QLineEdit>(&dlg, "tX");
+            x->setText("12.5");
+            emit x->editingFinished();
+            EXPECT_DOUBLE_EQ(des.templ().bands[0].items[1].x, 12.5);
+            des.moveSelectedItem(0, 1.0);
+            EXPECT_DOUBLE_EQ(des.templ().bands[0].items[1].y, original.bands[0].items[1].y + 1.0);
+            // A field of the band's data set bound by a double click in the picker.
+            Drive::click(&dlg, "btnAddText");
+            auto* fields = Drive::get<QListWidget>(&dlg, "listFields");
+            const auto found = fields->findItems("g_sptm", Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (!found.isEmpty()) emit fields->itemDoubleClicked(found[0]);
+            EXPECT_EQ(des.templ().bands[0].items.last().text, "[g_sptm]");
+            // The variables the template declares are offered too.
+            EXPECT_EQ(Drive::get<QListWidget>(&dlg, "listVars")->count(), original.variables.size());
+            // A roll chosen and undone again.
+            auto* paper = Drive::get<QComboBox>(&dlg, "comPaper");
+            paper->setCurrentIndex(paper->findData("roll80"));
+            emit paper->activated(paper->currentIndex());
+            EXPECT_TRUE(des.templ().page.continuous);
+            Drive::click(&dlg, "btnUndo");
+            EXPECT_EQ(des.templ().page, original.page);
+            EXPECT_TRUE(des.modified());
+            Drive::click(&dlg, "btnSave");
+            EXPECT_FALSE(des.modified());
+            saved = des.templ();
+            Drive::click(&dlg, "btnExit");
+            return int(QDialog::Accepted);
+        });
+        Drive::click(&d, "btn_goodsprice_2");
+        EXPECT_TRUE(static_cast<TF_Bbsj&>(d).currentPath().isEmpty());
+    });
+    modal.verify();
+    const auto reread = LoadTemplateFile(ProgramPath("report/goodsprice.vrt"));
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_EQ(*reread, saved);
+    Report r(*reread);
+    r.setVariable("company", QStringLiteral("本店"));
+    r.setDataSet(kDocLinesSet, ReportDataSet({"g_name", "g_sptm"}, {{QStringLiteral("甲手机"), QStringLiteral("6901234567892")}}));
+    const QString text = PdfText(r.render(), folder->path());
+    EXPECT_TRUE(text.contains("6901234567892")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("甲手机")));
+}
+
+// A template not there yet opens as a new A4 portrait page with 10 mm margins, and leaving it
+// unchanged writes nothing; a custom form keeps a background picture the print never shows.
+TEST_F(Designer, MissingTemplateOpensNewAndCustomFormBackground) {
+    onTemplateWindow([&](QDialog& d) {
+        modal.expect("TF_ReportDesigner", [&](QDialog& dlg) -> int {
+            auto& des = static_cast<TF_ReportDesigner&>(dlg);
+            const ReportPageSetup& p = des.templ().page;
+            EXPECT_EQ(p.paper, "A4");
+            EXPECT_FALSE(p.landscape);
+            EXPECT_DOUBLE_EQ(p.width, 210);
+            EXPECT_DOUBLE_EQ(p.marginLeft, 10);
+            EXPECT_DOUBLE_EQ(p.marginTop, 10);
+            EXPECT_FALSE(des.modified());
+            Drive::click(&dlg, "btnExit");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btn_spxs");
+    });
+    EXPECT_FALSE(QFile::exists(ProgramPath("report/spxs.vrt")));
+
+    // The form of a carrier: its size typed, a scan of the paper behind it.
+    QImage scan(230, 127, QImage::Format_RGB32);
+    scan.fill(Qt::red);
+    ASSERT_TRUE(scan.save(ProgramPath("form.png")));
+    struct Chooser : FileChooser {
+        QString openFile(QWidget*, const QString&, const QString&) override { return path; }
+        QString path;
+    } chooser;
+    chooser.path = ProgramPath("form.png");
+    SetUiSeams({nullptr, nullptr, &chooser});
+    modal.expect("TF_ReportDesigner", [&](QDialog& dlg) -> int {
+        auto& des = static_cast<TF_ReportDesigner&>(dlg);
+        auto* w = Drive::get<QLineEdit>(&dlg, "tPageWidth");
+        w->setText("230");
+        emit w->editingFinished();
+        auto* h = Drive::get<QLineEdit>(&dlg, "tPageHeight");
+        h->setText("127");
+        emit h->editingFinished();
+        Drive::click(&dlg, "btnBackground");
+        EXPECT_EQ(des.templ().page.paper, "custom");
+        EXPECT_EQ(des.templ().page.background, "form.png");
+        Drive::click(&dlg, "btnSave");
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(DesignReportTemplate(ProgramPath("report/kd1001.vrt")));
+    static FileChooser plain;
+    SetUiSeams({nullptr, nullptr, &plain});
+    const auto t = LoadTemplateFile(ProgramPath("report/kd1001.vrt"));
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->page.background, "form.png");
+    EXPECT_DOUBLE_EQ(t->page.height, 127);
+    // Nothing red reaches the printed page.
+    const QImage printed = RenderPageImage(Report(*t).render().pages.value(0), 50);
+    bool red = false;
+    for (int y = 0; y < printed.height() && !red; ++y)
+        for (int x = 0; x < printed.width() && !red; ++x) red = printed.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_FALSE(red);
+}
