@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace {
@@ -281,4 +282,30 @@ TEST_F(WaybillWindows, ListFromTheSalesMenu) {
     modal.verify();
     messages.verify();
     EXPECT_EQ(value("select count(*) from jxc_kdd"), "1");
+}
+
+// The sales document query's "打快递单" on the focused sale opens the entry for that sale.
+TEST_F(WaybillWindows, SalesQueryOpensTheEntryForTheFocusedSale) {
+    RunSql("update jxc_lsxsd set ls_status=1");
+    SysParams().cs_kddy = QStringLiteral("1");
+    modal.expect("TF_Xsdjcx", [&](QDialog& q) -> int {
+        auto* grid = Drive::get<QTableView>(&q, "gridDocs");
+        const QModelIndexList hit = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole,
+                                                         QStringLiteral("XS2612160001"), 1, Qt::MatchExactly);
+        EXPECT_EQ(hit.size(), 1);
+        if (hit.isEmpty()) return int(QDialog::Rejected);
+        grid->setCurrentIndex(hit[0]);
+        modal.expect("TF_Kdddy_Sele", [&](QDialog& e) -> int {
+            EXPECT_EQ(session().CurContractSn, "XS2612160001");
+            EXPECT_EQ(text(e, "tsjr"), QStringLiteral("赵经理"));
+            Drive::type(&e, "tjjr", QStringLiteral("王店长"));
+            Drive::key(&e, Qt::Key_F5);
+            return e.result();
+        });
+        Drive::click(&q, "btnExpress");
+        EXPECT_TRUE(session().CurContractSn.isEmpty());
+        return int(QDialog::Rejected);
+    });
+    OpenMenuWindow(QStringLiteral("TF_Xsdjcx"));
+    EXPECT_EQ(rows("select gl_djh, kd_je from jxc_kdd"), (QList<QStringList>{{"XS2612160001", "12.5"}}));
 }
