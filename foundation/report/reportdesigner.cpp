@@ -71,9 +71,9 @@ QString mmText(double v) {
 }
 
 const QList<BandType>& bandTypes() {
-    static const QList<BandType> types{BandType::ReportTitle,  BandType::PageHeader,  BandType::ColumnHeader,
-                                       BandType::DataHeader,   BandType::GroupHeader, BandType::MasterData,
-                                       BandType::GroupFooter,  BandType::DataFooter,  BandType::Summary,
+    static const QList<BandType> types{BandType::ReportTitle, BandType::PageHeader,  BandType::ColumnHeader,
+                                       BandType::DataHeader,  BandType::GroupHeader, BandType::MasterData,
+                                       BandType::GroupFooter, BandType::DataFooter,  BandType::Summary,
                                        BandType::PageFooter};
     return types;
 }
@@ -82,7 +82,8 @@ const QList<BandType>& bandTypes() {
 // An item on the page: picked by a click, moved by a drag; the model changes when the drag ends.
 class DesignerItemBox : public QGraphicsRectItem {
 public:
-    DesignerItemBox(TF_ReportDesigner* d, int band, int item, const QRectF& r) : QGraphicsRectItem(r), m_d(d), m_band(band), m_item(item) {
+    DesignerItemBox(TF_ReportDesigner* d, int band, int item, const QRectF& r)
+        : QGraphicsRectItem(r), m_d(d), m_band(band), m_item(item) {
         setFlags(ItemIsMovable | ItemIsSelectable);
     }
 
@@ -99,7 +100,8 @@ protected:
         // The scene is rebuilt after a change, this box with it: act once the event is over.
         QTimer::singleShot(0, d, [d, band, item, delta] {
             d->select(band, item);
-            if (!qFuzzyIsNull(delta.x()) || !qFuzzyIsNull(delta.y())) d->moveSelectedItem(snap(delta.x()), snap(delta.y()));
+            if (!qFuzzyIsNull(delta.x()) || !qFuzzyIsNull(delta.y()))
+                d->moveSelectedItem(snap(delta.x()), snap(delta.y()));
         });
     }
 
@@ -139,9 +141,11 @@ TF_ReportDesigner::TF_ReportDesigner(QWidget* parent)
     ui->viewPage->setScene(m_scene);
     ui->viewPage->scale(kZoom, kZoom);
     ui->viewPage->setBackgroundBrush(QColor(0xd0, 0xd0, 0xd0));
-    for (BandType t : bandTypes()) ui->comBandType->addItem(bandCaption(t), BandTypeName(t));
+    for (BandType t : bandTypes())
+        ui->comBandType->addItem(bandCaption(t), BandTypeName(t));
     ui->comBandType->setCurrentIndex(int(bandTypes().indexOf(BandType::MasterData)));
-    for (const PaperPreset& p : PaperPresets()) ui->comPaper->addItem(p.caption, p.name);
+    for (const PaperPreset& p : PaperPresets())
+        ui->comPaper->addItem(p.caption, p.name);
     ui->comPaper->addItem(QStringLiteral("自定义"), QStringLiteral("custom"));
     ui->treeBands->setHeaderHidden(true);
 
@@ -160,8 +164,12 @@ TF_ReportDesigner::TF_ReportDesigner(QWidget* parent)
     connect(ui->chkLandscape, &QCheckBox::clicked, this, [this] { paperChosen(); });
     connect(ui->tPageWidth, &QLineEdit::editingFinished, this, [this] { applyProperty("pageWidth"); });
     connect(ui->tPageHeight, &QLineEdit::editingFinished, this, [this] { applyProperty("pageHeight"); });
-    const QList<QPair<QLineEdit*, const char*>> fields{{ui->tName, "name"}, {ui->tX, "x"},   {ui->tY, "y"},
-                                                       {ui->tW, "width"},  {ui->tH, "height"}, {ui->tText, "text"},
+    const QList<QPair<QLineEdit*, const char*>> fields{{ui->tName, "name"},
+                                                       {ui->tX, "x"},
+                                                       {ui->tY, "y"},
+                                                       {ui->tW, "width"},
+                                                       {ui->tH, "height"},
+                                                       {ui->tText, "text"},
                                                        {ui->tBandHeight, "bandHeight"}};
     for (const auto& [edit, field] : fields) {
         const QString f = QString::fromLatin1(field);
@@ -191,7 +199,8 @@ void TF_ReportDesigner::openFile(const QString& path) {
     m_saved = false;
     m_band = m_tpl.bands.isEmpty() ? -1 : 0;
     m_item = -1;
-    ui->lblFile->setText(QDir::toNativeSeparators(path) + (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
+    ui->lblFile->setText(QDir::toNativeSeparators(path) +
+                         (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
     setWindowTitle(QStringLiteral("报表设计器 - ") + QFileInfo(path).fileName());
     rebuild();
 }
@@ -283,7 +292,8 @@ void TF_ReportDesigner::addItem(ItemType type) {
         break;
     }
     int n = 1;
-    for (const ReportBand& band : m_tpl.bands) n += int(band.items.size());
+    for (const ReportBand& band : m_tpl.bands)
+        n += int(band.items.size());
     it.name = QStringLiteral("item%1").arg(n);
     change([&](ReportTemplate& t) { t.bands[b].items << it; });
     select(b, int(m_tpl.bands[b].items.size()) - 1);
@@ -327,7 +337,8 @@ void TF_ReportDesigner::btnDeleteClick() {
 }
 
 void TF_ReportDesigner::btnBackgroundClick() {
-    QString path = Files().openFile(this, QStringLiteral("背景图"), QStringLiteral("(*.png *.jpg *.jpeg *.bmp)"));
+    QString path =
+        Files().openFile(this, QStringLiteral("背景图"), QStringLiteral("(*.png *.jpg *.jpeg *.bmp)"));
     if (path.isEmpty()) return;
     // Kept relative to the program folder when it lies there, so the template moves with it.
     const QString rel = QDir(ProgramPath(QString())).relativeFilePath(path);
@@ -413,7 +424,8 @@ void TF_ReportDesigner::insertPlaceholder(const QString& name) {
 
 double TF_ReportDesigner::bandTop(int band) const {
     double y = m_tpl.page.marginTop;
-    for (int i = 0; i < band && i < m_tpl.bands.size(); ++i) y += m_tpl.bands[i].height;
+    for (int i = 0; i < band && i < m_tpl.bands.size(); ++i)
+        y += m_tpl.bands[i].height;
     return y;
 }
 
@@ -440,19 +452,22 @@ void TF_ReportDesigner::rebuild() {
         const double top = bandTop(b);
         QPen pen(b == m_band && m_item < 0 ? QColor(Qt::red) : QColor(0x80, 0x80, 0xff), 0, Qt::DashLine);
         m_scene->addRect(QRectF(p.marginLeft, top, width, band.height), pen);
-        auto* caption = m_scene->addSimpleText(bandCaption(band.type) + QLatin1Char(' ') + band.dataSet, small);
+        auto* caption =
+            m_scene->addSimpleText(bandCaption(band.type) + QLatin1Char(' ') + band.dataSet, small);
         caption->setBrush(QColor(0x80, 0x80, 0xff));
         caption->setPos(1, top);
         for (int i = 0; i < band.items.size(); ++i) {
             const ReportItem& it = band.items[i];
-            auto* box = new DesignerItemBox(this, b, i, QRectF(0, 0, std::max(it.width, 0.5), std::max(it.height, 0.5)));
+            auto* box = new DesignerItemBox(this, b, i,
+                                            QRectF(0, 0, std::max(it.width, 0.5), std::max(it.height, 0.5)));
             box->setPos(p.marginLeft + it.x, top + it.y);
             box->setPen(QPen(b == m_band && i == m_item ? QColor(Qt::red) : QColor(Qt::darkGray), 0));
             m_scene->addItem(box);
             if (it.type == ItemType::Text || it.type == ItemType::Barcode) {
                 QFont f = small;
                 f.setPointSizeF(std::max(1.5, m_tpl.fontOf(it).size * 0.3528)); // points to mm
-                auto* text = new QGraphicsSimpleTextItem(it.type == ItemType::Barcode ? QStringLiteral("▌▌▍▌ ") + it.text : it.text, box);
+                auto* text = new QGraphicsSimpleTextItem(
+                    it.type == ItemType::Barcode ? QStringLiteral("▌▌▍▌ ") + it.text : it.text, box);
                 text->setFont(f);
                 text->setPos(0.3, 0);
             }
@@ -468,7 +483,8 @@ void TF_ReportDesigner::fillTree() {
     ui->treeBands->clear();
     for (int b = 0; b < m_tpl.bands.size(); ++b) {
         const ReportBand& band = m_tpl.bands[b];
-        auto* top = new QTreeWidgetItem(ui->treeBands, {bandCaption(band.type) + QStringLiteral(" ") + band.name});
+        auto* top =
+            new QTreeWidgetItem(ui->treeBands, {bandCaption(band.type) + QStringLiteral(" ") + band.name});
         top->setData(0, Qt::UserRole, b);
         top->setData(0, Qt::UserRole + 1, -1);
         for (int i = 0; i < band.items.size(); ++i) {
@@ -495,7 +511,8 @@ void TF_ReportDesigner::fillPaper() {
 void TF_ReportDesigner::fillProperties() {
     m_filling = true;
     const ReportItem* it = currentItem();
-    for (QLineEdit* e : {ui->tName, ui->tX, ui->tY, ui->tW, ui->tH, ui->tText}) e->setEnabled(it != nullptr);
+    for (QLineEdit* e : {ui->tName, ui->tX, ui->tY, ui->tW, ui->tH, ui->tText})
+        e->setEnabled(it != nullptr);
     ui->tName->setText(it ? it->name : QString());
     ui->tX->setText(it ? mmText(it->x) : QString());
     ui->tY->setText(it ? mmText(it->y) : QString());
@@ -507,7 +524,8 @@ void TF_ReportDesigner::fillProperties() {
     ui->tBandHeight->setEnabled(band != nullptr);
     ui->tBandHeight->setText(band ? mmText(band->height) : QString());
     ui->comDataSet->clear();
-    for (const ReportDataSetInfo& ds : m_tpl.dataSets) ui->comDataSet->addItem(ds.name);
+    for (const ReportDataSetInfo& ds : m_tpl.dataSets)
+        ui->comDataSet->addItem(ds.name);
     ui->comDataSet->setEnabled(band && IsDataBand(band->type));
     ui->comDataSet->setCurrentText(band ? band->dataSet : QString());
 

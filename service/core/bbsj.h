@@ -7,7 +7,7 @@
 struct TemplateButton {
     const char* control; // the button's objectName
     const char* caption;
-    const char* file;    // under report/, by the name the settings use
+    const char* file; // under report/, by the name the settings use
     bool shown;
 };
 const QList<TemplateButton>& TemplateButtons();

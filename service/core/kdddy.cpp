@@ -12,10 +12,11 @@ namespace {
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 // The columns of a waybill in the order Waybill reads them.
-const char* const kColumns = "d.id, d.kg_sn, c.kg_name, d.kd_dh, d.kd_rq, d.kd_zl, d.kd_je, d.kd_jjr, d.kd_src, "
-                             "d.kd_dwmc, d.kd_address, d.kd_tele, d.kd_mobile, d.kd_zip, d.kd_sjr, d.kd_dest, "
-                             "d.kd_dwmc2, d.kd_address2, d.kd_tele2, d.kd_mobile2, d.kd_zip2, d.kd_note, "
-                             "d.gl_djh, d.a_name";
+const char* const kColumns =
+    "d.id, d.kg_sn, c.kg_name, d.kd_dh, d.kd_rq, d.kd_zl, d.kd_je, d.kd_jjr, d.kd_src, "
+    "d.kd_dwmc, d.kd_address, d.kd_tele, d.kd_mobile, d.kd_zip, d.kd_sjr, d.kd_dest, "
+    "d.kd_dwmc2, d.kd_address2, d.kd_tele2, d.kd_mobile2, d.kd_zip2, d.kd_note, "
+    "d.gl_djh, d.a_name";
 
 Waybill readRow(QSqlQuery& q) {
     Waybill w;
@@ -58,12 +59,13 @@ Waybill readWhere(const QString& condition, const QVariantList& params) {
 
 QString filterSql(const QDate& from, const QDate& to, const QString& carrierSn, const QString& text,
                   QVariantList& params) {
-    QString sql = QStringLiteral(" from jxc_kdd d join jxc_kdgs c on c.kg_sn=d.kg_sn where d.kd_rq>=? and d.kd_rq<=?");
+    QString sql =
+        QStringLiteral(" from jxc_kdd d join jxc_kdgs c on c.kg_sn=d.kg_sn where d.kd_rq>=? and d.kd_rq<=?");
     params << from.toString(kDay) << to.toString(kDay);
     const QString key = ReplaceSpecialChars(text.trimmed());
     if (!key.isEmpty())
-        sql += " and " + ContainsAnyOf({"d.kd_dh", "d.kd_sjr", "d.kd_jjr", "d.kd_tele", "d.kd_tele2", "d.kd_address",
-                                        "d.kd_address2"},
+        sql += " and " + ContainsAnyOf({"d.kd_dh", "d.kd_sjr", "d.kd_jjr", "d.kd_tele", "d.kd_tele2",
+                                        "d.kd_address", "d.kd_address2"},
                                        key, params);
     if (!carrierSn.isEmpty() && carrierSn != QLatin1String("-1")) {
         sql += " and d.kg_sn=?";
@@ -80,7 +82,8 @@ QString clean(const QString& s) {
 QList<Carrier> Carriers() {
     QList<Carrier> list;
     QSqlQuery q = SelectSql("select kg_sn, kg_name from jxc_kdgs order by id");
-    while (q.next()) list << Carrier{ValueText(q.value(0)), ValueText(q.value(1))};
+    while (q.next())
+        list << Carrier{ValueText(q.value(0)), ValueText(q.value(1))};
     return list;
 }
 
@@ -88,7 +91,8 @@ Outcome AddCarrier(const QString& name, QString* sn) {
     if (name.trimmed().isEmpty()) return Outcome::refuse(kCarrierNameText);
     Transaction tx;
     const QString code = GetNextSn("jxc_kdgs", "kg_sn");
-    RunSql("insert into jxc_kdgs (kg_sn, kg_name) values (?, ?)", {code, ReplaceSpecialChars(name.trimmed())});
+    RunSql("insert into jxc_kdgs (kg_sn, kg_name) values (?, ?)",
+           {code, ReplaceSpecialChars(name.trimmed())});
     tx.commit();
     if (sn) *sn = code;
     return Outcome::success();
@@ -108,14 +112,16 @@ QString CarrierTemplate(const QString& sn) {
     return QStringLiteral("kd") + sn;
 }
 
-WaybillQuery WaybillSearch(const QDate& from, const QDate& to, const QString& carrierSn, const QString& text) {
+WaybillQuery WaybillSearch(const QDate& from, const QDate& to, const QString& carrierSn,
+                           const QString& text) {
     WaybillQuery q;
     const QString where = filterSql(from, to, carrierSn, text, q.params);
     q.sql = QStringLiteral("select %1%2 order by d.id desc").arg(QLatin1String(kColumns), where);
     return q;
 }
 
-WaybillQuery WaybillSummary(const QDate& from, const QDate& to, const QString& carrierSn, const QString& text) {
+WaybillQuery WaybillSummary(const QDate& from, const QDate& to, const QString& carrierSn,
+                            const QString& text) {
     WaybillQuery q;
     const QString where = filterSql(from, to, carrierSn, text, q.params);
     q.sql = "select d.kg_sn, c.kg_name, d.kd_dwmc2, count(*) as kd_count, sum(d.kd_je) as kd_je" + where +
@@ -136,9 +142,10 @@ Waybill ReceiverOfSale(const QString& saleNo) {
     Waybill w;
     w.saleNo = saleNo;
     if (saleNo.isEmpty()) return w;
-    QSqlQuery q = SelectSql("select s.ls_yf, k.kh_lxr, k.z_name, k.kh_name, k.kh_address, k.kh_tele from jxc_lsxsd s "
-                            "left join jxc_khxx k on k.kh_sn=s.kh_sn where s.gl_djh=? order by s.id",
-                            {saleNo});
+    QSqlQuery q =
+        SelectSql("select s.ls_yf, k.kh_lxr, k.z_name, k.kh_name, k.kh_address, k.kh_tele from jxc_lsxsd s "
+                  "left join jxc_khxx k on k.kh_sn=s.kh_sn where s.gl_djh=? order by s.id",
+                  {saleNo});
     if (!q.next()) return w;
     w.freight = Decimal::fromVariant(q.value(0));
     w.receiver = ValueText(q.value(1));
@@ -151,10 +158,12 @@ Waybill ReceiverOfSale(const QString& saleNo) {
 }
 
 Outcome CheckWaybill(const Waybill& w) {
-    const QList<QPair<QString, const char*>> required{
-        {w.sender, "寄件人必须填写！"},          {w.senderAddress, "寄件地址必须填写！"},
-        {w.senderPhone, "寄件人联系电话必须填写！"}, {w.receiver, "收件人必须填写！"},
-        {w.receiverAddress, "收件人联系地址必须填写！"}, {w.receiverPhone, "收件人联系电话必须填写！"}};
+    const QList<QPair<QString, const char*>> required{{w.sender, "寄件人必须填写！"},
+                                                      {w.senderAddress, "寄件地址必须填写！"},
+                                                      {w.senderPhone, "寄件人联系电话必须填写！"},
+                                                      {w.receiver, "收件人必须填写！"},
+                                                      {w.receiverAddress, "收件人联系地址必须填写！"},
+                                                      {w.receiverPhone, "收件人联系电话必须填写！"}};
     for (const auto& [value, text] : required)
         if (value.trimmed().isEmpty()) return Outcome::refuse(QString::fromUtf8(text));
     // An entry whose carrier list was left empty (the new-carrier item cancelled) has no carrier.
@@ -168,32 +177,44 @@ WaybillSaved SaveWaybill(const Waybill& w, const QString& operatorName) {
     WaybillSaved r;
     r.outcome = CheckWaybill(w);
     if (!r.outcome) return r;
-    QVariantList values{clean(w.number),          w.carrierSn,
-                        clean(w.date),            w.weight.toVariant(),
-                        w.freight.toVariant(),    clean(w.sender),
-                        clean(w.origin),          clean(w.senderCompany),
-                        clean(w.senderAddress),   clean(w.senderPhone),
-                        clean(w.senderMobile),    clean(w.senderZip),
-                        clean(w.receiver),        clean(w.destination),
-                        clean(w.receiverCompany), clean(w.receiverAddress),
-                        clean(w.receiverPhone),   clean(w.receiverMobile),
-                        clean(w.receiverZip),     clean(w.note),
+    QVariantList values{clean(w.number),
+                        w.carrierSn,
+                        clean(w.date),
+                        w.weight.toVariant(),
+                        w.freight.toVariant(),
+                        clean(w.sender),
+                        clean(w.origin),
+                        clean(w.senderCompany),
+                        clean(w.senderAddress),
+                        clean(w.senderPhone),
+                        clean(w.senderMobile),
+                        clean(w.senderZip),
+                        clean(w.receiver),
+                        clean(w.destination),
+                        clean(w.receiverCompany),
+                        clean(w.receiverAddress),
+                        clean(w.receiverPhone),
+                        clean(w.receiverMobile),
+                        clean(w.receiverZip),
+                        clean(w.note),
                         operatorName};
-    const QString columns = "kd_dh, kg_sn, kd_rq, kd_zl, kd_je, kd_jjr, kd_src, kd_dwmc, kd_address, kd_tele, "
-                            "kd_mobile, kd_zip, kd_sjr, kd_dest, kd_dwmc2, kd_address2, kd_tele2, kd_mobile2, "
-                            "kd_zip2, kd_note, a_name";
+    const QString columns =
+        "kd_dh, kg_sn, kd_rq, kd_zl, kd_je, kd_jjr, kd_src, kd_dwmc, kd_address, kd_tele, "
+        "kd_mobile, kd_zip, kd_sjr, kd_dest, kd_dwmc2, kd_address2, kd_tele2, kd_mobile2, "
+        "kd_zip2, kd_note, a_name";
     Transaction tx;
     if (w.id > 0) {
         QStringList sets;
-        for (const QString& c : columns.split(", ")) sets << c + "=?";
+        for (const QString& c : columns.split(", "))
+            sets << c + "=?";
         values << w.id;
         RunSql("update jxc_kdd set " + sets.join(", ") + " where id=?", values);
         r.id = w.id;
     } else {
         values << (w.saleNo.isEmpty() ? QVariant() : QVariant(w.saleNo));
         const Dialect d = DialectOf(DataModule().database());
-        QSqlQuery q = PrepareSql("insert into jxc_kdd (" + columns + ", gl_djh) values (" + Placeholders(22) + ")" +
-                                 ReturningIdSql(d));
+        QSqlQuery q = PrepareSql("insert into jxc_kdd (" + columns + ", gl_djh) values (" + Placeholders(22) +
+                                 ")" + ReturningIdSql(d));
         ExecPrepared(q, values);
         // The key this connection has just written: another workstation's waybill saved in the same
         // moment is never taken for this one.
@@ -210,7 +231,8 @@ void DeleteWaybill(qint64 id) {
 ReportDataSet WaybillPrintSet(const QList<qint64>& ids) {
     if (ids.isEmpty()) return ReportDataSet(QStringList{"id", "kg_name"}, {});
     QVariantList params;
-    for (qint64 id : ids) params << id;
+    for (qint64 id : ids)
+        params << id;
     QSqlQuery q = SelectSql("select d.*, c.kg_name from jxc_kdd d left join jxc_kdgs c on c.kg_sn=d.kg_sn "
                             "where d.id in (" +
                                 Placeholders(int(ids.size())) + ") order by d.id",
@@ -224,8 +246,9 @@ ReportDataSet WaybillPrintSet(qint64 id) {
 
 QList<Receiver> RecentReceivers() {
     QList<Receiver> list;
-    QSqlQuery q = SelectSql("select distinct kd_sjr, kd_dest, kd_dwmc2, kd_address2, kd_tele2, kd_mobile2, kd_zip2 "
-                            "from jxc_kdd order by kd_sjr desc limit 100");
+    QSqlQuery q =
+        SelectSql("select distinct kd_sjr, kd_dest, kd_dwmc2, kd_address2, kd_tele2, kd_mobile2, kd_zip2 "
+                  "from jxc_kdd order by kd_sjr desc limit 100");
     while (q.next()) {
         Receiver r{ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2)), ValueText(q.value(3)),
                    ValueText(q.value(4)), ValueText(q.value(5)), ValueText(q.value(6)), {}};
@@ -240,9 +263,16 @@ QList<Receiver> CustomerReceivers() {
     QSqlQuery q = SelectSql("select kh_lxr, z_name, kh_name, kh_address, kh_tele, kh_jm, kh_sn from jxc_khxx "
                             "where coalesce(kh_forbid,0)=0 order by id");
     while (q.next()) {
-        Receiver r{ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2)), ValueText(q.value(3)),
-                   ValueText(q.value(4)), ValueText(q.value(4)), {}, {}};
-        r.search = QStringList{r.company, ValueText(q.value(5)), ValueText(q.value(6)), r.phone, r.receiver, r.address}
+        Receiver r{ValueText(q.value(0)),
+                   ValueText(q.value(1)),
+                   ValueText(q.value(2)),
+                   ValueText(q.value(3)),
+                   ValueText(q.value(4)),
+                   ValueText(q.value(4)),
+                   {},
+                   {}};
+        r.search = QStringList{r.company, ValueText(q.value(5)), ValueText(q.value(6)), r.phone, r.receiver,
+                               r.address}
                        .join('\n');
         list << r;
     }

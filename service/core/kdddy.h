@@ -40,7 +40,8 @@ struct Waybill {
     QString carrierSn, carrierName, number, date;
     Decimal weight, freight;
     QString sender, origin, senderCompany, senderAddress, senderPhone, senderMobile, senderZip;
-    QString receiver, destination, receiverCompany, receiverAddress, receiverPhone, receiverMobile, receiverZip;
+    QString receiver, destination, receiverCompany, receiverAddress, receiverPhone, receiverMobile,
+        receiverZip;
     QString note, saleNo, operatorName;
 };
 
@@ -52,7 +53,8 @@ struct WaybillQuery {
 };
 WaybillQuery WaybillSearch(const QDate& from, const QDate& to, const QString& carrierSn, const QString& text);
 // The same filter, counted and summed per carrier and receiving company.
-WaybillQuery WaybillSummary(const QDate& from, const QDate& to, const QString& carrierSn, const QString& text);
+WaybillQuery WaybillSummary(const QDate& from, const QDate& to, const QString& carrierSn,
+                            const QString& text);
 
 // A waybill by id; id 0 when there is none.
 Waybill ReadWaybill(qint64 id);

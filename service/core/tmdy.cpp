@@ -50,7 +50,8 @@ void RemoveLabels(const QString& sn) {
 bool QueueGoodsLabel(const QString& sn) {
     if (sn.isEmpty()) return false;
     Transaction tx;
-    if (GetSqlValue("select g_sptm from jxc_goods where g_sn=?", {sn}).trimmed().isEmpty() || IsLabelQueued(sn))
+    if (GetSqlValue("select g_sptm from jxc_goods where g_sn=?", {sn}).trimmed().isEmpty() ||
+        IsLabelQueued(sn))
         return false;
     RunSql("insert into jxc_tm (g_sn, tm_sl) values (?, 1)", {sn});
     tx.commit();

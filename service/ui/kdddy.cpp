@@ -5,13 +5,13 @@
 #include "menuregistry.h"
 #include "report.h"
 #include "reportdesigner.h"
+#include "servicecolumns.h"
 #include "session.h"
 #include "settingscache.h"
 #include "ui_kdddy.h"
 #include "ui_kdddy_sele.h"
 #include "ui_kdgs.h"
 #include "ui_kdgs_add.h"
-#include "servicecolumns.h"
 #include "uikit.h"
 #include <QDoubleValidator>
 #include <QHeaderView>
@@ -37,7 +37,8 @@ void setupPickGrid(QTableWidget* grid, const QStringList& captions) {
 void fillPickGrid(QTableWidget* grid, const QList<QStringList>& rows) {
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
 }
 
 // Hides the rows whose search text does not contain the key; the first shown row becomes current.
@@ -100,12 +101,14 @@ bool TF_Kdddy::summaryView() const {
 void TF_Kdddy::applyView() {
     const QString money = QStringLiteral(",0.00;-,0.00");
     if (summaryView()) {
-        setColumnSpecs({col("kg_name", QStringLiteral("快递公司"), 120, QString(), FooterKind::Count, QStringLiteral("记录数：")),
+        setColumnSpecs({col("kg_name", QStringLiteral("快递公司"), 120, QString(), FooterKind::Count,
+                            QStringLiteral("记录数：")),
                         col("kd_dwmc2", QStringLiteral("客户名称"), 200),
                         col("kd_count", QStringLiteral("快递数量"), 90, QStringLiteral("0"), FooterKind::Sum),
                         col("kd_je", QStringLiteral("运费金额"), 100, money, FooterKind::Sum)});
     } else {
-        setColumnSpecs({col("kg_name", QStringLiteral("快递公司"), 100, QString(), FooterKind::Count, QStringLiteral("记录数：")),
+        setColumnSpecs({col("kg_name", QStringLiteral("快递公司"), 100, QString(), FooterKind::Count,
+                            QStringLiteral("记录数：")),
                         col("kd_dh", QStringLiteral("快递单号"), 120),
                         col("kd_rq", QStringLiteral("寄件日期"), 90),
                         col("kd_zl", QStringLiteral("重量"), 70, money),
@@ -133,7 +136,8 @@ void TF_Kdddy::applyView() {
 void TF_Kdddy::fillCarriers() {
     ui->comCarrier->clear();
     ui->comCarrier->addItem(kAllCarriersItem, QStringLiteral("-1"));
-    for (const Carrier& c : Carriers()) ui->comCarrier->addItem(c.name, c.sn);
+    for (const Carrier& c : Carriers())
+        ui->comCarrier->addItem(c.name, c.sn);
     ui->comCarrier->setCurrentIndex(0);
 }
 
@@ -154,8 +158,9 @@ void TF_Kdddy::FormActivate() {
 
 void TF_Kdddy::btnSearchClick() {
     const QString carrier = ui->comCarrier->currentData().toString();
-    const WaybillQuery q = summaryView() ? WaybillSummary(ui->dtFrom->date(), ui->dtTo->date(), carrier, ui->tkey->text())
-                                         : WaybillSearch(ui->dtFrom->date(), ui->dtTo->date(), carrier, ui->tkey->text());
+    const WaybillQuery q =
+        summaryView() ? WaybillSummary(ui->dtFrom->date(), ui->dtTo->date(), carrier, ui->tkey->text())
+                      : WaybillSearch(ui->dtFrom->date(), ui->dtTo->date(), carrier, ui->tkey->text());
     loadRows(q.sql, q.params);
     selectRow(0);
 }
@@ -226,10 +231,12 @@ bool TF_Kdddy::functionKey(int key) {
 TF_Kdddy_Sele::TF_Kdddy_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kdddy_Sele) {
     ui->setupUi(this);
     g_entry = this;
-    setupPickGrid(ui->gridRecent, {QStringLiteral("收件人"), QStringLiteral("单位名称"), QStringLiteral("联系电话"),
-                                   QStringLiteral("手机"), QStringLiteral("收件地址")});
-    setupPickGrid(ui->gridCustomer, {QStringLiteral("客户名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"),
-                                     QStringLiteral("联系地址"), QStringLiteral("所属地区")});
+    setupPickGrid(ui->gridRecent,
+                  {QStringLiteral("收件人"), QStringLiteral("单位名称"), QStringLiteral("联系电话"),
+                   QStringLiteral("手机"), QStringLiteral("收件地址")});
+    setupPickGrid(ui->gridCustomer,
+                  {QStringLiteral("客户名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"),
+                   QStringLiteral("联系地址"), QStringLiteral("所属地区")});
     for (QLineEdit* e : {ui->tzl, ui->tje}) {
         auto* v = new QDoubleValidator(0, 999999.99, 2, e);
         v->setNotation(QDoubleValidator::StandardNotation);
@@ -262,7 +269,8 @@ void TF_Kdddy_Sele::fillCarriers(const QString& selectSn) {
     const bool loading = m_loading;
     m_loading = true;
     ui->comCarrier->clear();
-    for (const Carrier& c : Carriers()) ui->comCarrier->addItem(c.name, c.sn);
+    for (const Carrier& c : Carriers())
+        ui->comCarrier->addItem(c.name, c.sn);
     ui->comCarrier->addItem(kNewCarrierItem, QStringLiteral("-1"));
     const int at = selectSn.isEmpty() ? -1 : ui->comCarrier->findData(selectSn);
     ui->comCarrier->setCurrentIndex(at >= 0 ? at : (ui->comCarrier->count() > 1 ? 0 : -1));
@@ -285,7 +293,8 @@ void TF_Kdddy_Sele::FormActivate() {
     ui->pnlCustomer->hide();
     m_customers = CustomerReceivers();
     QList<QStringList> rows;
-    for (const Receiver& r : m_customers) rows << QStringList{r.company, r.receiver, r.phone, r.address, r.destination};
+    for (const Receiver& r : m_customers)
+        rows << QStringList{r.company, r.receiver, r.phone, r.address, r.destination};
     fillPickGrid(ui->gridCustomer, rows);
     ui->tfind->clear();
     filterCustomers();
@@ -293,7 +302,8 @@ void TF_Kdddy_Sele::FormActivate() {
     m_loading = true;
     m_recent = RecentReceivers();
     rows.clear();
-    for (const Receiver& r : m_recent) rows << QStringList{r.receiver, r.company, r.phone, r.mobile, r.address};
+    for (const Receiver& r : m_recent)
+        rows << QStringList{r.receiver, r.company, r.phone, r.mobile, r.address};
     fillPickGrid(ui->gridRecent, rows);
     filterRecent();
     fillCarriers();
@@ -502,8 +512,8 @@ void TF_Kdddy_Sele::keyPressEvent(QKeyEvent* e) {
 TF_Kdgs::TF_Kdgs(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Kdgs) {
     ui->setupUi(this);
     bindGrid(ui->cxGridView);
-    setColumnSpecs({col("kg_sn", QStringLiteral("编号"), 80),
-                    col("kg_name", QStringLiteral("快递公司名称"), 240)});
+    setColumnSpecs(
+        {col("kg_sn", QStringLiteral("编号"), 80), col("kg_name", QStringLiteral("快递公司名称"), 240)});
     auto click = [this](QAbstractButton* b, void (TF_Kdgs::*slot)()) {
         connect(b, &QAbstractButton::clicked, this, [this, slot] { Guard([&] { (this->*slot)(); }); });
     };

@@ -3,8 +3,9 @@
 // number pattern and the footer.
 #include "gridcolumns.h"
 
-inline ColumnSpec col(const QString& field, const QString& caption, int width, const QString& format = QString(),
-                      FooterKind footer = FooterKind::None, const QString& footerText = QString()) {
+inline ColumnSpec col(const QString& field, const QString& caption, int width,
+                      const QString& format = QString(), FooterKind footer = FooterKind::None,
+                      const QString& footerText = QString()) {
     ColumnSpec c;
     c.field = field;
     c.caption = caption;

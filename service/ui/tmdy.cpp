@@ -4,10 +4,10 @@
 #include "menuregistry.h"
 #include "report.h"
 #include "reportdesigner.h"
+#include "servicecolumns.h"
 #include "session.h"
 #include "ui_tmdy.h"
 #include "ui_tmdy_modi.h"
-#include "servicecolumns.h"
 #include "uikit.h"
 #include <QHeaderView>
 #include <QIntValidator>
@@ -18,14 +18,16 @@
 namespace {
 // The code box takes no character that could change a statement or a search pattern.
 QValidator* codeValidator(QObject* parent) {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^!\"%&',=?@\\[\\]\\\\^]*")), parent);
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^!\"%&',=?@\\[\\]\\\\^]*")),
+                                           parent);
 }
 } // namespace
 
 TF_Tmdy::TF_Tmdy(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Tmdy) {
     ui->setupUi(this);
     bindGrid(ui->cxGridView);
-    setColumnSpecs({col("g_sn", QStringLiteral("商品编号"), 110, QString(), FooterKind::Count, QStringLiteral("商品合计：")),
+    setColumnSpecs({col("g_sn", QStringLiteral("商品编号"), 110, QString(), FooterKind::Count,
+                        QStringLiteral("商品合计：")),
                     col("g_name", QStringLiteral("商品名称"), 220),
                     col("g_sptm", QStringLiteral("商品条码"), 150),
                     col("g_sj", QStringLiteral("零售价"), 90, QStringLiteral("￥,0.00;￥-,0.00")),
@@ -33,8 +35,8 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Tmdy) {
     ui->tcode->setValidator(codeValidator(this));
     ui->tsl->setValidator(new QIntValidator(0, 999, this));
     ui->gridGoods->setColumnCount(4);
-    ui->gridGoods->setHorizontalHeaderLabels(
-        {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品条码"), QStringLiteral("零售价")});
+    ui->gridGoods->setHorizontalHeaderLabels({QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                                              QStringLiteral("商品条码"), QStringLiteral("零售价")});
     ui->gridGoods->verticalHeader()->hide();
     ui->gridGoods->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->gridGoods->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -77,7 +79,8 @@ void TF_Tmdy::FormActivate() {
 }
 
 bool TF_Tmdy::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && (watched == ui->tsl || watched == ui->cxGridView)) ui->pnlGoods->hide();
+    if (event->type() == QEvent::FocusIn && (watched == ui->tsl || watched == ui->cxGridView))
+        ui->pnlGoods->hide();
     return TListWindow::eventFilter(watched, event);
 }
 
@@ -93,11 +96,14 @@ void TF_Tmdy::loadGoods() {
         ui->gridGoods->insertRow(r);
         auto* code = new QTableWidgetItem(ValueText(q.value(0)));
         // What the box's text is looked for in: name, short code and code.
-        code->setData(Qt::UserRole, QStringList{ValueText(q.value(1)), ValueText(q.value(2)), ValueText(q.value(0))}.join('\n'));
+        code->setData(
+            Qt::UserRole,
+            QStringList{ValueText(q.value(1)), ValueText(q.value(2)), ValueText(q.value(0))}.join('\n'));
         ui->gridGoods->setItem(r, 0, code);
         ui->gridGoods->setItem(r, 1, new QTableWidgetItem(ValueText(q.value(1))));
         ui->gridGoods->setItem(r, 2, new QTableWidgetItem(ValueText(q.value(3))));
-        ui->gridGoods->setItem(r, 3, new QTableWidgetItem(FormatCell(q.value(4), QStringLiteral("￥,0.00;￥-,0.00"))));
+        ui->gridGoods->setItem(
+            r, 3, new QTableWidgetItem(FormatCell(q.value(4), QStringLiteral("￥,0.00;￥-,0.00"))));
     }
     filterGoods();
 }
@@ -107,7 +113,8 @@ void TF_Tmdy::filterGoods() {
     int shown = 0;
     for (int r = 0; r < ui->gridGoods->rowCount(); ++r) {
         const bool match =
-            key.isEmpty() || ui->gridGoods->item(r, 0)->data(Qt::UserRole).toString().contains(key, Qt::CaseInsensitive);
+            key.isEmpty() ||
+            ui->gridGoods->item(r, 0)->data(Qt::UserRole).toString().contains(key, Qt::CaseInsensitive);
         ui->gridGoods->setRowHidden(r, !match);
         shown += match ? 1 : 0;
     }

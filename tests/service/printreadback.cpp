@@ -27,7 +27,8 @@ void ShipTemplates(const QStringList& stems) {
     for (const QString& s : stems) {
         const QString target = ProgramPath("report/" + s + ".vrt");
         QFile::remove(target);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/") + s + ".vrt", target)) << s.toStdString();
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/") + s + ".vrt", target))
+            << s.toStdString();
     }
 }
 
@@ -40,11 +41,13 @@ QStringList DecodeBarcodes(const RenderedPage& page, const QString& workDir) {
     for (const RenderedElement& e : page.elements) {
         if (e.kind != RenderedElement::Barcode) continue;
         // Each symbol alone, with a margin of white round it for the quiet zones.
-        const QRectF r(e.rect.x() * pxPerMm, e.rect.y() * pxPerMm, e.rect.width() * pxPerMm, e.rect.height() * pxPerMm);
+        const QRectF r(e.rect.x() * pxPerMm, e.rect.y() * pxPerMm, e.rect.width() * pxPerMm,
+                       e.rect.height() * pxPerMm);
         const QImage crop = image.copy(r.adjusted(-20, -20, 20, 20).toRect());
         const QString file = QDir(workDir).filePath(QStringLiteral("code%1.png").arg(++n));
         EXPECT_TRUE(crop.save(file));
-        const QString out = run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), file});
+        const QString out =
+            run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), file});
         codes << out.trimmed();
     }
     return codes;

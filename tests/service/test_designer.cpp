@@ -63,7 +63,8 @@ TEST_F(Designer, ButtonsOfTheTemplateWindow) {
         shown += b.shown ? 1 : 0;
         files << QString::fromUtf8(b.file);
         // Every template the window lists ships with the program.
-        EXPECT_TRUE(QFile::exists(QStringLiteral(VD_REPORT_SOURCE_DIR "/") + QString::fromUtf8(b.file).replace(".fr3", ".vrt")))
+        EXPECT_TRUE(QFile::exists(QStringLiteral(VD_REPORT_SOURCE_DIR "/") +
+                                  QString::fromUtf8(b.file).replace(".fr3", ".vrt")))
             << b.file;
     }
     EXPECT_EQ(TemplateButtons().size(), 47);
@@ -120,7 +121,8 @@ TEST_F(Designer, EditSaveAndReopen) {
     EXPECT_EQ(*reread, saved);
     Report r(*reread);
     r.setVariable("company", QStringLiteral("本店"));
-    r.setDataSet(kDocLinesSet, ReportDataSet({"g_name", "g_sptm"}, {{QStringLiteral("甲手机"), QStringLiteral("6901234567892")}}));
+    r.setDataSet(kDocLinesSet, ReportDataSet({"g_name", "g_sptm"},
+                                             {{QStringLiteral("甲手机"), QStringLiteral("6901234567892")}}));
     const QString text = PdfText(r.render(), folder->path());
     EXPECT_TRUE(text.contains("6901234567892")) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("甲手机")));
@@ -181,6 +183,7 @@ TEST_F(Designer, MissingTemplateOpensNewAndCustomFormBackground) {
     const QImage printed = RenderPageImage(Report(*t).render().pages.value(0), 50);
     bool red = false;
     for (int y = 0; y < printed.height() && !red; ++y)
-        for (int x = 0; x < printed.width() && !red; ++x) red = printed.pixelColor(x, y) == QColor(Qt::red);
+        for (int x = 0; x < printed.width() && !red; ++x)
+            red = printed.pixelColor(x, y) == QColor(Qt::red);
     EXPECT_FALSE(red);
 }

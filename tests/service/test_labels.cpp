@@ -21,14 +21,19 @@ struct Goods {
     const char* name;
     const char* barcode;
 };
-const Goods kGoods[] = {{"100001", "甲手机", "6901234567892"}, {"100002", "乙耳机", "TM-2002"}, {"100003", "丙充电器", "4006381333931"}};
+const Goods kGoods[] = {{"100001", "甲手机", "6901234567892"},
+                        {"100002", "乙耳机", "TM-2002"},
+                        {"100003", "丙充电器", "4006381333931"}};
 
 void addGoods() {
     for (const Goods& g : kGoods)
-        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, g_sptm, g_sj, g_lsj, g_jy, dw_name) values (?, ?, ?, ?, 99.5, 80, 0, ?)",
-               {g.sn, QString::fromUtf8(g.name), QString::fromLatin1(g.sn).right(2), g.barcode, QStringLiteral("台")});
+        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, g_sptm, g_sj, g_lsj, g_jy, dw_name) values (?, ?, "
+               "?, ?, 99.5, 80, 0, ?)",
+               {g.sn, QString::fromUtf8(g.name), QString::fromLatin1(g.sn).right(2), g.barcode,
+                QStringLiteral("台")});
     // Neither a disabled goods nor one without a barcode can get labels.
-    RunSql("insert into jxc_goods (g_sn, g_name, g_sptm, g_jy) values ('100004', 'off', '111', 1), ('100005', 'plain', '', 0)");
+    RunSql("insert into jxc_goods (g_sn, g_name, g_sptm, g_jy) values ('100004', 'off', '111', 1), "
+           "('100005', 'plain', '', 0)");
 }
 } // namespace
 
@@ -57,7 +62,8 @@ TEST_F(Labels, QueuePrintsEachLabelWithAReadableBarcodeInOrder) {
     r.setDataSet(kDocLinesSet, set);
     const RenderedDocument doc = r.render();
     ASSERT_EQ(doc.pageCount(), 1);
-    const QStringList expected{"6901234567892", "6901234567892", "TM-2002", "4006381333931", "4006381333931", "4006381333931"};
+    const QStringList expected{"6901234567892", "6901234567892", "TM-2002",
+                               "4006381333931", "4006381333931", "4006381333931"};
     EXPECT_EQ(DecodeBarcodes(doc.pages[0], folder->path()), expected);
     const QString text = PdfText(doc, folder->path());
     EXPECT_EQ(text.count(QStringLiteral("丙充电器")), 3) << text.toStdString();
@@ -71,14 +77,16 @@ TEST_F(Labels, QueuePrintsEachLabelWithAReadableBarcodeInOrder) {
 // barcode shared by two goods gives a label for each, a goods whose barcode went gives none.
 TEST_F(Labels, ExpansionTakesWholeCountsAndFollowsTheBarcode) {
     RunSql("insert into jxc_goods (g_sn, g_name, g_sptm, g_jy) values ('100006', 'twin', 'TM-2002', 0)");
-    RunSql("insert into jxc_tm (g_sn, tm_sl) values ('100001', 1.7), ('100002', 2), ('100003', 0), ('100005', 4), "
+    RunSql("insert into jxc_tm (g_sn, tm_sl) values ('100001', 1.7), ('100002', 2), ('100003', 0), "
+           "('100005', 4), "
            "('100009', 3)");
     const ReportDataSet set = BuildLabelSet();
     QStringList got;
     for (int r = 0; r < set.rowCount(); ++r)
-        got << set.value(r, "id").toString() + ":" + set.value(r, "g_sn").toString() + ":" + set.value(r, "tm_code").toString();
-    EXPECT_EQ(got, (QStringList{"1:100001:6901234567892", "2:100002:TM-2002", "3:100006:TM-2002", "4:100002:TM-2002",
-                                "5:100006:TM-2002"}));
+        got << set.value(r, "id").toString() + ":" + set.value(r, "g_sn").toString() + ":" +
+                   set.value(r, "tm_code").toString();
+    EXPECT_EQ(got, (QStringList{"1:100001:6901234567892", "2:100002:TM-2002", "3:100006:TM-2002",
+                                "4:100002:TM-2002", "5:100006:TM-2002"}));
 }
 
 // The document windows' command queues one label once, and only for goods with a barcode.

@@ -39,8 +39,10 @@ Waybill filled(const QString& receiver) {
 void addSale() {
     RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, z_name, kh_forbid) "
            "values ('200001', ?, 'BGS', ?, '13800138000', ?, ?, 0)",
-           {QStringLiteral("北方公司"), QStringLiteral("赵经理"), QStringLiteral("北京路 8 号"), QStringLiteral("华北")});
-    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ls_xsrq, ls_yf) values ('XS2612160001', '200001', '2026-12-16', 12.5)");
+           {QStringLiteral("北方公司"), QStringLiteral("赵经理"), QStringLiteral("北京路 8 号"),
+            QStringLiteral("华北")});
+    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ls_xsrq, ls_yf) values ('XS2612160001', '200001', "
+           "'2026-12-16', 12.5)");
 }
 } // namespace
 
@@ -79,7 +81,8 @@ TEST_F(Waybills, PrintSetIsExactlyTheSavedRow) {
     const WaybillSaved b = SaveWaybill(filled(QStringLiteral("乙收件人")), QStringLiteral("two"));
     ASSERT_TRUE(a.outcome.ok && b.outcome.ok);
     EXPECT_NE(a.id, b.id);
-    for (const auto& [id, who] : {std::pair{a.id, QStringLiteral("甲收件人")}, std::pair{b.id, QStringLiteral("乙收件人")}}) {
+    for (const auto& [id, who] :
+         {std::pair{a.id, QStringLiteral("甲收件人")}, std::pair{b.id, QStringLiteral("乙收件人")}}) {
         const ReportDataSet set = WaybillPrintSet(id);
         ASSERT_EQ(set.rowCount(), 1);
         EXPECT_EQ(set.value(0, "kd_sjr").toString(), who);
@@ -110,7 +113,9 @@ TEST_F(Waybills, CarriersAddRenameDelete) {
     const QDate d(2026, 12, 16);
     auto listed = [&](const QString& carrier, const QString& text) {
         const WaybillQuery q = WaybillSearch(d, d, carrier, text);
-        return int(SelectRowsOnOwnConnection("select count(*) from (" + q.sql + ") x", q.params).value_or(QList<QVariantList>{{0}})[0][0].toInt());
+        return int(SelectRowsOnOwnConnection("select count(*) from (" + q.sql + ") x", q.params)
+                       .value_or(QList<QVariantList>{{0}})[0][0]
+                       .toInt());
     };
     EXPECT_EQ(listed("-1", {}), 1);
     EXPECT_EQ(listed(sn, QStringLiteral("二号路")), 1);
@@ -186,13 +191,16 @@ TEST_F(WaybillWindows, SaleWaybillPrintedAndEditedAgain) {
     ASSERT_EQ(printing.jobs.size(), 1);
     EXPECT_FALSE(printing.jobs[0].preview);
     EXPECT_FALSE(printing.jobs[0].options.showDialog);
-    EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("kd1002.vrt")) << printing.jobs[0].templateFile.toStdString();
+    EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("kd1002.vrt"))
+        << printing.jobs[0].templateFile.toStdString();
     const QString pdf = PdfText(printing.jobs[0].document, folder->path());
-    for (const QString& s : {QStringLiteral("SF778899"), QStringLiteral("赵经理"), QStringLiteral("北京路 8 号"),
-                             QStringLiteral("运费：12.50"), QStringLiteral("王店长")})
+    for (const QString& s :
+         {QStringLiteral("SF778899"), QStringLiteral("赵经理"), QStringLiteral("北京路 8 号"),
+          QStringLiteral("运费：12.50"), QStringLiteral("王店长")})
         EXPECT_TRUE(pdf.contains(s)) << s.toStdString() << "\n" << pdf.toStdString();
     EXPECT_EQ(rows("select kg_sn, kd_dh, kd_je, kd_sjr, gl_djh, a_name from jxc_kdd"),
-              (QList<QStringList>{{"1002", "SF778899", "12.5", QStringLiteral("赵经理"), "XS2612160001", "admin"}}));
+              (QList<QStringList>{
+                  {"1002", "SF778899", "12.5", QStringLiteral("赵经理"), "XS2612160001", "admin"}}));
 
     // Again for the same sale: the saved waybill comes back and is rewritten, not doubled; the
     // sender's name and origin are remembered for a new one.
@@ -209,7 +217,8 @@ TEST_F(WaybillWindows, SaleWaybillPrintedAndEditedAgain) {
 // 销售管理 → 快递单打印: add through the entry (with a new carrier chosen on the way and the recent
 // receivers), the summary view, modify and delete.
 TEST_F(WaybillWindows, ListFromTheSalesMenu) {
-    RunSql("insert into jxc_kdd (kd_dh, kg_sn, kd_rq, kd_je, kd_jjr, kd_address, kd_tele, kd_sjr, kd_address2, kd_tele2, kd_dwmc2) "
+    RunSql("insert into jxc_kdd (kd_dh, kg_sn, kd_rq, kd_je, kd_jjr, kd_address, kd_tele, kd_sjr, "
+           "kd_address2, kd_tele2, kd_dwmc2) "
            "values ('OLD1', '1001', '2026-11-20', 5, 's', 'a', 't', ?, ?, '137', ?)",
            {QStringLiteral("钱老板"), QStringLiteral("南京路 3 号"), QStringLiteral("南方公司")});
     modal.expect("TF_Kdddy", [&](QDialog& d) -> int {
