@@ -1,4 +1,5 @@
 #include "reportdesigner.h"
+#include "datasource.h"
 #include "programfolder.h"
 #include "ui_reportdesigner.h"
 #include "uikit.h"
@@ -8,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPen>
 #include <QPixmap>
@@ -70,6 +72,14 @@ QString mmText(double v) {
     return QString::number(v, 'f', 1);
 }
 
+struct SourceField {
+    QString field, caption;
+};
+QHash<QString, QList<SourceField>>& designerSources() {
+    static QHash<QString, QList<SourceField>> sources;
+    return sources;
+}
+
 const QList<BandType>& bandTypes() {
     static const QList<BandType> types{BandType::ReportTitle, BandType::PageHeader,  BandType::ColumnHeader,
                                        BandType::DataHeader,  BandType::GroupHeader, BandType::MasterData,
@@ -111,6 +121,17 @@ private:
     QPointF m_start;
 };
 
+void RegisterDesignerSource(const QString& dataSet, const DataSource& source) {
+    QList<SourceField> fields;
+    for (const SourceColumn& c : source.columns)
+        fields << SourceField{c.spec.field, c.spec.caption};
+    designerSources().insert(dataSet.toLower(), fields);
+}
+
+void ClearDesignerSources() {
+    designerSources().clear();
+}
+
 ReportTemplate NewReportTemplate(const QString& title) {
     ReportTemplate t;
     t.title = title;
@@ -129,6 +150,8 @@ ReportTemplate NewReportTemplate(const QString& title) {
 
 bool DesignReportTemplate(const QString& path, QWidget* parent) {
     Q_UNUSED(parent);
+    // A name that would lead outside the report folder has no path.
+    if (path.isEmpty()) return false;
     TF_ReportDesigner& d = WindowRegistry::get<TF_ReportDesigner>();
     d.openFile(path);
     Modal().run(d);
@@ -537,6 +560,13 @@ void TF_ReportDesigner::fillProperties() {
             for (const QString& f : ds.fields)
                 if (!fields.contains(f)) fields << f;
     ui->listFields->addItems(fields);
+    if (band && !band->dataSet.isEmpty())
+        for (const SourceField& f : designerSources().value(band->dataSet.toLower())) {
+            if (fields.contains(f.field)) continue;
+            fields << f.field;
+            auto* item = new QListWidgetItem(f.field, ui->listFields);
+            item->setToolTip(f.caption);
+        }
     ui->listVars->clear();
     ui->listVars->addItems(m_tpl.variables);
     m_filling = false;

@@ -12,10 +12,16 @@ namespace Ui {
 class TF_ReportDesigner;
 }
 class QGraphicsScene;
+class DataSource;
 
 // Opens the template file in the designer, modally (through the modal runner); a file that is not
 // there opens as a new A4 portrait template with 10 mm margins. True when the operator saved.
 bool DesignReportTemplate(const QString& path, QWidget* parent = nullptr);
+
+// A list source that templates print from under the data set name: the field picker of a band of
+// that data set offers the source's columns (captions as tips) besides what the template declares.
+void RegisterDesignerSource(const QString& dataSet, const DataSource& source);
+void ClearDesignerSources(); // tests
 
 // A template that has not been designed yet.
 ReportTemplate NewReportTemplate(const QString& title = QString());

@@ -4,6 +4,7 @@
 #include "bbsj.h"
 #include "core/bbsj.h"
 #include "dataaccess.h"
+#include "datasource.h"
 #include "mainform.h"
 #include "menuregistry.h"
 #include "printreadback.h"
@@ -94,7 +95,9 @@ TEST_F(Designer, EditSaveAndReopen) {
             auto* fields = Drive::get<QListWidget>(&dlg, "listFields");
             const auto found = fields->findItems("g_sptm", Qt::MatchExactly);
             EXPECT_EQ(found.size(), 1);
-            if (!found.isEmpty()) emit fields->itemDoubleClicked(found[0]);
+            if (!found.isEmpty()) {
+                emit fields->itemDoubleClicked(found[0]);
+            }
             EXPECT_EQ(des.templ().bands[0].items.last().text, "[g_sptm]");
             // The variables the template declares are offered too.
             EXPECT_EQ(Drive::get<QListWidget>(&dlg, "listVars")->count(), original.variables.size());
@@ -186,4 +189,32 @@ TEST_F(Designer, MissingTemplateOpensNewAndCustomFormBackground) {
         for (int x = 0; x < printed.width() && !red; ++x)
             red = printed.pixelColor(x, y) == QColor(Qt::red);
     EXPECT_FALSE(red);
+}
+
+// A band printing a list source's rows offers that source's columns in the field picker.
+TEST_F(Designer, FieldPickerOffersTheColumnsOfAListSource) {
+    DataSource stock;
+    stock.name = QStringLiteral("stock");
+    stock.columns = {SourceColumn("g_sn", QStringLiteral("商品编号")),
+                     SourceColumn("kcsl", QStringLiteral("库存数量"))};
+    RegisterDesignerSource(QStringLiteral("stock"), stock);
+    ReportTemplate t = NewReportTemplate(QStringLiteral("库存"));
+    t.bands[1].dataSet = QStringLiteral("stock");
+    t.dataSets << ReportDataSetInfo{QStringLiteral("stock"), {QStringLiteral("g_name")}};
+    ASSERT_TRUE(SaveTemplateFile(t, ProgramPath("report/kccx.vrt")));
+    modal.expect("TF_ReportDesigner", [&](QDialog& dlg) -> int {
+        auto& des = static_cast<TF_ReportDesigner&>(dlg);
+        des.select(1);
+        auto* fields = Drive::get<QListWidget>(&dlg, "listFields");
+        QStringList names;
+        for (int i = 0; i < fields->count(); ++i)
+            names << fields->item(i)->text();
+        EXPECT_EQ(names, (QStringList{"g_name", "g_sn", "kcsl"}));
+        if (fields->count() == 3) {
+            EXPECT_EQ(fields->item(2)->toolTip(), QStringLiteral("库存数量"));
+        }
+        return int(QDialog::Rejected);
+    });
+    DesignReportTemplate(ProgramPath("report/kccx.vrt"));
+    ClearDesignerSources();
 }

@@ -7,7 +7,9 @@
 #include "mainform.h"
 #include "menuregistry.h"
 #include "printreadback.h"
+#include "programfolder.h"
 #include "report.h"
+#include "reportdesigner.h"
 #include "session.h"
 #include "shellfixture.h"
 #include "windowcatalog.h"
@@ -174,6 +176,15 @@ TEST_F(LabelWindow, QueueEditedAndPrintedFromTheMaintenancePage) {
             });
             Drive::click(&d, "btnModi");
             EXPECT_EQ(w.footerText("tm_sl"), "6");
+
+            // 条码设置: the label template in the designer.
+            modal.expect("TF_ReportDesigner", [&](QDialog& g) -> int {
+                auto& des = static_cast<TF_ReportDesigner&>(g);
+                EXPECT_EQ(des.filePath(), ProgramPath("report/txm.vrt"));
+                EXPECT_EQ(des.templ().title, QStringLiteral("条码标签"));
+                return int(QDialog::Rejected);
+            });
+            Drive::click(&d, "btnDesign");
 
             Drive::click(&d, "btnPrint");
             EXPECT_EQ(printing.jobs.size(), 1);

@@ -7,7 +7,9 @@
 #include "mainform.h"
 #include "menuregistry.h"
 #include "printreadback.h"
+#include "programfolder.h"
 #include "report.h"
+#include "reportdesigner.h"
 #include "session.h"
 #include "settingscache.h"
 #include "shellfixture.h"
@@ -285,6 +287,20 @@ TEST_F(WaybillWindows, ListFromTheSalesMenu) {
         messages.expectAsk(kWaybillDeleteText, true);
         Drive::click(&d, "btnDele");
         EXPECT_EQ(list.list().rowCount(), 1);
+
+        // 表单设计: the carriers, and the focused carrier's form in the designer.
+        modal.expect("TF_Kdgs", [&](QDialog& k) -> int {
+            static_cast<TListWindow&>(k).selectWhere("kg_sn", "1002");
+            modal.expect("TF_ReportDesigner", [&](QDialog& g) -> int {
+                auto& des = static_cast<TF_ReportDesigner&>(g);
+                EXPECT_EQ(des.filePath(), ProgramPath("report/kd1002.vrt"));
+                EXPECT_DOUBLE_EQ(des.templ().page.width, 230);
+                return int(QDialog::Rejected);
+            });
+            Drive::click(&k, "btnDesign");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnDesign");
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu2_Btn2");
