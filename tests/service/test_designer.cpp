@@ -62,16 +62,25 @@ TEST_F(Designer, ButtonsOfTheTemplateWindow) {
         EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
         EXPECT_EQ(button->isVisibleTo(&w), b.shown) << b.control;
         shown += b.shown ? 1 : 0;
-        files << QString::fromUtf8(b.file);
-        // Every template the window lists ships with the program.
-        EXPECT_TRUE(QFile::exists(QStringLiteral(VD_REPORT_SOURCE_DIR "/") +
-                                  QString::fromUtf8(b.file).replace(".fr3", ".vrt")))
-            << b.file;
+        files << QString::fromUtf8(b.file).replace(QStringLiteral(".fr3"), QString());
     }
     EXPECT_EQ(TemplateButtons().size(), 47);
     EXPECT_EQ(shown, 44);
     files.removeDuplicates();
     EXPECT_EQ(files.size(), 46);
+    // Every template the window lists ships with the program and loads, and so do the repair
+    // orders, the labels and each carrier's form.
+    files << "wxd"
+          << "wxd2"
+          << "txm";
+    for (int sn = 1001; sn <= 1021; ++sn)
+        files << QStringLiteral("kd%1").arg(sn);
+    for (const QString& f : files) {
+        QString error;
+        EXPECT_TRUE(
+            LoadTemplateFile(QStringLiteral(VD_REPORT_SOURCE_DIR "/") + f + ".vrt", &error).has_value())
+            << f.toStdString() << ": " << error.toStdString();
+    }
 }
 
 TEST_F(Designer, EditSaveAndReopen) {
