@@ -17,9 +17,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <cmath>
 
 class Designer : public ShellTest {
 protected:
@@ -226,4 +231,39 @@ TEST_F(Designer, FieldPickerOffersTheColumnsOfAListSource) {
     });
     DesignReportTemplate(ProgramPath("report/kccx.vrt"));
     ClearDesignerSources();
+}
+
+// An item dragged on the page lands on the half millimetre it was dropped on.
+TEST_F(Designer, ItemDraggedOnThePage) {
+    modal.expect("TF_ReportDesigner", [&](QDialog& dlg) -> int {
+        auto& des = static_cast<TF_ReportDesigner&>(dlg);
+        dlg.resize(1180, 760);
+        dlg.show();
+        des.select(0, 1);
+        auto* view = Drive::get<QGraphicsView>(&dlg, "viewPage");
+        const ReportItem before = des.templ().bands[0].items[1];
+        QGraphicsItem* box = nullptr;
+        for (QGraphicsItem* it : view->scene()->items())
+            if (it->flags() & QGraphicsItem::ItemIsMovable &&
+                it->pos() == QPointF(10 + before.x, 10 + before.y))
+                box = it;
+        EXPECT_NE(box, nullptr);
+        if (!box) return int(QDialog::Rejected);
+        view->centerOn(box);
+        const QPoint from = view->mapFromScene(box->sceneBoundingRect().center());
+        const QPoint to = view->mapFromScene(box->sceneBoundingRect().center() + QPointF(4, 2));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view->viewport(), to);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+        const ReportItem& after = des.templ().bands[0].items[1];
+        EXPECT_NEAR(after.x, before.x + 4, 0.5);
+        EXPECT_NEAR(after.y, before.y + 2, 0.5);
+        EXPECT_DOUBLE_EQ(after.x * 2, std::round(after.x * 2));
+        Drive::click(&dlg, "btnUndo");
+        EXPECT_EQ(des.templ().bands[0].items[1], before);
+        dlg.hide();
+        return int(QDialog::Rejected);
+    });
+    DesignReportTemplate(ProgramPath("report/goodsprice.vrt"));
 }
