@@ -1,10 +1,20 @@
 #include "service_register.h"
+#include "bbsj.h"
 #include "htgl.h"
+#include "kdddy.h"
 #include "menuregistry.h"
+#include "tmdy.h"
 
 void RegisterServiceWindows() {
     RegisterMenuWindow<TF_Htgl>();
     RegisterMenuWindow<TF_Htgl_Sele>();
     RegisterMenuWindow<TF_Htgl_Chakan>();
     RegisterMenuWindow<TF_Htgl_Ftp>();
+    RegisterMenuWindow<TF_Kdddy>();
+    RegisterMenuWindow<TF_Kdddy_Sele>();
+    RegisterMenuWindow<TF_Kdgs>();
+    RegisterMenuWindow<TF_Kdgs_Add>();
+    RegisterMenuWindow<TF_Tmdy>();
+    RegisterMenuWindow<TF_Tmdy_Modi>();
+    RegisterMenuWindow<TF_Bbsj>();
 }

@@ -290,6 +290,7 @@ QByteArray TemplateToJson(const ReportTemplate& t) {
     margins["bottom"] = t.page.marginBottom;
     page["margins"] = margins;
     putBool(page, "continuous", t.page.continuous, dp.continuous);
+    putStr(page, "background", t.page.background);
     root["page"] = page;
     root["font"] = fontToJson(t.font);
 
@@ -334,6 +335,7 @@ std::optional<ReportTemplate> TemplateFromJson(const QByteArray& json, QString* 
     t.page.paper = page.value("paper").toString(dp.paper);
     t.page.landscape = page.value("landscape").toBool(dp.landscape);
     t.page.continuous = page.value("continuous").toBool(dp.continuous);
+    t.page.background = page.value("background").toString();
     if (const PaperPreset* p = FindPaperPreset(t.page.paper)) {
         // A file that names only its paper gets the paper's size.
         t.page.width = t.page.landscape ? p->height : p->width;

@@ -93,6 +93,9 @@ struct ReportPageSetup {
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
     // Receipt rolls: one page whose height is the content's height; no page breaks.
     bool continuous = false;
+    // A picture of a pre-printed form (a file under the program folder) that the designer shows
+    // behind the page to place the fields on; it is never printed.
+    QString background;
     bool operator==(const ReportPageSetup&) const = default;
 };
 
