@@ -6,6 +6,7 @@
 #include "settingscache.h"
 #include "sqlident.h"
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 bool ColumnRightGranted(ColumnRight right) {
     const TSystemParams& p = SysParams();
@@ -22,6 +23,21 @@ bool ColumnRightGranted(ColumnRight right) {
         return StrIsTrue(SysParam(QStringLiteral("cs_hs")));
     }
     return false;
+}
+
+ComboItems SourceWarehouses(bool withAll) {
+    ComboItems c;
+    const bool restricted = SysParam(QStringLiteral("cs_cgyh")).trimmed() == QLatin1String("1") &&
+                            session().CurRoleSn != kAdminRoleSn;
+    if (restricted) {
+        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", QString(), "where ck_asn like ? escape '\\'", "id",
+                                   "ck_sn", {LikeContains(session().CurOperSn)});
+    } else {
+        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", withAll ? QStringLiteral("所有仓库") : QString(),
+                                   QString(), "id", "ck_sn");
+    }
+    c.current = c.size() > 0 ? 0 : -1;
+    return c;
 }
 
 SourceColumn::SourceColumn(const QString& field, const QString& caption, int width, ColumnRight right) : right(right) {
@@ -57,6 +73,26 @@ SourceColumn& SourceColumn::footerText(const QString& text) {
 SourceColumn& SourceColumn::hidden() {
     spec.hidden = true;
     return *this;
+}
+
+SourceColumn& SourceColumn::when(std::function<bool()> rule) {
+    spec.visible = std::move(rule);
+    return *this;
+}
+
+SourceRows RowsOfQuery(QSqlQuery& query) {
+    SourceRows out;
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i)
+        out.fields << rec.fieldName(i);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << query.value(i);
+        out.rows << row;
+    }
+    return out;
 }
 
 SourceParams SourceParams::ofSession() {

@@ -18,18 +18,26 @@
 //   SourceRows rows = s.fetch(SourceParams::ofSession());
 #include "decimal.h"
 #include "gridcolumns.h"
+#include "picklists.h"
 #include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 // Who may see a column: cost figures need qtcz 7, sales figures qtcz 9, profit both, tax columns
 // the tax switch (cs_hs) of the settings.
 enum class ColumnRight { None, Cost, Sales, Profit, Tax };
 // Asked of the settings cache (the operator's rights are loaded with it).
 bool ColumnRightGranted(ColumnRight right);
+
+// The warehouses a list may be asked about: every warehouse by id (with "所有仓库", code "-1",
+// first when withAll), or under the warehouse restriction (cs_cgyh "1", any role but the
+// administrator's) those whose access list holds the operator, never with the "all" item.
+ComboItems SourceWarehouses(bool withAll);
 
 struct SourceColumn {
     SourceColumn() = default;
@@ -43,6 +51,8 @@ struct SourceColumn {
     SourceColumn& footerText(const QString& text);
     // Loaded but never shown (keys).
     SourceColumn& hidden();
+    // A further rule of the column's visibility, asked with its right (a setting of the shop).
+    SourceColumn& when(std::function<bool()> rule);
 
     ColumnSpec spec;
     ColumnRight right = ColumnRight::None;
@@ -68,6 +78,9 @@ struct SourceRows {
     int fieldIndex(const QString& field) const; // -1 when not among the fields
     QVariant value(int row, const QString& field) const;
 };
+
+// The rows a routine of its own read (a statement built by hand), from the query's current position.
+SourceRows RowsOfQuery(QSqlQuery& query);
 
 class DataSource {
 public:
