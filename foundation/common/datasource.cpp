@@ -251,6 +251,63 @@ SourceRows DataSource::fetchPage(const SourceParams& p, int offset, int limit) c
     return readRows(sql, values);
 }
 
+SourcePage DataSource::page(const SourceParams& p, int offset, int limit) const {
+    check();
+    // The order, by the names the rows carry, for the statement around the source's own.
+    QStringList outerOrder;
+    QStringList fields;
+    for (const SourceColumn& c : columns)
+        fields << c.spec.field.toLower();
+    bool byFields = true;
+    for (const QString& part : orderBy.split(',', Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(' ');
+        const QString name = words[0].section('.', -1).toLower();
+        if (!fields.contains(name)) byFields = false;
+        words[0] = "src." + name;
+        outerOrder << words.join(' ');
+    }
+    QStringList summed;
+    for (const ColumnSpec& c : shownColumns())
+        if (c.footer == FooterKind::Sum) summed << c.field;
+    SourcePage out;
+    if (!byFields || offset < 0) {
+        out.rows = fetchPage(p, offset, limit);
+        out.count = count(p);
+        out.sums = sums(p);
+        return out;
+    }
+    DataSource plain = *this;
+    plain.orderBy.clear();
+    QVariantList values;
+    QString sql = "select src.*, count(*) over () as vd_rows";
+    for (int i = 0; i < summed.size(); ++i)
+        sql += QStringLiteral(", sum(src.%1) over () as vd_sum%2").arg(summed[i]).arg(i);
+    sql += " from (" + plain.statement(p, values) + ") src";
+    if (!outerOrder.isEmpty()) sql += " order by " + outerOrder.join(QStringLiteral(", "));
+    sql += QStringLiteral(" limit ? offset ?");
+    values << qMax(0, limit) << offset;
+    SourceRows all = readRows(sql, values);
+    const int extra = 1 + int(summed.size());
+    const int own = int(all.fields.size()) - extra;
+    out.rows.fields = all.fields.mid(0, own);
+    for (const QVariantList& row : all.rows)
+        out.rows.rows << row.mid(0, own);
+    if (!all.rows.isEmpty()) {
+        const QVariantList& first = all.rows.first();
+        out.count = first.value(own).toInt();
+        for (int i = 0; i < summed.size(); ++i)
+            out.sums.insert(summed[i], Decimal::fromVariant(first.value(own + 1 + i)));
+    } else if (offset > 0) {
+        // Past the last row: the figures come on their own.
+        out.count = count(p);
+        out.sums = sums(p);
+    } else {
+        for (const QString& f : summed)
+            out.sums.insert(f, Decimal());
+    }
+    return out;
+}
+
 int DataSource::count(const SourceParams& p) const {
     DataSource plain = *this;
     plain.orderBy.clear();

@@ -79,6 +79,13 @@ struct SourceRows {
     QVariant value(int row, const QString& field) const;
 };
 
+// One page of a list with what its footer needs: the number of rows and the sums of every row.
+struct SourcePage {
+    SourceRows rows;
+    int count = 0;
+    QHash<QString, Decimal> sums;
+};
+
 // The rows a routine of its own read (a statement built by hand), from the query's current position.
 SourceRows RowsOfQuery(QSqlQuery& query);
 
@@ -107,6 +114,9 @@ public:
     // The rows from offset on, at most limit of them, in the source's order.
     SourceRows fetchPage(const SourceParams& p, int offset, int limit) const;
     int count(const SourceParams& p) const;
+    // The page from offset on with the row count and the footer's sums, read in one statement where
+    // the order names shown fields (the database groups once), else as fetchPage, count and sums.
+    SourcePage page(const SourceParams& p, int offset, int limit) const;
     // The sums of the shown columns with a sum footer, added up by the database over every row.
     QHash<QString, Decimal> sums(const SourceParams& p) const;
 

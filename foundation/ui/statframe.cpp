@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -84,8 +85,9 @@ void TStatWindow::pickParty() {
     layout->addWidget(buttons);
     ListModel model(&dlg);
     const QString p = suppliers ? QStringLiteral("ghs") : QStringLiteral("kh");
-    model.setColumns({{"sn", QStringLiteral("编号"), 80}, {"name", QStringLiteral("名称"), 200},
-                      {"jm", QStringLiteral("简码"), 80}});
+    model.setColumns(SourceGridColumns({SourceColumn("sn", QStringLiteral("编号"), 80),
+                                        SourceColumn("name", QStringLiteral("名称"), 200),
+                                        SourceColumn("jm", QStringLiteral("简码"), 80)}));
     BindGrid(grid, &model, model.columns());
     QSqlQuery q = SelectSql(QStringLiteral("select %1_sn as sn, %1_name as name, %1_jm as jm from %2 "
                                            "where coalesce(%1_forbid,0)=0 order by id")
