@@ -61,17 +61,17 @@ void NonZeroColourDelegate::initStyleOption(QStyleOptionViewItem* option, const 
     option->palette.setColor(QPalette::HighlightedText, c);
 }
 
-void QueryGrid::bind(QTableView* v, QLabel* f, const QList<ColumnSpec>& columns, QObject* owner) {
+void QueryGrid::bind(QTableView* v, QLabel* f, const QList<ColumnSpec>& columns, TStatWindow* owner) {
     view = v;
     footer = f;
-    model = new ListModel(owner);
-    BindGrid(view, model, columns);
+    frame = owner;
+    index = owner->addList(v, columns, nullptr, f);
+    model = &owner->list(index);
 }
 
 void QueryGrid::load(QSqlQuery q) {
-    model->load(q);
+    frame->showRows(index, RowsOfQuery(q));
     refresh();
-    FocusFirstRow(view, *model);
 }
 
 void QueryGrid::clear() {
@@ -158,7 +158,7 @@ ColumnSpec CountCol(const QString& field, const QString& caption, int width) {
     return c;
 }
 
-TCurrentAccounts::TCurrentAccounts(PartySide side, QWidget* parent) : TF_Base(parent), m_side(side) {}
+TCurrentAccounts::TCurrentAccounts(PartySide side, QWidget* parent) : TStatWindow(parent), m_side(side) {}
 
 namespace {
 QList<ColumnSpec> documentColumns(PartySide side, std::function<bool()> amounts,
@@ -281,13 +281,14 @@ void TCurrentAccounts::setUpPage1() {
                 documentColumns(
                     m_side, [this] { return showAmounts(); }, settled),
                 this);
-    m_fees.bind(w<QTableView>("gridFees"), w<QLabel>("lblDocsFooter"), feeColumns(m_side), this);
+    // Each grid has its footer: the fee summary must not overwrite the documents' count.
+    m_fees.bind(w<QTableView>("gridFees"), w<QLabel>("lblFeesFooter"), feeColumns(m_side), this);
     m_lines.bind(w<QTableView>("gridLines"), w<QLabel>("lblLinesFooter"), lineColumns(m_side), this);
     m_docs.view->setItemDelegateForColumn(m_docs.model->columnOf("wfje"),
                                           new NonZeroColourDelegate(Qt::red, this));
     m_docs.view->setItemDelegateForColumn(m_docs.model->columnOf("hkje"),
                                           new NonZeroColourDelegate(Qt::blue, this));
-    m_fees.view->hide();
+    showFeeGrid(false);
 
     m_parties = new ListModel(this);
     BindGrid(m_pickerGrid, m_parties,
@@ -382,8 +383,7 @@ void TCurrentAccounts::FormActivate() {
         const QSignalBlocker b(m_rbFees);
         w<QRadioButton>("rbDocs")->setChecked(true);
     }
-    m_docs.view->show();
-    m_fees.view->hide();
+    showFeeGrid(false);
     m_number->clear();
     m_goodsKeyword.clear();
     m_picker->hide();
@@ -409,6 +409,14 @@ void TCurrentAccounts::applyColumnRights() {
     w<QWidget>("btnPrint")->setEnabled(canPrintStatement());
     for (QueryGrid* g : {&m_docs, &m_fees, &m_lines})
         g->refresh();
+}
+
+void TCurrentAccounts::showFeeGrid(bool fees) {
+    // A grid's footer goes with it.
+    m_docs.view->setVisible(!fees);
+    m_docs.footer->setVisible(!fees);
+    m_fees.view->setVisible(fees);
+    m_fees.footer->setVisible(fees);
 }
 
 bool TCurrentAccounts::feesShown() const {
@@ -437,13 +445,11 @@ void TCurrentAccounts::search() {
     m_filter = DocFilter::All;
     w<QLabel>("lblDoc")->clear();
     if (feesShown()) {
-        m_docs.view->hide();
-        m_fees.view->show();
+        showFeeGrid(true);
         m_fees.load(PartyFeeSummary(documentQuery()));
         return;
     }
-    m_fees.view->hide();
-    m_docs.view->show();
+    showFeeGrid(false);
     applyFilter(DocFilter::All);
 }
 

@@ -4,7 +4,7 @@
 // the document filter, the statement, the preview, settling one document and the serial numbers of
 // a line. The picked party's code is the session's CurCustomerSn (CurSupplierSn); typing in the name
 // box without picking forgets it, so rows, balance and title always name the same party.
-#include "basewindow.h"
+#include "statframe.h"
 #include "core/wlzw.h"
 #include "listwindow.h"
 #include <QStyledItemDelegate>
@@ -33,12 +33,14 @@ private:
     QColor m_colour;
 };
 
-// A grid of a query page with its rows and its footer label.
+// A grid of a query page with its rows and its footer label: one list of the window's frame.
 struct QueryGrid {
     QTableView* view = nullptr;
     ListModel* model = nullptr;
     QLabel* footer = nullptr;
-    void bind(QTableView* v, QLabel* f, const QList<ColumnSpec>& columns, QObject* owner);
+    TStatWindow* frame = nullptr;
+    int index = -1;
+    void bind(QTableView* v, QLabel* f, const QList<ColumnSpec>& columns, TStatWindow* owner);
     void load(QSqlQuery q);
     void clear();
     void refresh(); // column rules and footer
@@ -60,7 +62,7 @@ ColumnSpec CountCol(const QString& field, const QString& caption, int width);
 extern const QString kMoneyFormat;
 extern const QString kQtyFormat;
 
-class TCurrentAccounts : public TF_Base {
+class TCurrentAccounts : public TStatWindow {
     Q_OBJECT
 public:
     TCurrentAccounts(PartySide side, QWidget* parent);
@@ -95,7 +97,7 @@ protected:
     virtual void searchPage(int page);
     virtual void partyPicked(int page, const QString& name);
     virtual void allPartiesPicked(int page);
-    virtual void applyColumnRights();
+    void applyColumnRights() override;
     // Opens the picker over the window for the name box of that page.
     void openPicker(int page, const QString& text, bool untickAll);
     // The subclass calls this once its form is set up.
@@ -109,6 +111,7 @@ protected:
 
 private:
     void filterPicker(const QString& text);
+    void showFeeGrid(bool fees);
     PartySide m_side;
     QTabWidget* m_pages;
     QDateEdit* m_from;

@@ -6,6 +6,7 @@
 #include "settingscache.h"
 #include "sqlident.h"
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 bool ColumnRightGranted(ColumnRight right) {
     const TSystemParams& p = SysParams();
@@ -22,6 +23,21 @@ bool ColumnRightGranted(ColumnRight right) {
         return StrIsTrue(SysParam(QStringLiteral("cs_hs")));
     }
     return false;
+}
+
+ComboItems SourceWarehouses(bool withAll) {
+    ComboItems c;
+    const bool restricted = SysParam(QStringLiteral("cs_cgyh")).trimmed() == QLatin1String("1") &&
+                            session().CurRoleSn != kAdminRoleSn;
+    if (restricted) {
+        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", QString(), "where ck_asn like ? escape '\\'", "id",
+                                   "ck_sn", {LikeContains(session().CurOperSn)});
+    } else {
+        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", withAll ? QStringLiteral("所有仓库") : QString(),
+                                   QString(), "id", "ck_sn");
+    }
+    c.current = c.size() > 0 ? 0 : -1;
+    return c;
 }
 
 SourceColumn::SourceColumn(const QString& field, const QString& caption, int width, ColumnRight right) : right(right) {
@@ -57,6 +73,26 @@ SourceColumn& SourceColumn::footerText(const QString& text) {
 SourceColumn& SourceColumn::hidden() {
     spec.hidden = true;
     return *this;
+}
+
+SourceColumn& SourceColumn::when(std::function<bool()> rule) {
+    spec.visible = std::move(rule);
+    return *this;
+}
+
+SourceRows RowsOfQuery(QSqlQuery& query) {
+    SourceRows out;
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i)
+        out.fields << rec.fieldName(i);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << query.value(i);
+        out.rows << row;
+    }
+    return out;
 }
 
 SourceParams SourceParams::ofSession() {
@@ -213,6 +249,63 @@ SourceRows DataSource::fetchPage(const SourceParams& p, int offset, int limit) c
     const QString sql = statement(p, values) + QStringLiteral(" limit ? offset ?");
     values << qMax(0, limit) << qMax(0, offset);
     return readRows(sql, values);
+}
+
+SourcePage DataSource::page(const SourceParams& p, int offset, int limit) const {
+    check();
+    // The order, by the names the rows carry, for the statement around the source's own.
+    QStringList outerOrder;
+    QStringList fields;
+    for (const SourceColumn& c : columns)
+        fields << c.spec.field.toLower();
+    bool byFields = true;
+    for (const QString& part : orderBy.split(',', Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(' ');
+        const QString name = words[0].section('.', -1).toLower();
+        if (!fields.contains(name)) byFields = false;
+        words[0] = "src." + name;
+        outerOrder << words.join(' ');
+    }
+    QStringList summed;
+    for (const ColumnSpec& c : shownColumns())
+        if (c.footer == FooterKind::Sum) summed << c.field;
+    SourcePage out;
+    if (!byFields || offset < 0) {
+        out.rows = fetchPage(p, offset, limit);
+        out.count = count(p);
+        out.sums = sums(p);
+        return out;
+    }
+    DataSource plain = *this;
+    plain.orderBy.clear();
+    QVariantList values;
+    QString sql = "select src.*, count(*) over () as vd_rows";
+    for (int i = 0; i < summed.size(); ++i)
+        sql += QStringLiteral(", sum(src.%1) over () as vd_sum%2").arg(summed[i]).arg(i);
+    sql += " from (" + plain.statement(p, values) + ") src";
+    if (!outerOrder.isEmpty()) sql += " order by " + outerOrder.join(QStringLiteral(", "));
+    sql += QStringLiteral(" limit ? offset ?");
+    values << qMax(0, limit) << offset;
+    SourceRows all = readRows(sql, values);
+    const int extra = 1 + int(summed.size());
+    const int own = int(all.fields.size()) - extra;
+    out.rows.fields = all.fields.mid(0, own);
+    for (const QVariantList& row : all.rows)
+        out.rows.rows << row.mid(0, own);
+    if (!all.rows.isEmpty()) {
+        const QVariantList& first = all.rows.first();
+        out.count = first.value(own).toInt();
+        for (int i = 0; i < summed.size(); ++i)
+            out.sums.insert(summed[i], Decimal::fromVariant(first.value(own + 1 + i)));
+    } else if (offset > 0) {
+        // Past the last row: the figures come on their own.
+        out.count = count(p);
+        out.sums = sums(p);
+    } else {
+        for (const QString& f : summed)
+            out.sums.insert(f, Decimal());
+    }
+    return out;
 }
 
 int DataSource::count(const SourceParams& p) const {

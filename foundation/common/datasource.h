@@ -18,18 +18,26 @@
 //   SourceRows rows = s.fetch(SourceParams::ofSession());
 #include "decimal.h"
 #include "gridcolumns.h"
+#include "picklists.h"
 #include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 // Who may see a column: cost figures need qtcz 7, sales figures qtcz 9, profit both, tax columns
 // the tax switch (cs_hs) of the settings.
 enum class ColumnRight { None, Cost, Sales, Profit, Tax };
 // Asked of the settings cache (the operator's rights are loaded with it).
 bool ColumnRightGranted(ColumnRight right);
+
+// The warehouses a list may be asked about: every warehouse by id (with "所有仓库", code "-1",
+// first when withAll), or under the warehouse restriction (cs_cgyh "1", any role but the
+// administrator's) those whose access list holds the operator, never with the "all" item.
+ComboItems SourceWarehouses(bool withAll);
 
 struct SourceColumn {
     SourceColumn() = default;
@@ -43,6 +51,8 @@ struct SourceColumn {
     SourceColumn& footerText(const QString& text);
     // Loaded but never shown (keys).
     SourceColumn& hidden();
+    // A further rule of the column's visibility, asked with its right (a setting of the shop).
+    SourceColumn& when(std::function<bool()> rule);
 
     ColumnSpec spec;
     ColumnRight right = ColumnRight::None;
@@ -69,6 +79,16 @@ struct SourceRows {
     QVariant value(int row, const QString& field) const;
 };
 
+// One page of a list with what its footer needs: the number of rows and the sums of every row.
+struct SourcePage {
+    SourceRows rows;
+    int count = 0;
+    QHash<QString, Decimal> sums;
+};
+
+// The rows a routine of its own read (a statement built by hand), from the query's current position.
+SourceRows RowsOfQuery(QSqlQuery& query);
+
 class DataSource {
 public:
     QString name;
@@ -94,6 +114,9 @@ public:
     // The rows from offset on, at most limit of them, in the source's order.
     SourceRows fetchPage(const SourceParams& p, int offset, int limit) const;
     int count(const SourceParams& p) const;
+    // The page from offset on with the row count and the footer's sums, read in one statement where
+    // the order names shown fields (the database groups once), else as fetchPage, count and sums.
+    SourcePage page(const SourceParams& p, int offset, int limit) const;
     // The sums of the shown columns with a sum footer, added up by the database over every row.
     QHash<QString, Decimal> sums(const SourceParams& p) const;
 

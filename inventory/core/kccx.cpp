@@ -43,17 +43,82 @@ void RestrictToOwnWarehouses(QString& sql, QVariantList& p, const QString& wareh
     p << LikeContains(session().CurOperSn);
 }
 
+namespace {
+const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+const QString kQty = QStringLiteral("0.00;-0.00");
+// The book stock is shown where goods are booked in or out apart from their documents.
+bool bookStock() {
+    return StrIsTrue(SysParam("cs_sprk")) || StrIsTrue(SysParam("cs_spck"));
+}
+using C = SourceColumn;
+constexpr ColumnRight kCost = ColumnRight::Cost;
+constexpr ColumnRight kSale = ColumnRight::Sales;
+} // namespace
+
+QList<SourceColumn> StockColumns() {
+    return {C("g_sn", QStringLiteral("商品编号"), 90).footerText(QStringLiteral("合计：")),
+            C("g_name", QStringLiteral("商品名称"), 150).count(),
+            C("kcsl", QStringLiteral("当前库存"), 70).format(kQty).sum(),
+            C("kczsl", QStringLiteral("帐面库存"), 70).format(kQty).sum().when(bookStock),
+            C("xssl", QStringLiteral("销售总数"), 70).format(kQty).sum(),
+            C("g_scjj", QStringLiteral("上次进价"), 80, kCost).format(kMoney),
+            C("cbjj", QStringLiteral("成本均价"), 80, kCost).format(kMoney),
+            C("g_sj", QStringLiteral("预设售价"), 80, kSale).format(kMoney),
+            C("xszje", QStringLiteral("售价总值"), 90, kSale).format(kMoney).sum(),
+            C("kczje", QStringLiteral("库存总值"), 90, kCost).format(kMoney).sum(),
+            C("dw_name", QStringLiteral("单位"), 50),
+            C("gg_name", QStringLiteral("规格型号"), 80),
+            C("color_name", QStringLiteral("颜色"), 60),
+            C("g_jy", QStringLiteral("禁用"), 40).format(QStringLiteral("check")),
+            C("g_bz", QStringLiteral("备注"), 120),
+            C("g_kc", QStringLiteral("g_kc"), 40).hidden(),
+            C("g_zdkc", QStringLiteral("g_zdkc"), 40).hidden()};
+}
+
+QList<SourceColumn> StockAtDateColumns() {
+    return {C("g_sn", QStringLiteral("商品编号"), 90).count(QStringLiteral("记录数：")),
+            C("g_name", QStringLiteral("商品名称"), 150),
+            C("gc_name", QStringLiteral("商品类别"), 90),
+            C("dw_name", QStringLiteral("单位"), 50),
+            C("gg_name", QStringLiteral("规格型号"), 80),
+            C("color_name", QStringLiteral("颜色"), 60),
+            C("gl_pjjj", QStringLiteral("商品均价"), 80, kCost).format(kMoney),
+            C("gl_kc", QStringLiteral("库存数量"), 70).format(kQty).sum(),
+            C("gl_kczje", QStringLiteral("库存总值"), 90, kCost).format(kMoney).sum()};
+}
+
+QList<SourceColumn> CatalogueColumns() {
+    return {C("g_sn", QStringLiteral("商品编号"), 90).count(QStringLiteral("商品合计：")),
+            C("g_name", QStringLiteral("商品名称"), 150),
+            C("gc_name", QStringLiteral("所属分类"), 90),
+            C("dw_name", QStringLiteral("单位"), 50),
+            C("gg_name", QStringLiteral("规格型号"), 80),
+            C("color_name", QStringLiteral("颜色"), 60),
+            C("g_jj", QStringLiteral("预设进价"), 80, kCost).format(kMoney),
+            C("g_sj", QStringLiteral("预设售价"), 80, kSale).format(kMoney),
+            C("g_jy", QStringLiteral("禁用"), 40).format(QStringLiteral("check")),
+            C("g_bz", QStringLiteral("备注"), 120)};
+}
+
+QList<SourceColumn> SerialColumns() {
+    return {C("g_sn", QStringLiteral("商品编号"), 90).count(QStringLiteral("记录数：")),
+            C("g_name", QStringLiteral("商品名称"), 150),
+            C("t_jhrq", QStringLiteral("进货日期"), 90),
+            C("t_xlh", QStringLiteral("串号"), 130),
+            C("t_sl", QStringLiteral("数量"), 50).format(QStringLiteral("0.##")),
+            C("g_kc", QStringLiteral("当前库存"), 60).format(QStringLiteral("0.##")),
+            C("dw_name", QStringLiteral("单位"), 50),
+            C("gg_name", QStringLiteral("规格型号"), 80),
+            C("color_name", QStringLiteral("颜色"), 60),
+            C("g_jj", QStringLiteral("预设进价"), 80, kCost).format(kMoney),
+            C("g_sj", QStringLiteral("预设售价"), 80, kSale).format(kMoney),
+            C("ck_name", QStringLiteral("所在仓库"), 80),
+            C("ghs_name", QStringLiteral("供货商名称"), 120),
+            C("g_bz", QStringLiteral("备注"), 120)};
+}
+
 ComboItems StockWarehouses(bool withAll) {
-    ComboItems c;
-    if (WarehouseRestricted()) {
-        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", QString(), "where ck_asn like ? escape '\\'", "id",
-                                   "ck_sn", {LikeContains(session().CurOperSn)});
-    } else {
-        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", withAll ? QStringLiteral("所有仓库") : QString(),
-                                   QString(), "id", "ck_sn");
-    }
-    c.current = c.size() > 0 ? 0 : -1;
-    return c;
+    return SourceWarehouses(withAll);
 }
 
 ComboItems StockHandlers() {

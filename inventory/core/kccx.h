@@ -1,6 +1,7 @@
 #pragma once
 // The current stock query: stock per goods item in one warehouse or over all, stock at the end of a
 // past day from the stock ledger, the goods catalogue by class and the serials in stock. Read only.
+#include "datasource.h"
 #include "decimal.h"
 #include "picklists.h"
 #include <QList>
@@ -12,10 +13,14 @@
 namespace inventory {
 
 // Rows computed in code (weighted costs), for a grid's setRows.
-struct StockRows {
-    QStringList fields;
-    QList<QVariantList> rows;
-};
+using StockRows = SourceRows;
+
+// The columns of the query's pages, with the rights that show them: the stock per goods item, the
+// stock at the end of a day, the catalogue and the serials.
+QList<SourceColumn> StockColumns();
+QList<SourceColumn> StockAtDateColumns();
+QList<SourceColumn> CatalogueColumns();
+QList<SourceColumn> SerialColumns();
 
 // The warehouses the operator may query: every warehouse by id (with "所有仓库", code "-1", first
 // when withAll), or with the warehouse restriction those whose access list holds the operator, never

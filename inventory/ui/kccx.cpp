@@ -10,6 +10,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "ui_kccx.h"
+#include "classtree.h"
 #include "uikit.h"
 #include <QApplication>
 #include <QClipboard>
@@ -21,8 +22,6 @@
 using namespace inventory;
 
 namespace {
-const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
-const QString kQty = QStringLiteral("0.00;-0.00");
 enum Page { Stock = 0, History = 1, Catalogue = 2, Serials = 3 };
 
 bool cost() {
@@ -30,9 +29,6 @@ bool cost() {
 }
 bool sale() {
     return SysParams().CanSeeSalesPrice;
-}
-bool bookStock() {
-    return StrIsTrue(SysParam("cs_sprk")) || StrIsTrue(SysParam("cs_spck"));
 }
 
 class BelowMinimumDelegate : public QStyledItemDelegate {
@@ -52,67 +48,36 @@ private:
 };
 } // namespace
 
-TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
+TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
     ui->setupUi(this);
-    const auto none = [](const QString&, const QString&) { return QSqlQuery(); };
-    addPage(ui->gridStock,
-            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Text, QStringLiteral("合计：")},
-             {"g_name", QStringLiteral("商品名称"), 150, "", FooterKind::Count, QString()},
-             {"kcsl", QStringLiteral("当前库存"), 70, kQty, FooterKind::Sum},
-             {"kczsl", QStringLiteral("帐面库存"), 70, kQty, FooterKind::Sum, {}, {}, bookStock},
-             {"xssl", QStringLiteral("销售总数"), 70, kQty, FooterKind::Sum},
-             {"g_scjj", QStringLiteral("上次进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-             {"cbjj", QStringLiteral("成本均价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-             {"g_sj", QStringLiteral("预设售价"), 80, kMoney, FooterKind::None, {}, {}, sale},
-             {"xszje", QStringLiteral("售价总值"), 90, kMoney, FooterKind::Sum, {}, {}, sale},
-             {"kczje", QStringLiteral("库存总值"), 90, kMoney, FooterKind::Sum, {}, {}, cost},
-             {"dw_name", QStringLiteral("单位"), 50},
-             {"gg_name", QStringLiteral("规格型号"), 80},
-             {"color_name", QStringLiteral("颜色"), 60},
-             {"g_jy", QStringLiteral("禁用"), 40, "check"},
-             {"g_bz", QStringLiteral("备注"), 120},
-             {"g_kc", "g_kc", 40, "", FooterKind::None, {}, {}, {}, true},
-             {"g_zdkc", "g_zdkc", 40, "", FooterKind::None, {}, {}, {}, true}},
-            none);
-    addPage(ui->gridHistory,
-            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-             {"g_name", QStringLiteral("商品名称"), 150},
-             {"gc_name", QStringLiteral("商品类别"), 90},
-             {"dw_name", QStringLiteral("单位"), 50},
-             {"gg_name", QStringLiteral("规格型号"), 80},
-             {"color_name", QStringLiteral("颜色"), 60},
-             {"gl_pjjj", QStringLiteral("商品均价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-             {"gl_kc", QStringLiteral("库存数量"), 70, kQty, FooterKind::Sum},
-             {"gl_kczje", QStringLiteral("库存总值"), 90, kMoney, FooterKind::Sum, {}, {}, cost}},
-            none);
-    addPage(ui->gridGoods,
-            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("商品合计：")},
-             {"g_name", QStringLiteral("商品名称"), 150},
-             {"gc_name", QStringLiteral("所属分类"), 90},
-             {"dw_name", QStringLiteral("单位"), 50},
-             {"gg_name", QStringLiteral("规格型号"), 80},
-             {"color_name", QStringLiteral("颜色"), 60},
-             {"g_jj", QStringLiteral("预设进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-             {"g_sj", QStringLiteral("预设售价"), 80, kMoney, FooterKind::None, {}, {}, sale},
-             {"g_jy", QStringLiteral("禁用"), 40, "check"},
-             {"g_bz", QStringLiteral("备注"), 120}},
-            none);
-    addPage(ui->gridSerials,
-            {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-             {"g_name", QStringLiteral("商品名称"), 150},
-             {"t_jhrq", QStringLiteral("进货日期"), 90},
-             {"t_xlh", QStringLiteral("串号"), 130},
-             {"t_sl", QStringLiteral("数量"), 50, "0.##"},
-             {"g_kc", QStringLiteral("当前库存"), 60, "0.##"},
-             {"dw_name", QStringLiteral("单位"), 50},
-             {"gg_name", QStringLiteral("规格型号"), 80},
-             {"color_name", QStringLiteral("颜色"), 60},
-             {"g_jj", QStringLiteral("预设进价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-             {"g_sj", QStringLiteral("预设售价"), 80, kMoney, FooterKind::None, {}, {}, sale},
-             {"ck_name", QStringLiteral("所在仓库"), 80},
-             {"ghs_name", QStringLiteral("供货商名称"), 120},
-             {"g_bz", QStringLiteral("备注"), 120}},
-            none);
+    bindWarehouse(ui->comCk1, [] { return StockWarehouses(true); });
+    addList(ui->gridStock, StockColumns(), [this](const SourceParams&) { return CurrentStock(stockFilter()); },
+            ui->lblFooter1);
+    addList(
+        ui->gridHistory, StockAtDateColumns(),
+        [this](const SourceParams&) {
+            QSqlQuery q =
+                StockAtDate(ComboCode(ui->comCk2), DateText(ui->dateTo->date()), m_classSn, ui->tKey2->text());
+            return RowsOfQuery(q);
+        },
+        ui->lblFooter2);
+    addList(
+        ui->gridGoods, CatalogueColumns(),
+        [this](const SourceParams&) {
+            const ListOrder o = ListOrderOf(list(Catalogue));
+            QSqlQuery q = GoodsCatalogue(m_catalogueClass, ui->chkDisabled3->isChecked(), o.field, o.descending);
+            return RowsOfQuery(q);
+        },
+        ui->lblFooter3);
+    addList(
+        ui->gridSerials, SerialColumns(),
+        [this](const SourceParams&) {
+            const ListOrder o = ListOrderOf(list(Serials));
+            QSqlQuery q = StockSerials(ui->tKey4->text(), ComboCode(ui->comCk4), ui->chkGone->isChecked(), o.field,
+                                       o.descending);
+            return RowsOfQuery(q);
+        },
+        ui->lblFooter4);
     ui->gridStock->setItemDelegate(new BelowMinimumDelegate(this, ui->gridStock));
     for (QLineEdit* box : {ui->tKey1, ui->tKey2, ui->tKey3, ui->tKey4, ui->tClassName})
         InstallSearchKeyFilter(box);
@@ -126,9 +91,9 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
     connect(ui->btnCheck, &QPushButton::clicked, this, [this] { Guard([this] { btnCheckClick(); }); });
     connect(ui->btnAvg, &QPushButton::clicked, this, [this] { Guard([this] { btnAvgClick(); }); });
     connect(ui->btnPrint, &QPushButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(Stock); }); });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(History); }); });
-    connect(ui->btnExport4, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(Serials); }); });
+    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Stock); }); });
+    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportList(History); }); });
+    connect(ui->btnExport4, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Serials); }); });
     for (QPushButton* b : {ui->btnExit, ui->btnExit2, ui->btnExit4})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->btnCx1, &QPushButton::clicked, this, [this] { Guard([this] { btnCx1Click(); }); });
@@ -196,8 +161,8 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
             [this] { QApplication::clipboard()->setText(currentStockText("g_sn")); });
     connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, ui->btnExport, &QPushButton::click);
     AttachGridMenu(ui->gridStock, menu);
-    SortInDatabase(this, pageGrid(Catalogue), page(Catalogue), [this] { reloadCatalogue(); });
-    SortInDatabase(this, pageGrid(Serials), page(Serials), [this] { btnSearch4Click(); });
+    SortInDatabase(this, listGrid(Catalogue), page(Catalogue), [this] { reloadCatalogue(); });
+    SortInDatabase(this, listGrid(Serials), page(Serials), [this] { btnSearch4Click(); });
 }
 
 TF_Kccx::~TF_Kccx() {
@@ -209,10 +174,11 @@ void TF_Kccx::FormActivate() {
     ui->cxPage->blockSignals(true);
     ui->cxPage->setCurrentIndex(Stock);
     ui->cxPage->blockSignals(false);
-    FillCombo(ui->comCk1, StockWarehouses(true));
+    // The frame fills the stock page's warehouse and applies the column rights.
+    TStatWindow::FormActivate();
     FillCombo(ui->comCk2, StockWarehouses(false));
     FillCombo(ui->comCk4, StockWarehouses(true));
-    for (QComboBox* c : {ui->comCk1, ui->comCk2, ui->comCk4})
+    for (QComboBox* c : {ui->comCk2, ui->comCk4})
         c->setCurrentIndex(c->count() ? 0 : -1);
     ui->tClass1->setText(QStringLiteral("所有类别"));
     ui->tClass2->setText(QStringLiteral("所有类别"));
@@ -231,8 +197,7 @@ void TF_Kccx::FormActivate() {
 }
 
 void TF_Kccx::applyRights() {
-    for (int i = 0; i < pageCount(); ++i)
-        ApplyColumnRules(pageGrid(i), page(i));
+    applyColumnRights();
     ui->btnAvg->setEnabled(cost());
     ui->btnPrint->setEnabled(cost() && sale());
     const bool admin = session().CurRoleSn == QLatin1String("100001");
@@ -241,24 +206,8 @@ void TF_Kccx::applyRights() {
 }
 
 void TF_Kccx::fillTree(QTreeWidget* tree) {
-    tree->clear();
-    QSqlQuery q = GoodsClasses();
-    QHash<int, QTreeWidgetItem*> nodes;
-    QList<QPair<int, QTreeWidgetItem*>> all;
-    while (q.next()) {
-        auto* it = new QTreeWidgetItem(QStringList{q.value(2).toString()});
-        it->setData(0, Qt::UserRole, q.value(3).toString());
-        nodes.insert(q.value(0).toInt(), it);
-        all << qMakePair(q.value(1).toInt(), it);
-    }
-    for (const auto& p : all) {
-        QTreeWidgetItem* parent = p.first == 0 ? nullptr : nodes.value(p.first);
-        if (parent && parent != p.second)
-            parent->addChild(p.second);
-        else
-            tree->addTopLevelItem(p.second);
-    }
-    tree->expandAll();
+    // The root "所有类别" stands first: choosing it asks for every class.
+    GoodsClassTree::of(tree)->reload();
 }
 
 bool TF_Kccx::eventFilter(QObject* o, QEvent* e) {
@@ -267,7 +216,7 @@ bool TF_Kccx::eventFilter(QObject* o, QEvent* e) {
         ui->treeClass->setFocus();
         return true;
     }
-    return TQueryWindow::eventFilter(o, e);
+    return TStatWindow::eventFilter(o, e);
 }
 
 void TF_Kccx::classChosen() {
@@ -296,17 +245,18 @@ bool TF_Kccx::functionKey(int key) {
     return false;
 }
 
-void TF_Kccx::btnCx1Click() {
+StockFilter TF_Kccx::stockFilter() const {
     StockFilter f;
-    f.warehouseSn = ComboCode(ui->comCk1);
+    f.warehouseSn = warehouseSn();
     f.classSn = m_classSn;
     f.keyword = ui->tKey1->text();
     f.hideZero = ui->chkHideZero->isChecked();
     f.showDisabled = ui->chkDisabled->isChecked();
-    const StockRows rows = CurrentStock(f);
-    page(Stock).setRows(rows.fields, rows.rows);
-    FocusFirstRow(ui->gridStock, page(Stock));
-    ui->lblFooter1->setText(GridFooterText(page(Stock)));
+    return f;
+}
+
+void TF_Kccx::btnCx1Click() {
+    queryList(Stock);
 }
 
 void TF_Kccx::showFindResult(const StockRows& rows, const QString& warehouseSn) {
@@ -315,9 +265,7 @@ void TF_Kccx::showFindResult(const StockRows& rows, const QString& warehouseSn) 
     const int i = ui->comCk1->findData(warehouseSn);
     if (i >= 0) ui->comCk1->setCurrentIndex(i);
     m_init = false;
-    page(Stock).setRows(rows.fields, rows.rows);
-    FocusFirstRow(ui->gridStock, page(Stock));
-    ui->lblFooter1->setText(GridFooterText(page(Stock)));
+    showRows(Stock, rows);
 }
 
 bool TF_Kccx::rowBelowMinimum(int row) const {
@@ -396,25 +344,15 @@ void TF_Kccx::btnPrintClick() {
 }
 
 void TF_Kccx::btnSearch1Click() {
-    QSqlQuery q = StockAtDate(ComboCode(ui->comCk2), DateText(ui->dateTo->date()), m_classSn, ui->tKey2->text());
-    page(History).load(q);
-    ui->lblFooter2->setText(GridFooterText(page(History)));
+    queryList(History);
 }
 
 void TF_Kccx::reloadCatalogue() {
-    ListModel& m = page(Catalogue);
-    QSqlQuery q = GoodsCatalogue(m_catalogueClass, ui->chkDisabled3->isChecked(), ListOrderOf(m).field,
-                                 ListOrderOf(m).descending);
-    m.load(q);
-    ui->lblFooter3->setText(GridFooterText(m));
+    queryList(Catalogue);
 }
 
 void TF_Kccx::btnSearch4Click() {
-    ListModel& m = page(Serials);
-    QSqlQuery q = StockSerials(ui->tKey4->text(), ComboCode(ui->comCk4), ui->chkGone->isChecked(),
-                               ListOrderOf(m).field, ListOrderOf(m).descending);
-    m.load(q);
-    ui->lblFooter4->setText(GridFooterText(m));
+    queryList(Serials);
 }
 
 void TF_Kccx::pageChanged(int p) {

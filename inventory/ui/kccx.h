@@ -3,19 +3,21 @@
 // serials in stock. Read only; the tools it opens (movement detail, stock check, average cost,
 // serial settings) are windows of their own.
 #include "core/kccx.h"
-#include "querywindow.h"
+#include "statframe.h"
 
 namespace Ui {
 class TF_Kccx;
 }
 class QTreeWidget;
 
-class TF_Kccx : public TQueryWindow {
+class TF_Kccx : public TStatWindow {
     Q_OBJECT
 public:
     explicit TF_Kccx(QWidget* parent = nullptr);
     ~TF_Kccx() override;
 
+    // The page's list (stock, history, catalogue, serials).
+    ListModel& page(int i) { return list(i); }
     // The stock page's query ("查询(F2)").
     void btnCx1Click();
     // The find dialog's result replaces the stock page's rows.
@@ -42,6 +44,7 @@ private:
     void classChosen();
     void applyRights();
     void fillTree(QTreeWidget* tree);
+    inventory::StockFilter stockFilter() const;
     QString currentStockText(const QString& field) const;
 
     Ui::TF_Kccx* ui;

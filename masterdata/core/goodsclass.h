@@ -3,30 +3,13 @@
 // the node whose tree id is its gc_pid; the root "所有类别" has gc_pid 0 and an empty class code.
 // Class codes nest: a class's code begins with the codes of every class above it, so the goods of a
 // class and its sub-classes are those whose class code begins with the class's code.
+#include "goodsclasses.h"
 #include "messages.h"
 #include <QList>
 #include <QString>
 
 inline const QString kNewClassName = QStringLiteral("新类别");
 inline const QString kBuiltInClassCode = QStringLiteral("1000");
-
-struct GoodsClass {
-    qint64 id = 0;
-    int cid = 0;
-    int pid = 0;
-    QString sn;
-    QString name;
-    QString jm;
-    bool isRoot() const { return pid == 0; }
-};
-
-// Every class, in table order.
-QList<GoodsClass> LoadGoodsClasses();
-// The classes in tree order (depth first, children in table order), starting at the roots.
-QList<GoodsClass> GoodsClassesInTreeOrder(const QList<GoodsClass>& classes);
-bool HasSubClasses(const QList<GoodsClass>& classes, int cid);
-// The first class without sub-classes in tree order; nullptr when the tree has none besides the root.
-const GoodsClass* FirstLeafClass(const QList<GoodsClass>& classes);
 
 // The tree id of the next class: one above the largest, where a multiple of ten above ten is never
 // given out (goods codes are proposed from the tree id, and "20" would run into the codes of "2").

@@ -1,5 +1,6 @@
 #include "goodsform.h"
-#include "classtree.h"
+#include "goodsclassedit.h"
+#include "core/goodsclass.h"
 #include "dataaccess.h"
 #include "errorhandler.h"
 #include "picklists.h"
@@ -80,7 +81,7 @@ void TGoodsForm::bindForm(const QString& openerCode) {
     btnClass = child<QPushButton>(this, "btnClass");
     btnPic = child<QPushButton>(this, "btnPic");
     RzPanel_Class = child<QGroupBox>(this, "RzPanel_Class");
-    m_tree = new GoodsClassTree(child<QTreeWidget>(this, "DBTreeView"), true);
+    m_tree = new GoodsClassTree(child<QTreeWidget>(this, "DBTreeView"), true, GoodsClassEditingRules());
     RzPanel_Class->hide();
 
     for (QLineEdit* e : {g_jj, g_sj, g_lsj})

@@ -1,5 +1,6 @@
 #include "spxxgl.h"
-#include "classtree.h"
+#include "goodsclassedit.h"
+#include "core/goodsclass.h"
 #include "core/spxxgl.h"
 #include "dataaccess.h"
 #include "errorhandler.h"
@@ -23,7 +24,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Spxxg
     ui->setupUi(this);
     bindGrid(ui->cxGridView);
     setColumnSpecs(columnSpecs());
-    m_tree = new GoodsClassTree(ui->DBTreeView, true);
+    m_tree = new GoodsClassTree(ui->DBTreeView, true, GoodsClassEditingRules());
     // After an in-place rename the list shows the new class name.
     m_tree->onRenamed = [this] {
         QSignalBlocker b(ui->chkDisp);

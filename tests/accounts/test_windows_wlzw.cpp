@@ -411,3 +411,37 @@ TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
     });
     form->MenuButtonClick("btn_Menu1_Btn3");
 }
+
+TEST_F(CurrentAccountWindows, DocumentsAndFeesEachKeepTheirOwnFooter) {
+    setSwitch("cs_kddy", 1);
+    RunSql("update jxc_lsxsd set ls_yf=8, ls_bzf=2, ls_yffs=? where gl_djh='XS2612050001'", {QStringLiteral("寄付")});
+    modal.expect("TF_WlzwKh", [&](QDialog& w) -> int {
+        auto& win = static_cast<TF_WlzwKh&>(w);
+        auto* docs = Drive::get<QLabel>(&w, "lblDocsFooter");
+        auto* fees = Drive::get<QLabel>(&w, "lblFeesFooter");
+        // Three documents: the column rules applied after the query leave their count standing.
+        EXPECT_EQ(win.documents().model->rowCount(), 3);
+        EXPECT_TRUE(docs->text().startsWith(QStringLiteral("记录数：3"))) << docs->text().toStdString();
+        EXPECT_TRUE(docs->isVisibleTo(&w));
+        EXPECT_FALSE(fees->isVisibleTo(&w));
+
+        Drive::get<QRadioButton>(&w, "rbFees")->setChecked(true);
+        const int parties = win.fees().model->rowCount();
+        EXPECT_GT(parties, 0);
+        EXPECT_TRUE(fees->text().startsWith(QStringLiteral("记录数：") + QString::number(parties)))
+            << fees->text().toStdString();
+        // The freight and packing fee of the one sale that has them.
+        EXPECT_TRUE(fees->text().contains(QStringLiteral("8.00"))) << fees->text().toStdString();
+        EXPECT_TRUE(fees->text().contains(QStringLiteral("2.00"))) << fees->text().toStdString();
+        EXPECT_TRUE(fees->isVisibleTo(&w));
+        EXPECT_FALSE(docs->isVisibleTo(&w));
+        // The documents' footer still counts the documents.
+        EXPECT_TRUE(docs->text().startsWith(QStringLiteral("记录数：3"))) << docs->text().toStdString();
+
+        Drive::get<QRadioButton>(&w, "rbDocs")->setChecked(true);
+        EXPECT_TRUE(docs->isVisibleTo(&w));
+        EXPECT_TRUE(docs->text().startsWith(QStringLiteral("记录数：3"))) << docs->text().toStdString();
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu2_Btn5");
+}

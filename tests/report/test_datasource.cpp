@@ -230,4 +230,40 @@ TEST_F(DataSourceTest, TypedKeysAreFoundAsTypedAndPagesFollowTheOrder) {
     EXPECT_THROW(bad.fetch(p), DbError);
 }
 
+TEST_F(DataSourceTest, APageWithItsFooterFiguresMatchesThePageCountAndSumsReadApart) {
+    rights(true, true);
+    DataSource byField = stockSource();
+    // Ordered by a field the rows do not carry: the figures are read apart.
+    DataSource byOther = stockSource();
+    byOther.orderBy = QStringLiteral("g.gc_sn desc");
+    byOther.groupBy = QStringLiteral("g.g_sn, g.g_name, g.gc_sn");
+    SourceParams p = SourceParams::ofSession();
+    for (const DataSource* s : {&byField, &byOther}) {
+        SCOPED_TRACE(s->orderBy.toStdString());
+        struct Case {
+            QString warehouse;
+            int offset, limit;
+        };
+        for (const Case& c : QList<Case>{{"", 0, 2}, {"", 2, 2}, {"", 4, 10}, {"", 9, 5}, {"3", 0, 5}, {"9", 0, 5}}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.warehouse).arg(c.offset).arg(c.limit).toStdString());
+            p.warehouseSn = c.warehouse;
+            const SourcePage page = s->page(p, c.offset, c.limit);
+            const SourceRows apart = s->fetchPage(p, c.offset, c.limit);
+            EXPECT_EQ(page.rows.fields, apart.fields);
+            EXPECT_EQ(goodsOf(page.rows), goodsOf(apart));
+            EXPECT_EQ(page.count, s->count(p));
+            const QHash<QString, Decimal> sums = s->sums(p);
+            EXPECT_EQ(page.sums.keys().size(), sums.keys().size());
+            for (auto it = sums.begin(); it != sums.end(); ++it)
+                EXPECT_EQ(page.sums.value(it.key()).toString(2), it.value().toString(2)) << it.key().toStdString();
+        }
+    }
+    p.warehouseSn.clear();
+    const SourcePage first = byField.page(p, 0, 2);
+    EXPECT_EQ(goodsOf(first.rows), QStringList({"G1", "G2"}));
+    EXPECT_EQ(first.count, 5);
+    EXPECT_EQ(first.sums.value("kcsl").toString(), "22");
+    EXPECT_EQ(first.sums.value("cbje").toString(2), "106.50");
+}
+
 } // namespace

@@ -6,13 +6,21 @@
 #include <QHash>
 #include <QMenu>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
-constexpr int kCidRole = Qt::UserRole;
+constexpr int kCidRole = kClassCidRole;
 }
 
-GoodsClassTree::GoodsClassTree(QTreeWidget* tree, bool withMenu) : QObject(tree), m_tree(tree) {
+GoodsClassTree* GoodsClassTree::of(QTreeWidget* tree) {
+    for (QObject* o : tree->children())
+        if (auto* t = qobject_cast<GoodsClassTree*>(o)) return t;
+    return new GoodsClassTree(tree, false);
+}
+
+GoodsClassTree::GoodsClassTree(QTreeWidget* tree, bool withMenu, GoodsClassEditing editing)
+    : QObject(tree), m_tree(tree), m_editing(std::move(editing)) {
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -35,9 +43,10 @@ GoodsClassTree::GoodsClassTree(QTreeWidget* tree, bool withMenu) : QObject(tree)
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         const GoodsClass* c = current();
         const bool root = !c || c->isRoot();
-        m_create->setEnabled(c != nullptr);
-        m_rename->setEnabled(!root);
-        m_delete->setEnabled(!root);
+        const bool can = m_editing.enabled();
+        m_create->setEnabled(can && c != nullptr);
+        m_rename->setEnabled(can && !root);
+        m_delete->setEnabled(can && !root);
     });
     if (withMenu) {
         m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -72,8 +81,9 @@ void GoodsClassTree::build() {
         QTreeWidgetItem* parent = items.value(c.pid, nullptr);
         auto* it = parent && !c.isRoot() ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
         it->setText(0, c.name);
+        it->setData(0, Qt::UserRole, c.sn);
         it->setData(0, kCidRole, c.cid);
-        it->setFlags(it->flags() | Qt::ItemIsEditable);
+        if (m_editing.enabled()) it->setFlags(it->flags() | Qt::ItemIsEditable);
         it->setIcon(0, HasSubClasses(m_classes, c.cid) ? folder : leaf);
         if (!items.contains(c.cid)) items.insert(c.cid, it);
     }
@@ -93,6 +103,20 @@ const GoodsClass* GoodsClassTree::current() const {
 int GoodsClassTree::currentCid() const {
     const GoodsClass* c = current();
     return c ? c->cid : -1;
+}
+
+QString GoodsClassTree::currentSn() const {
+    const GoodsClass* c = current();
+    return c && !c->isRoot() ? c->sn : QString();
+}
+
+QString GoodsClassTree::selectFirstLeaf() {
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->childCount() == 0) {
+            m_tree->setCurrentItem(*it);
+            return currentSn();
+        }
+    return QString();
 }
 
 bool GoodsClassTree::select(int cid) {
@@ -151,20 +175,21 @@ void GoodsClassTree::popupMenu() {
 
 void GoodsClassTree::createClass() {
     const GoodsClass* c = current();
-    if (!c) return;
-    const int cid = CreateGoodsClass(c->cid);
+    if (!c || !m_editing.enabled()) return;
+    const int cid = m_editing.create(c->cid);
     reload(cid);
 }
 
 void GoodsClassTree::startRename() {
     const GoodsClass* c = current();
-    if (!c || c->isRoot()) return;
+    if (!c || c->isRoot() || !m_editing.enabled()) return;
     m_tree->editItem(m_tree->currentItem(), 0);
 }
 
 void GoodsClassTree::renameDone(QTreeWidgetItem* item) {
+    if (!m_editing.enabled()) return;
     const int cid = item->data(0, kCidRole).toInt();
-    RenameGoodsClass(cid, item->text(0));
+    m_editing.rename(cid, item->text(0));
     // The node shows what was stored (an empty name keeps the old one); the tree itself stays, as
     // the item is still in the middle of its edit.
     for (GoodsClass& c : m_classes) {
@@ -180,7 +205,26 @@ void GoodsClassTree::renameDone(QTreeWidgetItem* item) {
 
 void GoodsClassTree::deleteClass() {
     const GoodsClass* c = current();
-    if (!c) return;
+    if (!c || !m_editing.enabled()) return;
     const int parent = c->pid;
-    if (DeleteGoodsClassAsked(c->cid)) reload(parent);
+    if (m_editing.removeAsked(c->cid)) reload(parent);
+}
+
+QString FillGoodsClassTree(QTreeWidget* tree) {
+    GoodsClassTree* t = GoodsClassTree::of(tree);
+    // The root "所有类别" is not a class to pick from.
+    t->setRootShown(false);
+    t->reload();
+    return t->selectFirstLeaf();
+}
+
+void FollowClassTree(QObject* context, QTabWidget* pages, QTreeWidget* tree, QString* classSn,
+                     std::function<void()> refresh) {
+    QObject::connect(pages, &QTabWidget::currentChanged, context, [refresh] { Guard([&] { refresh(); }); });
+    QObject::connect(tree, &QTreeWidget::itemClicked, context, [classSn, refresh](QTreeWidgetItem* it) {
+        Guard([&] {
+            *classSn = it->data(0, Qt::UserRole).toString();
+            refresh();
+        });
+    });
 }

@@ -1,0 +1,172 @@
+// A report source over the five-year shop's ledger (1,000,000 rows), grouped by goods, for one month
+// and for "所有时间": what a statistics window does (the rows of its first page with the row count and
+// the footer sums, summed by the database in the same statement) against the same grouped statement run raw on the
+// connection and read to its end, as windows reading a cursor did. Paired per round.
+// Usage: source_bench --data=<folder> [--rounds=N]; the shop is <data>/big.pristine.mdb, generated
+// here when postings_bench has not made it.
+#include "dataaccess.h"
+#include "datamodule.h"
+#include "datasource.h"
+#include "clock.h"
+#include "programfolder.h"
+#include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "shopgen.h"
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+DataSource goodsLedgerSource() {
+    DataSource s;
+    s.name = QStringLiteral("ledger-by-goods");
+    s.select = QStringLiteral(
+        "select l.g_sn, max(l.g_name) as g_name, sum(l.gl_sl) as sl, sum(l.gl_zje) as zje, sum(l.gl_lr) as lr "
+        "from jxc_goodslist l where 1=1");
+    s.groupBy = QStringLiteral("l.g_sn");
+    s.orderBy = QStringLiteral("l.g_sn");
+    s.periodColumn = QStringLiteral("l.gl_kdrq");
+    s.warehouseColumn = QStringLiteral("l.ck_sn");
+    s.columns = {SourceColumn("g_sn", QStringLiteral("商品编号"), 90).count(QStringLiteral("记录数：")),
+                 SourceColumn("g_name", QStringLiteral("商品名称"), 150),
+                 SourceColumn("sl", QStringLiteral("数量"), 70).format(QStringLiteral("0.00")).sum(),
+                 SourceColumn("zje", QStringLiteral("金额"), 90, ColumnRight::Sales).format(QStringLiteral("0.00")).sum(),
+                 SourceColumn("lr", QStringLiteral("利润"), 90, ColumnRight::Profit).format(QStringLiteral("0.00")).sum()};
+    return s;
+}
+
+double msSince(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+double loadAverage() {
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+struct Paired {
+    std::vector<double> product, raw;
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
+    void print(const char* what) const {
+        std::vector<double> ratio;
+        for (size_t i = 0; i < product.size(); ++i)
+            ratio.push_back(raw[i] > 0 ? product[i] / raw[i] : 0);
+        std::sort(ratio.begin(), ratio.end());
+        const double med = median(ratio);
+        std::printf("  %-26s source %8.1f ms  raw %8.1f ms  ratio min %.2f / median %.2f / max %.2f   target <= 1.5   %s\n",
+                    what, median(product), median(raw), ratio.empty() ? 0 : ratio.front(), med,
+                    ratio.empty() ? 0 : ratio.back(), med <= 1.5 ? "met" : "NOT MET");
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString dataDir = QDir::currentPath() + "/bench-data";
+    int rounds = 9;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith("--data="))
+            dataDir = QDir(a.mid(7)).absolutePath();
+        else if (a.startsWith("--rounds="))
+            rounds = std::max(1, a.mid(9).toInt());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    const QString pristine = dataDir + "/big.pristine.mdb";
+    const QString folder = dataDir + "/source";
+    QDir().mkpath(folder + "/data");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(folder + "/data/jxc.mdb" + suffix);
+    SetProgramFolder(folder);
+    TF_DataModule dataModule(false);
+    if (!QFile::exists(pristine)) {
+        std::fprintf(stderr, "generating the five-year shop at %s ...\n", qPrintable(pristine));
+        shopgen::Generate(folder + "/data/jxc.mdb", true);
+        RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        RunSql("PRAGMA journal_mode=DELETE");
+        QSqlDatabase::database(kMainConn).close();
+        QFile::copy(folder + "/data/jxc.mdb", pristine);
+    } else {
+        QFile::copy(pristine, folder + "/data/jxc.mdb");
+    }
+    ConnectAccountDb(QStringLiteral("jxc.mdb"));
+    LoadSystemParams();
+    SysParams().CanSeeCostPrice = true;
+    SysParams().CanSeeSalesPrice = true;
+    session().CurOperSn = QStringLiteral("100001");
+    session().CurRoleSn = kAdminRoleSn;
+
+    const DataSource source = goodsLedgerSource();
+    const QDate today = QDate::fromString(shopgen::Today(), QStringLiteral("yyyy-MM-dd"));
+    const QDate monthStart(today.year(), today.month(), 1);
+    struct Period {
+        const char* caption;
+        QString from, to;
+    };
+    const Period periods[] = {{"one month", DateText(monthStart.addMonths(-1)), DateText(monthStart.addDays(-1))},
+                              {"所有时间", QString(), QString()}};
+    std::printf("source over the ledger grouped by goods, %d rounds after a cold one, load %.2f\n", rounds,
+                loadAverage());
+    for (const Period& period : periods) {
+        SourceParams p = SourceParams::ofSession();
+        p.from = period.from;
+        p.to = period.to;
+        QVariantList values;
+        const QString sql = source.statement(p, values);
+        Paired fig;
+        int pageRows = 0, rawRows = 0, count = 0;
+        for (int r = 0; r <= rounds; ++r) {
+            // Alternating which runs first keeps the page cache's favour even.
+            double product = 0, raw = 0;
+            for (int leg = 0; leg < 2; ++leg) {
+                const bool productLeg = (leg == 0) == (r % 2 == 0);
+                QElapsedTimer t;
+                t.start();
+                if (productLeg) {
+                    const SourcePage page = source.page(p, 0, 100);
+                    count = page.count;
+                    pageRows = int(page.rows.rows.size());
+                    if (page.sums.isEmpty()) std::fprintf(stderr, "no sums\n");
+                    product = msSince(t);
+                } else {
+                    QSqlQuery q = SelectSql(sql, values);
+                    rawRows = 0;
+                    while (q.next()) {
+                        for (int c = 0; c < 5; ++c)
+                            (void)q.value(c);
+                        ++rawRows;
+                    }
+                    raw = msSince(t);
+                }
+            }
+            if (r == 0) {
+                std::printf("  %-26s cold: source %.1f ms, raw %.1f ms\n", period.caption, product, raw);
+                continue;
+            }
+            fig.product.push_back(product);
+            fig.raw.push_back(raw);
+        }
+        std::printf("  %-26s %d goods (page of %d read), raw read %d rows\n", period.caption, count, pageRows,
+                    rawRows);
+        fig.print(period.caption);
+    }
+    std::printf("load average after: %.2f\n", loadAverage());
+    return 0;
+}

@@ -1,0 +1,245 @@
+#include "statframe.h"
+#include "classtree.h"
+#include "clock.h"
+#include "dataaccess.h"
+#include "datemenu.h"
+#include "docfields.h"
+#include "errorhandler.h"
+#include "gridkit.h"
+#include "listreport.h"
+#include "listwindow.h"
+#include "uikit.h"
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QList<ColumnSpec> SourceGridColumns(const QList<SourceColumn>& columns) {
+    DataSource s;
+    s.columns = columns;
+    return s.gridColumns();
+}
+
+TStatWindow::TStatWindow(QWidget* parent) : TF_Base(parent) {}
+
+void TStatWindow::bindPeriod(QDateEdit* from, QDateEdit* to, QAbstractButton* presets) {
+    m_from = from;
+    m_to = to;
+    for (QDateEdit* d : {from, to}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+        d->setDate(Clock::now().date());
+    }
+    if (!presets) return;
+    QMenu* menu = DatePresetMenu(this, from, to, [this] { query(); });
+    if (auto* tool = qobject_cast<QToolButton*>(presets)) {
+        tool->setMenu(menu);
+        tool->setPopupMode(QToolButton::InstantPopup);
+    } else {
+        connect(presets, &QAbstractButton::clicked, this, [presets, menu] {
+            menu->popup(presets->mapToGlobal(QPoint(0, presets->height())));
+        });
+    }
+}
+
+void TStatWindow::bindWarehouse(QComboBox* box, std::function<ComboItems()> choices) {
+    m_warehouse = box;
+    m_warehouseChoices = std::move(choices);
+}
+
+void TStatWindow::bindParty(QLineEdit* name, QAbstractButton* button, PartyKind kind) {
+    m_partyName = name;
+    m_partyKind = kind;
+    connect(name, &QLineEdit::textEdited, this, [this] { m_partySn.clear(); });
+    if (button) connect(button, &QAbstractButton::clicked, this, [this] { Guard([this] { pickParty(); }); });
+}
+
+void TStatWindow::setParty(const QString& sn, const QString& name) {
+    m_partySn = sn;
+    if (m_partyName) m_partyName->setText(name);
+}
+
+void TStatWindow::pickParty() {
+    const bool suppliers = m_partyKind == PartyKind::Supplier;
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("TF_StatParty"));
+    dlg.setWindowTitle(suppliers ? QStringLiteral("选择供货商") : QStringLiteral("选择客户"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* key = new QLineEdit(&dlg);
+    key->setObjectName(QStringLiteral("tKey"));
+    InstallSearchKeyFilter(key);
+    auto* grid = new QTableView(&dlg);
+    grid->setObjectName(QStringLiteral("gridParty"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    layout->addWidget(key);
+    layout->addWidget(grid);
+    layout->addWidget(buttons);
+    ListModel model(&dlg);
+    const QString p = suppliers ? QStringLiteral("ghs") : QStringLiteral("kh");
+    model.setColumns(SourceGridColumns({SourceColumn("sn", QStringLiteral("编号"), 80),
+                                        SourceColumn("name", QStringLiteral("名称"), 200),
+                                        SourceColumn("jm", QStringLiteral("简码"), 80)}));
+    BindGrid(grid, &model, model.columns());
+    QSqlQuery q = SelectSql(QStringLiteral("select %1_sn as sn, %1_name as name, %1_jm as jm from %2 "
+                                           "where coalesce(%1_forbid,0)=0 order by id")
+                                .arg(p, suppliers ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")));
+    model.load(q);
+    if (m_partyName) key->setText(m_partyName->text().trimmed());
+    const auto filter = [&model, key] { model.setSearch(SearchForm(key->text().trimmed()), {"sn", "name", "jm"}); };
+    filter();
+    connect(key, &QLineEdit::textChanged, &dlg, filter);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    connect(grid, &QTableView::doubleClicked, &dlg, &QDialog::accept);
+    if (Modal().run(dlg) != QDialog::Accepted) return;
+    const int r = FocusedRow(grid, model);
+    if (r < 0) return;
+    setParty(model.text(r, "sn"), model.text(r, "name"));
+    query();
+}
+
+void TStatWindow::bindClassTree(QTreeWidget* tree) {
+    m_classTree = GoodsClassTree::of(tree);
+    connect(tree, &QTreeWidget::itemClicked, this, [this] { Guard([this] { query(); }); });
+}
+
+void TStatWindow::bindKey(QLineEdit* box) {
+    m_key = box;
+    InstallSearchKeyFilter(box);
+    connect(box, &QLineEdit::returnPressed, this, [this] { Guard([this] { query(); }); });
+}
+
+int TStatWindow::addList(QTableView* grid, const DataSource& source, QLabel* footer) {
+    List l;
+    l.grid = grid;
+    l.footer = footer;
+    l.model = new ListModel(this);
+    l.fetch = [source](const SourceParams& p) { return source.fetch(p); };
+    BindGrid(grid, l.model, source.gridColumns());
+    m_lists << l;
+    return int(m_lists.size()) - 1;
+}
+
+int TStatWindow::addList(QTableView* grid, const QList<SourceColumn>& columns, RowsFetch fetch, QLabel* footer) {
+    return addList(grid, SourceGridColumns(columns), std::move(fetch), footer);
+}
+
+int TStatWindow::addList(QTableView* grid, const QList<ColumnSpec>& columns, RowsFetch fetch, QLabel* footer) {
+    List l;
+    l.grid = grid;
+    l.footer = footer;
+    l.model = new ListModel(this);
+    l.fetch = std::move(fetch);
+    BindGrid(grid, l.model, columns);
+    m_lists << l;
+    return int(m_lists.size()) - 1;
+}
+
+QString TStatWindow::warehouseSn() const {
+    return m_warehouse ? ComboCode(m_warehouse) : QString();
+}
+
+QString TStatWindow::classSn() const {
+    return m_classTree ? m_classTree->currentSn() : QString();
+}
+
+SourceParams TStatWindow::params() const {
+    SourceParams p = SourceParams::ofSession();
+    if (m_from) p.from = DateText(m_from->date());
+    if (m_to) p.to = DateText(m_to->date());
+    p.warehouseSn = warehouseSn();
+    p.partySn = m_partySn;
+    p.classSn = classSn();
+    if (m_key) p.key = m_key->text().trimmed();
+    return p;
+}
+
+void TStatWindow::query() {
+    for (int i = 0; i < m_lists.size(); ++i)
+        queryList(i);
+}
+
+void TStatWindow::queryList(int i) {
+    List& l = m_lists[i];
+    if (!l.fetch) return;
+    showRows(i, l.fetch(params()));
+}
+
+void TStatWindow::showRows(int i, const SourceRows& rows) {
+    List& l = m_lists[i];
+    l.model->setRows(rows.fields, rows.rows);
+    FocusFirstRow(l.grid, *l.model);
+    refreshFooter(i);
+}
+
+void TStatWindow::refreshFooter(int i) {
+    const List& l = m_lists[i];
+    if (l.footer) l.footer->setText(GridFooterText(*l.model));
+}
+
+QString TStatWindow::footerText(int i) const {
+    const List& l = m_lists[i];
+    return l.footer ? l.footer->text() : GridFooterText(*l.model);
+}
+
+void TStatWindow::applyColumnRights() {
+    for (int i = 0; i < m_lists.size(); ++i) {
+        ApplyColumnRules(m_lists[i].grid, *m_lists[i].model);
+        refreshFooter(i);
+    }
+}
+
+void TStatWindow::FormActivate() {
+    if (m_warehouse && m_warehouseChoices) {
+        const QSignalBlocker quiet(m_warehouse);
+        FillCombo(m_warehouse, m_warehouseChoices());
+        m_warehouse->setCurrentIndex(m_warehouse->count() ? 0 : -1);
+    }
+    if (m_classTree) m_classTree->reload();
+    applyColumnRights();
+}
+
+bool TStatWindow::exportList(int i) {
+    if (i < 0 || i >= m_lists.size() || m_lists[i].model->rowCount() == 0) return false;
+    return ExportGrid(this, m_lists[i].grid, *m_lists[i].model);
+}
+
+Report TStatWindow::listReport(int i, const QString& title, const QStringList& headerLines) const {
+    const List& l = m_lists[i];
+    ListReportSpec spec;
+    spec.title = title;
+    spec.headerLines = headerLines;
+    if (spec.headerLines.isEmpty() && m_from && m_to)
+        spec.headerLines << QStringLiteral("查询日期：") + DateText(m_from->date()) + QStringLiteral(" 至 ") +
+                                DateText(m_to->date());
+    spec.headerLines << QStringLiteral("打印日期：") + NowText();
+    // The footer's figures stand under their own columns, as under the grid.
+    QHash<int, QString> footer;
+    const QList<ColumnSpec>& cols = l.model->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        const ColumnSpec& s = cols[c];
+        if (l.grid->isColumnHidden(c)) continue;
+        if (s.footer == FooterKind::Text)
+            footer.insert(c, s.footerText);
+        else if (s.footer == FooterKind::Count)
+            footer.insert(c, s.footerText + QString::number(l.model->rowCount()));
+        else if (s.footer == FooterKind::Sum)
+            footer.insert(c, s.footerText + FormatNumber(l.model->sum(s.field),
+                                                         s.footerFormat.isEmpty() ? s.format : s.footerFormat));
+    }
+    return ListReportFromView(*l.grid, spec, footer);
+}
+
+void TStatWindow::printList(int i, const QString& title, const QStringList& headerLines) {
+    if (i < 0 || i >= m_lists.size() || m_lists[i].model->rowCount() == 0) return;
+    listReport(i, title, headerLines).preview(this);
+}
