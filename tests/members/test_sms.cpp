@@ -215,3 +215,27 @@ TEST_F(SmsWindow, LogDeleteKeepsBatchRowsWhileTheyHaveMessages) {
     // A batch still being put together is nobody's log yet.
     EXPECT_EQ(rows("select gl_djh, hy_sn from jxc_smshy"), (QList<QStringList>{{p, "100004"}}));
 }
+
+TEST_F(SmsWindow, ClosingAnUnsentBatchAsksAndTheSettingsOpenWhenNoAccountIsSet) {
+    RunSql("delete from jxc_smscs");
+    modal.expect("TF_Sms", [&](QDialog& d) {
+        auto& w = static_cast<TF_Sms&>(d);
+        Drive::click(&d, "btnAdd");
+        Drive::get<QTableView>(&d, "gridPicker")->selectAll();
+        Drive::click(&d, "btnPickOK");
+        EXPECT_EQ(w.recipients().rowCount(), 3);
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::Cancel);
+        d.reject();
+        EXPECT_EQ(SmsRecipientCount(w.batchNo()), 3); // still open, nothing lost
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+        d.reject();
+        EXPECT_EQ(value("select count(*) from jxc_smshy"), "0");
+        return int(QDialog::Rejected);
+    });
+    messages.expectInfo(QStringLiteral("您还没有定义短信参数，\r\n\r\n要在发送短信之前定义短信参数！"));
+    modal.expect("TF_Sms_Cs", [](QDialog&) { return int(QDialog::Rejected); });
+    // The settings open from the window's activation, while it is being shown.
+    WindowRegistry::showModal<TF_Sms>();
+    modal.verify();
+    messages.verify();
+}
