@@ -38,10 +38,7 @@ private:
     QVariantList m_values;
 };
 
-// A row that cannot be imported; its text goes into the row's status.
-struct RowRefused {
-    QString status;
-};
+using RowRefused = ImportRowRefused;
 
 QString firstLine(const QString& text) {
     return text.section('\n', 0, 0).trimmed();
@@ -63,6 +60,9 @@ QString ImportResult::summary() const {
 
 MasterImport::MasterImport(ImportKind kind) : m_kind(kind) {}
 
+MasterImport::MasterImport(std::shared_ptr<ImportRecords> records)
+    : m_kind(ImportKind::Records), m_records(std::move(records)) {}
+
 QString MasterImport::targetTable() const {
     switch (m_kind) {
     case ImportKind::Goods:
@@ -71,6 +71,8 @@ QString MasterImport::targetTable() const {
         return QStringLiteral("jxc_khxx");
     case ImportKind::Suppliers:
         return QStringLiteral("jxc_ghsxx");
+    case ImportKind::Records:
+        return m_records->table();
     }
     return {};
 }
@@ -83,6 +85,8 @@ QString MasterImport::templateFileName() const {
         return QStringLiteral("客户模板.xls");
     case ImportKind::Suppliers:
         return QStringLiteral("供货商模板.xls");
+    case ImportKind::Records:
+        return m_records->templateFileName();
     }
     return {};
 }
@@ -165,6 +169,15 @@ void MasterImport::setTargetClass(int cid, const QString& classCode, const QStri
     m_className = className;
 }
 
+QHash<QString, int> MasterImport::pairedColumns() {
+    QHash<QString, int> columns;
+    for (const ImportField& f : fields()) {
+        const int c = pairedColumn(f.fieldId);
+        if (c >= 0) columns.insert(f.fieldId, c);
+    }
+    return columns;
+}
+
 int MasterImport::pairedColumn(const QString& fieldId) const {
     int col = -1;
     for (int i = 0; i < m_pairing.size(); ++i)
@@ -202,6 +215,13 @@ bool MasterImport::stage() {
             // The preview numbers every sheet row, staged or not.
             if (autoNumber) running = QString::number(running.toLongLong() + 1);
         }
+    } else if (m_records) {
+        const QHash<QString, int> columns = pairedColumns();
+        m_records->beginStaging(*this);
+        for (int i = 0; i < sheet.table.rows.size(); ++i) {
+            const QString text = m_records->stageText(ImportCells(sheet.table.rows[i], columns), *this);
+            if (!text.isEmpty()) m_staged << ImportStagedRow{text, selectAll, kImportStaged, QString(), i};
+        }
     } else {
         const int nameCol = pairedColumn(m_kind == ImportKind::Customers ? QStringLiteral("kh_name")
                                                                          : QStringLiteral("ghs_name"));
@@ -220,23 +240,7 @@ void MasterImport::tickAll(bool on) {
 }
 
 namespace {
-// The cells of one sheet row by field, as the pairing gives them.
-class RowCells {
-public:
-    RowCells(const QStringList& cells, const QHash<QString, int>& columns)
-        : m_cells(cells), m_columns(columns) {}
-    bool paired(const QString& field) const { return m_columns.contains(field); }
-    // The cell as read; "" when the field is not paired.
-    QString raw(const QString& field) const {
-        const int c = m_columns.value(field, -1);
-        return c >= 0 ? m_cells.value(c) : QString();
-    }
-    QString trimmed(const QString& field) const { return raw(field).trimmed(); }
-
-private:
-    const QStringList& m_cells;
-    const QHash<QString, int>& m_columns;
-};
+using RowCells = ImportCells;
 
 // A numeric cell: 0 when empty or not paired; a cell that is no number refuses the row, so that no
 // text lands in a price or quantity column.
@@ -422,11 +426,7 @@ void importPartyRow(const RowCells& row, ImportKind kind) {
 
 ImportResult MasterImport::run() {
     ImportResult result;
-    QHash<QString, int> columns;
-    for (const ImportField& f : fields()) {
-        const int c = pairedColumn(f.fieldId);
-        if (c >= 0) columns.insert(f.fieldId, c);
-    }
+    const QHash<QString, int> columns = pairedColumns();
     if (m_staged.isEmpty()) {
         result.refusal = kNothingToImportText;
         return result;
@@ -453,6 +453,10 @@ ImportResult MasterImport::run() {
         ctx.classCid = m_classCid;
         ctx.today = Today();
     }
+    if (m_records) {
+        result.refusal = m_records->checkRun(*this);
+        if (!result.refusal.isEmpty()) return result;
+    }
     Sheet sheet;
     if (!readSheet(&sheet)) {
         result.refusal = kWorkbookUnreadableText;
@@ -460,7 +464,9 @@ ImportResult MasterImport::run() {
     }
 
     QString running = m_kind == ImportKind::Goods ? GetNewGoodsSn(QString::number(m_classCid)) : QString();
-    result.counted = m_kind == ImportKind::Goods ? int(m_staged.size()) : int(sheet.table.rows.size());
+    // Goods and other records list every row they count; a party row without a name is never
+    // listed and counts as failed.
+    result.counted = m_kind == ImportKind::Goods || m_records ? int(m_staged.size()) : int(sheet.table.rows.size());
     Transaction file;
     for (ImportStagedRow& staged : m_staged) {
         if (!staged.sele) {
@@ -471,7 +477,10 @@ ImportResult MasterImport::run() {
         const RowCells row(cells, columns);
         try {
             Transaction savepoint;
-            if (m_kind == ImportKind::Goods) {
+            QString warning;
+            if (m_records) {
+                warning = m_records->importRow(row, *this);
+            } else if (m_kind == ImportKind::Goods) {
                 QString code = row.trimmed("g_sn");
                 code.replace(kApostrophe, kApostropheStored);
                 QString name = row.trimmed("g_name");
@@ -496,8 +505,8 @@ ImportResult MasterImport::run() {
                 importPartyRow(row, m_kind);
             }
             savepoint.commit();
-            staged.status = QStringLiteral("导入成功");
-            staged.image = kImportDone;
+            staged.status = warning.isEmpty() ? QStringLiteral("导入成功") : warning;
+            staged.image = warning.isEmpty() ? kImportDone : kImportStaged;
             ++result.imported;
         } catch (const RowRefused& r) {
             staged.status = r.status;

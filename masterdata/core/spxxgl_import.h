@@ -6,11 +6,14 @@
 // Pairing and staged rows belong to the import that made them and are kept with it, not in a table
 // that every operator's import shares: two operators importing at the same time must not see or
 // overwrite each other's rows.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
-enum class ImportKind { Goods, Customers, Suppliers };
+// Records owns the target: an import of another subsystem's records (ImportRecords).
+enum class ImportKind { Goods, Customers, Suppliers, Records };
 
 struct ImportField {
     QString fieldId;   // column of the target table
@@ -49,9 +52,61 @@ inline const QString kNothingToImportText = QStringLiteral("模板中没有数�
 inline const QString kImportFinishedText =
     QStringLiteral("这些数据已经导入完毕，不能重复导入！请重新选择要导入的数据。");
 
+// A row that cannot be imported; its text becomes the row's status.
+struct ImportRowRefused {
+    QString status;
+};
+
+// The cells of one sheet row by the fields they are paired with.
+class ImportCells {
+public:
+    ImportCells(const QStringList& cells, const QHash<QString, int>& columns) : m_cells(cells), m_columns(columns) {}
+    bool paired(const QString& field) const { return m_columns.contains(field); }
+    // The cell as read; "" when the field is not paired.
+    QString raw(const QString& field) const {
+        const int c = m_columns.value(field, -1);
+        return c >= 0 ? m_cells.value(c) : QString();
+    }
+    QString trimmed(const QString& field) const { return raw(field).trimmed(); }
+    // No cell of the row holds anything.
+    bool blank() const {
+        for (const QString& c : m_cells)
+            if (!c.trimmed().isEmpty()) return false;
+        return true;
+    }
+
+private:
+    const QStringList& m_cells;
+    const QHash<QString, int>& m_columns;
+};
+
+class MasterImport;
+
+// The records an import of another subsystem writes: the wizard, the pairing, the staging and the
+// run with its status per row stay the shared ones; these say what the rows are and how one is
+// written.
+class ImportRecords {
+public:
+    virtual ~ImportRecords() = default;
+    virtual QString table() const = 0;            // the jxc_import catalogue's i_tablename
+    virtual QString templateFileName() const = 0; // under 模板文件/
+    virtual QString rowsWhat() const = 0;         // "会员资料" in "选择要导入的 会员资料（共n条记录）"
+    // Before the sheet rows are staged (again).
+    virtual void beginStaging(MasterImport&) {}
+    // The staged text of a sheet row, "" to leave the row out. Rows are staged in sheet order.
+    virtual QString stageText(const ImportCells& row, MasterImport& imp) = 0;
+    // A refusal before anything is written; "" to go on.
+    virtual QString checkRun(MasterImport&) { return {}; }
+    // Writes the row inside its own savepoint; throws ImportRowRefused. Returns the warning of a row
+    // imported with one (its status, shown as staged), "" for a plain "导入成功".
+    virtual QString importRow(const ImportCells& row, MasterImport& imp) = 0;
+};
+
 class MasterImport {
 public:
     explicit MasterImport(ImportKind kind);
+    explicit MasterImport(std::shared_ptr<ImportRecords> records);
+    ImportRecords* records() const { return m_records.get(); }
     ImportKind kind() const { return m_kind; }
     QString targetTable() const;
     // The importable fields of the target table (jxc_import, by id); read on first use.
@@ -99,8 +154,10 @@ private:
                            int nameCol) const;
     QString partyStageText(const QStringList& cells, int nameCol) const;
     int pairedColumn(const QString& fieldId) const;
+    QHash<QString, int> pairedColumns();
 
     ImportKind m_kind;
+    std::shared_ptr<ImportRecords> m_records;
     QList<ImportField> m_fields;
     bool m_fieldsLoaded = false;
     QString m_path;

@@ -52,6 +52,9 @@ QTableWidgetItem* tickItem(bool on) {
 TImportWindow::TImportWindow(ImportKind kind, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_import(kind) {}
 
+TImportWindow::TImportWindow(std::shared_ptr<ImportRecords> records, QWidget* parent)
+    : QDialog(parent), m_kind(ImportKind::Records), m_import(std::move(records)) {}
+
 QWidget* TImportWindow::page(const char* name) const {
     return findChild<QWidget*>(QString::fromLatin1(name));
 }
@@ -245,7 +248,8 @@ void TImportWindow::pairTicked(int row, bool on) {
 }
 
 QString TImportWindow::rowsCaption(int count) const {
-    const QString what = m_kind == ImportKind::Goods       ? QStringLiteral("商品资料")
+    const QString what = m_import.records()               ? m_import.records()->rowsWhat()
+                         : m_kind == ImportKind::Goods     ? QStringLiteral("商品资料")
                          : m_kind == ImportKind::Customers ? QStringLiteral("客户资料")
                                                            : QStringLiteral("供货商资料");
     return QStringLiteral("选择要导入的 ") + what + QStringLiteral("（共") + QString::number(count) +
@@ -297,6 +301,10 @@ void TImportWindow::btnImportClick() {
         ShowInfo(r.refusal);
         return;
     }
+    importFinished(r);
+}
+
+void TImportWindow::importFinished(const ImportResult& r) {
     ShowInfo(r.summary());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The import windows of goods, customers and suppliers: pages of one stacked widget (introduction
-// and class for goods only, then fields and rows), the pairing grid and the staged rows.
+// The import windows of goods, customers, suppliers and of other subsystems' records
+// (ImportRecords): pages of one stacked widget (introduction and class for goods only, then fields
+// and rows), the pairing grid and the staged rows.
 #include "core/spxxgl_import.h"
 #include <QDialog>
 
@@ -15,10 +16,11 @@ class TImportWindow : public QDialog {
     Q_OBJECT
 public:
     TImportWindow(ImportKind kind, QWidget* parent);
+    TImportWindow(std::shared_ptr<ImportRecords> records, QWidget* parent);
     MasterImport& importer() { return m_import; }
 
 public slots:
-    void FormActivate();
+    virtual void FormActivate();
     void btnStartClick();
     void DBTreeViewClick();
     void btnNext2Click();
@@ -32,11 +34,13 @@ protected:
     // Binds the pages and controls by their names; call after setupUi.
     void bindWindow();
     void showEvent(QShowEvent* e) override;
+    // What follows a run that wrote rows: the summary box.
+    virtual void importFinished(const ImportResult& r);
+    void showPage(const char* name);
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QWidget* page(const char* name) const;
-    void showPage(const char* name);
     void fillPairing();
     void fillStaged();
     void pairTicked(int row, bool on);

@@ -24,10 +24,56 @@ QString filterSql(const MemberFilter& f, const QStringList& textColumns, QVarian
     return w;
 }
 
+QString compareSql(const QString& column, const MemberConditions::Comparison& c, QVariantList& params) {
+    static const char* ops[] = {" = ?", " > ?", " < ?"};
+    params << c.value.toVariant();
+    return QStringLiteral(" and coalesce(") + column + QStringLiteral(", 0)") + QLatin1String(ops[c.op]);
+}
+
+QString advancedSql(const MemberConditions& a, QVariantList& params) {
+    QString w;
+    if (a.optionSn) {
+        w += QStringLiteral(" and m.hh_sn = ?");
+        params << *a.optionSn;
+    }
+    if (a.points) w += compareSql("m.hy_jf", *a.points, params);
+    if (a.spent) w += compareSql("m.hy_zje", *a.spent, params);
+    if (a.stored) w += compareSql("m.hy_zhje", *a.stored, params);
+    const auto between = [&](const char* column, const MemberConditions::Days& d) {
+        w += QStringLiteral(" and %1 >= ? and %1 <= ?").arg(QLatin1String(column));
+        params << d.first << d.second;
+    };
+    if (a.birthday) between("m.hy_sr", *a.birthday);
+    if (a.joined) between("m.hy_jrrq", *a.joined);
+    if (a.expiry) between("m.hy_dqrq", *a.expiry);
+    const auto contains = [&](const char* column, const QString& text) {
+        const QString key = cleaned(text);
+        if (!key.isEmpty()) w += QStringLiteral(" and ") + ContainsAnyOf({QLatin1String(column)}, key, params);
+    };
+    if (a.idNumber) contains("m.hy_zjhm", *a.idNumber);
+    if (a.address) contains("m.hy_address", *a.address);
+    return w;
+}
+
 QString dayEnd(const QString& day) {
     return day + QStringLiteral(" 23:59:59");
 }
 } // namespace
+
+namespace {
+QString listFilterSql(const MemberFilter& f, QVariantList& params) {
+    MemberFilter own = f;
+    if (f.advanced && f.advanced->status != 0) own.status = f.advanced->status;
+    QString w = filterSql(own, {"m.hy_bh", "m.hy_jm", "m.hy_name", "m.hy_tele", "m.hy_mobile"}, params);
+    if (f.advanced) w += advancedSql(*f.advanced, params);
+    return w;
+}
+} // namespace
+
+std::optional<MemberConditions>& HandedMemberConditions() {
+    static std::optional<MemberConditions> handed;
+    return handed;
+}
 
 QString MemberListSql(const MemberFilter& f, QVariantList& params) {
     params << kWalkInMemberSn;
@@ -41,8 +87,7 @@ QString MemberListSql(const MemberFilter& f, QVariantList& params) {
                "m.hy_qtxx, m.hy_note "
                "from jxc_hyxx m left join jxc_hyfl f on f.hl_sn = m.hl_sn "
                "left join jxc_hyyh h on h.hh_sn = m.hh_sn where m.hy_sn <> ?") +
-           filterSql(f, {"m.hy_bh", "m.hy_jm", "m.hy_name", "m.hy_tele", "m.hy_mobile"}, params) +
-           QStringLiteral(" order by m.id desc");
+           listFilterSql(f, params) + QStringLiteral(" order by m.id desc");
 }
 
 void ToggleMemberStatus(const QString& memberSn) {

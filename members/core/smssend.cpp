@@ -83,12 +83,12 @@ QString ComposeSms(const QString& templ, const QList<QPair<QString, QString>>& v
     return text + QStringLiteral("【") + signature + QStringLiteral("】");
 }
 
-SmsOutcome SendSms(const QString& message, const QString& mobile) {
-    SmsOutcome o;
+SmsRequest PrepareSms(const QString& message, const QString& mobile) {
+    SmsRequest req;
     const GatewayPost post = smsGateway();
     if (post.url.isEmpty()) {
-        o.error = QStringLiteral("没有设置短信网关地址");
-        return o;
+        req.error = QStringLiteral("没有设置短信网关地址");
+        return req;
     }
     QString user, stored;
     {
@@ -101,19 +101,40 @@ SmsOutcome SendSms(const QString& message, const QString& mobile) {
     bool readable = true;
     const QString password = UnprotectSecret(stored, &readable);
     if (!readable) {
-        o.error = QStringLiteral("短信账户密码无法读取，请重新设置短信参数");
+        req.error = QStringLiteral("短信账户密码无法读取，请重新设置短信参数");
+        return req;
+    }
+    req.url = post.url;
+    req.caFile = post.caFile;
+    req.allowPlainHttp = post.allowPlainHttp;
+    req.connectTimeoutMs = post.connectTimeoutMs;
+    req.readTimeoutMs = post.readTimeoutMs;
+    req.body = EncodeSmsForm({{"username", user},
+                              {"passwd", password},
+                              {"phone", mobile},
+                              {"msg", message},
+                              {"needstatus", "true"},
+                              {"port", QString()},
+                              {"sendtime", QString()}});
+    return req;
+}
+
+SmsOutcome PostSms(const SmsRequest& req) {
+    SmsOutcome o;
+    if (!req.error.isEmpty()) {
+        o.error = req.error;
         return o;
     }
-    const QByteArray body = EncodeSmsForm({{"username", user},
-                                           {"passwd", password},
-                                           {"phone", mobile},
-                                           {"msg", message},
-                                           {"needstatus", "true"},
-                                           {"port", QString()},
-                                           {"sendtime", QString()}});
-    const GatewayReply r = PostToGateway(post, body);
+    GatewayPost post;
+    post.url = req.url;
+    post.caFile = req.caFile;
+    post.allowPlainHttp = req.allowPlainHttp;
+    post.connectTimeoutMs = req.connectTimeoutMs;
+    post.readTimeoutMs = req.readTimeoutMs;
+    post.contentType = "application/x-www-form-urlencoded";
+    const GatewayReply r = PostToGateway(post, req.body);
     if (r.ok) {
-        static const QRegularExpression negative(QStringLiteral("^\\s*-\\d+"));
+        const QRegularExpression negative(QStringLiteral("^\\s*-\\d+"));
         const QString reply = QString::fromUtf8(r.body);
         if (negative.match(reply).hasMatch()) {
             o.state = SmsOutcome::State::Rejected;
@@ -130,12 +151,21 @@ SmsOutcome SendSms(const QString& message, const QString& mobile) {
     return o;
 }
 
+SmsOutcome SendSms(const QString& message, const QString& mobile) {
+    return PostSms(PrepareSms(message, mobile));
+}
+
+QString SmsStatusText(const SmsOutcome& o) {
+    if (o.sent()) return QStringLiteral("发送成功");
+    return o.error.isEmpty() ? QStringLiteral("短信发送失败") : o.error;
+}
+
 void LogSms(const SmsOutcome& o, const QString& smsNo, const QString& memberSn, const QString& mobile,
             const QString& text) {
     if (o.sent()) {
-        RunSql("insert into jxc_smshy (gl_djh, hy_sn, hy_mobile, sms_rq, sms_note, a_name) values (?, ?, ?, "
-               "?, ?, ?)",
-               {smsNo, memberSn, mobile, NowText(), text, session().CurOperName});
+        RunSql("insert into jxc_smshy (gl_djh, hy_sn, hy_mobile, sms_rq, sms_note, a_name, sms_zt) values (?, "
+               "?, ?, ?, ?, ?, ?)",
+               {smsNo, memberSn, mobile, NowText(), text, session().CurOperName, SmsStatusText(o)});
         return;
     }
     const QString what =
@@ -144,26 +174,30 @@ void LogSms(const SmsOutcome& o, const QString& smsNo, const QString& memberSn, 
                  .left(kLogNoteLength));
 }
 
+bool MemberSmsFigures(const QString& memberSn, QList<QPair<QString, QString>>* values, QString* mobile) {
+    QSqlQuery q = SelectSql(
+        "select hy_name, hy_bh, hy_sr, hy_zhje, hy_jf, hy_mobile from jxc_hyxx where hy_sn=? limit 1",
+        {memberSn});
+    if (!q.next()) return false;
+    if (mobile) *mobile = Txt(q, 5).trimmed();
+    *values << qMakePair(QStringLiteral("{hyname}"), Txt(q, 0)) << qMakePair(QStringLiteral("{hybh}"), Txt(q, 1))
+            << qMakePair(QStringLiteral("{hysr}"), Txt(q, 2))
+            << qMakePair(QStringLiteral("{czkje}"), Dec(q, 3).toString())
+            << qMakePair(QStringLiteral("{zjf}"), Dec(q, 4).toString());
+    return true;
+}
+
 SmsOutcome SendMemberSms(const QString& memberSn, const QString& templ,
                          const QList<QPair<QString, QString>>& values, QString smsNo, bool* nothingDue) {
     if (nothingDue) *nothingDue = true;
     SmsOutcome none;
     none.state = SmsOutcome::State::Sent;
     if (!StrIsTrue(SysParam("cs_sms")) || memberSn.isEmpty()) return none;
-    QSqlQuery q = SelectSql(
-        "select hy_name, hy_bh, hy_sr, hy_zhje, hy_jf, hy_mobile from jxc_hyxx where hy_sn=? limit 1",
-        {memberSn});
-    if (!q.next()) return none;
-    const QString mobile = Txt(q, 5).trimmed();
-    if (mobile.isEmpty()) return none;
-    if (nothingDue) *nothingDue = false;
     QList<QPair<QString, QString>> all = values;
-    all << qMakePair(QStringLiteral("{hyname}"), Txt(q, 0)) << qMakePair(QStringLiteral("{hybh}"), Txt(q, 1))
-        << qMakePair(QStringLiteral("{hysr}"), Txt(q, 2))
-        << qMakePair(QStringLiteral("{czkje}"), Dec(q, 3).toString())
-        << qMakePair(QStringLiteral("{zjf}"), Dec(q, 4).toString());
+    QString mobile;
+    if (!MemberSmsFigures(memberSn, &all, &mobile) || mobile.isEmpty()) return none;
+    if (nothingDue) *nothingDue = false;
     const QString text = ComposeSms(templ, all, SysParams().sms_sign);
-    q.finish();
     if (smsNo.isEmpty()) smsNo = GetNewDocNo("jxc_smshy", "gl_djh", "SM");
     const SmsOutcome o = SendSms(text, mobile);
     LogSms(o, smsNo, memberSn, mobile, text);

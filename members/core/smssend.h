@@ -35,11 +35,31 @@ struct SmsOutcome {
 // gateway set) a failure. Nothing is raised: callers decide what the operator sees.
 SmsOutcome SendSms(const QString& message, const QString& mobile);
 
+// One message made ready for the gateway: the request reads the settings and the database, the
+// posting touches neither, so a batch can go out on a thread of its own. The body holds the
+// password in the clear: it lives only in memory and is never logged.
+struct SmsRequest {
+    QString url, caFile;
+    bool allowPlainHttp = false;
+    int connectTimeoutMs = 0, readTimeoutMs = 0;
+    QByteArray body;
+    QString error; // set when the message cannot be sent at all (no gateway, unreadable password)
+};
+SmsRequest PrepareSms(const QString& message, const QString& mobile);
+SmsOutcome PostSms(const SmsRequest& request);
+// The outcome as the log shows it: "发送成功", or the reason it did not go out.
+QString SmsStatusText(const SmsOutcome& o);
+
 // The log of a message: a delivered one becomes its jxc_smshy row (SM number, member, mobile, now,
-// text, operator); one that was rejected or failed is written to the operation log with the reason
+// text, operator, "发送成功"); one that was rejected or failed is written to the operation log with the reason
 // and the mobile, never as delivered.
 void LogSms(const SmsOutcome& o, const QString& smsNo, const QString& memberSn, const QString& mobile,
             const QString& text);
+
+// The member's figures a template may name: "{hyname}", "{hybh}", "{hysr}", "{czkje}" (stored value)
+// and "{zjf}" (points total), as they stand; *mobile gets the mobile number. False when there is no
+// such member.
+bool MemberSmsFigures(const QString& memberSn, QList<QPair<QString, QString>>* values, QString* mobile);
 
 // A message to a member from a template: nothing (nothingDue) unless cs_sms is on and the member has
 // a mobile number. The template is filled with the values given and the member's figures as they

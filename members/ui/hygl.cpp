@@ -9,6 +9,7 @@
 #include "session.h"
 #include "ui_hygl.h"
 #include <QMenu>
+#include <utility>
 #include <QTableView>
 
 namespace {
@@ -234,8 +235,14 @@ MemberFilter filterOf(const QComboBox* level, const QComboBox* status, const QLi
 } // namespace
 
 void TF_Hygl::searchMembers() {
+    searchMembersWith(std::nullopt);
+}
+
+void TF_Hygl::searchMembersWith(const std::optional<MemberConditions>& advanced) {
     QVariantList params;
-    const QString sql = MemberListSql(filterOf(ui->cbLevel, ui->cbStatus, ui->edtKey), params);
+    MemberFilter f = filterOf(ui->cbLevel, ui->cbStatus, ui->edtKey);
+    f.advanced = advanced;
+    const QString sql = MemberListSql(f, params);
     const QString keep = focusedMember();
     load(*m_members, ui->gridMembers, ui->lblMembers, sql, params);
     const int row = m_members->find("hy_sn", keep);
@@ -316,7 +323,14 @@ void TF_Hygl::btnSettingsClick() {
 
 void TF_Hygl::btnAdvancedClick() {
     int result = 0;
-    if (OpenMenuWindow(QStringLiteral("TF_Hygl_Gjcx"), &result) && result == QDialog::Accepted) searchMembers();
+    HandedMemberConditions().reset();
+    const bool opened = OpenMenuWindow(QStringLiteral("TF_Hygl_Gjcx"), &result);
+    // The conditions count for the search that follows their confirmation; the next search of the
+    // filter row is the filter row's own again.
+    const std::optional<MemberConditions> advanced = std::exchange(HandedMemberConditions(), std::nullopt);
+    const bool confirmed = session().ModuleCode == QLatin1String("1");
+    session().ModuleCode.clear();
+    if (opened && result == QDialog::Accepted && confirmed) searchMembersWith(advanced);
 }
 
 void TF_Hygl::btnImportClick() {

@@ -3,6 +3,8 @@
 // coming birthdays, and the buttons and menu that lead to every member dialog. The dialogs are
 // opened by class name, with the member's code handed over in ModuleCode.
 #include "basewindow.h"
+#include "memberlist.h"
+#include <optional>
 
 class ListModel;
 class QMenu;
@@ -51,6 +53,7 @@ protected:
     bool functionKey(int key) override;
 
 private:
+    void searchMembersWith(const std::optional<MemberConditions>& advanced);
     QString focusedMember() const;
     // Opens the dialog registered under the class name for the focused member; false without one.
     bool openForMember(const QString& windowClass);

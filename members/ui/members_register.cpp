@@ -4,15 +4,23 @@
 #include "hygl.h"
 #include "hygl_add.h"
 #include "hygl_card.h"
+#include "hygl_gjcx.h"
+#include "hygl_import.h"
+#include "hygl_mobile.h"
 #include "hyksz.h"
 #include "hyxf.h"
 #include "menuregistry.h"
 #include "sjtx.h"
+#include "sms.h"
 #include "smscs.h"
 #include "zpgl.h"
 
 void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sms_Cs>();
+    RegisterMenuWindow<TF_Sms>();
+    RegisterMenuWindow<TF_Hygl_Mobile>();
+    RegisterMenuWindow<TF_Hygl_Gjcx>();
+    RegisterMenuWindow<TF_Hygl_Import>();
     RegisterMenuWindow<TF_Hygl>();
     RegisterMenuWindow<TF_Hygl_Add>();
     RegisterMenuWindow<TF_Hygl_Modi>();

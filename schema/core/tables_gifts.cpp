@@ -33,7 +33,7 @@ void DeclareGiftTables(QList<TableDef>& t) {
                {"gl_djh"});
     t << Table("jxc_smshy",
                "gl_djh varchar(16), hy_sn varchar(8), hy_mobile varchar(16), sms_rq varchar(32), "
-               "sms_note nvarchar(250), a_name nvarchar(32)",
+               "sms_note nvarchar(250), a_name nvarchar(32), sms_zt nvarchar(200)",
                nullptr, {"gl_djh", "hy_sn"});
     // sms_pwd keeps the gateway password in its protected form, which is longer than the password
     // itself; the width leaves room for it.

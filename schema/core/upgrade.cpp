@@ -653,6 +653,8 @@ QList<UpgradeStep> buildSteps() {
         // the cost weighted by the shelf quantities (the first row's own cost when the summed shelf
         // stock is not positive), as the stock recalculation merges them.
         S{"2015-03-27", empty, empty, [] { mergeStockRowsUnique(); }, nullptr},
+        // Each message's outcome at the gateway, so that a rejected one is never taken for sent.
+        S{"2015-03-31", "jxc_smshy", "sms_zt", [] { addColumn("jxc_smshy", "sms_zt", "nvarchar(200)"); }, nullptr},
     };
 }
 } // namespace
