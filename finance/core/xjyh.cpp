@@ -136,6 +136,7 @@ CashDocResult CreateCashDoc(CashDocKind kind, const CashDocInput& in) {
     }
 
     CashRow row;
+    row.partyName = row.partySn = row.warehouseName = QStringLiteral("");
     row.date = in.date;
     row.kind = CashDocKindText(kind);
     row.userName = in.handler;

@@ -67,6 +67,7 @@ Outcome AddCashAccount(const CashAccountInput& in) {
     RunSql("insert into jxc_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) values (?, ?, ?, ?, ?)",
            {GetNextSn("jxc_yhzh", "yh_sn"), stored(in.type), name, Val(in.amount), note});
     CashRow r;
+    r.docNo = r.userName = r.partyName = r.partySn = r.warehouseName = QStringLiteral("");
     r.date = in.openingDate;
     r.kind = kOpeningKind;
     r.amount = in.amount;

@@ -118,15 +118,24 @@ void TF_Yhzh_Qcjz::btnOKClick() {
 TF_Yhzh::TF_Yhzh(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Yhzh) {
     ui->setupUi(this);
     bindGrid(ui->cxGridView);
-    QList<ColumnSpec> cols{
-        ColumnSpec{"yh_sn", QStringLiteral("编号"), 80, {}, FooterKind::Text, QStringLiteral("合计：")},
-        ColumnSpec{"yh_type", QStringLiteral("账户类型"), 120, {}, FooterKind::Count},
-        ColumnSpec{"yh_name", QStringLiteral("账户名称"), 140},
-        ColumnSpec{"yh_zje", QStringLiteral("期初金额"), 110, QStringLiteral("￥,0.00;-￥,0.00")},
-        ColumnSpec{"yh_note", QStringLiteral("备注"), 160}};
-    ColumnSpec id{"id", "id"};
+    const auto col = [](const char* field, const QString& caption, int width) {
+        ColumnSpec c;
+        c.field = QString::fromLatin1(field);
+        c.caption = caption;
+        c.width = width;
+        return c;
+    };
+    ColumnSpec code = col("yh_sn", QStringLiteral("编号"), 80);
+    code.footer = FooterKind::Text;
+    code.footerText = QStringLiteral("合计：");
+    ColumnSpec type = col("yh_type", QStringLiteral("账户类型"), 120);
+    type.footer = FooterKind::Count;
+    ColumnSpec amount = col("yh_zje", QStringLiteral("期初金额"), 110);
+    amount.format = QStringLiteral("￥,0.00;-￥,0.00");
+    ColumnSpec id = col("id", QStringLiteral("id"), 0);
     id.hidden = true;
-    cols << id;
+    const QList<ColumnSpec> cols{code, type, col("yh_name", QStringLiteral("账户名称"), 140), amount,
+                                 col("yh_note", QStringLiteral("备注"), 160), id};
     setColumnSpecs(cols);
     const auto click = [this](QPushButton* b, void (TF_Yhzh::*slot)()) {
         connect(b, &QPushButton::clicked, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });

@@ -17,20 +17,12 @@ bool IsCashAccount(const QString& accountName) {
     return accountName == CashAccountName();
 }
 
-namespace {
-// Texts are stored empty, never NULL: lists and searches compare them as text.
-QString text(const QString& s) {
-    return s.isNull() ? QStringLiteral("") : s;
-}
-} // namespace
-
 void AppendCashRow(const CashRow& r, RecalcSet* rc) {
     const QString op = r.operatorName.isEmpty() ? session().CurOperName : r.operatorName;
     RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_chk, u_name, ghs_name, ghs_sn, "
            "ck_name, xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {text(r.date), text(r.docNo), text(r.kind), Val(r.amount), Val(r.balance), r.approved ? "1" : "0",
-            text(r.userName), text(r.partyName), text(r.partySn), text(r.warehouseName), text(r.account),
-            text(r.note), text(op)});
+           {r.date, r.docNo, r.kind, Val(r.amount), Val(r.balance), r.approved ? "1" : "0", r.userName,
+            r.partyName, r.partySn, r.warehouseName, r.account, r.note, op});
     if (!r.approved) return;
     if (rc)
         rc->cash(r.account, r.date);

@@ -17,6 +17,7 @@ class RecalcSet;
 const QString& CashAccountName();
 bool IsCashAccount(const QString& accountName);
 
+// A text left null is stored as NULL; the writers that store empty texts set them empty.
 struct CashRow {
     QString date;   // xj_rq, "yyyy-MM-dd"
     QString docNo;  // gl_djh; empty on opening rows and rows that belong to no document

@@ -88,6 +88,7 @@ bool post(const EntrySide& side, const QString& docNo) {
     r.userName = userName;
     r.partyName = partyName;
     r.partySn = party;
+    r.warehouseName = QStringLiteral("");
     r.note = note.toString();
     r.operatorName = enteredBy;
     AppendCashRow(r);

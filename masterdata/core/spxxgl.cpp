@@ -22,7 +22,8 @@ struct GoodsRef {
 QList<GoodsRef> goodsRefs() {
     QList<GoodsRef> refs;
     for (const DocKindDef* k : AllKinds()) {
-        refs.append({k->lineTable, k->numberCol});
+        // Kinds whose header is the whole document (the cash documents) name no goods.
+        if (k->hasLines()) refs.append({k->lineTable, k->numberCol});
         if (k->headerNamesGoods) refs.append({k->headerTable, k->numberCol});
     }
     const char* const others[][2] = {

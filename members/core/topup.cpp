@@ -18,6 +18,7 @@ void InsertMemberCashRow(const QString& account, const QString& movement, Decima
                          const QString& memberSn, const QString& note) {
     CashRow r;
     r.date = Today();
+    r.docNo = r.userName = r.warehouseName = QStringLiteral("");
     r.kind = movement;
     r.amount = amount;
     r.account = account;

@@ -1,5 +1,6 @@
 // The cash and bank journal: manual payments, receipts and transfers through their lifecycle, the
 // running balances row by row, the refusals, and the accounts with their opening rows and renames.
+#include "approval.h"
 #include "balances.h"
 #include "cashjournal.h"
 #include "core/xjyh.h"
@@ -140,7 +141,7 @@ TEST_F(CashJournal, DocumentsThroughApprovalUnapprovalModifyAndDeleteKeepBothCha
 }
 
 TEST_F(CashJournal, ApprovalOnSaveAndTheTransferLimit) {
-    SystemParams().cs_shdj = "1";
+    SysParams().cs_shdj = "1";
     // An operator without the approval right still saves straight into the approved journal.
     RunSql("insert into jxc_role (r_sn, r_name, rcgl) values ('100009', 'clerk', '0000000000000000')");
     login("clerk", "100009", "100009");
@@ -148,7 +149,7 @@ TEST_F(CashJournal, ApprovalOnSaveAndTheTransferLimit) {
     ASSERT_TRUE(r.outcome.ok) << r.outcome.text.toStdString();
     EXPECT_TRUE(r.approved);
     EXPECT_EQ(GetCashBalance(kCash), "900");
-    SystemParams().cs_shdj = "0";
+    SysParams().cs_shdj = "0";
     // The limit is the latest balance, whatever the transfer's date; equal is accepted.
     EXPECT_EQ(CreateCashDoc(CashDocKind::Transfer, input("2026-11-01", kCash, "900.01", kBank)).outcome.text,
               QStringLiteral("转出的金额不能大于出款账户中的金额！"));
@@ -299,7 +300,9 @@ TEST_F(CashJournal, RenameReachesEntriesSavedUnderTheOldName) {
     RunSql("insert into jxc_lsxsd (gl_djh, ls_kmmc, ls_status) values ('XS26121010001', ?, 0)", {kBank});
 
     const QString renamed = QStringLiteral("招行帐号");
-    ASSERT_TRUE(ModifyCashAccount(sn(kBank), {QStringLiteral("工行合计 "), renamed, QString(), Decimal(), QString()}).ok);
+    ASSERT_TRUE(ModifyCashAccount(sn(kBank), {QStringLiteral("工行合计 "), renamed, QString(),
+                                              Decimal::fromString("500"), QString()})
+                    .ok);
     EXPECT_EQ(value("select fy_kmmc from jxc_yyfy where gl_djh='FY26121010001'"), renamed);
     EXPECT_EQ(value("select ls_kmmc from jxc_lsxsd where gl_djh='XS26121010001'"), renamed);
     EXPECT_EQ(value("select count(*) from jxc_xjyh where xj_kmmc=?", {kBank}), "0");
@@ -334,9 +337,9 @@ TEST_F(CashJournal, RecalculationRebuildsEveryAccountInOrder) {
 
 TEST_F(CashJournal, JournalListsBindTheirFiltersAndMatchWildcardsLiterally) {
     CashDocInput a = input("2026-12-10", kCash, "5");
-    a.note = QStringLiteral("100%_到账");
-    const QString percent = create(CashDocKind::Receipt, a);
-    a.note = QStringLiteral("100元到账");
+    a.note = QStringLiteral("A_B到账");
+    const QString underscore = create(CashDocKind::Receipt, a);
+    a.note = QStringLiteral("AxB到账");
     const QString plain = create(CashDocKind::Receipt, a);
     const QString bank = create(CashDocKind::Payment, input("2026-12-16", kBank, "5"));
     const auto numbers = [](const QString& sql, const QVariantList& p) {
@@ -348,10 +351,14 @@ TEST_F(CashJournal, JournalListsBindTheirFiltersAndMatchWildcardsLiterally) {
     };
     QVariantList p;
     EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QString()}, p), p),
-              (QStringList{bank, plain, percent}));
+              (QStringList{bank, plain, underscore}));
     p.clear();
-    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QStringLiteral("%_")}, p), p),
-              QStringList{percent});
+    // An underscore is no wildcard: "A_B" is not "AxB".
+    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QStringLiteral("A_B")}, p), p),
+              QStringList{underscore});
+    p.clear();
+    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QStringLiteral("%")}, p), p),
+              QStringList{});
     p.clear();
     EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-15", kCash, QStringLiteral("' or 1=1 --")}, p), p),
               QStringList{});
