@@ -2,8 +2,8 @@
 #include "balances.h"
 #include "cashjournal.h"
 #include "dataaccess.h"
-#include "docregistry.h"
 #include "dockinds.h"
+#include "docregistry.h"
 #include "numbering.h"
 #include "rights.h"
 #include "session.h"
@@ -74,7 +74,8 @@ DocKindDef cashKind(CashDocKind kind, const QString& title) {
 
 Outcome checkEntry(CashDocKind kind, const CashDocInput& in) {
     if (kind == CashDocKind::Transfer) {
-        if (in.account == in.toAccount) return Outcome::refuse(QStringLiteral("出款、入款不能为同一个账户！"));
+        if (in.account == in.toAccount)
+            return Outcome::refuse(QStringLiteral("出款、入款不能为同一个账户！"));
         if (in.amount <= Decimal()) return Outcome::refuse(QStringLiteral("金额必须大于0！"));
     } else if (in.amount.isZero()) {
         return Outcome::refuse(QStringLiteral("金额必须填写！"));
@@ -186,8 +187,8 @@ Outcome ModifyCashDoc(qint64 rowId, const CashDocInput& in) {
     const Decimal amount = kind == CashDocKind::Receipt ? in.amount : -in.amount;
     if (RunSqlCount("update jxc_xjyh set xj_rq=?, u_name=?, xj_je=?, xj_kmmc=?, xj_note=? where id=? and "
                     "xj_chk='0'",
-                    {in.date, in.handler, Val(amount), in.account, ReplaceSpecialChars2(in.note.trimmed()), rowId}) !=
-        1)
+                    {in.date, in.handler, Val(amount), in.account, ReplaceSpecialChars2(in.note.trimmed()),
+                     rowId}) != 1)
         return Outcome::refuse(kModifyApproved);
     return Outcome::success();
 }
@@ -197,20 +198,21 @@ Outcome ApproveCashDoc(const QString& docNo, bool ignoreRight) {
     if (!isManualPrefix(docNo)) return Outcome::refuse(kDocumentGoneText);
     if (!ignoreRight && !HasRight(kCashRightColumn, kCashApprovePosition))
         return Outcome::refuse(RightRefusalText(kCashRightColumn, kCashApprovePosition, false));
-    const QString id = GetSqlValue("select id from jxc_xjyh where gl_djh=? and xj_chk='0' order by id limit 1", {docNo});
+    const QString id =
+        GetSqlValue("select id from jxc_xjyh where gl_djh=? and xj_chk='0' order by id limit 1", {docNo});
     if (id.isEmpty()) {
         const bool approved =
             !GetSqlValue("select 1 from jxc_xjyh where gl_djh=? and xj_chk='1' limit 1", {docNo}).isEmpty();
         return Outcome::refuse(approved ? kAlreadyApprovedText : kDocumentGoneText);
     }
-    const ApprovalOutcome a = ApproveDoc(docNo.left(2), id.toLongLong(), [](const QString&, const QString&) {
-        return true;
-    });
+    const ApprovalOutcome a =
+        ApproveDoc(docNo.left(2), id.toLongLong(), [](const QString&, const QString&) { return true; });
     if (!a) return Outcome::refuse(a.text, a.caption);
     return Outcome::success();
 }
 
-Outcome UnapproveCashDoc(const QString& docNo, const std::function<bool(const QString&, const QString&)>& ask) {
+Outcome UnapproveCashDoc(const QString& docNo,
+                         const std::function<bool(const QString&, const QString&)>& ask) {
     InstallCashDocKinds();
     if (!isManualPrefix(docNo)) return Outcome::refuse(kUnapproveOnly);
     const ApprovalOutcome a = CancelApproval(docNo.left(2), docNo, ask);
@@ -235,10 +237,11 @@ Outcome DeleteCashDoc(const QString& docNo) {
 }
 
 namespace {
-QString journalSql(const QString& state, const QString& toBound, const CashJournalFilter& f, QVariantList& params,
-                   const QString& order) {
-    QString sql = "select id, xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_kmmc, ghs_name, u_name, a_name, xj_note "
-                  "from jxc_xjyh where xj_chk=? and xj_rq>=? and xj_rq<=?";
+QString journalSql(const QString& state, const QString& toBound, const CashJournalFilter& f,
+                   QVariantList& params, const QString& order) {
+    QString sql =
+        "select id, xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_kmmc, ghs_name, u_name, a_name, xj_note "
+        "from jxc_xjyh where xj_chk=? and xj_rq>=? and xj_rq<=?";
     params << state << f.from << toBound;
     if (!f.account.isEmpty() && f.account != kAllAccounts) {
         sql += " and xj_kmmc=?";

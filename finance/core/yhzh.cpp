@@ -47,7 +47,8 @@ QString CashAccountListSql() {
 CashAccount ReadCashAccount(const QString& sn) {
     CashAccount a;
     QSqlQuery q = SelectSql(
-        "select yh_sn, yh_type, yh_name, yh_note, yh_zje from jxc_yhzh where yh_sn=? order by id limit 1", {sn});
+        "select yh_sn, yh_type, yh_name, yh_note, yh_zje from jxc_yhzh where yh_sn=? order by id limit 1",
+        {sn});
     if (!q.next()) return a;
     a = {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Dec(q, 4), true};
     return a;
@@ -131,7 +132,8 @@ Outcome DeleteCashAccountAsked(const QString& sn) {
     const CashAccount a = ReadCashAccount(sn);
     if (!a.found) return Outcome::refuse(QString());
     if (IsCashAccount(a.name)) return Outcome::refuse(QStringLiteral("“现金”不能删除！"));
-    if (CashAccountHasBusiness(a.name)) return Outcome::refuse(QStringLiteral("该账户已发生过业务，不能删除！"));
+    if (CashAccountHasBusiness(a.name))
+        return Outcome::refuse(QStringLiteral("该账户已发生过业务，不能删除！"));
     if (!AskYesNo(QStringLiteral("您确定要删除该银行账户吗！"))) return Outcome::refuse(QString());
     Transaction t;
     // Checked again under the write lock: a posting booked to it since the question keeps it.

@@ -134,8 +134,12 @@ TF_Yhzh::TF_Yhzh(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Yhzh) {
     amount.format = QStringLiteral("￥,0.00;-￥,0.00");
     ColumnSpec id = col("id", QStringLiteral("id"), 0);
     id.hidden = true;
-    const QList<ColumnSpec> cols{code, type, col("yh_name", QStringLiteral("账户名称"), 140), amount,
-                                 col("yh_note", QStringLiteral("备注"), 160), id};
+    const QList<ColumnSpec> cols{code,
+                                 type,
+                                 col("yh_name", QStringLiteral("账户名称"), 140),
+                                 amount,
+                                 col("yh_note", QStringLiteral("备注"), 160),
+                                 id};
     setColumnSpecs(cols);
     const auto click = [this](QPushButton* b, void (TF_Yhzh::*slot)()) {
         connect(b, &QPushButton::clicked, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });

@@ -37,9 +37,9 @@ struct NameColumn {
     const char* column;
 };
 const NameColumn kAccountNameColumns[] = {
-    {"jxc_xjyh", "xj_kmmc"},   {"jxc_yyfy", "fy_kmmc"},  {"jxc_lsxsd", "ls_kmmc"},
-    {"jxc_xsthd", "th_kmmc"},  {"jxc_jhd", "j_kmmc"},    {"jxc_thd", "th_kmmc"},
-    {"jxc_shdj", "sh_kmmc"},   {"jxc_ysyfk", "k_fkfs"},  {"jxc_ysyfk_dj", "k_fkfs"},
+    {"jxc_xjyh", "xj_kmmc"},  {"jxc_yyfy", "fy_kmmc"}, {"jxc_lsxsd", "ls_kmmc"},
+    {"jxc_xsthd", "th_kmmc"}, {"jxc_jhd", "j_kmmc"},   {"jxc_thd", "th_kmmc"},
+    {"jxc_shdj", "sh_kmmc"},  {"jxc_ysyfk", "k_fkfs"}, {"jxc_ysyfk_dj", "k_fkfs"},
 };
 } // namespace
 
@@ -47,7 +47,8 @@ void RenameAccountEverywhere(const QString& oldName, const QString& newName) {
     if (oldName == newName) return;
     Transaction t;
     for (const NameColumn& c : kAccountNameColumns)
-        RunSql(QStringLiteral("update %1 set %2=? where %2=?").arg(QLatin1String(c.table), QLatin1String(c.column)),
+        RunSql(QStringLiteral("update %1 set %2=? where %2=?")
+                   .arg(QLatin1String(c.table), QLatin1String(c.column)),
                {newName, oldName});
     t.commit();
 }

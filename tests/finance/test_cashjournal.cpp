@@ -38,7 +38,8 @@ protected:
         session().CurOperSn = sn;
         session().CurRoleSn = role;
     }
-    static void addAccount(const QString& type, const QString& name, const char* amount, const QString& date) {
+    static void addAccount(const QString& type, const QString& name, const char* amount,
+                           const QString& date) {
         CashAccountInput in;
         in.type = type;
         in.name = name;
@@ -132,8 +133,9 @@ TEST_F(CashJournal, DocumentsThroughApprovalUnapprovalModifyAndDeleteKeepBothCha
     CashDocInput moved = input("2026-12-03", kBank, "80");
     moved.note = QStringLiteral("改");
     ASSERT_TRUE(ModifyCashDoc(outRow, moved).ok);
-    EXPECT_EQ(rows("select gl_djh, xj_rq, xj_kmmc, xj_je, xj_dlx, xj_note from jxc_xjyh where id=?", {outRow}),
-              (Rows{{out, "2026-12-03", kBank, "-80", "现金银行付款", QStringLiteral("改")}}));
+    EXPECT_EQ(
+        rows("select gl_djh, xj_rq, xj_kmmc, xj_je, xj_dlx, xj_note from jxc_xjyh where id=?", {outRow}),
+        (Rows{{out, "2026-12-03", kBank, "-80", "现金银行付款", QStringLiteral("改")}}));
     approve(out);
     EXPECT_EQ(journal(kBank), (Rows{{"2026-12-01", "", "期初金额", "500", "500", "1"},
                                     {"2026-12-03", out, "现金银行付款", "-80", "420", "1"}}));
@@ -181,7 +183,8 @@ TEST_F(CashJournal, Refusals) {
         bool partial = false;
     };
     const QList<Case> cases{
-        {"modify an approved entry", [&] { return ModifyCashDoc(approvedRow, input("2026-12-10", kCash, "9")); },
+        {"modify an approved entry",
+         [&] { return ModifyCashDoc(approvedRow, input("2026-12-10", kCash, "9")); },
          QStringLiteral("该单据已经审核，不能修改！")},
         {"modify a transfer", [&] { return ModifyCashDoc(transferRow, input("2026-12-10", kCash, "9")); },
          QStringLiteral("只能修改出款和入款信息！")},
@@ -189,14 +192,16 @@ TEST_F(CashJournal, Refusals) {
          QStringLiteral("只能删除未审核的出款、入款和转账信息！")},
         {"delete an approved entry", [&] { return DeleteCashDoc(xj); },
          QStringLiteral("只能删除未审核的出款、入款和转账信息！")},
-        {"approve without the right", [&] { return asClerk([&] { return ApproveCashDoc(xz); }); }, noRight, true},
+        {"approve without the right", [&] { return asClerk([&] { return ApproveCashDoc(xz); }); }, noRight,
+         true},
         {"un-approve without the right", [&] { return asClerk([&] { return UnapproveCashDoc(xj, yes); }); },
          noRight, true},
         {"un-approve a sale's row", [&] { return UnapproveCashDoc("XS26121110001", yes); },
          QStringLiteral("只能取消审核出款、入款和转账信息！")},
         {"un-approve an opening row", [&] { return UnapproveCashDoc(QString(), yes); },
          QStringLiteral("只能取消审核出款、入款和转账信息！")},
-        {"payment of nothing", [&] { return CreateCashDoc(CashDocKind::Payment, input("2026-12-10", kCash, "0")).outcome; },
+        {"payment of nothing",
+         [&] { return CreateCashDoc(CashDocKind::Payment, input("2026-12-10", kCash, "0")).outcome; },
          QStringLiteral("金额必须填写！")},
         {"receipt without handler",
          [&] {
@@ -205,12 +210,18 @@ TEST_F(CashJournal, Refusals) {
              return CreateCashDoc(CashDocKind::Receipt, in).outcome;
          },
          QStringLiteral("请选择经办人！")},
-        {"transfer to itself", [&] { return CreateCashDoc(CashDocKind::Transfer, input("2026-12-10", kCash, "5", kCash)).outcome; },
+        {"transfer to itself",
+         [&] { return CreateCashDoc(CashDocKind::Transfer, input("2026-12-10", kCash, "5", kCash)).outcome; },
          QStringLiteral("出款、入款不能为同一个账户！")},
-        {"negative transfer", [&] { return CreateCashDoc(CashDocKind::Transfer, input("2026-12-10", kCash, "-5", kBank)).outcome; },
+        {"negative transfer",
+         [&] {
+             return CreateCashDoc(CashDocKind::Transfer, input("2026-12-10", kCash, "-5", kBank)).outcome;
+         },
          QStringLiteral("金额必须大于0！")},
-        {"modify the cash account", [&] { return CheckCashAccountModify(sn(kCash)); }, QStringLiteral("“现金”不能修改！")},
-        {"delete the cash account", [&] { return DeleteCashAccountAsked(sn(kCash)); }, QStringLiteral("“现金”不能删除！")},
+        {"modify the cash account", [&] { return CheckCashAccountModify(sn(kCash)); },
+         QStringLiteral("“现金”不能修改！")},
+        {"delete the cash account", [&] { return DeleteCashAccountAsked(sn(kCash)); },
+         QStringLiteral("“现金”不能删除！")},
         {"delete an account with business", [&] { return DeleteCashAccountAsked(sn(kBank)); },
          QStringLiteral("该账户已发生过业务，不能删除！")},
         {"an account named twice",
@@ -221,13 +232,15 @@ TEST_F(CashJournal, Refusals) {
          QStringLiteral("账户名称或账户类型不能重复！")},
         {"a type used twice",
          [&] {
-             CashAccountInput a{QStringLiteral("工行合计"), QStringLiteral("新账户"), QString(), Decimal(), "2026-12-01"};
+             CashAccountInput a{QStringLiteral("工行合计"), QStringLiteral("新账户"), QString(), Decimal(),
+                                "2026-12-01"};
              return AddCashAccount(a);
          },
          QStringLiteral("账户名称或账户类型不能重复！")},
         {"an account without name",
          [&] {
-             CashAccountInput a{QStringLiteral("类型"), QStringLiteral("  "), QString(), Decimal(), "2026-12-01"};
+             CashAccountInput a{QStringLiteral("类型"), QStringLiteral("  "), QString(), Decimal(),
+                                "2026-12-01"};
              return AddCashAccount(a);
          },
          QStringLiteral("账户名称必须填写！")},
@@ -290,10 +303,11 @@ TEST_F(CashJournal, OpeningAmountsAndAccountDeletion) {
 // is named now, and the balances agree.
 TEST_F(CashJournal, RenameReachesEntriesSavedUnderTheOldName) {
     RunSql("insert into jxc_khxx (kh_sn, kh_name) values ('300001', ?)", {QStringLiteral("甲客户")});
-    RunSql("insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_type, k_djlx, "
-           "k_check, u_sn, a_name, k_ghskh) values ('SK26121010001', '2026-12-10', ?, 0, 120, 0, 0, 'kh', 'SK', "
-           "0, '200001', 'admin', '300001')",
-           {kBank});
+    RunSql(
+        "insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_type, k_djlx, "
+        "k_check, u_sn, a_name, k_ghskh) values ('SK26121010001', '2026-12-10', ?, 0, 120, 0, 0, 'kh', 'SK', "
+        "0, '200001', 'admin', '300001')",
+        {kBank});
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, fy_kmmc, fy_chk) values ('FY26121010001', "
            "'2026-12-10', ?, -30, ?, '0')",
            {QStringLiteral("费用"), kBank});
@@ -354,16 +368,20 @@ TEST_F(CashJournal, JournalListsBindTheirFiltersAndMatchWildcardsLiterally) {
               (QStringList{bank, plain, underscore}));
     p.clear();
     // An underscore is no wildcard: "A_B" is not "AxB".
-    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QStringLiteral("A_B")}, p), p),
-              QStringList{underscore});
+    EXPECT_EQ(
+        numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QStringLiteral("A_B")}, p), p),
+        QStringList{underscore});
     p.clear();
-    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QStringLiteral("%")}, p), p),
-              QStringList{});
+    EXPECT_EQ(
+        numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kAllAccounts, QStringLiteral("%")}, p), p),
+        QStringList{});
     p.clear();
-    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-15", kCash, QStringLiteral("' or 1=1 --")}, p), p),
-              QStringList{});
+    EXPECT_EQ(
+        numbers(PendingCashRowsSql({"2026-12-01", "2026-12-15", kCash, QStringLiteral("' or 1=1 --")}, p), p),
+        QStringList{});
     p.clear();
-    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kBank, QString()}, p), p), QStringList{bank});
+    EXPECT_EQ(numbers(PendingCashRowsSql({"2026-12-01", "2026-12-16", kBank, QString()}, p), p),
+              QStringList{bank});
     approve(bank);
     RunSql("update jxc_xjyh set xj_rq='2026-12-16 18:30:00' where gl_djh=?", {bank});
     p.clear();

@@ -112,7 +112,8 @@ TEST_F(AccountWindow, AddModifyOpeningAmountAndDeleteThroughTheCatalogue) {
     modal.verify();
     messages.verify();
     EXPECT_EQ(value("select count(*) from jxc_yhzh where yh_name=?", {QStringLiteral("农行帐号")}), "0");
-    EXPECT_EQ(rows("select xj_je, xj_ljje from jxc_xjyh where xj_kmmc=? order by xj_rq, id", {QStringLiteral("现金")}),
+    EXPECT_EQ(rows("select xj_je, xj_ljje from jxc_xjyh where xj_kmmc=? order by xj_rq, id",
+                   {QStringLiteral("现金")}),
               (Rows{{"60", "60"}, {"40", "100"}}));
     EXPECT_EQ(value("select yh_zje from jxc_yhzh where yh_name=?", {QStringLiteral("现金")}), "60");
 }
