@@ -4,13 +4,15 @@
 //  2. approving a purchase dated a year back onto a goods item with 10,000 later ledger rows, over
 //     one prepared update of those same rows in one transaction;
 //  3. recomputing the walk-in customer's account over 250,000 rows, over one prepared update of
-//     those same rows in one transaction.
-// The floors of 2 and 3 are measured twice: through Qt's SQL layer, and straight on the SQLite C API
+//     those same rows in one transaction;
+//  4. recomputing the cash account's running balances from the first day over its whole journal
+//     (about 285,000 rows), over one prepared update of those same rows in one transaction.
+// The floors of 2, 3 and 4 are measured twice: through Qt's SQL layer, and straight on the SQLite C API
 // of the same connection (the raw floor the targets hold). Each round runs a measure and its floors
 // back to back, so a change of the machine's load touches all of them; the ratio is taken per round
 // and reported as min / median / max. The first round of each, on a database just opened and a
 // month without month totals, is reported apart.
-// Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1|2|3]
+// Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1|2|3|4]
 // [--breakdown: the parts of a back-dated purchase, timed one by one]
 #include "approval.h"
 #include "balances.h"
@@ -238,6 +240,34 @@ double accountRecalc(int round) {
     return msSince(a);
 }
 
+const QString kCashUpdate = QStringLiteral("update jxc_xjyh set xj_ljje=? where id=?");
+
+// An approved row of its own on the cash account's first day, whose amount changes before every run,
+// so every balance of the account moves each time.
+QString cashFrom() {
+    static QString from;
+    if (!from.isEmpty()) return from;
+    from = shopgen::FirstDay();
+    RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_chk, xj_kmmc) "
+           "values (?, 'BENCH', '', 0, 0, '1', ?)",
+           {from, QStringLiteral("现金")});
+    return from;
+}
+
+QList<qint64> cashTail() {
+    return ids("select id from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq>=? order by xj_rq, id",
+               {QStringLiteral("现金"), cashFrom()});
+}
+
+double cashRecalc(int round) {
+    use("big");
+    const QString from = cashFrom();
+    RunSql("update jxc_xjyh set xj_je=? where gl_djh='BENCH'", {10 + (round % 2) * 10});
+    const auto a = std::chrono::steady_clock::now();
+    RecalcCashBalances(QStringLiteral("现金"), from);
+    return msSince(a);
+}
+
 struct Spread {
     double min = 0, median = 0, max = 0;
 };
@@ -339,7 +369,7 @@ int main(int argc, char** argv) {
     bool regenerate = false;
     bool breakdown = false;
     int rounds = 9;
-    int only = 0; // 0: every measure; 1, 2 or 3: that one
+    int only = 0; // 0: every measure; 1 to 4: that one
     g_dataDir = QDir::currentPath() + "/bench-data";
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -415,6 +445,8 @@ int main(int argc, char** argv) {
                      "back-dated purchase", "Qt-layer floor", "raw floor", 2.0};
     Measure account{"3. current-account recompute over 250,000 rows, over the raw floor", "account recompute",
                     "Qt-layer floor", "raw floor", 1.5};
+    Measure cash{"4. cash-account recompute from the first day over its whole journal, over the raw floor",
+                 "cash recompute", "Qt-layer floor", "raw floor", 1.5};
     try {
         reopen("empty");
         reopen("big");
@@ -442,6 +474,15 @@ int main(int argc, char** argv) {
             const double b = rawFloor(kAccountUpdate, rows, 1, 2 * r + 1);
             account.add(r == 0, p, q, b);
         }
+        reopen("big");
+        const QList<qint64> cashRows = cashTail();
+        std::printf("cash rows from the first day: %lld\n", (long long)cashRows.size());
+        for (int r = 0; r <= rounds && (only == 0 || only == 4); ++r) {
+            const double p = cashRecalc(r);
+            const double q = qtFloor(kCashUpdate, cashRows, 1, 2 * r);
+            const double b = rawFloor(kCashUpdate, cashRows, 1, 2 * r + 1);
+            cash.add(r == 0, p, q, b);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;
@@ -451,6 +492,7 @@ int main(int argc, char** argv) {
     sale.print();
     purchase.print();
     account.print();
+    cash.print();
     std::printf("\nstock questions answered: %d\n", g_messages.asked);
     return 0;
 }

@@ -2,8 +2,9 @@
 # Builds the benchmarks, generates the empty and the five-year shop databases and the shop with
 # 100,000 goods (once; pass --regenerate to make them again) under the build folder, runs the posting
 # benchmarks, then the counter's scan to line, the windows', a report source's over the ledger and
-# the goods window's, and prints each figure with its target. BUILD_DIR picks the build folder (default: build-bench next to this one). Options of the
-# posting benchmarks: --rounds=N (at least 9), --only=1|2|3, --breakdown (the others then do not run).
+# the goods window's, and prints each figure with its target. BUILD_DIR picks the build folder
+# (default: build-bench next to this one). Options of the posting benchmarks: --rounds=N (at least
+# 9), --only=1|2|3|4, --breakdown (the others then do not run).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

@@ -3,6 +3,7 @@
 #include "accounts_register.h"
 #include "admin_register.h"
 #include "bqjl.h"
+#include "finance_register.h"
 #include "inventory_register.h"
 #include "masterdata_register.h"
 #include "members_register.h"
@@ -44,4 +45,5 @@ void RegisterBackOfficeWindows() {
     RegisterAccountsWindows();
     RegisterMembersWindows();
     RegisterServiceWindows();
+    RegisterFinanceWindows();
 }

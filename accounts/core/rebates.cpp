@@ -13,11 +13,11 @@
 #include "sqlrow.h"
 #include "textutil.h"
 #include "transaction.h"
+#include "cashjournal.h"
 
 using namespace postings;
 
 namespace {
-const QString kCash = QStringLiteral("现金");
 const QString kPseudoGoods = QStringLiteral("00000000");
 
 RebateKindDef make(RebateKind kind, const char* prefix, const char* header, const char* lines,
@@ -397,13 +397,13 @@ Outcome SaveRebateDoc(RebateKind kind, const RebateDocInput& in) {
     h.warehouseName = warehouseName;
     // The cash row is written either way; booked into the prepayment it carries no money.
     const bool cash = in.way == 0;
-    h.account = kCash;
+    h.account = CashAccountName();
     h.note = cash ? d.noteCash : d.noteAccount;
     InsertCashRow(h, cash ? d.moveCash : d.moveAccount,
                   cash ? (d.cashSign > 0 ? amount : -amount) : Decimal(), rc);
     // Settled in cash the row pays itself off; into the prepayment it lowers the party's balance.
     h.note = note;
-    h.account = cash ? kCash : QStringLiteral("支票");
+    h.account = cash ? CashAccountName() : QStringLiteral("支票");
     h.settleByPaid = false;
     h.due = -amount;
     h.paid = cash ? -amount : Decimal();

@@ -107,7 +107,9 @@ QString RenameInAccessList(const QString& list, const QString& oldName, const QS
 QStringList OperatorBusinessTables() {
     QStringList tables;
     for (const DocKindDef* k : AllKinds()) {
-        if (tables.contains(k->headerTable)) continue;
+        // The cash journal's documents are rows of a journal that every posting writes under the
+        // approving operator's name: what an operator entered is in the document tables.
+        if (!k->hasLines() || tables.contains(k->headerTable)) continue;
         const TableDef* def = FindTableDef(k->headerTable);
         if (!def) continue;
         for (const ColumnDef& c : def->columns)

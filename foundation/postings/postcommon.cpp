@@ -1,5 +1,6 @@
 #include "postcommon.h"
 #include "balances.h"
+#include "cashjournal.h"
 #include "dataaccess.h"
 #include "dberror.h"
 #include "dockinds.h"
@@ -47,11 +48,18 @@ LedgerEntry PostedLedgerEntry(const QString& flag, const PostedHeader& h, const 
 }
 
 void InsertCashRow(const PostedHeader& h, const QString& movement, Decimal amount, RecalcSet& rc) {
-    RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
-           "xj_note, a_name, xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0)",
-           {h.date, h.number, movement, Val(amount), h.userName, h.partyName, h.partySn, h.warehouseName,
-            h.account, h.note, session().CurOperName});
-    rc.cash(h.account, h.date);
+    CashRow r;
+    r.date = h.date;
+    r.docNo = h.number;
+    r.kind = movement;
+    r.amount = amount;
+    r.account = h.account;
+    r.userName = h.userName;
+    r.partyName = h.partyName;
+    r.partySn = h.partySn;
+    r.warehouseName = h.warehouseName;
+    r.note = h.note;
+    AppendCashRow(r, &rc);
 }
 
 void InsertAccountRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& rc) {
@@ -81,30 +89,35 @@ void InsertInvoiceRow(const PostedHeader& h, const EntryKind& kind, RecalcSet& r
 }
 
 namespace {
-void feePair(const PostedHeader& h, const QString& type, const QString& note, Decimal fee) {
+void feePair(const PostedHeader& h, const QString& type, const QString& note, Decimal fee, RecalcSet& rc) {
     const QString op = session().CurOperName;
-    // The expense names the account its cash row takes the money from, so the expense list per
-    // account and the journal agree.
-    const QString account = h.account.isEmpty() ? QStringLiteral("现金") : h.account;
+    // The expense and its cash row name the same account, so the expense list per account and the
+    // journal agree; a document without an account pays from the cash account.
+    const QString account = h.account.isEmpty() ? CashAccountName() : h.account;
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc, "
            "fy_chk, fy_flag) values (?, ?, ?, ?, ?, ?, ?, ?, '100001', ?, '1', '1')",
            {h.number, h.date, type, Val(-fee), h.userSn, note, op, QStringLiteral("费用"), account});
-    RunSql("insert into jxc_xjyh (gl_djh, ghs_sn, ghs_name, xj_rq, xj_dlx, u_name, xj_je, xj_kmmc, xj_note, "
-           "a_name, "
-           "xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0)",
-           {h.number, h.partySn, h.partyName, h.date, QStringLiteral("费用付款"), h.userName, Val(-fee),
-            h.account, note, op});
+    CashRow r;
+    r.date = h.date;
+    r.docNo = h.number;
+    r.kind = QStringLiteral("费用付款");
+    r.amount = -fee;
+    r.account = account;
+    r.userName = h.userName;
+    r.partyName = h.partyName;
+    r.partySn = h.partySn;
+    r.note = note;
+    AppendCashRow(r, &rc);
 }
 } // namespace
 
 void InsertShopPaidFees(const PostedHeader& h, const QString& notePrefix, RecalcSet& rc) {
     if (h.freightPayer != QStringLiteral("我方付运费")) return;
     if (h.freight > Decimal())
-        feePair(h, QStringLiteral("运费"), notePrefix + h.number + QStringLiteral("产生的运费"), h.freight);
+        feePair(h, QStringLiteral("运费"), notePrefix + h.number + QStringLiteral("产生的运费"), h.freight, rc);
     if (h.packing > Decimal())
         feePair(h, QStringLiteral("包装费"), notePrefix + h.number + QStringLiteral("产生的包装费"),
-                h.packing);
-    rc.cash(h.account, h.date);
+                h.packing, rc);
 }
 
 void InsertCostDifferenceRow(const QString& docNo, const QString& date, const QString& userSn,
@@ -118,7 +131,7 @@ void InsertExpenseRow(const QString& docNo, const QString& date, const QString& 
     const QString type = income ? QStringLiteral("收入") : QStringLiteral("费用");
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc, "
            "fy_chk, fy_flag) values (?, ?, ?, ?, ?, ?, ?, ?, '100001', ?, '1', ?)",
-           {docNo, date, type, Val(amount), userSn, note, session().CurOperName, type, QStringLiteral("现金"),
+           {docNo, date, type, Val(amount), userSn, note, session().CurOperName, type, CashAccountName(),
             income ? "2" : "1"});
 }
 

@@ -1,5 +1,6 @@
 #include "receivablepost.h"
 #include "balances.h"
+#include "cashjournal.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "oplog.h"
@@ -78,13 +79,20 @@ bool post(const EntrySide& side, const QString& docNo) {
         t.commit();
         return true;
     }
-    RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
-           "xj_note, "
-           "a_name, xj_chk, xj_ljje) values (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, '1', 0)",
-           {date, docNo, side.movement, Val(side.cashSign > 0 ? amount : -amount), userName, partyName, party,
-            account, note, enteredBy});
+    CashRow r;
+    r.date = date;
+    r.docNo = docNo;
+    r.kind = side.movement;
+    r.amount = side.cashSign > 0 ? amount : -amount;
+    r.account = account;
+    r.userName = userName;
+    r.partyName = partyName;
+    r.partySn = party;
+    r.warehouseName = QStringLiteral("");
+    r.note = note.toString();
+    r.operatorName = enteredBy;
+    AppendCashRow(r);
     WriteLog(side.logText + partyName + QStringLiteral("，金额：") + amount.toString());
-    RecalcCashBalances(account, date);
     t.commit();
     return true;
 }

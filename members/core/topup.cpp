@@ -1,5 +1,6 @@
 #include "topup.h"
 #include "balances.h"
+#include "cashjournal.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "members.h"
@@ -11,12 +12,20 @@
 #include <algorithm>
 
 namespace {
-// An approved cash-journal row of today for a member's money, without a document.
+// An approved cash-journal row of today for a member's money, without a document; its account is
+// rebalanced from today.
 void InsertMemberCashRow(const QString& account, const QString& movement, Decimal amount, const QString& memberName,
                          const QString& memberSn, const QString& note) {
-    RunSql("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ck_name, ghs_name, ghs_sn, xj_kmmc, xj_note, "
-           "a_name, xj_chk, xj_ljje) values (?, '', ?, ?, '', '', ?, ?, ?, ?, ?, '1', 0)",
-           {Today(), movement, amount.toVariant(), memberName, memberSn, account, note, session().CurOperName});
+    CashRow r;
+    r.date = Today();
+    r.docNo = r.userName = r.warehouseName = QStringLiteral("");
+    r.kind = movement;
+    r.amount = amount;
+    r.account = account;
+    r.partyName = memberName;
+    r.partySn = memberSn;
+    r.note = note;
+    AppendCashRow(r);
 }
 } // namespace
 
@@ -59,7 +68,6 @@ void WriteTopUpRows(const QString& memberSn, const QString& memberName, const QS
            "a_name) values (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)",
            {memberSn, day, paid.toVariant(), bonus.toVariant(), p.cash.toVariant(), p.card.toVariant(),
             p.voucher.toVariant(), journalNote, kTopUpKind, op});
-    const QString today = Today();
     const auto cashRow = [&](const QString& account, Decimal amount) {
         InsertMemberCashRow(account, movement, amount, memberName, memberSn, cashNote);
     };
@@ -67,8 +75,6 @@ void WriteTopUpRows(const QString& memberSn, const QString& memberName, const QS
     const Decimal cash = p.bookedCash(), other = p.bookedCard() + p.bookedVoucher();
     if (!cash.isZero() || other.isZero()) cashRow(kCashAccount, cash);
     if (!other.isZero()) cashRow(p.otherAccount, other);
-    RecalcCashBalances(kCashAccount, today);
-    if (!other.isZero() && p.otherAccount != kCashAccount) RecalcCashBalances(p.otherAccount, today);
 }
 
 SmsOutcome SendTopUpSms(const QString& memberSn, Decimal paid, Decimal points, QString smsNo, bool* nothingDue) {
@@ -155,7 +161,6 @@ MoneyResult WithdrawFromMember(const QString& memberSn, Decimal amount, const QS
            "a_name) values (?, ?, ?, 0, ?, 0, 0, 0, ?, ?, ?)",
            {memberSn, NowText(), (-amount).toVariant(), (-amount).toVariant(), note, kWithdrawKind, op});
     InsertMemberCashRow(kCashAccount, kWithdrawKind, -amount, m.name, memberSn, note);
-    RecalcCashBalances(kCashAccount, Today());
     RunSql("update jxc_hyxx set hy_zhje = coalesce(hy_zhje, 0) - ? where hy_sn = ?", {amount.toVariant(), memberSn});
     t.commit();
     r.outcome = Outcome::success();

@@ -1,6 +1,7 @@
 #pragma once
 // Money paid into members' cards: the payment the payment window takes, the stored-value journal
 // row jxc_hyxf and the cash-journal rows of a top-up, and the top-up message.
+#include "cashjournal.h"
 #include "decimal.h"
 #include "smssend.h"
 #include <QList>
@@ -27,7 +28,7 @@ struct TopUpPayment {
     Decimal bookedCash() const;
 };
 
-inline const QString kCashAccount = QStringLiteral("现金");
+inline const QString& kCashAccount = CashAccountName();
 inline const QString kTopUpKind = QStringLiteral("储值卡续费");
 inline const QString kOpeningNote = QStringLiteral("会员开户时充值");
 

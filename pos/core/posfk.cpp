@@ -1,4 +1,5 @@
 #include "posfk.h"
+#include "cashjournal.h"
 #include "secrets.h"
 #include "balancing.h"
 #include "clock.h"
@@ -209,7 +210,7 @@ PosPaidSale PayPosSale(const PosSaleContext& sale, const PosPayment& p) {
         "0, 0, 0)",
         {n, customer, sale.warehouseSn, today, Val(total), Val(payable), salesman, note, op, Val(roundOff),
          Val(profit), r.memberSn, int(p.kind), Val(a.cash), Val(a.stored), Val(a.card), Val(a.voucher),
-         QStringLiteral("现金")});
+         CashAccountName()});
     const qint64 headerId =
         GetSqlValue("select max(id) from jxc_lsxsd where gl_djh=? and ls_status=0", {n}).toLongLong();
     if (!roundOff.isZero()) BalanceSalesLines(n, payable, total);

@@ -1,4 +1,5 @@
 #include "posth.h"
+#include "cashjournal.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "defaults.h"
@@ -256,7 +257,7 @@ Outcome PosReturn::confirm(Decimal refund, const PosSupervisor& supervisor) {
            "?, ?, ?, ?, ?, "
            "?, ?, ?, ?, ?, 1, ?, ?, '', 1, 0, ?, 1)",
            {docNo, memberSn, customerSn, warehouseSn, salesmanSn, today, Val(-refund), Val(-refund),
-            Val(-refund), PosReturnNote(saleNo), op(), op(), today, QStringLiteral("现金")});
+            Val(-refund), PosReturnNote(saleNo), op(), op(), today, CashAccountName()});
     if (!memberSn.isEmpty()) PostMemberPosEffect(docNo, memberSn, QStringLiteral("XT"), saleNo);
     PostSalesReturnDoc(docNo);
     RunSql("update jxc_goodslist set gl_fdmc='99' where gl_djh=?", {docNo});

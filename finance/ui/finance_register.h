@@ -1,0 +1,3 @@
+#pragma once
+// Registers the windows of the finance subsystem with the menu registry (program start).
+void RegisterFinanceWindows();
