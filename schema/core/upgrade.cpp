@@ -653,6 +653,8 @@ QList<UpgradeStep> buildSteps() {
         // the cost weighted by the shelf quantities (the first row's own cost when the summed shelf
         // stock is not positive), as the stock recalculation merges them.
         S{"2015-03-27", empty, empty, [] { mergeStockRowsUnique(); }, nullptr},
+        // The mark each restore renews, so that a counter finds its database restored under it.
+        S{"2015-04-03", "jxc_dbmark", "dm_mark", [] { CreateTable(QStringLiteral("jxc_dbmark")); }, nullptr},
     };
 }
 } // namespace

@@ -102,8 +102,8 @@ void setVersion(const QVariant& v) {
 
 TEST(CreateAllTablesOrder, HoldsEveryDeclaredShopTableOnce) {
     const QStringList order = AllTablesOrder();
-    EXPECT_EQ(order.size(), 160);
-    EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), 160);
+    EXPECT_EQ(order.size(), 161);
+    EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), 161);
     const QStringList declared = shopTableNames();
     const QSet<QString> declaredSet(declared.begin(), declared.end());
     for (const QString& t : order)
@@ -227,7 +227,7 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 TEST(UpgradeSteps, FortyOneTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 41);
+    ASSERT_EQ(steps.size(), 42);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)
