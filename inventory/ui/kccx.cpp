@@ -1,4 +1,6 @@
 #include "kccx.h"
+// The goods forms' class tree (the pickers' helpers of this folder share its file name).
+#include "../../masterdata/ui/classtree.h"
 #include "clock.h"
 #include "dbsort.h"
 #include "gridkit.h"
@@ -174,9 +176,14 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx) {
             found.first()->setExpanded(true);
         });
     });
-    connect(ui->treeGoodsClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_catalogueClass = it->data(0, Qt::UserRole).toString();
+    // The class panel and the class tree of page 3 are the goods forms' tree: leaves drawn with
+    // their own image, the chosen class bold and red.
+    m_classTree = new GoodsClassTree(ui->treeClass, false);
+    m_catalogueTree = new GoodsClassTree(ui->treeGoodsClass, false);
+    connect(ui->treeGoodsClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*) {
+        Guard([this] {
+            const GoodsClass* c = m_catalogueTree->current();
+            m_catalogueClass = c ? c->sn : QString();
             reloadCatalogue();
         });
     });
@@ -221,8 +228,7 @@ void TF_Kccx::FormActivate() {
     ui->chkHideZero->setChecked(false);
     ui->chkDisabled->setChecked(false);
     ui->dateTo->setDate(Clock::now().date());
-    fillTree(ui->treeClass);
-    if (ui->treeClass->topLevelItemCount()) ui->treeClass->setCurrentItem(ui->treeClass->topLevelItem(0));
+    m_classTree->reload();
     ui->pnlClass->hide();
     ui->chkGone->setChecked(false);
     btnCx1Click();
@@ -240,27 +246,6 @@ void TF_Kccx::applyRights() {
     ui->btnSerialCheck->setEnabled(admin);
 }
 
-void TF_Kccx::fillTree(QTreeWidget* tree) {
-    tree->clear();
-    QSqlQuery q = GoodsClasses();
-    QHash<int, QTreeWidgetItem*> nodes;
-    QList<QPair<int, QTreeWidgetItem*>> all;
-    while (q.next()) {
-        auto* it = new QTreeWidgetItem(QStringList{q.value(2).toString()});
-        it->setData(0, Qt::UserRole, q.value(3).toString());
-        nodes.insert(q.value(0).toInt(), it);
-        all << qMakePair(q.value(1).toInt(), it);
-    }
-    for (const auto& p : all) {
-        QTreeWidgetItem* parent = p.first == 0 ? nullptr : nodes.value(p.first);
-        if (parent && parent != p.second)
-            parent->addChild(p.second);
-        else
-            tree->addTopLevelItem(p.second);
-    }
-    tree->expandAll();
-}
-
 bool TF_Kccx::eventFilter(QObject* o, QEvent* e) {
     if ((o == ui->tClass1 || o == ui->tClass2) && e->type() == QEvent::MouseButtonPress) {
         ui->pnlClass->show();
@@ -272,8 +257,9 @@ bool TF_Kccx::eventFilter(QObject* o, QEvent* e) {
 
 void TF_Kccx::classChosen() {
     QTreeWidgetItem* it = ui->treeClass->currentItem();
-    if (!it) return;
-    m_classSn = it->data(0, Qt::UserRole).toString();
+    const GoodsClass* c = m_classTree->current();
+    if (!it || !c) return;
+    m_classSn = c->sn;
     ui->pnlClass->hide();
     if (ui->cxPage->currentIndex() == History) {
         ui->tClass2->setText(it->text(0));
@@ -338,7 +324,7 @@ void TF_Kccx::btnAllClick() {
     if (ui->comCk1->count()) ui->comCk1->setCurrentIndex(0);
     ui->tClass1->setText(QStringLiteral("所有类别"));
     m_classSn.clear();
-    if (ui->treeClass->topLevelItemCount()) ui->treeClass->setCurrentItem(ui->treeClass->topLevelItem(0));
+    m_classTree->selectNth(0);
     ui->tKey1->clear();
     btnCx1Click();
     m_init = false;
@@ -428,9 +414,7 @@ void TF_Kccx::pageChanged(int p) {
         ui->tKey3->clear();
         ui->tClassName->clear();
         ui->chkDisabled3->setChecked(false);
-        fillTree(ui->treeGoodsClass);
-        if (ui->treeGoodsClass->topLevelItemCount())
-            ui->treeGoodsClass->setCurrentItem(ui->treeGoodsClass->topLevelItem(0));
+        m_catalogueTree->reload();
         m_catalogueClass.clear();
         reloadCatalogue();
         break;

@@ -9,6 +9,7 @@ namespace Ui {
 class TF_Kccx;
 }
 class QTreeWidget;
+class GoodsClassTree;
 
 class TF_Kccx : public TQueryWindow {
     Q_OBJECT
@@ -41,11 +42,12 @@ private:
     void pageChanged(int page);
     void classChosen();
     void applyRights();
-    void fillTree(QTreeWidget* tree);
     QString currentStockText(const QString& field) const;
 
     Ui::TF_Kccx* ui;
     bool m_init = false;
     QString m_classSn;        // the class panel's choice for pages 1 and 2
+    GoodsClassTree* m_classTree = nullptr;     // the class panel
+    GoodsClassTree* m_catalogueTree = nullptr; // the class tree of page 3
     QString m_catalogueClass; // the class clicked on page 3
 };
