@@ -17,7 +17,9 @@ struct WritePlan {
     QVector<QString> columns;
 };
 
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_';
+}
 
 // The statement's parts at bracket depth 0 split on commas, each with the '?' it holds; the scan
 // starts at from and stops after the bracket that closes the one opened before from (or at the end,
@@ -94,7 +96,8 @@ int countMarks(const QString& text) {
     int after = 0;
     scanItems(text, 0, false, QString(), &items, &after);
     int n = 0;
-    for (const Item& it : items) n += it.marks;
+    for (const Item& it : items)
+        n += it.marks;
     return n;
 }
 
@@ -104,7 +107,8 @@ void mapItems(const QList<Item>& items, const QStringList& columns, QVector<QStr
         if (it.marks == 1 && it.text == QLatin1String("?") && k < columns.size()) {
             *out << columns[k];
         } else {
-            for (int m = 0; m < it.marks; ++m) *out << QString();
+            for (int m = 0; m < it.marks; ++m)
+                *out << QString();
         }
     }
 }
@@ -150,7 +154,8 @@ WritePlan planFor(const QString& sql) {
         }
         // An upsert's own values (on conflict ... set) go into no column as they stand here.
         const int mapped = int(plan.columns.size());
-        for (int k = mapped; k < total; ++k) plan.columns << QString();
+        for (int k = mapped; k < total; ++k)
+            plan.columns << QString();
         if (plan.columns.size() != total) return unmapped();
         return plan;
     }
@@ -166,10 +171,12 @@ WritePlan planFor(const QString& sql) {
             if (it.marks == 1 && value == QLatin1String("?") && !column.isEmpty()) {
                 plan.columns << column.mid(column.lastIndexOf('.') + 1);
             } else {
-                for (int k = 0; k < it.marks; ++k) plan.columns << QString();
+                for (int k = 0; k < it.marks; ++k)
+                    plan.columns << QString();
             }
         }
-        for (int k = 0; k < after; ++k) plan.columns << QString();
+        for (int k = 0; k < after; ++k)
+            plan.columns << QString();
         if (plan.columns.size() != total) return unmapped();
         return plan;
     }
@@ -225,7 +232,9 @@ QString characterRefusal(const QString& text) {
 }
 } // namespace
 
-void SetDeclaredWidthLookup(DeclaredWidthLookup lookup) { g_lookup.store(lookup); }
+void SetDeclaredWidthLookup(DeclaredWidthLookup lookup) {
+    g_lookup.store(lookup);
+}
 
 int DeclaredTextWidth(const QString& table, const QString& column) {
     const DeclaredWidthLookup lookup = g_lookup.load();

@@ -21,9 +21,13 @@ QString databaseNow() {
 }
 } // namespace
 
-void NotePosDatabase() { noted() = Noted{databaseNow(), CurrentDatabaseMark(), false}; }
+void NotePosDatabase() {
+    noted() = Noted{databaseNow(), CurrentDatabaseMark(), false};
+}
 
-void ForgetPosDatabase() { noted().reset(); }
+void ForgetPosDatabase() {
+    noted().reset();
+}
 
 Outcome CheckPosDatabase() {
     std::optional<Noted>& n = noted();

@@ -4,8 +4,8 @@
 // what it wrote since the backup is gone and the numbers it handed out would be handed out again.
 #include "messages.h"
 
-inline const QString kPosDatabaseRestoredText =
-    QStringLiteral("数据库已被恢复为备份时的数据，收银程序已停止销售，本笔业务没有保存。请退出收银程序后重新登录！");
+inline const QString kPosDatabaseRestoredText = QStringLiteral(
+    "数据库已被恢复为备份时的数据，收银程序已停止销售，本笔业务没有保存。请退出收银程序后重新登录！");
 
 // Notes the database's mark, at the counter's login.
 void NotePosDatabase();

@@ -8,7 +8,9 @@ using WrittenTexts = DbTest;
 
 namespace {
 const QString kEmoji = QString::fromUtf16(u"\U0001F4F1");
-QString chars(int n) { return QString(n, QChar(0x624B)); } // 手
+QString chars(int n) {
+    return QString(n, QChar(0x624B));
+} // 手
 
 int goodsNamed(const QString& name) {
     return GetSqlValue("select count(*) from jxc_goods where g_name = ?", {name}).toInt();
@@ -45,7 +47,8 @@ TEST_F(WrittenTexts, InsertsAndUpdatesMeetTheDeclaredWidthsOnBothEngines) {
             EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says))) << e.text().toStdString();
             EXPECT_FALSE(e.isFromStatement());
         }
-        EXPECT_EQ(GetSqlValue("select count(*) from jxc_goods where g_sn = ?", {sn}).toInt(), c.stored ? 1 : 0);
+        EXPECT_EQ(GetSqlValue("select count(*) from jxc_goods where g_sn = ?", {sn}).toInt(),
+                  c.stored ? 1 : 0);
     }
 }
 
@@ -60,18 +63,29 @@ TEST_F(WrittenTexts, EveryStatementShapeIsChecked) {
     };
     const QString wide = chars(65);
     for (const Case& c : {
-             Case{"update set", [&] { RunSql("update jxc_dw set dw_name = ? where dw_sn = ?", {wide, "900001"}); }, true},
+             Case{"update set",
+                  [&] {
+                      RunSql("update jxc_dw set dw_name = ? where dw_sn = ?", {wide, "900001"});
+                  },
+                  true},
              Case{"update, where value not a column",
                   [&] { RunSql("update jxc_dw set dw_sn = dw_sn where dw_name = ?", {wide}); }, false},
              Case{"update, qualified and spaced",
-                  [&] { RunSql("UPDATE jxc_dw SET dw_sn = '9', jxc_dw.dw_name=? WHERE dw_sn = ?", {wide, "x"}); }, true},
+                  [&] {
+                      RunSql("UPDATE jxc_dw SET dw_sn = '9', jxc_dw.dw_name=? WHERE dw_sn = ?", {wide, "x"});
+                  },
+                  true},
              Case{"second row of a multi-row insert",
                   [&] {
-                      RunSql("insert into jxc_dw (dw_sn, dw_name) values (?, ?), (?, ?)", {"900002", "a", "900003", wide});
+                      RunSql("insert into jxc_dw (dw_sn, dw_name) values (?, ?), (?, ?)",
+                             {"900002", "a", "900003", wide});
                   },
                   true},
              Case{"value inside an expression is not held to the column",
-                  [&] { RunSql("insert into jxc_dw (dw_sn, dw_name) values (?, substr(?, 1, 64))", {"900004", wide}); },
+                  [&] {
+                      RunSql("insert into jxc_dw (dw_sn, dw_name) values (?, substr(?, 1, 64))",
+                             {"900004", wide});
+                  },
                   false},
              Case{"nul inside an expression",
                   [&] {
@@ -81,7 +95,10 @@ TEST_F(WrittenTexts, EveryStatementShapeIsChecked) {
                   true},
              Case{"quoted question mark does not shift the values",
                   [&] { RunSql("insert into jxc_dw (dw_sn, dw_name) values ('?', ?)", {wide}); }, true},
-             Case{"one-off statement", [&] { ExecSql("update jxc_dw set dw_name = ? where dw_sn = ?", {wide, "900001"}); },
+             Case{"one-off statement",
+                  [&] {
+                      ExecSql("update jxc_dw set dw_name = ? where dw_sn = ?", {wide, "900001"});
+                  },
                   true},
              Case{"prepared statement",
                   [&] {
@@ -91,7 +108,10 @@ TEST_F(WrittenTexts, EveryStatementShapeIsChecked) {
                   },
                   true},
              Case{"a text column takes any length",
-                  [&] { RunSql("insert into jxc_bqjl (bq_txt, bq_flag) values (?, ?)", {QString(100000, 'b'), "1"}); },
+                  [&] {
+                      RunSql("insert into jxc_bqjl (bq_txt, bq_flag) values (?, ?)",
+                             {QString(100000, 'b'), "1"});
+                  },
                   false},
          }) {
         SCOPED_TRACE(c.name);

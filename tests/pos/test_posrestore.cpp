@@ -38,7 +38,8 @@ TEST_F(CounterRestored, StopsSellingWithAClearMessageAfterARestoreUnderIt) {
     p.kind = PosPayKind::Cash;
     p.due = Decimal(100);
     p.tendered = Decimal(100);
-    EXPECT_EQ(PayPosSale({open.docNo, "100001", "100001", QString()}, p).outcome.text, kPosDatabaseRestoredText);
+    EXPECT_EQ(PayPosSale({open.docNo, "100001", "100001", QString()}, p).outcome.text,
+              kPosDatabaseRestoredText);
     EXPECT_EQ(open.scan("SJK").text, kPosDatabaseRestoredText);
     EXPECT_EQ(RecordTillCash(TillCash::In, Decimal(5), PosSupervisor{"admin", "100001"}).text,
               kPosDatabaseRestoredText);
