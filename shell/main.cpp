@@ -8,6 +8,7 @@
 #include "login.h"
 #include "mainform.h"
 #include "skin.h"
+#include "tabledef.h"
 #include "uikit.h"
 #include "upgrade.h"
 #include "windowcatalog.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     VdApplication app(argc, argv);
     InstallDefaultUiSeams();
     RegisterBackOfficeWindows();
+    // Texts wider than their columns are refused alike on both engines.
+    UseDeclaredTextWidths();
     {
         TF_Loading splash;
         Modal().run(splash);

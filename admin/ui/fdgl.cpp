@@ -70,12 +70,15 @@ void TF_FdExport::btnOKClick() {
     ui->pbExport->setValue(0);
     const Outcome o = ExportBranchData(QDir::fromNativeSeparators(ui->edtPath->text()),
                                        ui->dtFrom->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                       ui->dtTo->date().toString(QStringLiteral("yyyy-MM-dd")));
+                                       ui->dtTo->date().toString(QStringLiteral("yyyy-MM-dd")), nullptr,
+                                       [this](int by) {
+                                           ui->pbExport->setValue(ui->pbExport->value() + by);
+                                           ui->pbExport->repaint();
+                                       });
     if (!o) {
         refuse(o);
         return;
     }
-    ui->pbExport->setValue(100);
     ShowInfo(o.text, o.caption);
     accept();
 }

@@ -1,4 +1,5 @@
 #include "backupfiles.h"
+#include "dbmark.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "datamodule.h"
@@ -494,6 +495,9 @@ BackupResult RestoreDatabaseFrom(const QString& file, const QString& safetyFolde
     r.ok = onServer() ? restoreServer(file, &r.error) : restoreSqlite(file, &r.error);
     try {
         reconnectMain();
+        // A program that started on the database as it was finds by the new mark that it was
+        // restored under it. A file from before the marks has none, which differs from any mark too.
+        if (r.ok && TableExists(QStringLiteral("jxc_dbmark"))) RenewDatabaseMark();
     } catch (const std::exception&) {
         if (r.ok) r.error = QStringLiteral("数据库无法重新连接");
         r.ok = false;

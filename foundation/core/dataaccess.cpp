@@ -6,6 +6,7 @@
 #include "programfolder.h"
 #include "textutil.h"
 #include "transaction.h"
+#include "writtentexts.h"
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -305,6 +306,7 @@ bool execBound(QSqlQuery& q, const QVariantList& params) {
 } // namespace
 
 void ExecPrepared(QSqlQuery& q, const QVariantList& params) {
+    CheckWrittenTexts(q.lastQuery(), params);
     if (execBound(q, params)) return;
     const QSqlError e = q.lastError();
     const QString sql = q.lastQuery();

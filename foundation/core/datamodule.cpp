@@ -3,6 +3,7 @@
 #include "dberror.h"
 #include "dialect.h"
 #include "transaction.h"
+#include "writtentexts.h"
 #include <QSqlError>
 #include <QtGlobal>
 
@@ -115,6 +116,7 @@ bool QuerySlot::prepare(QSqlError* error) {
 }
 
 void QuerySlot::run() {
+    CheckWrittenTexts(m_sql, m_params);
     // A connection lost since the last statement is reopened once and the statement run again.
     for (bool first = true;; first = false) {
         QSqlError e;

@@ -9,6 +9,7 @@
 #include "login.h"
 #include "posxs.h"
 #include "pwdmodi.h"
+#include "tabledef.h"
 #include "uikit.h"
 #include <memory>
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
 
     VdApplication app(argc, argv);
     InstallDefaultUiSeams();
+    // Texts wider than their columns are refused alike on both engines.
+    UseDeclaredTextWidths();
     // A cashier reads one sentence for a failed statement; the engine's text goes to the log.
     SetPlainErrorTexts(true);
     // An administrator without a password sets one before his login completes, at the till too.

@@ -1,5 +1,6 @@
 #include "posfk.h"
 #include "cashjournal.h"
+#include "posdatabase.h"
 #include "secrets.h"
 #include "balancing.h"
 #include "clock.h"
@@ -135,6 +136,10 @@ PosPaidSale PayPosSale(const PosSaleContext& sale, const PosPayment& p) {
     const Decimal payable = p.due - p.roundOff;
     const KindAmounts a = kindAmounts(p);
     const Decimal change = PosChange(p);
+    if (Outcome db = CheckPosDatabase(); !db.ok) {
+        r.outcome = db;
+        return r;
+    }
 
     Transaction t;
     // A sale is paid once, whatever the screen still shows.

@@ -1,4 +1,5 @@
 #include "posrk.h"
+#include "posdatabase.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "numbering.h"
@@ -49,6 +50,7 @@ QString NextTillCashNo(TillCash kind) {
 Outcome RecordTillCash(TillCash kind, Decimal amount, const PosSupervisor& supervisor, QString* number) {
     if (amount <= Decimal()) return Outcome::refuse(QStringLiteral("金额必须大于0！"));
     if (supervisor.isEmpty()) return Outcome::refuse(kNoSupervisorRightText);
+    if (Outcome db = CheckPosDatabase(); !db.ok) return db;
     Transaction t;
     const QString no = NextTillCashNo(kind);
     RunSql("insert into jxc_crk (gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, a_name2) values (?, ?, "

@@ -1,5 +1,6 @@
 #include "posth.h"
 #include "cashjournal.h"
+#include "posdatabase.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "defaults.h"
@@ -207,6 +208,7 @@ Outcome PosReturn::checkRefund(Decimal refund, const PosSupervisor& supervisor) 
 
 Outcome PosReturn::confirm(Decimal refund, const PosSupervisor& supervisor) {
     if (saleNo.isEmpty() || !hasLines()) return Outcome::refuse(QString());
+    if (Outcome db = CheckPosDatabase(); !db.ok) return db;
     Transaction t;
     // What another till returned of the sale meanwhile counts too.
     const QHash<QString, Decimal> back = returnedOf(saleNo);

@@ -1,4 +1,5 @@
 #include "posxs.h"
+#include "posdatabase.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "defaults.h"
@@ -284,6 +285,7 @@ Outcome OpenSale::add(const PosGoodsRow& row) {
     const Decimal discount = member.isEmpty() ? Decimal(1) : member.levelDiscount;
     const Decimal cost = GetCostPrice(row.goodsSn, warehouseSn);
     const Decimal amount = price * discount;
+    if (Outcome db = CheckPosDatabase(); !db.ok) return db;
 
     Transaction t;
     lockSaleNumbers();

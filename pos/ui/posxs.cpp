@@ -1,4 +1,5 @@
 #include "posxs.h"
+#include "posdatabase.h"
 #include "clock.h"
 #include "core/heldsales.h"
 #include "core/posdevices.h"
@@ -168,6 +169,8 @@ bool TF_Posxs::FormShow() {
     bool ok = false;
     Guard([&] {
         WriteLog(QStringLiteral("登录POS系统"));
+        // The counter sells on the database as it found it at the login.
+        NotePosDatabase();
         FormActivate();
         ok = true;
     });

@@ -20,7 +20,7 @@
 #include "tablelist_scratch.h"
 
 #define VD_SYSTEM_TABLES(X)                                                                            \
-    X(jxc_company) X(jxc_admin) X(jxc_role) X(jxc_log) X(jxc_skin) X(jxc_backup) X(jxc_mryt)             \
+    X(jxc_company) X(jxc_admin) X(jxc_role) X(jxc_log) X(jxc_skin) X(jxc_backup) X(jxc_dbmark) X(jxc_mryt)             \
     X(jxc_txdisp) X(jxc_tx) X(jxc_bqjl) X(jxc_djbz) X(jxc_fd) X(jxc_lsfdxx) X(jxc_nj)
 
 #define VD_CATALOG_TABLES(X) X(jxc_xtzt)

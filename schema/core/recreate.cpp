@@ -47,7 +47,7 @@ namespace {
     X(jxc_kbsp) X(jxc_yyfy) X(jxc_cfsptmp) X(jxc_bsd) X(jxc_bssp) X(jxc_byd) X(jxc_bysp) X(jxc_kcpd) \
     X(jxc_kcpdtemp) X(jxc_ckjth) X(jxc_kcjs) X(jxc_htgl) X(jxc_ftpcs) X(jxc_khhtgl) X(jxc_ghslx) \
     X(jxc_khlx) X(jxc_ywyrz) X(jxc_jhgl) X(jxc_tx) X(jxc_fylx) X(jxc_zcmx) X(jxc_gdzc) X(jxc_backup) \
-    X(jxc_fd) X(jxc_lsfdxx) X(jxc_nj) X(jxc_tm) X(jxc_txm) X(jxc_tmdy) X(jxc_role) X(jxc_mryt) \
+    X(jxc_dbmark) X(jxc_fd) X(jxc_lsfdxx) X(jxc_nj) X(jxc_tm) X(jxc_txm) X(jxc_tmdy) X(jxc_role) X(jxc_mryt) \
     X(jxc_jbgl) X(jxc_poshb) X(jxc_xtcs) X(jxc_txdisp) X(jxc_dxdz) X(jxc_czxf) X(jxc_postable) \
     X(jxc_posthsp) X(jxc_posthd) X(jxc_hyxssp) X(jxc_hyxsd) X(jxc_poskx) X(jxc_dhd) X(jxc_dhzp) \
     X(jxc_crk) X(jxc_rjd) X(jxc_rjsp) X(jxc_sptjtmp) X(jxc_sptjb) X(jxc_tkc) X(jxc_zpxx) X(jxc_zpjh) \

@@ -30,3 +30,7 @@ TableDef Table(const QString& name, const QString& columns,
 // Every declared table, in declaration order.
 const QList<TableDef>& AllTableDefs();
 const TableDef* FindTableDef(const QString& name);
+
+// Makes the data access check every text written into a declared column against its width. Done
+// when this library is linked in; callable again after a test replaced the lookup.
+void UseDeclaredTextWidths();

@@ -1,5 +1,6 @@
 #include "productinfo.h"
 #include "schemadecl.h"
+#include "dbmark.h"
 
 namespace {
 QList<DefaultRow> tipRows() {
@@ -65,6 +66,10 @@ void DeclareSystemTables(QList<TableDef>& t) {
                {"log_time"});
     t << Table("jxc_skin", "skin_name varchar(64), a_name nvarchar(32)",
                [] { return QList<DefaultRow>{{{"skin_name", "iMaginary"}, {"a_name", "admin"}}}; });
+    // The mark every restore renews, by which a running program finds its database restored under it.
+    t << Table("jxc_dbmark", "dm_mark varchar(32), dm_time varchar(32)", [] {
+        return QList<DefaultRow>{{{"dm_mark", NewDatabaseMark()}, {"dm_time", ""}}};
+    });
     t << Table("jxc_backup",
                "back_auto bit, back_sj int, back_days int, back_path nvarchar(200), back_exit bit");
     t << Table("jxc_mryt", "mr_ts nvarchar(200), mr_state varchar(1), mr_rq varchar(32)", tipRows);

@@ -655,6 +655,8 @@ QList<UpgradeStep> buildSteps() {
         S{"2015-03-27", empty, empty, [] { mergeStockRowsUnique(); }, nullptr},
         // Each message's outcome at the gateway, so that a rejected one is never taken for sent.
         S{"2015-03-31", "jxc_smshy", "sms_zt", [] { addColumn("jxc_smshy", "sms_zt", "nvarchar(200)"); }, nullptr},
+        // The mark each restore renews, so that a counter finds its database restored under it.
+        S{"2015-04-03", "jxc_dbmark", "dm_mark", [] { CreateTable(QStringLiteral("jxc_dbmark")); }, nullptr},
     };
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "menuregistry.h"
 #include "programfolder.h"
 #include "report.h"
+#include "sheets.h"
 #include "uikit.h"
 #include "yskdj.h"
 #include "yskgl.h"
@@ -19,8 +20,19 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
+// A save dialog answering with a fixed path.
+class ExportFiles : public FileChooser {
+public:
+    QString saveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+        seenFilter = filter;
+        return path;
+    }
+    QString path, seenFilter;
+};
+
 class AccountWindows : public AccountsTest {
 protected:
     void SetUp() override {
@@ -289,6 +301,22 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
         EXPECT_EQ(printing.jobs.size(), 2);
         if (printing.jobs.size() == 2)
             EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("应收款汇总表")));
+        {
+            // The export writes the grid of the mode shown, through the save dialog.
+            QTemporaryDir dir;
+            ExportFiles files;
+            files.path = dir.filePath("summary.xls");
+            SetUiSeams({nullptr, nullptr, &files});
+            Drive::click(&w, "btnExport");
+            EXPECT_EQ(files.seenFilter, "(*.xls)");
+            SheetTable sheet;
+            QString error;
+            EXPECT_TRUE(ReadFirstSheet(files.path, &sheet, &error)) << error.toStdString();
+            EXPECT_EQ(sheet.rows.size(), 1);
+            EXPECT_TRUE(!sheet.rows.isEmpty() && sheet.rows.first().contains(QStringLiteral("甲")));
+            static FileChooser plain;
+            SetUiSeams({nullptr, nullptr, &plain});
+        }
 
         // The recalculation over every customer, from the window's start date.
         RunSql("update jxc_ysyfk set k_ljje=0 where gl_djh='XS26120510001'");

@@ -8,6 +8,7 @@
 #include "menuregistry.h"
 #include "programfolder.h"
 #include "report.h"
+#include "sheets.h"
 #include "uikit.h"
 #include "wlzwchart.h"
 #include "wlzwghs.h"
@@ -221,6 +222,29 @@ TEST_F(CurrentAccountWindows, ConsumptionPagesAndTheirCharts) {
         Drive::key(&w, Qt::Key_F2);
         EXPECT_EQ(column(*win.goods2().model, "sl"), (QStringList{"3"}));
         EXPECT_EQ(column(*win.goodsRows2().model, "gl_djh").size(), 4);
+        {
+            // The goods summary prints with its period and exports as shown.
+            Drive::click(&w, "btnPrint2");
+            EXPECT_EQ(printing.jobs.size(), 1);
+            const QString summary = printing.jobs.isEmpty() ? QString() : printing.jobs.last().document.plainText();
+            EXPECT_TRUE(summary.contains(QStringLiteral("商品销售汇总表"))) << summary.toStdString();
+            EXPECT_TRUE(summary.contains(QStringLiteral("手机A"))) << summary.toStdString();
+            EXPECT_TRUE(summary.contains("2026-11-01")) << summary.toStdString();
+            printing.jobs.clear();
+            QTemporaryDir dir;
+            ExportFiles files;
+            files.path = dir.filePath("goods.xls");
+            SetUiSeams({nullptr, nullptr, &files});
+            Drive::click(&w, "btnExport2");
+            EXPECT_EQ(files.seenFilter, "(*.xls)");
+            SheetTable sheet;
+            QString error;
+            EXPECT_TRUE(ReadFirstSheet(files.path, &sheet, &error)) << error.toStdString();
+            EXPECT_EQ(sheet.rows.size(), 1);
+            EXPECT_TRUE(!sheet.rows.isEmpty() && sheet.rows.first().contains(QStringLiteral("手机A")));
+            static FileChooser plain;
+            SetUiSeams({nullptr, nullptr, &plain});
+        }
         // The chart of the months counts sales only: 160 in December, 40 in November.
         Drive::get<QRadioButton>(&w, "rbChart2")->setChecked(true);
         const QList<ChartPoint> months = ChartPoints(Drive::get<QWidget>(&w, "chartHost2"));
@@ -380,6 +404,36 @@ TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
     });
     form->MenuButtonClick("btn_Menu1_Btn3");
 
+    // The fee summary prints as the suppliers' consumption; the export writes the document table
+    // even while the fee summary is shown.
+    setSwitch("cs_kddy", 1);
+    RunSql("update jxc_jhd set j_yf=8, j_bzf=2, j_yffs=? where j_sn='CJ2612020001'", {QStringLiteral("到付")});
+    modal.expect("TF_WlzwGhs", [&](QDialog& w) -> int {
+        Drive::get<QRadioButton>(&w, "rbFees")->setChecked(true);
+        messages.expectInfo(QStringLiteral("付款只能在单据表进行！"));
+        Drive::click(&w, "btnSettle");
+        const qsizetype printed = printing.jobs.size();
+        Drive::click(&w, "btnPrint");
+        EXPECT_EQ(printing.jobs.size(), printed + 1);
+        const QString fees = printing.jobs.isEmpty() ? QString() : printing.jobs.last().document.plainText();
+        EXPECT_TRUE(fees.contains(QStringLiteral("供货商消费统计表"))) << fees.toStdString();
+        EXPECT_TRUE(fees.contains(QStringLiteral("到付"))) << fees.toStdString();
+        QTemporaryDir dir;
+        ExportFiles files;
+        files.path = dir.filePath("documents.xls");
+        SetUiSeams({nullptr, nullptr, &files});
+        Drive::click(&w, "btnExport");
+        SheetTable sheet;
+        QString error;
+        EXPECT_TRUE(ReadFirstSheet(files.path, &sheet, &error)) << error.toStdString();
+        EXPECT_EQ(sheet.rows.size(), 1);
+        EXPECT_TRUE(!sheet.rows.isEmpty() && sheet.rows.first().contains("CJ2612020001"));
+        static FileChooser plain;
+        SetUiSeams({nullptr, nullptr, &plain});
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu1_Btn3");
+
     // Page 3: how the goods of the default supplier sold this month, returns netted out.
     modal.expect("TF_WlzwGhs", [&](QDialog& w) -> int {
         auto& win = static_cast<TF_WlzwGhs&>(w);
@@ -405,8 +459,9 @@ TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
         auto& win = static_cast<TF_WlzwGhs&>(w);
         EXPECT_FALSE(Drive::get<QWidget>(&w, "btnPrint")->isEnabled());
         EXPECT_TRUE(win.documents().view->isColumnHidden(win.documents().model->columnOf("wfje")));
+        const qsizetype printed = printing.jobs.size();
         Drive::click(&w, "btnPrint");
-        EXPECT_EQ(printing.jobs.size(), 1);
+        EXPECT_EQ(printing.jobs.size(), printed);
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu1_Btn3");

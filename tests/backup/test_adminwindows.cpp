@@ -226,8 +226,13 @@ TEST_F(AdminPages, BranchItemsOfTheMaintenancePage) {
     modal.expect("TF_FdExport", [this](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("数据导出(分店编号:A1分店名称:一店)"));
         Drive::click(&d, "btnBrowse");
+        // The bar advances sheet by sheet, full once the workbook is written.
+        QList<int> steps;
+        auto* bar = Drive::get<QProgressBar>(&d, "pbExport");
+        QObject::connect(bar, &QProgressBar::valueChanged, &d, [&steps](int v) { steps << v; });
         messages.expectInfo(QStringLiteral("备份完成！"));
         Drive::click(&d, "btnOK");
+        EXPECT_EQ(steps, (QList<int>{20, 35, 70, 95, 100}));
         return d.result();
     });
     press("actFdExport");

@@ -17,6 +17,7 @@
 #include "windowcatalog.h"
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,7 +210,7 @@ TEST_F(InventoryWindows, SalePendingLineShowsItsSerials) {
 // The stock page's own controls: the class panel filters, "全部" lists every class again, the find
 // dialog's result (by supplier) replaces the rows and hands back its warehouse without re-running.
 TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
-    RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('01', '手机类', 'SJL', 1, 2)");
+    RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('01', '手机类', 'SJL', 1, 3)");
     RunSql("update jxc_goods set gc_sn='0101', ghs_sn='100001' where g_sn='P1'");
     bool ran = false;
     modal.expect("TF_Kccx", [&](QDialog& d) {
@@ -221,8 +222,16 @@ TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
         auto* tree = Drive::get<QTreeWidget>(&d, "treeClass");
         const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("手机类"), Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(found.size(), 1);
-        if (found.isEmpty()) return int(QDialog::Rejected);
+        if (found.isEmpty() || !tree->topLevelItemCount()) return int(QDialog::Rejected);
+        // Leaves carry another image than the classes above them; the chosen class is bold and red.
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        EXPECT_EQ(tree->currentItem(), root);
+        EXPECT_TRUE(root->font(0).bold());
+        EXPECT_NE(found.first()->icon(0).pixmap(16).toImage(), root->icon(0).pixmap(16).toImage());
         tree->setCurrentItem(found.first());
+        EXPECT_TRUE(found.first()->font(0).bold());
+        EXPECT_EQ(found.first()->foreground(0).color(), QColor(Qt::red));
+        EXPECT_FALSE(root->font(0).bold());
         Drive::click(&d, "btnClassOK");
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "tClass1")->text(), QStringLiteral("手机类"));
         EXPECT_EQ(w.page(0).rowCount(), 1);

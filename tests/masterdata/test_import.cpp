@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 QStringList stagedTexts(MasterImport& imp) {
@@ -285,4 +286,40 @@ TEST_F(ImportTest, TheWindowWalksThePagesAndRefusesWhatItCannotRead) {
     EXPECT_EQ(Drive::get<QStackedWidget>(&k, "pages")->currentWidget()->objectName(), "pageFields");
     Drive::click(&k, "btnNext3");
     EXPECT_EQ(Drive::get<QStackedWidget>(&k, "pages")->currentWidget()->objectName(), "pageFields");
+}
+
+// A note wider than its column stops that row with the reason, on both engines alike, and the other
+// rows are imported; the goods name, which the import cuts to its column, is stored cut.
+TEST_F(ImportTest, ATextWiderThanItsColumnFailsItsRowOnly) {
+    SheetTable table;
+    QString error;
+    ASSERT_TRUE(ReadFirstSheet(fixture("goods_import.xls"), &table, &error)) << error.toStdString();
+    const int name = 1, note = 8; // after the code; after the stock
+    ASSERT_GT(table.header.size(), note);
+    SheetData data{table.name, table.header, {}};
+    for (QStringList row : table.rows) {
+        if (row.value(0) == "A001") row[name] = QString(65, QChar(0x673A));
+        if (row.value(0) == "A002") row[note] = QString(201, 'n');
+        QVariantList cells;
+        for (const QString& c : row)
+            cells << c;
+        data.rows << cells;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("wide.xls");
+    ASSERT_TRUE(WriteWorkbook(file, {data}, &error)) << error.toStdString();
+    MasterImport imp(ImportKind::Goods);
+    ASSERT_TRUE(imp.openWorkbook(file));
+    imp.setTargetClass(3, "1000100", "sub");
+    imp.autoNumber = false;
+    ASSERT_TRUE(imp.stage());
+    imp.run();
+    QString status;
+    for (const ImportStagedRow& s : imp.staged())
+        if (s.text.startsWith("[A002]")) status = s.status;
+    EXPECT_TRUE(status.startsWith(QStringLiteral("导入失败"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("此项最多 200 个字符，输入了 201 个字符"))) << status.toStdString();
+    EXPECT_EQ(value("select count(*) from jxc_goods where g_sn = 'A002'"), "0");
+    EXPECT_EQ(value("select g_name from jxc_goods where g_sn = 'A001'"), QString(64, QChar(0x673A)));
+    EXPECT_EQ(value("select count(*) from jxc_goods where g_sn = 'A006'"), "1");
 }

@@ -28,5 +28,5 @@ TEST(DdlDialects, ServerDdlFromTheSameDeclarations) {
         constraintNames.insert(t.name + "_pk");
         ++tables;
     }
-    EXPECT_EQ(tables, 161); // 160 shop tables and the account-set catalogue
+    EXPECT_EQ(tables, 162); // 161 shop tables and the account-set catalogue
 }

@@ -102,8 +102,8 @@ void setVersion(const QVariant& v) {
 
 TEST(CreateAllTablesOrder, HoldsEveryDeclaredShopTableOnce) {
     const QStringList order = AllTablesOrder();
-    EXPECT_EQ(order.size(), 160);
-    EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), 160);
+    EXPECT_EQ(order.size(), 161);
+    EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), 161);
     const QStringList declared = shopTableNames();
     const QSet<QString> declaredSet(declared.begin(), declared.end());
     for (const QString& t : order)
@@ -225,9 +225,9 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 // ---- schema upgrade ----
 
-TEST(UpgradeSteps, FortyTwoTextKeysInRisingOrder) {
+TEST(UpgradeSteps, FortyThreeTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 42);
+    ASSERT_EQ(steps.size(), 43);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)
