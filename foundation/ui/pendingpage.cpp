@@ -64,7 +64,8 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     connect(ui->cxGrid3View, &QTableView::doubleClicked, this, [this] {
         if (m_hooks.changeLine) Guard([this] { changeLine(); });
     });
-    connect(m_list, &ListModel::viewChanged, this, [this] { ui->lblFooter2->setText(GridFooterText(*m_list)); });
+    connect(m_list, &ListModel::viewChanged, this,
+            [this] { ui->lblFooter2->setText(GridFooterText(*m_list)); });
     connect(m_lines, &ListModel::viewChanged, this,
             [this] { ui->lblFooter3->setText(GridFooterText(*m_lines)); });
     InstallSearchKeyFilter(ui->tchkKey);

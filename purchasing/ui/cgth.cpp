@@ -273,21 +273,23 @@ void TF_Cgth::build() {
 PendingPageSpec TF_Cgth::pendingSpec() {
     PendingPageSpec s;
     s.kind = QStringLiteral("CT");
-    s.docColumns = {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-                    {"th_thrq", QStringLiteral("开单日期"), 90},
-                    {"ghs_name", QStringLiteral("供货商"), 140},
-                    {"ck_name", QStringLiteral("仓库名称"), 90},
-                    {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-                    {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-                    {"th_kmmc", QStringLiteral("付款方式"), 80},
-                    {"u_name", QStringLiteral("经办人"), 70},
-                    {"a_name", QStringLiteral("操作员"), 70},
-                    {"th_note", QStringLiteral("备注"), 120}};
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"th_thrq", QStringLiteral("开单日期"), 90},
+        {"ghs_name", QStringLiteral("供货商"), 140},
+        {"ck_name", QStringLiteral("仓库名称"), 90},
+        {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
+        {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
+        {"th_kmmc", QStringLiteral("付款方式"), 80},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"th_note", QStringLiteral("备注"), 120}};
     s.lineColumns = lineColumns(true);
     s.keyCaption = QStringLiteral("请输入单据相关信息进行查询：");
-    s.note = QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。"
-                            "“已审核”状态\n的单据不允许再修改，“待审核”的允许修改。");
+    s.note =
+        QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。"
+                       "“已审核”状态\n的单据不允许再修改，“待审核”的允许修改。");
     s.listTitle = QStringLiteral("采购退货审核单据清单");
     s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"th_thrq", QStringLiteral("开单日期")},
                      {"ghs_name", QStringLiteral("供货商")},  {"ck_name", QStringLiteral("仓库")},
@@ -325,7 +327,8 @@ PendingPageHooks TF_Cgth::pendingHooks() {
     h.deleteLine = DeletePendingReturnLine;
     h.linesChanged = UpdatePendingReturnAmounts;
     h.focused = [this](int r) {
-        if (m_pendingParty) m_pendingParty->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "ghs_name"));
+        if (m_pendingParty)
+            m_pendingParty->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "ghs_name"));
     };
     h.canRedate = [] { return HasRight("qtcz", 8); };
     return h;

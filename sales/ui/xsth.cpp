@@ -605,18 +605,19 @@ PendingPageSpec TF_Xsth::pendingSpec() {
     const auto cost = [] { return SysParams().CanSeeCostPrice; };
     PendingPageSpec s;
     s.kind = QStringLiteral("XT");
-    s.docColumns = {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-                    {"th_xsrq", QStringLiteral("开单日期"), 90},
-                    {"kh_name", QStringLiteral("客户名称"), 140},
-                    {"ck_name", QStringLiteral("仓库名称"), 90},
-                    {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-                    {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-                    {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-                    {"th_jsfs", QStringLiteral("结算方式"), 70},
-                    {"u_name", QStringLiteral("经办人"), 70},
-                    {"a_name", QStringLiteral("操作员"), 70},
-                    {"th_note", QStringLiteral("备注"), 120}};
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"th_xsrq", QStringLiteral("开单日期"), 90},
+        {"kh_name", QStringLiteral("客户名称"), 140},
+        {"ck_name", QStringLiteral("仓库名称"), 90},
+        {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
+        {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
+        {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, price},
+        {"th_jsfs", QStringLiteral("结算方式"), 70},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"th_note", QStringLiteral("备注"), 120}};
     s.lineColumns = {
         {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
         {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -629,10 +630,18 @@ PendingPageSpec TF_Xsth::pendingSpec() {
         {"th_dj", QStringLiteral("退货单价"), 80, kMoney, FooterKind::None, {}, {}, price},
         {"th_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
         {"th_zcb", QStringLiteral("总成本"), 90, kMoney, FooterKind::None, {}, {}, cost},
-        {"th_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {}, price},
+        {"th_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         price},
         {"g_xlh", QStringLiteral("串号"), 150}};
-    s.note = QStringLiteral("说明：\n“待审核”的退货单不会使库存变化，\n不影响帐务，且允许修改。“已审核”的单据会影响\n"
-                            "帐务，且不允许修改。");
+    s.note = QStringLiteral(
+        "说明：\n“待审核”的退货单不会使库存变化，\n不影响帐务，且允许修改。“已审核”的单据会影响\n"
+        "帐务，且不允许修改。");
     s.listTitle = QStringLiteral("销售退货待审核单据清单");
     s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"th_xsrq", QStringLiteral("开单日期")},
                      {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库名称")},

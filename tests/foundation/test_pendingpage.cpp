@@ -47,11 +47,13 @@ protected:
         k.printKind = "toy";
         k.templateWithCost = k.templateWithoutCost = "toy";
         k.approveChecks = [](const QString& docNo, qint64) {
-            return GetSqlValue("select ww_je from toy_entry where gl_djh=?", {docNo}).toDouble() <= 0 ? kRefusal
-                                                                                                    : QString();
+            return GetSqlValue("select ww_je from toy_entry where gl_djh=?", {docNo}).toDouble() <= 0
+                       ? kRefusal
+                       : QString();
         };
         k.post = [](const QString& docNo) {
-            RunSql("insert into toy_book (gl_djh, je) select gl_djh, ww_je from toy_entry where gl_djh=?", {docNo});
+            RunSql("insert into toy_book (gl_djh, je) select gl_djh, ww_je from toy_entry where gl_djh=?",
+                   {docNo});
         };
         k.reverse = [](const CancelTarget& t) { RunSql("delete from toy_book where gl_djh=?", {t.docNo}); };
         RegisterDocKind(k);
@@ -115,7 +117,8 @@ TEST_F(PendingPageOfAKind, ListsApprovesRefusesRedatesPrintsAndShowsACancelledOn
     EXPECT_EQ(listed(page), (QStringList{"WW2612160001", "WW2612160002"}));
     EXPECT_EQ(Drive::get<QLabel>(&page, "lblFooter2")->text(), QStringLiteral("记录数：2"));
     // Without a line table or a delete of its own the kind is offered neither.
-    for (const char* hidden : {"cxGrid3View", "btnShSerials", "btnShAdd", "btnShModi", "btnShDele", "btnShDelDoc"})
+    for (const char* hidden :
+         {"cxGrid3View", "btnShSerials", "btnShAdd", "btnShModi", "btnShDele", "btnShDelDoc"})
         EXPECT_FALSE(Drive::find(&page, hidden)->isVisibleTo(&page)) << hidden;
 
     Drive::get<QLineEdit>(&page, "tchkKey")->setText("0002");

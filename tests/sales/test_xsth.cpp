@@ -14,9 +14,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
@@ -230,8 +230,8 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         Drive::click(&d, "btnCollect");
         EXPECT_EQ(value("select ls_hkje from jxc_lsxsd"), "0");
         selectRow(&d, "gridDocs", 0, "XS26121610001");
-        messages.expectInfo(
-            QStringLiteral("单据XS26121610001中的串号“IMEI0001”之后已被单据XT26121610001变动，不能取消审核！"));
+        messages.expectInfo(QStringLiteral(
+            "单据XS26121610001中的串号“IMEI0001”之后已被单据XT26121610001变动，不能取消审核！"));
         Drive::click(&d, "btnUnapprove");
         EXPECT_EQ(value("select ls_status from jxc_lsxsd"), "1");
 
