@@ -163,12 +163,13 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
             QWidget* b = Drive::find(page, name);
             EXPECT_TRUE(b->isVisible()) << name;
             EXPECT_GE(page->findChild<QLayout*>("layButtons")->indexOf(b), 0) << name;
-            for (QWidget* other : page->findChildren<QWidget*>())
-                if (other != b && other->isVisible() && !other->isAncestorOf(b) && !b->isAncestorOf(other) &&
-                    (qobject_cast<QPushButton*>(other) || qobject_cast<QLabel*>(other) ||
-                     qobject_cast<QLineEdit*>(other)))
-                    EXPECT_FALSE(rectOf(b).intersects(rectOf(other)))
-                        << name << " over " << other->objectName().toStdString();
+            for (QWidget* other : page->findChildren<QWidget*>()) {
+                const bool control = qobject_cast<QPushButton*>(other) || qobject_cast<QLabel*>(other) ||
+                                     qobject_cast<QLineEdit*>(other);
+                if (other == b || !control || !other->isVisible()) continue;
+                EXPECT_FALSE(rectOf(b).intersects(rectOf(other)))
+                    << name << " over " << other->objectName().toStdString();
+            }
         }
         modal.expect("TF_Xsth_Check", [&](QDialog& c) {
             EXPECT_EQ(Drive::get<QLineEdit>(&c, "tssje")->text(), "1500.00");
