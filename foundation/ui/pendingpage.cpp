@@ -41,7 +41,7 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     ui->btnShDelDoc->setVisible(bool(hooks.deleteDoc));
     ui->btnShModiDate->setVisible(kind().movable);
     ui->btnShView->setVisible(kind().printable());
-    ui->btnShPrint->setVisible(!spec.listColumns.isEmpty());
+    ui->btnShPrint->setVisible(!spec.listColumns.isEmpty() || bool(hooks.printList));
 
     wire(ui->btnSearch, &TPendingPage::search);
     wire(ui->btnShCheck, &TPendingPage::approveOne);
@@ -70,32 +70,67 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
             [this] { ui->lblFooter3->setText(GridFooterText(*m_lines)); });
     InstallSearchKeyFilter(ui->tchkKey);
 
+    buildMenu();
+    for (const QString& name : spec.hiddenButtons)
+        if (auto* b = findChild<QPushButton*>(name)) b->hide();
+    for (const auto& [own, theirs] : spec.objectNames)
+        if (QObject* o = findChild<QObject*>(own)) o->setObjectName(theirs);
+    showFocusedLines();
+}
+
+void TPendingPage::buildMenu() {
     // The right-click menu of the list, while it has rows.
+    using Action = PendingPageSpec::Action;
+    QList<QPair<Action, QString>> items = m_spec.menu;
+    if (items.isEmpty())
+        items = {{Action::Approve, QStringLiteral("审核单据(&W)")},
+                 {Action::View, QStringLiteral("查看单据(&X)")},
+                 {Action::DeleteDoc, QStringLiteral("删除单据(&Y)")},
+                 {Action::Redate, QStringLiteral("更改日期(&Z)")},
+                 {Action::Export, QStringLiteral("导出Excel表(&E)")}};
     m_menu->setObjectName("popupPending");
-    QAction* check = m_menu->addAction(QStringLiteral("审核单据(&W)"));
-    connect(check, &QAction::triggered, this, [this] { Guard([this] { approveOne(); }); });
-    if (kind().printable())
-        connect(m_menu->addAction(QStringLiteral("查看单据(&X)")), &QAction::triggered, this,
-                [this] { Guard([this] { viewDoc(); }); });
-    if (m_hooks.deleteDoc)
-        connect(m_menu->addAction(QStringLiteral("删除单据(&Y)")), &QAction::triggered, this,
-                [this] { Guard([this] { deleteDoc(); }); });
+    QAction* check = nullptr;
     QAction* redate = nullptr;
-    if (kind().movable) {
-        redate = m_menu->addAction(QStringLiteral("更改日期(&Z)"));
-        connect(redate, &QAction::triggered, this, [this] { Guard([this] { changeDate(); }); });
+    for (const auto& [action, caption] : items) {
+        void (TPendingPage::*run)() = nullptr;
+        const char* name = "";
+        switch (action) {
+        case Action::Approve:
+            run = &TPendingPage::approveOne;
+            name = "actCheck";
+            break;
+        case Action::View:
+            if (kind().printable()) run = &TPendingPage::viewDoc;
+            name = "actView";
+            break;
+        case Action::DeleteDoc:
+            if (m_hooks.deleteDoc) run = &TPendingPage::deleteDoc;
+            name = "actDelDoc";
+            break;
+        case Action::Redate:
+            if (kind().movable) run = &TPendingPage::changeDate;
+            name = "actModiDate";
+            break;
+        case Action::Export:
+            run = &TPendingPage::exportList;
+            name = "actExport";
+            break;
+        }
+        if (!run) continue;
+        QAction* a = m_menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, run] { Guard([&] { (this->*run)(); }); });
+        if (action == Action::Approve) check = a;
+        if (action == Action::Redate) redate = a;
     }
-    connect(m_menu->addAction(QStringLiteral("导出Excel表(&E)")), &QAction::triggered, this,
-            [this] { Guard([this] { exportList(); }); });
     connect(m_menu, &QMenu::aboutToShow, this, [this, check, redate] {
-        check->setEnabled(canApprove());
+        if (check) check->setEnabled(canApprove());
         if (redate) redate->setEnabled(canRedate());
     });
     ui->cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (m_list->rowCount() > 0) m_menu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
     });
-    showFocusedLines();
 }
 
 TPendingPage::~TPendingPage() {
@@ -131,6 +166,27 @@ QBoxLayout* TPendingPage::linesBar() const {
 
 void TPendingPage::wire(QPushButton* button, void (TPendingPage::*action)()) {
     connect(button, &QPushButton::clicked, this, [this, action] { Guard([&] { (this->*action)(); }); });
+}
+
+QLineEdit* TPendingPage::keyEdit() const {
+    return ui->tchkKey;
+}
+
+const DocKindDef& TPendingPage::rowKind(int row) const {
+    if (m_spec.kindsByNumber && row >= 0) {
+        // A number no kind knows is shown as the page's kind: its actions then find nothing.
+        if (const DocKindDef* k = KindOfDocNo(m_list->text(row, kind().numberCol))) return *k;
+    }
+    return kind();
+}
+
+QString TPendingPage::dateField(int row) const {
+    return m_spec.dateField.isEmpty() ? rowKind(row).dateCol : m_spec.dateField;
+}
+
+ApprovalOutcome TPendingPage::approveRow(int row) {
+    if (m_hooks.approve) return m_hooks.approve(row);
+    return ApproveDoc(rowKind(row).code, m_list->value(row, "id").toLongLong());
 }
 
 int TPendingPage::currentRow() const {
@@ -220,13 +276,15 @@ void TPendingPage::approveOne() {
     if (r < 0 || !canApprove()) return;
     if (m_hooks.approveDialog) {
         // The dialog is not worth opening for a document a stocktake holds back.
-        const DocKindDef& k = kind();
+        const DocKindDef& k = rowKind(r);
+        const QString date = dateField(r);
         if (!k.ledgerFlag.isEmpty() &&
-            !StocktakeAllowsApproval(currentNo(), k.dateCol.isEmpty() ? QString() : currentText(k.dateCol)))
+            !StocktakeAllowsApproval(currentNo(), date.isEmpty() ? QString() : currentText(date)))
             return;
         m_hooks.approveDialog(r);
     } else {
-        const ApprovalOutcome a = ApproveDoc(m_spec.kind, currentId());
+        if (!m_spec.approveQuestion.isEmpty() && !AskYesNo(m_spec.approveQuestion)) return;
+        const ApprovalOutcome a = approveRow(r);
         if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
     }
     search();
@@ -235,10 +293,7 @@ void TPendingPage::approveOne() {
 void TPendingPage::approveAll() {
     if (m_list->rowCount() == 0 || !canApprove()) return;
     // Each listed header is approved as listed; the approval runs every check of the kind itself.
-    ApproveEveryListed(*m_list, [this](int r) {
-        const qint64 id = m_list->value(r, "id").toLongLong();
-        return ApproveDoc(m_spec.kind, id);
-    });
+    ApproveEveryListed(*m_list, [this](int r) { return approveRow(r); });
     search();
 }
 
@@ -253,9 +308,8 @@ void TPendingPage::deleteDoc() {
 void TPendingPage::changeDate() {
     const int r = currentRow();
     if (r < 0 || !canRedate()) return;
-    const DocKindDef& k = kind();
     const QString no = currentNo();
-    const QDate date = QDate::fromString(currentText(k.dateCol).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate date = QDate::fromString(currentText(dateField(r)).left(10), QStringLiteral("yyyy-MM-dd"));
     qint64 id = currentId();
     RedateDocument(no, date, [&](const QString& newNo, const QDate& newDate) {
         if (m_hooks.redate)
@@ -270,13 +324,18 @@ void TPendingPage::viewDoc() {
     const qint64 id = currentId();
     if (id == 0) return;
     // The number as stored now: another operator may have moved it to another date meanwhile.
-    const DocKindDef& k = kind();
+    const DocKindDef& k = rowKind(currentRow());
     const QString no = HeaderDocNo({k.prefix, k.headerTable, k.numberTable(), k.numberCol}, id);
     if (!no.isEmpty()) PreviewStoredDoc(no, window());
 }
 
 void TPendingPage::printList() {
-    if (m_list->rowCount() == 0 || m_spec.listColumns.isEmpty()) return;
+    if (m_list->rowCount() == 0) return;
+    if (m_hooks.printList) {
+        m_hooks.printList();
+        return;
+    }
+    if (m_spec.listColumns.isEmpty()) return;
     PendingListReport(*m_list, *ui->cxGrid2View, m_spec.listTitle, m_spec.listColumns, m_spec.listMoney,
                       m_spec.moneyFormat)
         .preview(window());

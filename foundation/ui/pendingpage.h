@@ -18,6 +18,7 @@
 // Without a hook the page does what the kind says: the list is ListPendingDocs, an approval is
 // ApproveDoc with its refusal shown, a new date goes through MoveDocToDate, the document previews on
 // the kind's template; an action whose hook a kind needs and lacks (delete, line changes) is hidden.
+#include "approval.h"
 #include "dockinds.h"
 #include "gridcolumns.h"
 #include "listmodel.h"
@@ -53,6 +54,24 @@ struct PendingPageSpec {
     QList<QPair<QString, QString>> listColumns;
     QStringList listMoney;
     QString moneyFormat = QStringLiteral("￥,0.00;￥-,0.00");
+
+    // The list holds documents of several kinds: each row's kind is the kind of its number, and kind
+    // is the one the buttons are shown for.
+    bool kindsByNumber = false;
+    // The list's date column; empty: the kind's date column.
+    QString dateField;
+    // Asked before "审核单据" approves; empty: nothing asked.
+    QString approveQuestion;
+    // The names a window's users and tests know the page's widgets by, as {page's name, window's
+    // name} ("btnSearch" -> "btnShSearch").
+    QList<QPair<QString, QString>> objectNames;
+    // The page's buttons the window does not offer.
+    QStringList hiddenButtons;
+    // The right-click menu of the list in the window's order and captions; empty: 审核单据(&W),
+    // 查看单据(&X), 删除单据(&Y), 更改日期(&Z), 导出Excel表(&E) as the kind and hooks allow. An item
+    // whose action the kind or hooks do not allow is left out.
+    enum class Action { Approve, View, DeleteDoc, Redate, Export };
+    QList<QPair<Action, QString>> menu;
 };
 
 struct PendingPageHooks {
@@ -63,6 +82,9 @@ struct PendingPageHooks {
     // "审核单据" through the window's own dialog for the listed row; the stocktake guard has let the
     // document through. Default: ApproveDoc on the row's header, its refusal shown.
     std::function<void(int row)> approveDialog;
+    // The approval of a listed row by "审核单据" without a dialog and by "审核全部"; default:
+    // ApproveDoc of the row's kind.
+    std::function<ApprovalOutcome(int row)> approve;
     // "删除单据"; unset: the page offers no delete.
     std::function<Outcome(qint64 headerId)> deleteDoc;
     // Moves the document to another date and number; default MoveDocToDate.
@@ -78,6 +100,8 @@ struct PendingPageHooks {
     // Rights; defaults: the kind's approval right, the right to change document dates of a movable
     // kind, and list printing for everyone.
     std::function<bool()> canApprove, canRedate, canPrintList;
+    // "打印" by the window's own list print; default: the spec's list columns.
+    std::function<void()> printList;
 };
 
 class TPendingPage : public QWidget {
@@ -97,6 +121,10 @@ public:
     qint64 currentId() const;
     QString currentNo() const;
     QString currentText(const QString& field) const;
+    // The kind of a listed row (the page's kind unless kindsByNumber).
+    const DocKindDef& rowKind(int row) const;
+    // The search box.
+    QLineEdit* keyEdit() const;
     // The focused line's row, -1 without lines.
     int currentLineRow() const;
 
@@ -133,6 +161,9 @@ private:
     void afterLineChange(qint64 headerId);
     bool canApprove() const;
     bool canRedate() const;
+    QString dateField(int row) const;
+    ApprovalOutcome approveRow(int row);
+    void buildMenu();
     void wire(QPushButton* button, void (TPendingPage::*action)());
 
     Ui::TPendingPage* ui;
