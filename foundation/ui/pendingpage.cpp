@@ -164,6 +164,10 @@ QBoxLayout* TPendingPage::linesBar() const {
     return ui->layLinesBar;
 }
 
+QBoxLayout* TPendingPage::buttonsBar() const {
+    return ui->layButtons;
+}
+
 void TPendingPage::wire(QPushButton* button, void (TPendingPage::*action)()) {
     connect(button, &QPushButton::clicked, this, [this, action] { Guard([&] { (this->*action)(); }); });
 }
@@ -308,9 +312,14 @@ void TPendingPage::deleteDoc() {
 void TPendingPage::changeDate() {
     const int r = currentRow();
     if (r < 0 || !canRedate()) return;
+    qint64 id = currentId();
+    if (m_hooks.redateDialog) {
+        m_hooks.redateDialog(r);
+        searchKeeping(id);
+        return;
+    }
     const QString no = currentNo();
     const QDate date = QDate::fromString(currentText(dateField(r)).left(10), QStringLiteral("yyyy-MM-dd"));
-    qint64 id = currentId();
     RedateDocument(no, date, [&](const QString& newNo, const QDate& newDate) {
         if (m_hooks.redate)
             m_hooks.redate(no, newNo, newDate);
@@ -323,6 +332,10 @@ void TPendingPage::changeDate() {
 void TPendingPage::viewDoc() {
     const qint64 id = currentId();
     if (id == 0) return;
+    if (m_hooks.view) {
+        m_hooks.view(id);
+        return;
+    }
     // The number as stored now: another operator may have moved it to another date meanwhile.
     const DocKindDef& k = rowKind(currentRow());
     const QString no = HeaderDocNo({k.prefix, k.headerTable, k.numberTable(), k.numberCol}, id);

@@ -87,8 +87,13 @@ struct PendingPageHooks {
     std::function<ApprovalOutcome(int row)> approve;
     // "删除单据"; unset: the page offers no delete.
     std::function<Outcome(qint64 headerId)> deleteDoc;
+    // "更改日期" through the window's own dialog for the listed row (it moves the document itself);
+    // default: "修改开单日期" and the redate hook.
+    std::function<void(int row)> redateDialog;
     // Moves the document to another date and number; default MoveDocToDate.
     std::function<QString(const QString& oldNo, const QString& newNo, const QDate& date)> redate;
+    // "查看单据" through the window's own preview of the listed header; default: the kind's template.
+    std::function<void(qint64 headerId)> view;
     // The line changes; a button whose hook is unset is hidden. deleteLine returns true when the
     // document went with its last line; linesChanged runs after each change (amounts recomputed).
     std::function<void(qint64 headerId)> addLine;
@@ -129,10 +134,12 @@ public:
     int currentLineRow() const;
 
     // Where a window puts what is its own: party filters before the search box, panels under the
-    // search row, labels before 查看串号.
+    // search row, labels before 查看串号, buttons of its own beside the page's.
     QBoxLayout* filterBar() const;
     QBoxLayout* panels() const;
     QBoxLayout* linesBar() const;
+    // The row of the page's buttons, for a window's own.
+    QBoxLayout* buttonsBar() const;
 
     // Reads the list again, the first document focused.
     void search();
