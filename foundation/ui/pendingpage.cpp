@@ -40,7 +40,7 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     ui->btnShDele->setVisible(lines && bool(hooks.deleteLine));
     ui->btnShDelDoc->setVisible(bool(hooks.deleteDoc));
     ui->btnShModiDate->setVisible(kind().movable);
-    ui->btnShView->setVisible(kind().printable());
+    ui->btnShView->setVisible(canView());
     ui->btnShPrint->setVisible(!spec.listColumns.isEmpty() || bool(hooks.printList));
 
     wire(ui->btnSearch, &TPendingPage::search);
@@ -59,7 +59,7 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     connect(ui->cxGrid2View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { showFocusedLines(); }); });
     connect(ui->cxGrid2View, &QTableView::doubleClicked, this, [this] {
-        if (kind().printable()) Guard([this] { viewDoc(); });
+        if (canView()) Guard([this] { viewDoc(); });
     });
     connect(ui->cxGrid3View, &QTableView::doubleClicked, this, [this] {
         if (m_hooks.changeLine) Guard([this] { changeLine(); });
@@ -100,7 +100,7 @@ void TPendingPage::buildMenu() {
             name = "actCheck";
             break;
         case Action::View:
-            if (kind().printable()) run = &TPendingPage::viewDoc;
+            if (canView()) run = &TPendingPage::viewDoc;
             name = "actView";
             break;
         case Action::DeleteDoc:
@@ -222,6 +222,10 @@ bool TPendingPage::canApprove() const {
     return !r.isSet() || HasRight(r.column, r.position);
 }
 
+bool TPendingPage::canView() const {
+    return kind().printable() || bool(m_hooks.view);
+}
+
 bool TPendingPage::canRedate() const {
     if (!kind().movable) return false;
     return m_hooks.canRedate ? m_hooks.canRedate() : SysParams().CanChangeDocDate;
@@ -297,7 +301,7 @@ void TPendingPage::approveOne() {
 void TPendingPage::approveAll() {
     if (m_list->rowCount() == 0 || !canApprove()) return;
     // Each listed header is approved as listed; the approval runs every check of the kind itself.
-    ApproveEveryListed(*m_list, [this](int r) { return approveRow(r); });
+    ApproveEveryListed(*m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);
     search();
 }
 

@@ -62,6 +62,8 @@ struct PendingPageSpec {
     QString dateField;
     // Asked before "审核单据" approves; empty: nothing asked.
     QString approveQuestion;
+    // The refusal "审核全部" does not show (e.g. one approved meanwhile by someone else).
+    QString approveAllQuietText;
     // The names a window's users and tests know the page's widgets by, as {page's name, window's
     // name} ("btnSearch" -> "btnShSearch").
     QList<QPair<QString, QString>> objectNames;
@@ -92,7 +94,8 @@ struct PendingPageHooks {
     std::function<void(int row)> redateDialog;
     // Moves the document to another date and number; default MoveDocToDate.
     std::function<QString(const QString& oldNo, const QString& newNo, const QDate& date)> redate;
-    // "查看单据" through the window's own preview of the listed header; default: the kind's template.
+    // "查看单据" through the window's own preview of the listed header; default: the kind's template
+    // (without either the page offers no preview).
     std::function<void(qint64 headerId)> view;
     // The line changes; a button whose hook is unset is hidden. deleteLine returns true when the
     // document went with its last line; linesChanged runs after each change (amounts recomputed).
@@ -168,6 +171,7 @@ private:
     void afterLineChange(qint64 headerId);
     bool canApprove() const;
     bool canRedate() const;
+    bool canView() const;
     QString dateField(int row) const;
     ApprovalOutcome approveRow(int row);
     void buildMenu();
