@@ -301,7 +301,8 @@ void TPendingPage::approveOne() {
 void TPendingPage::approveAll() {
     if (m_list->rowCount() == 0 || !canApprove()) return;
     // Each listed header is approved as listed; the approval runs every check of the kind itself.
-    ApproveEveryListed(*m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);
+    ApproveEveryListed(
+        *m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);
     search();
 }
 

@@ -83,8 +83,7 @@ QString kindWord(Adjust k) {
 }
 } // namespace
 
-TF_Bsby::TF_Bsby(QWidget* parent)
-    : TDocumentWindow(parent), m_queryLines(new ListModel(this)) {
+TF_Bsby::TF_Bsby(QWidget* parent) : TDocumentWindow(parent), m_queryLines(new ListModel(this)) {
     setObjectName(QStringLiteral("TF_Bsby"));
     setWindowTitle(QStringLiteral("商品报损/报溢"));
     InstallAdjustSteps();
@@ -243,19 +242,21 @@ QWidget* TF_Bsby::buildPendingPage() {
     s.kind = QStringLiteral("BS");
     s.kindsByNumber = true; // losses and overflows in one list
     s.dateField = QStringLiteral("rq");
-    s.docColumns = {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-                    {"rq", QStringLiteral("开单日期"), 90},
-                    {"kind_name", QStringLiteral("单据类型"), 80},
-                    {"ck_name", QStringLiteral("仓库"), 90},
-                    {"u_name", QStringLiteral("经办人"), 70},
-                    {"a_name", QStringLiteral("操作员"), 70},
-                    {"note", QStringLiteral("备注"), 150},
-                    {"ck_sn", "ck_sn", 40, "", FooterKind::None, {}, {}, {}, true}};
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"rq", QStringLiteral("开单日期"), 90},
+        {"kind_name", QStringLiteral("单据类型"), 80},
+        {"ck_name", QStringLiteral("仓库"), 90},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"note", QStringLiteral("备注"), 150},
+        {"ck_sn", "ck_sn", 40, "", FooterKind::None, {}, {}, {}, true}};
     s.lineColumns = lineColumns();
     s.keyCaption = QStringLiteral("请输入单据号或备注信息查询：");
-    s.note = QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                            "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    s.note =
+        QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+                       "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     s.approveQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
     s.objectNames = {{"tchkKey", "tShKey"}, {"btnSearch", "btnShSearch"}, {"btnShSerials", "btnShSerial"}};
     // Approved from the list's menu only.
