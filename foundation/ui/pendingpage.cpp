@@ -300,6 +300,11 @@ void TPendingPage::approveOne() {
 
 void TPendingPage::approveAll() {
     if (m_list->rowCount() == 0 || !canApprove()) return;
+    if (m_hooks.approveAll) {
+        m_hooks.approveAll();
+        search();
+        return;
+    }
     // Each listed header is approved as listed; the approval runs every check of the kind itself.
     ApproveEveryListed(
         *m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);

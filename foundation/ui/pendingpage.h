@@ -87,6 +87,9 @@ struct PendingPageHooks {
     // The approval of a listed row by "审核单据" without a dialog and by "审核全部"; default:
     // ApproveDoc of the row's kind.
     std::function<ApprovalOutcome(int row)> approve;
+    // "审核全部" by the window's own question and report over the listed rows (the approval still
+    // runs every check itself); default: each row through approve, each refusal shown.
+    std::function<void()> approveAll;
     // "删除单据"; unset: the page offers no delete.
     std::function<Outcome(qint64 headerId)> deleteDoc;
     // "更改日期" through the window's own dialog for the listed row (it moves the document itself);
