@@ -1,5 +1,4 @@
 #include "bsby.h"
-#include "approveall.h"
 #include "bsby_cx.h"
 #include "bsby_sele.h"
 #include "clock.h"
@@ -13,8 +12,8 @@
 #include "listreport.h"
 #include "menuregistry.h"
 #include "oplog.h"
+#include "pendingpage.h"
 #include "picklists.h"
-#include "redatedoc.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
@@ -84,9 +83,7 @@ QString kindWord(Adjust k) {
 }
 } // namespace
 
-TF_Bsby::TF_Bsby(QWidget* parent)
-    : TDocumentWindow(parent), m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)),
-      m_queryLines(new ListModel(this)) {
+TF_Bsby::TF_Bsby(QWidget* parent) : TDocumentWindow(parent), m_queryLines(new ListModel(this)) {
     setObjectName(QStringLiteral("TF_Bsby"));
     setWindowTitle(QStringLiteral("商品报损/报溢"));
     InstallAdjustSteps();
@@ -124,7 +121,7 @@ TF_Bsby::TF_Bsby(QWidget* parent)
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         Guard([this, page] {
             if (page == 1) {
-                m_shKey->clear();
+                m_pendingPage->keyEdit()->clear();
                 searchPending();
             }
             if (page == 2) {
@@ -241,89 +238,86 @@ QWidget* TF_Bsby::buildEntryPage() {
 }
 
 QWidget* TF_Bsby::buildPendingPage() {
-    auto* page = new QWidget(this);
-    m_shKey = named(new QLineEdit(page), "tShKey");
-    m_shSearch = button(page, QStringLiteral("查询(F2)"), "btnShSearch");
-    m_pendingGrid = named(new QTableView(page), "cxGrid2View");
-    m_pendingLinesGrid = named(new QTableView(page), "cxGrid3View");
-    m_shNo = named(new QLabel(page), "lblShNo");
-    auto* add = button(page, QStringLiteral("新增商品"), "btnShAdd");
-    auto* modi = button(page, QStringLiteral("修改商品"), "btnShModi");
-    auto* dele = button(page, QStringLiteral("删除商品"), "btnShDele");
-    auto* delDoc = button(page, QStringLiteral("删除单据"), "btnShDelDoc");
-    m_shModiDate = button(page, QStringLiteral("更改日期"), "btnShModiDate");
-    auto* view = button(page, QStringLiteral("查看单据"), "btnShView");
-    m_shAll = button(page, QStringLiteral("审核全部"), "btnShAll");
-    auto* serial = button(page, QStringLiteral("查看串号"), "btnShSerial");
-    auto* print = button(page, QStringLiteral("打印"), "btnShPrint");
-    auto* exportBtn = button(page, QStringLiteral("导出"), "btnShExport");
-    auto* exit = button(page, QStringLiteral("退出"), "btnShExit");
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("请输入单据号或备注信息查询："), page));
-    top->addWidget(m_shKey, 1);
-    top->addWidget(m_shSearch);
-    auto* mid = new QHBoxLayout;
-    mid->addWidget(new QLabel(QStringLiteral("单据编号："), page));
-    mid->addWidget(m_shNo);
-    mid->addStretch();
-    for (QPushButton* b : {add, modi, dele, serial})
-        mid->addWidget(b);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {delDoc, m_shModiDate, view, m_shAll, print, exportBtn})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(exit);
-    auto* note = new QLabel(
+    PendingPageSpec s;
+    s.kind = QStringLiteral("BS");
+    s.kindsByNumber = true; // losses and overflows in one list
+    s.dateField = QStringLiteral("rq");
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"rq", QStringLiteral("开单日期"), 90},
+        {"kind_name", QStringLiteral("单据类型"), 80},
+        {"ck_name", QStringLiteral("仓库"), 90},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"note", QStringLiteral("备注"), 150},
+        {"ck_sn", "ck_sn", 40, "", FooterKind::None, {}, {}, {}, true}};
+    s.lineColumns = lineColumns();
+    s.keyCaption = QStringLiteral("请输入单据号或备注信息查询：");
+    s.note =
         QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                       "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"),
-        page);
-    note->setWordWrap(true);
-    auto* l = new QVBoxLayout(page);
-    l->addLayout(top);
-    l->addWidget(m_pendingGrid, 1);
-    l->addLayout(mid);
-    l->addWidget(m_pendingLinesGrid, 1);
-    l->addWidget(note);
-    l->addLayout(buttons);
+                       "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    s.approveQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+    s.objectNames = {{"tchkKey", "tShKey"}, {"btnSearch", "btnShSearch"}, {"btnShSerials", "btnShSerial"}};
+    // Approved from the list's menu only.
+    s.hiddenButtons = {"btnShCheck"};
+    s.menu = {{PendingPageSpec::Action::Approve, QStringLiteral("审核单据(&Y)")},
+              {PendingPageSpec::Action::DeleteDoc, QStringLiteral("删除单据(&Z)")}};
 
-    BindGrid(m_pendingGrid, m_pending,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"rq", QStringLiteral("开单日期"), 90},
-              {"kind_name", QStringLiteral("单据类型"), 80},
-              {"ck_name", QStringLiteral("仓库"), 90},
-              {"u_name", QStringLiteral("经办人"), 70},
-              {"a_name", QStringLiteral("操作员"), 70},
-              {"note", QStringLiteral("备注"), 150},
-              {"ck_sn", "ck_sn", 40, "", FooterKind::None, {}, {}, {}, true}});
-    BindGrid(m_pendingLinesGrid, m_pendingLines, lineColumns());
-    InstallSearchKeyFilter(m_shKey);
-    onClick(m_shSearch, &TF_Bsby::searchPending);
-    onClick(add, &TF_Bsby::btnShAddClick);
-    onClick(modi, &TF_Bsby::btnShModiClick);
-    onClick(dele, &TF_Bsby::btnShDeleClick);
-    onClick(delDoc, &TF_Bsby::btnShDelDocClick);
-    onClick(m_shModiDate, &TF_Bsby::btnShModiDateClick);
-    onClick(view, &TF_Bsby::btnShViewClick);
-    onClick(m_shAll, &TF_Bsby::btnShAllClick);
-    onClick(serial, &TF_Bsby::btnShSerialClick);
-    onClick(print, &TF_Bsby::btnShPrintClick);
-    onClick(exportBtn, &TF_Bsby::btnShExportClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showPendingLines(); }); });
-    connect(m_pendingGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
-    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnShModiClick(); }); });
-    m_pendingMenu = new QMenu(this);
-    QAction* check = m_pendingMenu->addAction(QStringLiteral("审核单据(&Y)"));
-    QAction* del = m_pendingMenu->addAction(QStringLiteral("删除单据(&Z)"));
-    check->setObjectName("actCheck");
-    onTriggered(check, &TF_Bsby::btnShCheckClick);
-    onTriggered(del, &TF_Bsby::btnShDelDocClick);
-    connect(m_pendingMenu, &QMenu::aboutToShow, this, [check] { check->setEnabled(HasRight("kcgl", 11)); });
-    AttachGridMenu(m_pendingGrid, m_pendingMenu, [this] { return m_pending->rowCount() > 0; });
-    return page;
+    PendingPageHooks h;
+    h.list = [](const QString& key) { return PendingAdjusts(key); };
+    h.lines = [](qint64, const QString& no) { return AdjustLines(no); };
+    h.approve = [this](int r) {
+        const ListModel& list = m_pendingPage->list();
+        return ApproveAdjust(AdjustKindOfNo(list.text(r, "gl_djh")).kind, list.value(r, "id").toLongLong());
+    };
+    h.deleteDoc = [this](qint64) {
+        DeletePendingAdjust(m_pendingPage->currentNo());
+        return Outcome::success();
+    };
+    h.redate = [](const QString& no, const QString& newNo, const QDate& date) {
+        return RedatePendingAdjust(no, newNo, DateText(date));
+    };
+    h.addLine = [this](qint64) {
+        session().SubModuleCode = QStringLiteral("bsby_sh");
+        TF_Bsby_Add& picker = WindowRegistry::get<TF_Bsby_Add>();
+        picker.setOwner(this);
+        Modal().run(picker);
+        session().SubModuleCode = QStringLiteral("bsby");
+    };
+    h.changeLine = [this](qint64, int r) {
+        const QString no = m_pendingPage->currentNo();
+        const ListModel& lines = m_pendingPage->lines();
+        session().ModuleCode = QStringLiteral("bsby_sh");
+        session().SubModuleCode = QStringLiteral("bsby_sh");
+        editLine(AdjustKindOfNo(no).kind, LineMode::Pending, lines.value(r, "id").toLongLong(),
+                 lines.text(r, "g_sn"), m_pendingPage->currentText("ck_sn"));
+        session().SubModuleCode = QStringLiteral("bsby");
+    };
+    h.deleteLine = [this](qint64, qint64 lineId) {
+        DeletePendingAdjustLine(m_pendingPage->currentNo(), lineId);
+        // The list is read again either way: a document gone with its last line drops out of it.
+        return true;
+    };
+    h.focused = [this](int) {
+        if (m_shNo) m_shNo->setText(m_pendingPage->currentNo());
+    };
+    h.printList = [this] {
+        ListReportSpec spec;
+        spec.title = QStringLiteral("待审核报损报溢单");
+        spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
+        spec.footerLines = {QStringLiteral("单据数：") + QString::number(m_pendingPage->list().rowCount())};
+        ListReportFromView(*m_pendingPage->grid(), spec).preview(this);
+    };
+
+    m_pendingPage = new TPendingPage(s, h, this);
+    m_pendingPage->setObjectName("pagePending");
+    // The focused document's number over its lines.
+    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("单据编号："), m_pendingPage));
+    m_shNo = named(new QLabel(m_pendingPage), "lblShNo");
+    m_pendingPage->linesBar()->insertWidget(1, m_shNo);
+    m_shNo->setText(m_pendingPage->currentNo());
+    return m_pendingPage;
 }
 
 QWidget* TF_Bsby::buildQueryPage() {
@@ -465,13 +459,10 @@ void TF_Bsby::FormActivate() {
     }
     m_kind->setEnabled(true);
     kindChanged();
-    const bool approve = HasRight("kcgl", 11);
-    m_shAll->setEnabled(approve);
-    m_cxUncheck->setEnabled(approve);
-    m_shModiDate->setEnabled(SysParams().CanChangeDocDate);
+    m_cxUncheck->setEnabled(HasRight("kcgl", 11));
     m_cxPrint->setEnabled(seeCost());
     setLineColumns(lines().columns());
-    ApplyColumnRules(m_pendingLinesGrid, *m_pendingLines);
+    m_pendingPage->activate();
     for (int t = 0; t < 3; ++t)
         ApplyColumnRules(m_queryGrids[t], *m_query[t]);
     ApplyColumnRules(m_queryLinesGrid, *m_queryLines);
@@ -523,13 +514,12 @@ void TF_Bsby::linesCopied(const QString& docNo) {
 AdjustContext TF_Bsby::context() {
     AdjustContext c;
     if (session().SubModuleCode == QLatin1String("bsby_sh")) {
-        const int r = FocusedRow(m_pendingGrid, *m_pending);
-        if (r < 0) return c;
+        if (m_pendingPage->currentRow() < 0) return c;
         c.pending = true;
-        c.docNo = m_pending->text(r, "gl_djh");
+        c.docNo = m_pendingPage->currentNo();
         c.kind = AdjustKindOfNo(c.docNo).kind;
-        c.warehouse = m_pending->text(r, "ck_sn");
-        c.date = m_pending->text(r, "rq");
+        c.warehouse = m_pendingPage->currentText("ck_sn");
+        c.date = m_pendingPage->currentText("rq");
         return c;
     }
     c.kind = kind();
@@ -614,7 +604,7 @@ bool TF_Bsby::functionKey(int key) {
         m_add->click();
         break;
     case 1:
-        m_shSearch->click();
+        m_pendingPage->search();
         break;
     default:
         m_cx->click();
@@ -626,120 +616,7 @@ bool TF_Bsby::functionKey(int key) {
 // ---- pending page ----
 
 void TF_Bsby::searchPending() {
-    QSqlQuery q = PendingAdjusts(m_shKey->text());
-    m_pending->load(q);
-    FocusFirstRow(m_pendingGrid, *m_pending);
-    showPendingLines();
-}
-
-QString TF_Bsby::currentPendingNo() const {
-    return FocusedDocNo(m_pendingGrid, *m_pending);
-}
-
-void TF_Bsby::showPendingLines() {
-    const QString no = currentPendingNo();
-    m_shNo->setText(no);
-    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, no, AdjustLines);
-    const bool any = !no.isEmpty();
-    for (const char* name : {"btnShAdd", "btnShModi", "btnShDele"})
-        findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(any);
-}
-
-void TF_Bsby::reselectPending(const QString& docNo) {
-    searchPending();
-    FocusDocRow(m_pendingGrid, *m_pending, docNo);
-    showPendingLines();
-}
-
-void TF_Bsby::btnShAddClick() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty()) return;
-    session().SubModuleCode = QStringLiteral("bsby_sh");
-    TF_Bsby_Add& picker = WindowRegistry::get<TF_Bsby_Add>();
-    picker.setOwner(this);
-    Modal().run(picker);
-    session().SubModuleCode = QStringLiteral("bsby");
-    reselectPending(no);
-}
-
-void TF_Bsby::btnShModiClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    const int d = FocusedRow(m_pendingGrid, *m_pending);
-    if (r < 0 || d < 0) return;
-    const QString no = currentPendingNo();
-    session().ModuleCode = QStringLiteral("bsby_sh");
-    session().SubModuleCode = QStringLiteral("bsby_sh");
-    editLine(AdjustKindOfNo(no).kind, LineMode::Pending, m_pendingLines->value(r, "id").toLongLong(),
-             m_pendingLines->text(r, "g_sn"), m_pending->text(d, "ck_sn"));
-    session().SubModuleCode = QStringLiteral("bsby");
-    reselectPending(no);
-}
-
-void TF_Bsby::btnShDeleClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0 || !AskYesNo(kDeleteLineText)) return;
-    const QString no = currentPendingNo();
-    DeletePendingAdjustLine(no, m_pendingLines->value(r, "id").toLongLong());
-    reselectPending(no);
-}
-
-void TF_Bsby::btnShDelDocClick() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty() || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    DeletePendingAdjust(no);
-    searchPending();
-}
-
-void TF_Bsby::btnShModiDateClick() {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
-    if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const std::optional<QString> moved =
-        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "rq"), RedatePendingAdjust);
-    if (moved) reselectPending(*moved);
-}
-
-void TF_Bsby::btnShViewClick() {
-    const QString no = currentPendingNo();
-    if (!no.isEmpty()) PreviewStoredDoc(no, this);
-}
-
-void TF_Bsby::btnShCheckClick() {
-    const int r = FocusedRow(m_pendingGrid, *m_pending);
-    if (r < 0 || !HasRight("kcgl", 11)) return;
-    if (!AskYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    const ApprovalOutcome a = ApproveAdjust(AdjustKindOfNo(m_pending->text(r, "gl_djh")).kind,
-                                            m_pending->value(r, "id").toLongLong());
-    if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    searchPending();
-}
-
-void TF_Bsby::btnShAllClick() {
-    if (m_pending->rowCount() == 0 || !HasRight("kcgl", 11)) return;
-    ApproveEveryListed(*m_pending, [this](int r) {
-        return ApproveAdjust(AdjustKindOfNo(m_pending->text(r, "gl_djh")).kind,
-                             m_pending->value(r, "id").toLongLong());
-    });
-    searchPending();
-}
-
-void TF_Bsby::btnShPrintClick() {
-    if (m_pending->rowCount() == 0) return;
-    ListReportSpec spec;
-    spec.title = QStringLiteral("待审核报损报溢单");
-    spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
-    spec.footerLines = {QStringLiteral("单据数：") + QString::number(m_pending->rowCount())};
-    ListReportFromView(*m_pendingGrid, spec).preview(this);
-}
-
-void TF_Bsby::btnShExportClick() {
-    if (m_pending->rowCount() == 0) return;
-    ExportGrid(this, m_pendingGrid, *m_pending);
-}
-
-void TF_Bsby::btnShSerialClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0) return;
-    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
+    m_pendingPage->search();
 }
 
 // ---- query page ----

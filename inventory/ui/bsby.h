@@ -4,6 +4,7 @@
 #include "bsby_add.h"
 #include "core/bsby.h"
 #include "docwindow.h"
+#include "pendingpage.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,11 +23,11 @@ public:
     AdjustContext context();
     void linesCopied(const QString& docNo);
     inventory::Adjust kind() const;
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList() { return m_pendingPage->list(); }
+    ListModel& pendingLines() { return m_pendingPage->lines(); }
     ListModel& queryList(int table) { return *m_query[table]; }
     ListModel& queryLines() { return *m_queryLines; }
-    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* pendingMenu() const { return m_pendingPage->menu(); }
     void searchQuery();
 
 protected:
@@ -52,20 +53,6 @@ private:
                   const QString& warehouse);
 
     void searchPending();
-    QString currentPendingNo() const;
-    void showPendingLines();
-    void reselectPending(const QString& docNo);
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShDelDocClick();
-    void btnShModiDateClick();
-    void btnShViewClick();
-    void btnShCheckClick();
-    void btnShAllClick();
-    void btnShSerialClick();
-    void btnShPrintClick();
-    void btnShExportClick();
 
     int queryTable() const;
     void showQueryLines();
@@ -87,10 +74,8 @@ private:
     QTableView* m_grid;
     QPushButton *m_add, *m_modi, *m_dele, *m_print, *m_save, *m_exit;
     // pending page
-    QLineEdit* m_shKey;
-    QLabel* m_shNo;
-    QTableView *m_pendingGrid, *m_pendingLinesGrid;
-    QPushButton *m_shSearch, *m_shAll, *m_shModiDate;
+    TPendingPage* m_pendingPage = nullptr;
+    QLabel* m_shNo = nullptr;
     // query page
     QDateEdit *m_date1, *m_date2;
     QComboBox* m_cxKind;
@@ -99,11 +84,8 @@ private:
     QTableView* m_queryLinesGrid;
     QPushButton *m_cx, *m_cxUncheck, *m_cxPrint;
 
-    ListModel* m_pending;
-    ListModel* m_pendingLines;
     ListModel* m_query[3];
     ListModel* m_queryLines;
-    QMenu* m_pendingMenu = nullptr;
     // The query dialog's filters: empty for none; reset whenever the query page is entered.
     QString m_filterWarehouse, m_filterUser;
     bool m_filterStocktake = false;

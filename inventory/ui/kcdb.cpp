@@ -1,5 +1,4 @@
 #include "kcdb.h"
-#include "approveall.h"
 #include "ckxlh.h"
 #include "clock.h"
 #include "datemenu.h"
@@ -14,7 +13,6 @@
 #include "kcdb_sele.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "redatedoc.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
@@ -23,6 +21,7 @@
 #include "uikit.h"
 #include "unapprovestock.h"
 #include "user.h"
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 
@@ -65,8 +64,7 @@ QList<ColumnSpec> lineColumns() {
 } // namespace
 
 TF_Kcdb::TF_Kcdb(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Kcdb), m_pending(new ListModel(this)),
-      m_pendingLines(new ListModel(this)), m_queryLines(new ListModel(this)) {
+    : TDocumentWindow(parent), ui(new Ui::TF_Kcdb), m_queryLines(new ListModel(this)) {
     ui->setupUi(this);
     for (auto*& m : m_query)
         m = new ListModel(this);
@@ -86,8 +84,7 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
                     {"db_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::Sum, QStringLiteral("总金额："), {},
                      showAmount},
                     {"g_xlh", QStringLiteral("手机串号"), 160}});
-    BindGrid(ui->cxGrid2View, m_pending,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+    buildPendingPage({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
               {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"out_name", QStringLiteral("调出仓库"), 90},
               {"in_name", QStringLiteral("调入仓库"), 90},
@@ -95,7 +92,6 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
               {"u_name", QStringLiteral("经办人"), 70},
               {"a_name", QStringLiteral("操作员"), 70},
               {"db_note", QStringLiteral("备注"), 150}});
-    BindGrid(ui->cxGrid3View, m_pendingLines, lineColumns());
     const QList<ColumnSpec> docs{
         {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
         {"out_name", QStringLiteral("调出仓库"), 90},
@@ -138,7 +134,6 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     ui->cxTab1->layout()->removeWidget(ui->pnlBarcode);
     ui->pnlBarcode->setParent(ui->cxTab1);
     InstallSearchKeyFilter(ui->tnote);
-    InstallSearchKeyFilter(ui->tShKey);
     bindKeys(ui->btnSave, ui->btnExit);
     onClick(ui->btnUser, &TF_Kcdb::btnUserClick);
     onClick(ui->btnAdd, &TF_Kcdb::btnAddClick);
@@ -173,30 +168,6 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     });
     AttachGridMenu(ui->cxGrid1View, entryMenu);
 
-    onClick(ui->btnShSearch, &TF_Kcdb::searchPending);
-    onClick(ui->btnShAdd, &TF_Kcdb::btnShAddClick);
-    onClick(ui->btnShModi, &TF_Kcdb::btnShModiClick);
-    onClick(ui->btnShDele, &TF_Kcdb::btnShDeleClick);
-    onClick(ui->btnShDelDoc, &TF_Kcdb::btnShDelDocClick);
-    onClick(ui->btnShModiDate, &TF_Kcdb::btnShModiDateClick);
-    onClick(ui->btnShView, &TF_Kcdb::btnShViewClick);
-    onClick(ui->btnShAll, &TF_Kcdb::btnShAllClick);
-    onClick(ui->btnShPrint, &TF_Kcdb::btnShPrintClick);
-    onClick(ui->btnShExport, &TF_Kcdb::btnShExportClick);
-    onClick(ui->btnShSerial, &TF_Kcdb::btnShSerialClick);
-    connect(ui->btnShExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->cxGrid2View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showPendingLines(); }); });
-    connect(ui->cxGrid2View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
-    connect(ui->cxGrid3View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShModiClick(); }); });
-    m_pendingMenu = new QMenu(this);
-    QAction* check = m_pendingMenu->addAction(QStringLiteral("审核单据(&Y)"));
-    QAction* del = m_pendingMenu->addAction(QStringLiteral("删除单据(&Z)"));
-    check->setObjectName("actCheck");
-    onTriggered(check, &TF_Kcdb::btnShCheckClick);
-    onTriggered(del, &TF_Kcdb::btnShDelDocClick);
-    connect(m_pendingMenu, &QMenu::aboutToShow, this, [check] { check->setEnabled(HasRight("kcgl", 9)); });
-    AttachGridMenu(ui->cxGrid2View, m_pendingMenu, [this] { return m_pending->rowCount() > 0; });
 
     ui->btnDate->setMenu(DatePresetMenu(this, ui->date1, ui->date2, [this] { searchQuery(); }));
     ui->btnDate->setPopupMode(QToolButton::InstantPopup);
@@ -260,16 +231,11 @@ void TF_Kcdb::FormActivate() {
     ui->comCkOut->setCurrentIndex(def >= 0 ? def : (ui->comCkOut->count() ? 0 : -1));
     ui->comCkIn->setCurrentIndex(ui->comCkIn->count() > 1 ? 1 : (ui->comCkIn->count() ? 0 : -1));
     ui->comCkOut->setEnabled(true);
-    const bool approve = HasRight("kcgl", 9);
-    ui->btnShAll->setEnabled(approve);
-    ui->btnCxUncheck->setEnabled(approve);
-    ui->btnShModiDate->setEnabled(SysParams().CanChangeDocDate);
-    ui->btnShPrint->setEnabled(seeCost());
+    ui->btnCxUncheck->setEnabled(HasRight("kcgl", 9));
     ui->btnCxPrint->setEnabled(seeCost());
     newDocument(Clock::now().date());
     setLineColumns(lines().columns());
-    ApplyColumnRules(ui->cxGrid2View, *m_pending);
-    ApplyColumnRules(ui->cxGrid3View, *m_pendingLines);
+    m_pendingPage->activate();
     for (int t = 0; t < 3; ++t)
         ApplyColumnRules(m_queryGrids[t], *m_query[t]);
     ApplyColumnRules(ui->gridCxLines, *m_queryLines);
@@ -315,12 +281,11 @@ void TF_Kcdb::linesCopied(const QString& docNo) {
 TransferContext TF_Kcdb::context() {
     TransferContext c;
     if (session().SubModuleCode == QLatin1String("kcdbsh")) {
-        const int r = FocusedRow(ui->cxGrid2View, *m_pending);
-        if (r < 0) return c;
+        if (m_pendingPage->currentRow() < 0) return c;
         c.pending = true;
-        c.docNo = m_pending->text(r, "gl_djh");
-        c.outWarehouse = m_pending->text(r, "ck_out");
-        c.date = m_pending->text(r, "db_dbrq");
+        c.docNo = m_pendingPage->currentNo();
+        c.outWarehouse = m_pendingPage->currentText("ck_out");
+        c.date = m_pendingPage->currentText("db_dbrq");
         return c;
     }
     c.docNo = docNo();
@@ -434,7 +399,7 @@ bool TF_Kcdb::functionKey(int key) {
         ui->btnAdd->click();
         break;
     case 1:
-        ui->btnShSearch->click();
+        m_pendingPage->search();
         break;
     default:
         ui->btnCx->click();
@@ -445,118 +410,74 @@ bool TF_Kcdb::functionKey(int key) {
 
 // ---- pending page ----
 
+void TF_Kcdb::buildPendingPage(const QList<ColumnSpec>& columns) {
+    PendingPageSpec s;
+    s.kind = QStringLiteral("DB");
+    s.docColumns = columns;
+    s.lineColumns = lineColumns();
+    s.keyCaption = QStringLiteral("请输入单据相关信息进行查询：");
+    s.approveQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+    s.objectNames = {{"tchkKey", "tShKey"}, {"btnSearch", "btnShSearch"}, {"btnShSerials", "btnShSerial"}};
+    // Approved from the list's menu only.
+    s.hiddenButtons = {"btnShCheck"};
+    s.menu = {{PendingPageSpec::Action::Approve, QStringLiteral("审核单据(&Y)")},
+              {PendingPageSpec::Action::DeleteDoc, QStringLiteral("删除单据(&Z)")}};
+
+    PendingPageHooks h;
+    h.list = [](const QString& key) { return PendingTransfers(key); };
+    h.lines = [](qint64, const QString& no) { return TransferLines(no); };
+    h.approve = [this](int r) { return ApproveTransfer(m_pendingPage->list().value(r, "id").toLongLong()); };
+    h.deleteDoc = [this](qint64) {
+        DeletePendingTransfer(m_pendingPage->currentNo());
+        return Outcome::success();
+    };
+    h.redate = [](const QString& no, const QString& newNo, const QDate& date) {
+        return RedatePendingTransfer(no, newNo, DateText(date));
+    };
+    h.addLine = [this](qint64) {
+        session().SubModuleCode = QStringLiteral("kcdbsh");
+        TF_Kcdb_Add& picker = WindowRegistry::get<TF_Kcdb_Add>();
+        picker.setOwner(this);
+        Modal().run(picker);
+        session().SubModuleCode = QStringLiteral("kcdb");
+    };
+    h.changeLine = [this](qint64, int r) {
+        const ListModel& lines = m_pendingPage->lines();
+        session().ModuleCode = QStringLiteral("modish");
+        session().SubModuleCode = QStringLiteral("kcdbsh");
+        editLine(LineMode::Pending, lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
+        session().SubModuleCode = QStringLiteral("kcdb");
+    };
+    h.deleteLine = [this](qint64, qint64 lineId) {
+        DeletePendingLine(m_pendingPage->currentNo(), lineId);
+        // The list is read again either way: a document gone with its last line drops out of it.
+        return true;
+    };
+    h.focused = [this](int) {
+        if (m_shNo) m_shNo->setText(m_pendingPage->currentNo());
+    };
+    h.canPrintList = [] { return seeCost(); };
+    h.printList = [this] {
+        ListReportSpec spec;
+        spec.title = QStringLiteral("待审核库存调拨货品单据表");
+        spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
+        spec.footerLines = {QStringLiteral("记录数：") + QString::number(m_pendingPage->list().rowCount())};
+        ListReportFromView(*m_pendingPage->grid(), spec).preview(this);
+    };
+
+    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
+    m_pendingPage->setObjectName("pagePending");
+    ui->layout_18->addWidget(m_pendingPage);
+    // The focused document's number over its lines.
+    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("单据编号："), m_pendingPage));
+    m_shNo = new QLabel(m_pendingPage);
+    m_shNo->setObjectName("lblShNo");
+    m_pendingPage->linesBar()->insertWidget(1, m_shNo);
+    m_shNo->setText(m_pendingPage->currentNo());
+}
+
 void TF_Kcdb::searchPending() {
-    QSqlQuery q = PendingTransfers(ui->tShKey->text());
-    m_pending->load(q);
-    FocusFirstRow(ui->cxGrid2View, *m_pending);
-    ui->lblFooter2->setText(GridFooterText(*m_pending));
-    showPendingLines();
-}
-
-QString TF_Kcdb::currentPendingNo() const {
-    return FocusedDocNo(ui->cxGrid2View, *m_pending);
-}
-
-void TF_Kcdb::showPendingLines() {
-    const QString no = currentPendingNo();
-    ui->lblShNo->setText(no);
-    ShowDocLines(ui->cxGrid3View, *m_pendingLines, no, TransferLines);
-    ui->lblFooter3->setText(GridFooterText(*m_pendingLines));
-    const bool any = m_pending->rowCount() > 0;
-    for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
-        b->setEnabled(any);
-}
-
-void TF_Kcdb::reselectPending(const QString& docNo) {
-    searchPending();
-    FocusDocRow(ui->cxGrid2View, *m_pending, docNo);
-    showPendingLines();
-}
-
-void TF_Kcdb::btnShAddClick() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty()) return;
-    session().SubModuleCode = QStringLiteral("kcdbsh");
-    TF_Kcdb_Add& picker = WindowRegistry::get<TF_Kcdb_Add>();
-    picker.setOwner(this);
-    Modal().run(picker);
-    session().SubModuleCode = QStringLiteral("kcdb");
-    reselectPending(no);
-}
-
-void TF_Kcdb::btnShModiClick() {
-    const int r = FocusedRow(ui->cxGrid3View, *m_pendingLines);
-    if (r < 0) return;
-    const QString no = currentPendingNo();
-    session().ModuleCode = QStringLiteral("modish");
-    session().SubModuleCode = QStringLiteral("kcdbsh");
-    editLine(LineMode::Pending, m_pendingLines->value(r, "id").toLongLong(), m_pendingLines->text(r, "g_sn"));
-    session().SubModuleCode = QStringLiteral("kcdb");
-    reselectPending(no);
-}
-
-void TF_Kcdb::btnShDeleClick() {
-    const int r = FocusedRow(ui->cxGrid3View, *m_pendingLines);
-    if (r < 0 || !AskYesNo(kDeleteLineText)) return;
-    const QString no = currentPendingNo();
-    DeletePendingLine(no, m_pendingLines->value(r, "id").toLongLong());
-    reselectPending(no);
-}
-
-void TF_Kcdb::btnShDelDocClick() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty() || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    DeletePendingTransfer(no);
-    searchPending();
-}
-
-void TF_Kcdb::btnShModiDateClick() {
-    const int r = FocusedRow(ui->cxGrid2View, *m_pending);
-    if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const std::optional<QString> moved =
-        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "db_dbrq"), RedatePendingTransfer);
-    if (moved) reselectPending(*moved);
-}
-
-void TF_Kcdb::btnShViewClick() {
-    const QString no = currentPendingNo();
-    if (!no.isEmpty()) PreviewStoredDoc(no, this);
-}
-
-void TF_Kcdb::btnShCheckClick() {
-    const int r = FocusedRow(ui->cxGrid2View, *m_pending);
-    if (r < 0 || !HasRight("kcgl", 9)) return;
-    if (!AskYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    const ApprovalOutcome a = ApproveTransfer(m_pending->value(r, "id").toLongLong());
-    if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    searchPending();
-}
-
-void TF_Kcdb::btnShAllClick() {
-    if (m_pending->rowCount() == 0 || !HasRight("kcgl", 9)) return;
-    ApproveEveryListed(*m_pending,
-                       [this](int r) { return ApproveTransfer(m_pending->value(r, "id").toLongLong()); });
-    searchPending();
-}
-
-void TF_Kcdb::btnShPrintClick() {
-    if (m_pending->rowCount() == 0 || !seeCost()) return;
-    ListReportSpec spec;
-    spec.title = QStringLiteral("待审核库存调拨货品单据表");
-    spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
-    spec.footerLines = {QStringLiteral("记录数：") + QString::number(m_pending->rowCount())};
-    ListReportFromView(*ui->cxGrid2View, spec).preview(this);
-}
-
-void TF_Kcdb::btnShExportClick() {
-    if (m_pending->rowCount() == 0) return;
-    ExportGrid(this, ui->cxGrid2View, *m_pending);
-}
-
-void TF_Kcdb::btnShSerialClick() {
-    const int r = FocusedRow(ui->cxGrid3View, *m_pendingLines);
-    if (r < 0) return;
-    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
+    m_pendingPage->search();
 }
 
 // ---- query page ----

@@ -3,6 +3,7 @@
 // of approved ones.
 #include "core/kcdb.h"
 #include "docwindow.h"
+#include "pendingpage.h"
 
 namespace Ui {
 class TF_Kcdb;
@@ -27,11 +28,11 @@ public:
     void openGridViewData() { reloadLines(); }
     // After the picker copied lines onto the entry page.
     void linesCopied(const QString& docNo);
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList() { return m_pendingPage->list(); }
+    ListModel& pendingLines() { return m_pendingPage->lines(); }
     ListModel& queryList(int table) { return *m_query[table]; }
     ListModel& queryLines() { return *m_queryLines; }
-    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* pendingMenu() const { return m_pendingPage->menu(); }
     // The advanced query's filters (empty: none).
     void setQueryFilter(const QString& out, const QString& in, const QString& user);
     void searchQuery();
@@ -59,20 +60,7 @@ private:
     void editLine(inventory::LineMode mode, qint64 rowId, const QString& goods);
 
     void searchPending();
-    QString currentPendingNo() const;
-    void showPendingLines();
-    void reselectPending(const QString& docNo);
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShDelDocClick();
-    void btnShModiDateClick();
-    void btnShViewClick();
-    void btnShCheckClick();
-    void btnShAllClick();
-    void btnShPrintClick();
-    void btnShExportClick();
-    void btnShSerialClick();
+    void buildPendingPage(const QList<ColumnSpec>& columns);
 
     int queryTable() const;
     void tableChosen();
@@ -87,11 +75,10 @@ private:
     inventory::QueryFilter queryFilter() const;
 
     Ui::TF_Kcdb* ui;
-    ListModel* m_pending;
-    ListModel* m_pendingLines;
     ListModel* m_query[3];
     ListModel* m_queryLines;
     QTableView* m_queryGrids[3];
-    QMenu* m_pendingMenu = nullptr;
+    TPendingPage* m_pendingPage = nullptr;
+    QLabel* m_shNo = nullptr;
     QString m_filterOut, m_filterIn, m_filterUser;
 };

@@ -13,7 +13,6 @@
 #include "kcpd_sele.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "redatedoc.h"
 #include "report.h"
 #include "rights.h"
 #include "salescombos.h"
@@ -86,7 +85,7 @@ QList<ColumnSpec> lineColumns(bool withNumber) {
 } // namespace
 
 TF_Kcpd::TF_Kcpd(QWidget* parent)
-    : TDocumentWindow(parent), m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)),
+    : TDocumentWindow(parent),
       m_docs(new ListModel(this)), m_detail(new ListModel(this)), m_queryLines(new ListModel(this)) {
     setWindowTitle(QStringLiteral("库存盘点"));
     setMinimumSize(980, 640);
@@ -113,7 +112,7 @@ TF_Kcpd::TF_Kcpd(QWidget* parent)
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         Guard([this, page] {
             if (page == 1) {
-                m_shKey->clear();
+                m_pendingPage->keyEdit()->clear();
                 searchPending();
             }
             if (page == 2) {
@@ -205,93 +204,94 @@ QWidget* TF_Kcpd::buildEntryPage() {
 }
 
 QWidget* TF_Kcpd::buildPendingPage() {
-    auto* page = new QWidget(this);
-    auto* l = new QVBoxLayout(page);
-    l->addWidget(new QLabel(QStringLiteral("说明：") +
-                                QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，") +
-                                QStringLiteral("才会使库存量发生变化。“已审核”状态的单") +
-                                QStringLiteral("据不允许再修改，“待审核”的单据允许修改"),
-                            page));
-    auto* bar = new QHBoxLayout;
-    m_shKey = named<QLineEdit>("tShKey", page);
-    auto* search = button(QStringLiteral("查询(F2)"), "btnShSearch", page);
-    auto* view = button(QStringLiteral("查看单据"), "btnShView", page);
-    auto* delDoc = button(QStringLiteral("删除单据"), "btnShDelDoc", page);
-    auto* print = button(QStringLiteral("打印"), "btnShPrint", page);
-    m_shAll = button(QStringLiteral("审核全部"), "btnShAll", page);
-    auto* exportButton = button(QStringLiteral("导出"), "btnShExport", page);
-    m_shRedate = button(QStringLiteral("更改日期"), "btnShModiDate", page);
-    auto* exit = button(QStringLiteral("退出"), "btnShExit", page);
-    bar->addWidget(new QLabel(QStringLiteral("单据编号："), page));
-    bar->addWidget(m_shKey);
-    bar->addWidget(search);
-    bar->addStretch();
-    for (QPushButton* b : {view, delDoc, print, m_shAll, exportButton, m_shRedate, exit})
-        bar->addWidget(b);
-    l->addLayout(bar);
-    m_pendingGrid = named<QTableView>("cxGrid2View", page);
-    l->addWidget(m_pendingGrid);
-    m_footer2 = named<QLabel>("lblFooter2", page);
-    l->addWidget(m_footer2);
-    auto* linesBar = new QHBoxLayout;
-    linesBar->addWidget(new QLabel(QStringLiteral("单据详细信息："), page));
-    linesBar->addStretch();
-    auto* serial = button(QStringLiteral("查看串号"), "btnShSerial", page);
-    serial->setFlat(true);
-    m_shAdd = button(QStringLiteral("新增商品"), "btnShAdd", page);
-    m_shModi = button(QStringLiteral("修改商品"), "btnShModi", page);
-    m_shDele = button(QStringLiteral("删除商品"), "btnShDele", page);
-    for (QPushButton* b : {serial, m_shAdd, m_shModi, m_shDele})
-        linesBar->addWidget(b);
-    l->addLayout(linesBar);
-    m_pendingLinesGrid = named<QTableView>("cxGrid3View", page);
-    l->addWidget(m_pendingLinesGrid);
-    m_footer3 = named<QLabel>("lblFooter3", page);
-    l->addWidget(m_footer3);
+    PendingPageSpec s;
+    s.kind = QStringLiteral("PD");
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"pd_rq", QStringLiteral("盘点日期"), 90},
+        {"pd_sl", QStringLiteral("盘点数量"), 70, kQty, FooterKind::Sum, QStringLiteral("盘点数量：")},
+        {"kc_sl", QStringLiteral("库存数量"), 70, kQty, FooterKind::Sum, QStringLiteral("库存数量：")},
+        {"cysl", QStringLiteral("差异数量"), 70, kQty, FooterKind::Sum, QStringLiteral("差异数量：")},
+        {"ck_name", QStringLiteral("仓库名称"), 90},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"pd_note", QStringLiteral("备注"), 150}};
+    s.lineColumns = lineColumns(true);
+    s.keyCaption = QStringLiteral("单据编号：");
+    s.note = QStringLiteral("说明：“待审核”的盘点单只有变成“已审核”状态后，才会使库存量发生变化。"
+                            "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
+    s.approveQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+    s.objectNames = {{"tchkKey", "tShKey"}, {"btnSearch", "btnShSearch"}, {"btnShSerials", "btnShSerial"}};
+    // Approved from the list's menu only.
+    s.hiddenButtons = {"btnShCheck"};
+    using Action = PendingPageSpec::Action;
+    s.menu = {{Action::View, QStringLiteral("查看单据(&X)")},
+              {Action::DeleteDoc, QStringLiteral("删除单据(&Y)")},
+              {Action::Approve, QStringLiteral("审核单据(&Z)")}};
 
-    BindGrid(m_pendingGrid, m_pending,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"pd_rq", QStringLiteral("盘点日期"), 90},
-              {"pd_sl", QStringLiteral("盘点数量"), 70, kQty, FooterKind::Sum, QStringLiteral("盘点数量：")},
-              {"kc_sl", QStringLiteral("库存数量"), 70, kQty, FooterKind::Sum, QStringLiteral("库存数量：")},
-              {"cysl", QStringLiteral("差异数量"), 70, kQty, FooterKind::Sum, QStringLiteral("差异数量：")},
-              {"ck_name", QStringLiteral("仓库名称"), 90},
-              {"a_name", QStringLiteral("操作员"), 70},
-              {"pd_note", QStringLiteral("备注"), 150}});
-    BindGrid(m_pendingLinesGrid, m_pendingLines, lineColumns(true));
+    PendingPageHooks h;
+    h.list = [](const QString& key) { return PendingStocktakes(key); };
+    h.lines = [](qint64, const QString& no) { return StocktakeLines(no); };
+    h.approve = [this](int r) {
+        const ListModel& list = m_pendingPage->list();
+        const QString refusal = PendingApprovalRefusal(list.text(r, "gl_djh"), list.text(r, "pd_rq"));
+        if (!refusal.isEmpty()) {
+            ApprovalOutcome o;
+            o.text = refusal;
+            return o;
+        }
+        return ApproveStocktake(list.value(r, "id").toLongLong());
+    };
+    // One question for all and the refusals in one message.
+    h.approveAll = [this] {
+        if (!AskYesNo(QStringLiteral(
+                "您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+            return;
+        const ListModel& list = m_pendingPage->list();
+        QList<QPair<qint64, QString>> headers;
+        for (int r = 0; r < list.rowCount(); ++r)
+            headers.append({list.value(r, "id").toLongLong(), list.text(r, "gl_djh")});
+        const QString refusals = ApproveAllPending(headers);
+        m_pendingPage->search();
+        if (!refusals.isEmpty()) ShowInfo(refusals);
+    };
+    h.canApprove = [] { return mayApprove(); };
+    h.deleteDoc = [this](qint64) {
+        DeletePendingStocktake(m_pendingPage->currentNo());
+        return Outcome::success();
+    };
+    h.redate = [](const QString& no, const QString& newNo, const QDate& date) {
+        return RedatePendingStocktake(no, newNo, DateText(date));
+    };
+    h.view = [this](qint64) {
+        // A count without lines has nothing to show.
+        if (m_pendingPage->lines().rowCount() > 0) PreviewStoredDoc(m_pendingPage->currentNo(), this);
+    };
+    h.addLine = [this](qint64) { openPicker(true); };
+    h.changeLine = [this](qint64, int r) {
+        const ListModel& lines = m_pendingPage->lines();
+        session().ModuleCode = QStringLiteral("kcpd_modi2");
+        session().SubModuleCode = QStringLiteral("kcpd_wsh");
+        editCount(CountMode::Pending, lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
+        session().SubModuleCode = QStringLiteral("kcpd");
+    };
+    h.deleteLine = [this](qint64, qint64 lineId) {
+        DeletePendingCount(m_pendingPage->currentNo(), lineId);
+        // The list is read again either way: a document gone with its last line drops out of it.
+        return true;
+    };
+    h.linesChanged = [this](qint64) { UpdateStocktakeTotals(m_pendingPage->currentNo()); };
+    h.printList = [this] {
+        ListReportSpec spec;
+        spec.title = QStringLiteral("待审核库存盘点单");
+        spec.footerLines = {QStringLiteral("记录数：") + QString::number(m_pendingPage->list().rowCount())};
+        ListReportFromView(*m_pendingPage->grid(), spec).preview(this);
+    };
 
-    InstallSearchKeyFilter(m_shKey);
-    onClick(search, &TF_Kcpd::searchPending);
-    onClick(view, &TF_Kcpd::btnShViewClick);
-    onClick(delDoc, &TF_Kcpd::btnShDelDocClick);
-    onClick(m_shAll, &TF_Kcpd::btnShAllClick);
-    onClick(print, &TF_Kcpd::btnShPrintClick);
-    onClick(m_shRedate, &TF_Kcpd::btnShModiDateClick);
-    connect(exportButton, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (m_pending->rowCount() > 0) ExportGrid(this, m_pendingGrid, *m_pending);
-        });
-    });
-    onClick(serial, &TF_Kcpd::btnShSerialClick);
-    onClick(m_shAdd, &TF_Kcpd::btnShAddClick);
-    onClick(m_shModi, &TF_Kcpd::btnShModiClick);
-    onClick(m_shDele, &TF_Kcpd::btnShDeleClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showPendingLines(); }); });
-    connect(m_pendingGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
-    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnShModiClick(); }); });
-    auto* menu = new QMenu(this);
-    onTriggered(menu->addAction(QStringLiteral("查看单据(&X)")), &TF_Kcpd::btnShViewClick);
-    onTriggered(menu->addAction(QStringLiteral("删除单据(&Y)")), &TF_Kcpd::btnShDelDocClick);
-    QAction* check = menu->addAction(QStringLiteral("审核单据(&Z)"));
-    check->setObjectName("actCheck");
-    onTriggered(check, &TF_Kcpd::btnShCheckClick);
-    connect(menu, &QMenu::aboutToShow, this, [check] { check->setEnabled(mayApprove()); });
-    AttachGridMenu(m_pendingGrid, menu, [this] { return m_pending->rowCount() > 0; });
-    return page;
+    m_pendingPage = new TPendingPage(s, h, this);
+    m_pendingPage->setObjectName("pagePending");
+    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("单据详细信息："), m_pendingPage));
+    return m_pendingPage;
 }
 
 QWidget* TF_Kcpd::buildQueryPage() {
@@ -433,10 +433,9 @@ void TF_Kcpd::FormActivate() {
     m_from->setDate(QDate(today.year(), today.month(), 1));
     m_to->setDate(today);
     const bool approve = mayApprove();
-    m_shAll->setEnabled(approve);
     m_uncheck->setEnabled(approve);
     m_batch->setEnabled(approve);
-    m_shRedate->setEnabled(SysParams().CanChangeDocDate);
+    m_pendingPage->activate();
     newDocument(today);
     // Leftovers of an abandoned entry under the new number go.
     DeleteOperatorLines(StocktakeTables(), docNo());
@@ -476,12 +475,12 @@ void TF_Kcpd::linesChanged() {
 StocktakeContext TF_Kcpd::context() {
     StocktakeContext c;
     if (session().SubModuleCode == QLatin1String("kcpd_wsh")) {
-        const int r = pendingRow();
+        const int r = m_pendingPage->currentRow();
         if (r < 0) return c;
         c.pending = true;
-        c.docNo = m_pending->text(r, "gl_djh");
-        c.warehouse = m_pending->text(r, "ck_sn");
-        c.date = m_pending->text(r, "pd_rq");
+        c.docNo = m_pendingPage->currentNo();
+        c.warehouse = m_pendingPage->currentText("ck_sn");
+        c.date = m_pendingPage->currentText("pd_rq");
         return c;
     }
     c.docNo = docNo();
@@ -568,7 +567,7 @@ bool TF_Kcpd::functionKey(int key) {
         m_add->click();
         break;
     case 1:
-        m_shKey->clear();
+        m_pendingPage->keyEdit()->clear();
         searchPending();
         break;
     default:
@@ -582,123 +581,7 @@ bool TF_Kcpd::functionKey(int key) {
 // ---- pending page ----
 
 void TF_Kcpd::searchPending() {
-    QSqlQuery q = PendingStocktakes(m_shKey->text());
-    m_pending->load(q);
-    FocusFirstRow(m_pendingGrid, *m_pending);
-    m_footer2->setText(GridFooterText(*m_pending));
-    showPendingLines();
-}
-
-int TF_Kcpd::pendingRow() const {
-    return FocusedRow(m_pendingGrid, *m_pending);
-}
-
-QString TF_Kcpd::currentPendingNo() const {
-    return FocusedDocNo(m_pendingGrid, *m_pending);
-}
-
-void TF_Kcpd::showPendingLines() {
-    ShowDocLines(m_pendingLinesGrid, *m_pendingLines, currentPendingNo(), StocktakeLines);
-    m_footer3->setText(GridFooterText(*m_pendingLines));
-    const bool any = m_pending->rowCount() > 0;
-    for (QPushButton* b : {m_shAdd, m_shModi, m_shDele})
-        b->setEnabled(any);
-}
-
-void TF_Kcpd::reselectPending(const QString& docNo) {
-    searchPending();
-    FocusDocRow(m_pendingGrid, *m_pending, docNo);
-    showPendingLines();
-}
-
-void TF_Kcpd::btnShAddClick() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty()) return;
-    openPicker(true);
-    UpdateStocktakeTotals(no);
-    reselectPending(no);
-}
-
-void TF_Kcpd::btnShModiClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0) return;
-    const QString no = currentPendingNo();
-    session().ModuleCode = QStringLiteral("kcpd_modi2");
-    session().SubModuleCode = QStringLiteral("kcpd_wsh");
-    editCount(CountMode::Pending, m_pendingLines->value(r, "id").toLongLong(),
-              m_pendingLines->text(r, "g_sn"));
-    session().SubModuleCode = QStringLiteral("kcpd");
-    UpdateStocktakeTotals(no);
-    reselectPending(no);
-}
-
-void TF_Kcpd::btnShDeleClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0 || !AskYesNo(kDeleteLineText)) return;
-    const QString no = currentPendingNo();
-    DeletePendingCount(no, m_pendingLines->value(r, "id").toLongLong());
-    reselectPending(no);
-}
-
-void TF_Kcpd::btnShDelDocClick() {
-    const QString no = currentPendingNo();
-    if (no.isEmpty() || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    DeletePendingStocktake(no);
-    searchPending();
-}
-
-void TF_Kcpd::btnShViewClick() {
-    const QString no = currentPendingNo();
-    if (!no.isEmpty() && m_pendingLines->rowCount() > 0) PreviewStoredDoc(no, this);
-}
-
-void TF_Kcpd::btnShCheckClick() {
-    const int r = pendingRow();
-    if (r < 0 || !mayApprove()) return;
-    if (!AskYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    const QString refusal = PendingApprovalRefusal(m_pending->text(r, "gl_djh"), m_pending->text(r, "pd_rq"));
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
-        return;
-    }
-    const ApprovalOutcome a = ApproveStocktake(m_pending->value(r, "id").toLongLong());
-    if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    searchPending();
-}
-
-void TF_Kcpd::btnShAllClick() {
-    if (m_pending->rowCount() == 0 || !mayApprove()) return;
-    if (!AskYesNo(QStringLiteral(
-            "您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
-    QList<QPair<qint64, QString>> headers;
-    for (int r = 0; r < m_pending->rowCount(); ++r)
-        headers.append({m_pending->value(r, "id").toLongLong(), m_pending->text(r, "gl_djh")});
-    const QString refusals = ApproveAllPending(headers);
-    searchPending();
-    if (!refusals.isEmpty()) ShowInfo(refusals);
-}
-
-void TF_Kcpd::btnShModiDateClick() {
-    const int r = pendingRow();
-    if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const std::optional<QString> moved =
-        RedatePendingDoc(m_pending->text(r, "gl_djh"), m_pending->text(r, "pd_rq"), RedatePendingStocktake);
-    if (moved) reselectPending(*moved);
-}
-
-void TF_Kcpd::btnShPrintClick() {
-    if (m_pending->rowCount() == 0) return;
-    ListReportSpec spec;
-    spec.title = QStringLiteral("待审核库存盘点单");
-    spec.footerLines = {QStringLiteral("记录数：") + QString::number(m_pending->rowCount())};
-    ListReportFromView(*m_pendingGrid, spec).preview(this);
-}
-
-void TF_Kcpd::btnShSerialClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0) return;
-    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
+    m_pendingPage->search();
 }
 
 // ---- query page ----

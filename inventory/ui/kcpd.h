@@ -3,6 +3,7 @@
 // query of approved ones with the cancellations.
 #include "core/kcpd.h"
 #include "docwindow.h"
+#include "pendingpage.h"
 
 class QComboBox;
 class QDateEdit;
@@ -28,8 +29,8 @@ public:
     StocktakeContext context();
     // After the picker copied counted rows into the stocktake (the entry page's number may be new).
     void linesCopied(const QString& docNo, bool pending);
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList() { return m_pendingPage->list(); }
+    ListModel& pendingLines() { return m_pendingPage->lines(); }
     ListModel& queryList(bool detail) { return detail ? *m_detail : *m_docs; }
     ListModel& queryLines() { return *m_queryLines; }
 
@@ -56,20 +57,6 @@ private:
     void editCount(inventory::CountMode mode, qint64 rowId, const QString& goods);
 
     void searchPending();
-    int pendingRow() const;
-    QString currentPendingNo() const;
-    void showPendingLines();
-    void reselectPending(const QString& docNo);
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShDelDocClick();
-    void btnShViewClick();
-    void btnShCheckClick();
-    void btnShAllClick();
-    void btnShSerialClick();
-    void btnShModiDateClick();
-    void btnShPrintClick();
 
     bool detailView() const;
     void searchQuery();
@@ -89,12 +76,7 @@ private:
     QTableView* m_entryGrid;
     QPushButton *m_add, *m_modi, *m_dele, *m_print, *m_save, *m_exit, *m_userButton;
     // pending page
-    ListModel* m_pending;
-    ListModel* m_pendingLines;
-    QTableView *m_pendingGrid, *m_pendingLinesGrid;
-    QLineEdit* m_shKey;
-    QLabel *m_footer2, *m_footer3;
-    QPushButton *m_shAll, *m_shAdd, *m_shModi, *m_shDele, *m_shRedate;
+    TPendingPage* m_pendingPage = nullptr;
     // query page
     ListModel* m_docs;
     ListModel* m_detail;

@@ -12,14 +12,11 @@
 #include "docreport.h"
 #include "ghsgl.h"
 #include "menuregistry.h"
-#include "modidate.h"
-#include "pendingapproval.h"
-#include "pendinglist.h"
+#include "pendingpage.h"
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
 #include "stockcheck.h"
-#include "stocktakeguard.h"
 #include "uikit.h"
 #include "user.h"
 #include <QApplication>
@@ -81,8 +78,7 @@ QLabel* label(QWidget* p, const QString& t) {
 } // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent)
-    : TDocumentWindow(parent), m_suppliers(new ListModel(this)), m_pendingSuppliers(new ListModel(this)),
-      m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)) {
+    : TDocumentWindow(parent), m_suppliers(new ListModel(this)), m_pendingSuppliers(new ListModel(this)) {
     setObjectName("TF_Cgth");
     setWindowTitle(QStringLiteral("采购退货"));
     build();
@@ -232,21 +228,17 @@ void TF_Cgth::build() {
         w->installEventFilter(this);
 
     // ---- pending page ----
-    auto* pending = new QWidget(m_page);
-    m_page->addTab(pending, QStringLiteral("待审核退货单"));
-    auto* pv = new QVBoxLayout(pending);
-    auto* pf = new QHBoxLayout;
+    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), m_page);
+    m_pendingPage->setObjectName("pagePending");
+    m_page->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
+    // The supplier filter before the search box, its panel under the search row.
+    QWidget* pending = m_pendingPage;
     m_pendingSupplier = NamedWidget<QLineEdit>(pending, "tShGhs");
-    m_pendingKey = NamedWidget<QLineEdit>(pending, "tchkKey");
     QPushButton* pickSupplier = NamedButton(pending, "btnShGhs", "...");
-    QPushButton* search = NamedButton(pending, "btnSearch", QStringLiteral("查询(F2)"));
-    pf->addWidget(label(pending, QStringLiteral("供货商名称：")));
-    pf->addWidget(m_pendingSupplier);
-    pf->addWidget(pickSupplier);
-    pf->addWidget(label(pending, QStringLiteral("请输入单据相关信息进行查询：")));
-    pf->addWidget(m_pendingKey);
-    pf->addWidget(search);
-    pv->addLayout(pf);
+    QBoxLayout* filter = m_pendingPage->filterBar();
+    filter->insertWidget(0, label(pending, QStringLiteral("供货商名称：")));
+    filter->insertWidget(1, m_pendingSupplier);
+    filter->insertWidget(2, pickSupplier);
     m_pendingSupplierPanel = NamedWidget<QWidget>(pending, "pnlShGhs");
     auto* psp = new QVBoxLayout(m_pendingSupplierPanel);
     m_pendingSupplierGrid = NamedWidget<QTableView>(m_pendingSupplierPanel, "gridShGhs");
@@ -263,81 +255,83 @@ void TF_Cgth::build() {
     QPushButton* shGhsExit = NamedButton(m_pendingSupplierPanel, "btnShGhsExit", QStringLiteral("退出(Esc)"));
     pspButtons->addWidget(shGhsOK);
     pspButtons->addWidget(shGhsExit);
-    pv->addWidget(m_pendingSupplierPanel);
+    m_pendingPage->panels()->addWidget(m_pendingSupplierPanel);
     onClick(shGhsOK, &TF_Cgth::btnShGhsOKClick);
     connect(shGhsExit, &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::hide);
     connect(pickSupplier, &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::show);
     connect(m_pendingSupplierGrid, &QTableView::doubleClicked, this,
             [this] { Guard([this] { btnShGhsOKClick(); }); });
-
-    m_pendingGrid = NamedWidget<QTableView>(pending, "cxGrid2View");
-    BindGrid(m_pendingGrid, m_pending,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"th_thrq", QStringLiteral("开单日期"), 90},
-              {"ghs_name", QStringLiteral("供货商"), 140},
-              {"ck_name", QStringLiteral("仓库名称"), 90},
-              {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-              {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-              {"th_kmmc", QStringLiteral("付款方式"), 80},
-              {"u_name", QStringLiteral("经办人"), 70},
-              {"a_name", QStringLiteral("操作员"), 70},
-              {"th_note", QStringLiteral("备注"), 120}});
-    pv->addWidget(m_pendingGrid);
-    auto* party = new QHBoxLayout;
-    pv->addLayout(party);
-    party->addWidget(label(pending, QStringLiteral("供货商：")));
+    // The focused return's supplier over its lines.
     m_pendingParty = NamedWidget<QLabel>(pending, "lblShGhs");
-    party->addWidget(m_pendingParty);
-    party->addStretch();
-    QPushButton* serials = NamedButton(pending, "btnShSerials", QStringLiteral("查看串号"));
-    serials->setFlat(true);
-    party->addWidget(serials);
-    m_pendingLinesGrid = NamedWidget<QTableView>(pending, "cxGrid3View");
-    BindGrid(m_pendingLinesGrid, m_pendingLines, lineColumns(true));
-    pv->addWidget(m_pendingLinesGrid);
-    pv->addWidget(
-        label(pending, QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、"
-                                      "账务等信息发生变化。“已审核”状态\n的单据不允许再修改，“待审"
-                                      "核”的允许修改。")));
-    auto* pb = new QHBoxLayout;
-    m_btnShAdd = NamedButton(pending, "btnShAdd", QStringLiteral("新增商品"));
-    m_btnShModi = NamedButton(pending, "btnShModi", QStringLiteral("修改商品"));
-    m_btnShDele = NamedButton(pending, "btnShDele", QStringLiteral("删除商品"));
-    QPushButton* view = NamedButton(pending, "btnShView", QStringLiteral("查看单据"));
-    QPushButton* delDoc = NamedButton(pending, "btnShDelDoc", QStringLiteral("删除单据"));
-    m_btnShCheck = NamedButton(pending, "btnShCheck", QStringLiteral("审核单据"));
-    m_btnShAll = NamedButton(pending, "btnShAll", QStringLiteral("审核全部"));
-    m_btnShModiDate = NamedButton(pending, "btnShModiDate", QStringLiteral("更改日期"));
-    m_btnShPrint = NamedButton(pending, "btnShPrint", QStringLiteral("打印"));
-    QPushButton* exportList = NamedButton(pending, "btnShExport", QStringLiteral("导出"));
-    QPushButton* shExit = NamedButton(pending, "btnShExit", QStringLiteral("退出"));
-    for (QPushButton* b : {m_btnShAdd, m_btnShModi, m_btnShDele, view, delDoc, m_btnShCheck, m_btnShAll,
-                           m_btnShModiDate, m_btnShPrint, exportList, shExit})
-        pb->addWidget(b);
-    pv->addLayout(pb);
-    onClick(search, &TF_Cgth::searchPending);
-    onClick(m_btnShAdd, &TF_Cgth::btnShAddClick);
-    onClick(m_btnShModi, &TF_Cgth::btnShModiClick);
-    onClick(m_btnShDele, &TF_Cgth::btnShDeleClick);
-    onClick(view, &TF_Cgth::btnShViewClick);
-    onClick(delDoc, &TF_Cgth::btnShDelDocClick);
-    onClick(m_btnShCheck, &TF_Cgth::btnShCheckClick);
-    onClick(m_btnShAll, &TF_Cgth::btnShAllClick);
-    onClick(m_btnShModiDate, &TF_Cgth::btnShModiDateClick);
-    onClick(m_btnShPrint, &TF_Cgth::btnShPrintClick);
-    onClick(exportList, &TF_Cgth::btnShExportClick);
-    onClick(serials, &TF_Cgth::btnShSerialsClick);
-    connect(shExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_pendingGrid, &QTableView::clicked, this, [this] { Guard([this] { setShspList(); }); });
-    connect(m_pendingGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
-    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnShModiClick(); }); });
-    connect(m_page, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i == 1) Guard([this] { searchPending(); });
-    });
-    for (QLineEdit* e : {m_supplier, m_supplierKey, m_note, m_pendingSupplier, m_pendingKey})
+    m_pendingPage->linesBar()->insertWidget(0, label(pending, QStringLiteral("供货商：")));
+    m_pendingPage->linesBar()->insertWidget(1, m_pendingParty);
+    m_pendingPage->searchWhenShownIn(m_page);
+    for (QLineEdit* e : {m_supplier, m_supplierKey, m_note, m_pendingSupplier})
         InstallSearchKeyFilter(e);
+}
+
+PendingPageSpec TF_Cgth::pendingSpec() {
+    PendingPageSpec s;
+    s.kind = QStringLiteral("CT");
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"th_thrq", QStringLiteral("开单日期"), 90},
+        {"ghs_name", QStringLiteral("供货商"), 140},
+        {"ck_name", QStringLiteral("仓库名称"), 90},
+        {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
+        {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
+        {"th_kmmc", QStringLiteral("付款方式"), 80},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"th_note", QStringLiteral("备注"), 120}};
+    s.lineColumns = lineColumns(true);
+    s.keyCaption = QStringLiteral("请输入单据相关信息进行查询：");
+    s.note =
+        QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。"
+                       "“已审核”状态\n的单据不允许再修改，“待审核”的允许修改。");
+    s.listTitle = QStringLiteral("采购退货审核单据清单");
+    s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"th_thrq", QStringLiteral("开单日期")},
+                     {"ghs_name", QStringLiteral("供货商")},  {"ck_name", QStringLiteral("仓库")},
+                     {"th_yfje", QStringLiteral("应付金额")}, {"th_sfje", QStringLiteral("实付金额")},
+                     {"u_name", QStringLiteral("经办人")},    {"a_name", QStringLiteral("操作员")},
+                     {"th_kmmc", QStringLiteral("付款方式")}};
+    s.listMoney = {"th_yfje", "th_sfje"};
+    s.moneyFormat = kMoney;
+    return s;
+}
+
+PendingPageHooks TF_Cgth::pendingHooks() {
+    PendingPageHooks h;
+    h.list = [this](const QString& key) { return PendingReturns(m_pendingSupplier->text(), key); };
+    h.lines = [](qint64 id, const QString&) { return PendingReturnLines(id); };
+    h.approveDialog = [this](int row) {
+        // Created for each use and destroyed after it.
+        TF_Cgth_Check check(this);
+        check.setReturn(m_pendingPage->list(), row);
+        Modal().run(check);
+    };
+    h.deleteDoc = DeletePendingReturn;
+    h.redate = RedatePendingReturn;
+    h.addLine = [](qint64) {
+        session().SubModuleCode = QStringLiteral("cgthsh");
+        WindowRegistry::showModal<TF_Cgth_Add>();
+        session().SubModuleCode = QStringLiteral("cgth");
+    };
+    h.changeLine = [this](qint64, int r) {
+        session().SubModuleCode = QStringLiteral("cgthsh");
+        const ListModel& lines = m_pendingPage->lines();
+        editLine(QStringLiteral("cgth_modish"), lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
+        session().SubModuleCode = QStringLiteral("cgth");
+    };
+    h.deleteLine = DeletePendingReturnLine;
+    h.linesChanged = UpdatePendingReturnAmounts;
+    h.focused = [this](int r) {
+        if (m_pendingParty)
+            m_pendingParty->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "ghs_name"));
+    };
+    h.canRedate = [] { return HasRight("qtcz", 8); };
+    return h;
 }
 
 void TF_Cgth::buildMenus() {
@@ -363,23 +357,6 @@ void TF_Cgth::buildMenus() {
     onTriggered(printButton->addAction(QStringLiteral("打印单据(&W)")), &TF_Cgth::btnPrintClick);
     onTriggered(printButton->addAction(QStringLiteral("预览单据(&X)")), &TF_Cgth::btnPreviewClick);
     m_btnPrint->setMenu(printButton);
-
-    m_pendingMenu = new QMenu(this);
-    QAction* check = m_pendingMenu->addAction(QStringLiteral("审核单据(&W)"));
-    onTriggered(check, &TF_Cgth::btnShCheckClick);
-    onTriggered(m_pendingMenu->addAction(QStringLiteral("查看单据(&X)")), &TF_Cgth::btnShViewClick);
-    onTriggered(m_pendingMenu->addAction(QStringLiteral("删除单据(&Y)")), &TF_Cgth::btnShDelDocClick);
-    QAction* redate = m_pendingMenu->addAction(QStringLiteral("更改日期(&Z)"));
-    onTriggered(redate, &TF_Cgth::btnShModiDateClick);
-    onTriggered(m_pendingMenu->addAction(QStringLiteral("导出Excel表(&E)")), &TF_Cgth::btnShExportClick);
-    connect(m_pendingMenu, &QMenu::aboutToShow, this, [check, redate] {
-        check->setEnabled(HasRight("cggl", 7));
-        redate->setEnabled(HasRight("qtcz", 8));
-    });
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (m_pending->rowCount() > 0) m_pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
-    });
 }
 
 void TF_Cgth::startDocument() {
@@ -424,9 +401,6 @@ void TF_Cgth::FormActivate() {
     m_btnDjbz->hide();
     reloadSuppliers();
 
-    m_btnShAll->setEnabled(HasRight("cggl", 7));
-    m_btnShCheck->setEnabled(HasRight("cggl", 7));
-    m_btnShModiDate->setEnabled(HasRight("qtcz", 8));
     m_btnGhsModi->setVisible(HasRight("qtcz", 2));
     for (QWidget* w : std::initializer_list<QWidget*>{m_due, m_received})
         w->setVisible(cost());
@@ -440,8 +414,7 @@ void TF_Cgth::FormActivate() {
     else
         newDocument(Clock::now().date());
     setLineColumns(lines().columns());
-    ApplyColumnRules(m_pendingGrid, *m_pending);
-    ApplyColumnRules(m_pendingLinesGrid, *m_pendingLines);
+    m_pendingPage->activate();
 }
 
 QSqlQuery TF_Cgth::entryLines(const QString& docNo) {
@@ -467,13 +440,12 @@ void TF_Cgth::updateBottomJe() {
 ReturnContext TF_Cgth::context() {
     ReturnContext c;
     if (session().SubModuleCode == QLatin1String("cgthsh")) {
-        const int r = pendingRow();
-        if (r < 0) return c;
+        if (m_pendingPage->currentRow() < 0) return c;
         c.pending = true;
-        c.docNo = m_pending->text(r, "gl_djh");
-        c.warehouseSn = m_pending->text(r, "ck_sn");
-        c.supplierSn = m_pending->text(r, "ghs_sn");
-        c.date = m_pending->text(r, "th_thrq");
+        c.docNo = m_pendingPage->currentNo();
+        c.warehouseSn = m_pendingPage->currentText("ck_sn");
+        c.supplierSn = m_pendingPage->currentText("ghs_sn");
+        c.date = m_pendingPage->currentText("th_thrq");
         return c;
     }
     c.docNo = docNo();
@@ -715,45 +687,12 @@ bool TF_Cgth::functionKey(int key) {
 
 // ---- pending page ----
 
-int TF_Cgth::pendingRow() const {
-    return FocusedRow(m_pendingGrid, *m_pending);
-}
-
 void TF_Cgth::searchPending() {
-    QSqlQuery q = PendingReturns(m_pendingSupplier->text(), m_pendingKey->text());
-    m_pending->load(q);
-    if (m_pending->rowCount() > 0) m_pendingGrid->setCurrentIndex(m_pending->index(0, 1));
-    setShspList();
-}
-
-qint64 TF_Cgth::currentPendingId() const {
-    const int r = pendingRow();
-    return r < 0 ? 0 : m_pending->value(r, "id").toLongLong();
+    m_pendingPage->search();
 }
 
 void TF_Cgth::setShspList() {
-    const qint64 id = currentPendingId();
-    if (id == 0) {
-        m_pendingParty->clear();
-        m_pendingLines->clearRows();
-    } else {
-        QSqlQuery q = PendingReturnLines(id);
-        m_pendingLines->load(q);
-        m_pendingParty->setText(m_pending->text(pendingRow(), "ghs_name"));
-        if (m_pendingLines->rowCount() > 0) m_pendingLinesGrid->setCurrentIndex(m_pendingLines->index(0, 2));
-    }
-    for (QWidget* b : std::initializer_list<QWidget*>{m_btnShAdd, m_btnShModi, m_btnShDele})
-        b->setEnabled(id != 0);
-}
-
-void TF_Cgth::updateCheckShdjYfje() {
-    const qint64 id = currentPendingId();
-    if (id == 0) return;
-    UpdatePendingReturnAmounts(id);
-    searchPending();
-    const int r = m_pending->find("id", QString::number(id));
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
-    setShspList();
+    m_pendingPage->showFocusedLines();
 }
 
 void TF_Cgth::btnShGhsOKClick() {
@@ -762,98 +701,6 @@ void TF_Cgth::btnShGhsOKClick() {
     m_pendingSupplier->setText(m_pendingSuppliers->text(r, "ghs_name"));
     m_pendingSupplierPanel->hide();
     searchPending();
-}
-
-void TF_Cgth::btnShAddClick() {
-    if (currentPendingId() == 0) return;
-    session().SubModuleCode = QStringLiteral("cgthsh");
-    WindowRegistry::showModal<TF_Cgth_Add>();
-    session().SubModuleCode = QStringLiteral("cgth");
-    updateCheckShdjYfje();
-}
-
-void TF_Cgth::btnShModiClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (currentPendingId() == 0 || r < 0) return;
-    session().SubModuleCode = QStringLiteral("cgthsh");
-    editLine(QStringLiteral("cgth_modish"), m_pendingLines->value(r, "id").toLongLong(),
-             m_pendingLines->text(r, "g_sn"));
-    session().SubModuleCode = QStringLiteral("cgth");
-    updateCheckShdjYfje();
-}
-
-void TF_Cgth::btnShDeleClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0 || !AskYesNo(kDeleteLineText)) return;
-    const qint64 id = currentPendingId();
-    if (DeletePendingReturnLine(id, m_pendingLines->value(r, "id").toLongLong()))
-        searchPending();
-    else
-        updateCheckShdjYfje();
-}
-
-void TF_Cgth::btnShAllClick() {
-    if (m_pending->rowCount() == 0 || !HasRight("cggl", 7)) return;
-    ApproveAllListed(*m_pending, "gl_djh", QStringLiteral("CT"));
-    searchPending();
-}
-
-void TF_Cgth::btnShCheckClick() {
-    const int r = pendingRow();
-    if (r < 0 || !HasRight("cggl", 7)) return;
-    if (!StocktakeAllowsApproval(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_thrq"))) return;
-    {
-        // Created for each use and destroyed after it.
-        TF_Cgth_Check check(this);
-        check.setReturn(*m_pending, r);
-        Modal().run(check);
-    }
-    searchPending();
-}
-
-void TF_Cgth::btnShViewClick() {
-    // The stored document names its own supplier: the entry page's stays as it is.
-    const qint64 id = currentPendingId();
-    if (id != 0) PreviewStoredDoc(PendingReturnNo(id), this);
-}
-
-void TF_Cgth::btnShDelDocClick() {
-    if (deletePendingDocument(currentPendingId(), DeletePendingReturn)) searchPending();
-}
-
-void TF_Cgth::btnShModiDateClick() {
-    const int r = pendingRow();
-    if (r < 0 || !HasRight("qtcz", 8)) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    RedateDocument(
-        no, QDate::fromString(m_pending->text(r, "th_thrq").left(10), QStringLiteral("yyyy-MM-dd")),
-        [&no](const QString& newNo, const QDate& newDate) { RedatePendingReturn(no, newNo, newDate); });
-    searchPending();
-}
-
-void TF_Cgth::btnShPrintClick() {
-    if (m_pending->rowCount() == 0) return;
-    PendingListReport(*m_pending, *m_pendingGrid, QStringLiteral("采购退货审核单据清单"),
-                      {{"gl_djh", QStringLiteral("单据号")},
-                       {"th_thrq", QStringLiteral("开单日期")},
-                       {"ghs_name", QStringLiteral("供货商")},
-                       {"ck_name", QStringLiteral("仓库")},
-                       {"th_yfje", QStringLiteral("应付金额")},
-                       {"th_sfje", QStringLiteral("实付金额")},
-                       {"u_name", QStringLiteral("经办人")},
-                       {"a_name", QStringLiteral("操作员")},
-                       {"th_kmmc", QStringLiteral("付款方式")}},
-                      {"th_yfje", "th_sfje"}, kMoney)
-        .preview(this);
-}
-
-void TF_Cgth::btnShExportClick() {
-    if (m_pending->rowCount() > 0) ExportGrid(this, m_pendingGrid, *m_pending);
-}
-
-void TF_Cgth::btnShSerialsClick() {
-    const int r = FocusedRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r >= 0) OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
 }
 
 // ---- whole-document return, staged by the in/return query ----

@@ -4,6 +4,7 @@
 #include "core/cgth.h"
 #include "core/cgth_add.h"
 #include "docwindow.h"
+#include "pendingpage.h"
 
 class QComboBox;
 class QDateEdit;
@@ -29,15 +30,14 @@ public:
     void openGridViewData() { reloadLines(); }
     void updateBottomJe();
     void searchPending();
+    // The lines of the focused pending return read again (the picker added some).
     void setShspList();
-    void updateCheckShdjYfje();
-    qint64 currentPendingId() const;
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList() { return m_pendingPage->list(); }
+    ListModel& pendingLines() { return m_pendingPage->lines(); }
     ListModel& suppliers() { return *m_suppliers; }
     QList<QPair<QString, QString>> entryPrintVariables() const;
     QMenu* entryMenu() const { return m_entryMenu; }
-    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* pendingMenu() const { return m_pendingPage->menu(); }
 
     // ---- whole-document return, staged by the in/return query ----
     // Fills the entry page with what is left of the approved receipt: a fresh entry page first unless
@@ -75,38 +75,26 @@ private:
     void btnGhsModiClick();
     void reloadSuppliers();
     void btnShGhsOKClick();
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShAllClick();
-    void btnShCheckClick();
-    void btnShViewClick();
-    void btnShDelDocClick();
-    void btnShModiDateClick();
-    void btnShPrintClick();
-    void btnShExportClick();
-    void btnShSerialsClick();
+    PendingPageSpec pendingSpec();
+    PendingPageHooks pendingHooks();
     void editLine(const QString& moduleCode, qint64 lineId, const QString& goods);
-    int pendingRow() const;
 
     QTabWidget* m_page;
     QLabel* m_number;
     QDateEdit* m_date;
     QLineEdit *m_supplier, *m_supplierKey, *m_due, *m_received, *m_note, *m_invoiceNo, *m_invoiceAmount,
-        *m_pendingSupplier, *m_pendingKey;
+        *m_pendingSupplier;
     QComboBox *m_warehouse, *m_user, *m_account;
     QWidget *m_supplierPanel, *m_accountPanel, *m_pendingSupplierPanel;
-    QTableView *m_grid, *m_supplierGrid, *m_pendingGrid, *m_pendingLinesGrid, *m_pendingSupplierGrid;
-    QLabel *m_footer, *m_pendingParty;
+    QTableView *m_grid, *m_supplierGrid, *m_pendingSupplierGrid;
+    QLabel* m_footer;
+    QLabel* m_pendingParty = nullptr;
+    TPendingPage* m_pendingPage = nullptr;
     QPushButton *m_btnSave, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnGhs, *m_btnGhsModi, *m_btnUser,
-        *m_btnDjbz, *m_btnShAll, *m_btnShCheck, *m_btnShAdd, *m_btnShModi, *m_btnShDele, *m_btnShModiDate,
-        *m_btnShPrint;
+        *m_btnDjbz;
     ListModel* m_suppliers;
     ListModel* m_pendingSuppliers;
-    ListModel* m_pending;
-    ListModel* m_pendingLines;
     QMenu* m_entryMenu = nullptr;
-    QMenu* m_pendingMenu = nullptr;
     // The whole-document return staged on the entry page.
     QString m_wholeSource;
     bool m_keepStaged = false;

@@ -1,16 +1,14 @@
 #include "khjhgl.h"
-#include "approveall.h"
 #include "clock.h"
 #include "datepresets.h"
 #include "defaults.h"
-#include "docdate.h"
 #include "khjhgl_add.h"
 #include "khjhgl_hh.h"
 #include "khjhgl_sele.h"
 #include "khjhgl_xs.h"
+#include "pendingpage.h"
 #include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
 #include "picklists.h"
 #include "report.h"
 #include "salescombos.h"
@@ -20,6 +18,7 @@
 #include "ui_khjhgl.h"
 #include "uikit.h"
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
@@ -42,7 +41,7 @@ int rowOf(const QTableView* grid) {
 
 TF_Khjhgl::TF_Khjhgl(QWidget* parent)
     : TDocumentWindow(parent), ui(new Ui::TF_Khjhgl), m_customers(new ListModel(this)),
-      m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)), m_docs(new ListModel(this)),
+      m_docs(new ListModel(this)),
       m_docLines(new ListModel(this)), m_details(new ListModel(this)), m_cxCustomers(new ListModel(this)) {
     ui->setupUi(this);
     bindEntry(BorrowTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, nullptr, ui->lblFooter1);
@@ -56,16 +55,14 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                     {"g_xlh", QStringLiteral("手机串号"), 200}});
     BindGrid(ui->gridKh, m_customers, kCustomerColumns);
     BindGrid(ui->gridCxKh, m_cxCustomers, kCustomerColumns);
-    BindGrid(ui->cxGrid2View, m_pending,
-                  {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+    buildPendingPage({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
                    {"jh_rq", QStringLiteral("借货日期"), 90},
                    {"kh_name", QStringLiteral("客户名称"), 140},
                    {"ck_name", QStringLiteral("仓库"), 90},
                    {"u_name", QStringLiteral("经办人"), 70},
                    {"a_name", QStringLiteral("操作员"), 70},
-                   {"jh_note", QStringLiteral("备注"), 150}});
-    BindGrid(ui->cxGrid3View, m_pendingLines,
+                   {"jh_note", QStringLiteral("备注"), 150}},
                   {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
                    {"g_sn", QStringLiteral("商品编号"), 90},
@@ -117,10 +114,10 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                    {"u_name", QStringLiteral("经办人"), 70},
                    {"a_name", QStringLiteral("操作员"), 70},
                    {"jh_note", QStringLiteral("备注"), 120}});
-    for (ListModel* m : {m_pending, m_pendingLines, m_docs, m_docLines, m_details})
+    for (ListModel* m : {m_docs, m_docLines, m_details})
         connect(m, &ListModel::viewChanged, this, &TF_Khjhgl::refreshFooters);
 
-    for (QLineEdit* e : {ui->tkhName, ui->tchkKey, ui->tCxKh, ui->tCxKey})
+    for (QLineEdit* e : {ui->tkhName, ui->tCxKh, ui->tCxKey})
         InstallSearchKeyFilter(e);
     bindKeys(ui->btnSave, ui->btnExit);
     onClick(ui->btnKh, &TF_Khjhgl::customerEdited);
@@ -135,30 +132,6 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
     onClick(ui->btnSave, &TF_Khjhgl::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-
-    onClick(ui->btnSearch, &TF_Khjhgl::searchPending);
-    onClick(ui->btnShAll, &TF_Khjhgl::btnShAllClick);
-    onClick(ui->btnShView, &TF_Khjhgl::btnShViewClick);
-    onClick(ui->btnShDelDoc, &TF_Khjhgl::btnShDelDocClick);
-    onClick(ui->btnShModiDate, &TF_Khjhgl::btnShModiDateClick);
-    onClick(ui->btnShAdd, &TF_Khjhgl::btnShAddClick);
-    onClick(ui->btnShModi, &TF_Khjhgl::btnShModiClick);
-    onClick(ui->btnShDele, &TF_Khjhgl::btnShDeleClick);
-    onClick(ui->btnShXlh, &TF_Khjhgl::btnShXlhClick);
-    onClick(ui->btnShExport, &TF_Khjhgl::btnShExportClick);
-    connect(ui->btnShExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->cxGrid2View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { setShspList(); }); });
-    connect(ui->cxGrid2View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShViewClick(); }); });
-    connect(ui->cxGrid3View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShModiClick(); }); });
-    m_pendingMenu = new QMenu(this);
-    onTriggered(m_pendingMenu->addAction(QStringLiteral("审核单据(&X)")), &TF_Khjhgl::checkOneClick);
-    onTriggered(m_pendingMenu->addAction(QStringLiteral("查看单据(&Y)")), &TF_Khjhgl::btnShViewClick);
-    onTriggered(m_pendingMenu->addAction(QStringLiteral("删除单据(&Z)")), &TF_Khjhgl::btnShDelDocClick);
-    ui->cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (m_pending->rowCount() > 0) m_pendingMenu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
-    });
 
     m_presetMenu = new QMenu(this);
     for (const DatePreset& p : DatePresets(Clock::now().date())) {
@@ -199,7 +172,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
     connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int page) {
         Guard([=] {
             if (page == 1) {
-                ui->tchkKey->clear();
+                m_pendingPage->keyEdit()->clear();
                 searchPending();
             } else if (page == 2) {
                 ui->date1->setDate(QDate(Clock::now().date().year(), Clock::now().date().month(), 1));
@@ -224,7 +197,8 @@ void TF_Khjhgl::FormActivate() {
     ui->pnlKh->hide();
     ui->pnlCxKh->hide();
     ui->tnote->clear();
-    ui->tchkKey->clear();
+    m_pendingPage->keyEdit()->clear();
+    m_pendingPage->activate();
     ui->tCxKey->clear();
     s.CurCustomerSn = GetDefaultCustomerSn();
     ui->tkhName->setText(GetDefaultCustomerName());
@@ -262,13 +236,12 @@ void TF_Khjhgl::linesChanged() {
 BorrowContext TF_Khjhgl::context() {
     BorrowContext c;
     if (session().SubModuleCode == QLatin1String("khjhsh")) {
-        if (m_pending->rowCount() == 0) return c;
-        const int r = rowOf(ui->cxGrid2View);
-        c.pendingHeaderId = m_pending->value(r, "id").toLongLong();
-        c.docNo = m_pending->text(r, "gl_djh");
-        c.warehouseSn = m_pending->text(r, "ck_sn");
-        c.customerSn = m_pending->text(r, "kh_sn");
-        c.date = m_pending->text(r, "jh_rq");
+        if (m_pendingPage->currentRow() < 0) return c;
+        c.pendingHeaderId = m_pendingPage->currentId();
+        c.docNo = m_pendingPage->currentNo();
+        c.warehouseSn = m_pendingPage->currentText("ck_sn");
+        c.customerSn = m_pendingPage->currentText("kh_sn");
+        c.date = m_pendingPage->currentText("jh_rq");
         return c;
     }
     c.docNo = docNo();
@@ -362,49 +335,69 @@ void TF_Khjhgl::btnSaveClick() {
 
 // ---- pending page ----
 
-void TF_Khjhgl::searchPending() {
-    QSqlQuery q = PendingBorrowings(ui->tchkKey->text());
-    m_pending->load(q);
-    if (m_pending->rowCount() > 0) ui->cxGrid2View->setCurrentIndex(m_pending->index(0, 1));
-    setShspList();
-}
-
-qint64 TF_Khjhgl::currentPendingId() const {
-    if (m_pending->rowCount() == 0) return 0;
-    return m_pending->value(rowOf(ui->cxGrid2View), "id").toLongLong();
-}
-
-void TF_Khjhgl::setShspList() {
-    const qint64 id = currentPendingId();
-    for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
-        b->setEnabled(id != 0);
-    if (id == 0) {
-        m_pendingLines->clearRows();
-        ui->lblShKh->setText(QStringLiteral("客户借货明细："));
-        return;
-    }
-    const int r = rowOf(ui->cxGrid2View);
-    ui->lblShKh->setText(QStringLiteral("客户借货明细：") + m_pending->text(r, "kh_name") + " " +
-                         m_pending->text(r, "gl_djh"));
-    QSqlQuery q = PendingBorrowLines(id);
-    m_pendingLines->load(q);
-    if (m_pendingLines->rowCount() > 0) ui->cxGrid3View->setCurrentIndex(m_pendingLines->index(0, 1));
-}
-
-void TF_Khjhgl::btnShAllClick() {
+void TF_Khjhgl::buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns) {
+    PendingPageSpec s;
+    s.kind = QStringLiteral("JH");
+    s.docColumns = columns;
+    s.lineColumns = lineColumns;
+    s.keyCaption = QStringLiteral("请输入客户/单据号/备注/仓库信息进行查询：");
+    s.approveQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
     // One approved meanwhile by someone else is simply skipped.
-    ApproveEveryListed(
-        *m_pending, [this](int r) { return ApproveBorrowing(m_pending->value(r, "id").toLongLong()); },
-        kAlreadyApprovedText);
-    searchPending();
+    s.approveAllQuietText = kAlreadyApprovedText;
+    s.objectNames = {{"btnShSerials", "btnShXlh"}};
+    // Approved from the list's menu only.
+    s.hiddenButtons = {"btnShCheck"};
+    using Action = PendingPageSpec::Action;
+    s.menu = {{Action::Approve, QStringLiteral("审核单据(&X)")},
+              {Action::View, QStringLiteral("查看单据(&Y)")},
+              {Action::DeleteDoc, QStringLiteral("删除单据(&Z)")}};
+
+    PendingPageHooks h;
+    h.list = [](const QString& key) { return PendingBorrowings(key); };
+    h.lines = [](qint64 id, const QString&) { return PendingBorrowLines(id); };
+    h.approve = [this](int r) { return ApproveBorrowing(m_pendingPage->list().value(r, "id").toLongLong()); };
+    h.deleteDoc = DeletePendingBorrowing;
+    h.view = [this](qint64 id) { previewStored(BorrowDocNo(id)); };
+    h.addLine = [](qint64) {
+        session().SubModuleCode = QStringLiteral("khjhsh");
+        WindowRegistry::showModal<TF_Khjhgl_Add>();
+        session().SubModuleCode = QStringLiteral("khjh");
+    };
+    h.changeLine = [this](qint64, int r) {
+        const ListModel& lines = m_pendingPage->lines();
+        session().ModuleCode = QStringLiteral("khjh_modish");
+        session().SubModuleCode = QStringLiteral("khjhsh");
+        editLine(BorrowLineTarget::Pending, lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
+        session().SubModuleCode = QStringLiteral("khjh");
+    };
+    h.deleteLine = DeletePendingBorrowLine;
+    h.focused = [this](int r) {
+        if (!m_lblShKh) return;
+        const ListModel& list = m_pendingPage->list();
+        m_lblShKh->setText(QStringLiteral("客户借货明细：") +
+                           (r < 0 ? QString() : list.text(r, "kh_name") + " " + list.text(r, "gl_djh")));
+    };
+
+    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
+    m_pendingPage->setObjectName("pagePending");
+    ui->layout_9->addWidget(m_pendingPage);
+    // The focused borrowing's customer and number over its lines.
+    m_lblShKh = new QLabel(m_pendingPage);
+    m_lblShKh->setObjectName("lblShKh");
+    m_pendingPage->linesBar()->insertWidget(0, m_lblShKh);
+    m_pendingPage->showFocusedLines();
 }
 
-void TF_Khjhgl::checkOneClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !AskYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    const ApprovalOutcome a = ApproveBorrowing(id);
-    if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
-    searchPending();
+ListModel& TF_Khjhgl::pendingList() {
+    return m_pendingPage->list();
+}
+
+ListModel& TF_Khjhgl::pendingLines() {
+    return m_pendingPage->lines();
+}
+
+QMenu* TF_Khjhgl::pendingMenu() const {
+    return m_pendingPage->menu();
 }
 
 void TF_Khjhgl::previewStored(const QString& docNo) {
@@ -417,63 +410,12 @@ void TF_Khjhgl::previewStored(const QString& docNo) {
     rep.preview(this);
 }
 
-void TF_Khjhgl::btnShViewClick() {
-    const qint64 id = currentPendingId();
-    if (id != 0) previewStored(BorrowDocNo(id));
+void TF_Khjhgl::searchPending() {
+    m_pendingPage->search();
 }
 
-void TF_Khjhgl::btnShDelDocClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0) return;
-    if (AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) refuse(DeletePendingBorrowing(id));
-    searchPending();
-}
-
-void TF_Khjhgl::btnShModiDateClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0) return;
-    const int r = rowOf(ui->cxGrid2View);
-    const QString no = m_pending->text(r, "gl_djh");
-    if (RedateDocument(no, QDate::fromString(m_pending->text(r, "jh_rq"), Qt::ISODate),
-                       [&no](const QString& newNo, const QDate& newDate) { MoveDocToDate(no, newNo, newDate); }))
-        searchPending();
-}
-
-void TF_Khjhgl::btnShAddClick() {
-    if (currentPendingId() == 0) return;
-    session().SubModuleCode = QStringLiteral("khjhsh");
-    WindowRegistry::showModal<TF_Khjhgl_Add>();
-    session().SubModuleCode = QStringLiteral("khjh");
-    setShspList();
-}
-
-void TF_Khjhgl::btnShModiClick() {
-    if (m_pendingLines->rowCount() == 0) return;
-    const int r = rowOf(ui->cxGrid3View);
-    session().ModuleCode = QStringLiteral("khjh_modish");
-    session().SubModuleCode = QStringLiteral("khjhsh");
-    editLine(BorrowLineTarget::Pending, m_pendingLines->value(r, "id").toLongLong(), m_pendingLines->text(r, "g_sn"));
-    session().SubModuleCode = QStringLiteral("khjh");
-    setShspList();
-}
-
-void TF_Khjhgl::btnShDeleClick() {
-    if (m_pendingLines->rowCount() == 0 || !AskYesNo(kDeleteLineText)) return;
-    const int r = rowOf(ui->cxGrid3View);
-    if (DeletePendingBorrowLine(currentPendingId(), m_pendingLines->value(r, "id").toLongLong()))
-        searchPending();
-    else
-        setShspList();
-}
-
-void TF_Khjhgl::btnShXlhClick() {
-    if (m_pendingLines->rowCount() == 0) return;
-    const int r = rowOf(ui->cxGrid3View);
-    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
-}
-
-void TF_Khjhgl::btnShExportClick() {
-    if (m_pending->rowCount() > 0) ExportGrid(this, ui->cxGrid2View, *m_pending);
+void TF_Khjhgl::setShspList() {
+    m_pendingPage->showFocusedLines();
 }
 
 // ---- query page ----
@@ -671,8 +613,6 @@ void TF_Khjhgl::btnCxXlhClick() {
 }
 
 void TF_Khjhgl::refreshFooters() {
-    ui->lblFooter2->setText(GridFooterText(*m_pending));
-    ui->lblFooter3->setText(GridFooterText(*m_pendingLines));
     ui->lblFooter4->setText(GridFooterText(*m_details));
     ui->lblFooter5->setText(GridFooterText(*m_docs));
     ui->lblFooter6->setText(GridFooterText(*m_docLines));
@@ -705,7 +645,7 @@ bool TF_Khjhgl::functionKey(int key) {
         ui->btnAdd->click();
         break;
     case 1:
-        ui->btnSearch->click();
+        m_pendingPage->search();
         break;
     default:
         ui->btnCxSearch->click();

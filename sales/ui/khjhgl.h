@@ -8,7 +8,9 @@
 namespace Ui {
 class TF_Khjhgl;
 }
+class QLabel;
 class QMenu;
+class TPendingPage;
 class QTableView;
 
 // Where the picker and the line dialog put their lines (SubModuleCode "khjh" or "khjhsh").
@@ -30,12 +32,12 @@ public:
     QString ownNumber() { return ownDocNo(); }
     void openGridViewData() { reloadLines(); }
     void setShspList();
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList();
+    ListModel& pendingLines();
     ListModel& documents() { return *m_docs; }
     ListModel& documentLines() { return *m_docLines; }
     ListModel& details() { return *m_details; }
-    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* pendingMenu() const;
     QMenu* presetMenu() const { return m_presetMenu; }
     // The query page's customer (apart from the entry page's CurCustomerSn); empty: all customers.
     QString queryCustomer() const { return m_queryCustomer; }
@@ -59,18 +61,8 @@ private:
     void btnSaveClick();
     void editLine(sales::BorrowLineTarget target, qint64 rowId, const QString& goods);
     // pending page
+    void buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns);
     void searchPending();
-    qint64 currentPendingId() const;
-    void btnShAllClick();
-    void checkOneClick();
-    void btnShViewClick();
-    void btnShDelDocClick();
-    void btnShModiDateClick();
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShXlhClick();
-    void btnShExportClick();
     // query page
     void resetQuery();
     void searchQuery();
@@ -91,8 +83,9 @@ private:
     void previewStored(const QString& docNo);
     void refreshFooters();
     Ui::TF_Khjhgl* ui;
-    ListModel *m_customers, *m_pending, *m_pendingLines, *m_docs, *m_docLines, *m_details, *m_cxCustomers;
-    QMenu* m_pendingMenu = nullptr;
+    ListModel *m_customers, *m_docs, *m_docLines, *m_details, *m_cxCustomers;
+    TPendingPage* m_pendingPage = nullptr;
+    QLabel* m_lblShKh = nullptr;
     QMenu* m_presetMenu = nullptr;
     QString m_queryCustomer;
 };

@@ -1,5 +1,4 @@
 #include "spxs.h"
-#include "approveall.h"
 #include "balances.h"
 #include "clock.h"
 #include "commonroutines.h"
@@ -10,11 +9,9 @@
 #include "djbz.h"
 #include "docreport.h"
 #include "khgl.h"
-#include "listreport.h"
 #include "menuregistry.h"
 #include "modidatexs.h"
 #include "onlinepay.h"
-#include "pendinglist.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "salesgrids.h"
@@ -24,10 +21,11 @@
 #include "spxs_check.h"
 #include "spxs_sele.h"
 #include "spxs_sele2.h"
-#include "stocktakeguard.h"
 #include "ui_spxs.h"
 #include "uikit.h"
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 
@@ -42,8 +40,7 @@ const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中�
 } // namespace
 
 TF_Spxs::TF_Spxs(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Spxs), m_pending(new ListModel(this)),
-      m_pendingLines(new ListModel(this)), m_customers(new ListModel(this)) {
+    : TDocumentWindow(parent), ui(new Ui::TF_Spxs), m_customers(new ListModel(this)) {
     ui->setupUi(this);
     bindEntry(SalesTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode, ui->lblFooter1);
     const auto price = [] { return canSeeSalesPrice(); };
@@ -98,107 +95,102 @@ TF_Spxs::TF_Spxs(QWidget* parent)
               {"kh_address", QStringLiteral("联系地址"), 150}});
     const auto express = [] { return StrIsTrue(SysParam("cs_kddy")); };
     const auto contract = [] { return StrIsTrue(SysParam("cs_ht")); };
-    BindGrid(ui->cxGrid2View, m_pending,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"ls_xsrq", QStringLiteral("开单日期"), 90},
-              {"kh_name", QStringLiteral("客户名称"), 140},
-              {"ck_name", QStringLiteral("仓库名称"), 90},
-              {"ls_yfje",
-               QStringLiteral("应收金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("应收金额："),
-               {},
-               price},
-              {"ls_sfje",
-               QStringLiteral("实收金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("实收金额："),
-               {},
-               price},
-              {"ls_yhje",
-               QStringLiteral("优惠金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("优惠金额："),
-               {},
-               price},
-              {"wfje",
-               QStringLiteral("欠款金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("欠款金额："),
-               {},
-               price},
-              {"ls_kmmc", QStringLiteral("付款方式"), 80},
-              {"ls_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, express},
-              {"ls_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, express},
-              {"ls_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, express},
-              {"ht_sn", QStringLiteral("合同编号"), 100, "", FooterKind::None, {}, {}, contract},
-              {"u_name", QStringLiteral("经办人"), 70},
-              {"a_name", QStringLiteral("操作员"), 70},
-              {"gl_djh2", QStringLiteral("原始单号"), 90},
-              {"ls_note", QStringLiteral("备注"), 120}});
+    const QList<ColumnSpec> pendingColumns{
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"ls_xsrq", QStringLiteral("开单日期"), 90},
+        {"kh_name", QStringLiteral("客户名称"), 140},
+        {"ck_name", QStringLiteral("仓库名称"), 90},
+        {"ls_yfje",
+         QStringLiteral("应收金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("应收金额："),
+         {},
+         price},
+        {"ls_sfje",
+         QStringLiteral("实收金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("实收金额："),
+         {},
+         price},
+        {"ls_yhje",
+         QStringLiteral("优惠金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("优惠金额："),
+         {},
+         price},
+        {"wfje",
+         QStringLiteral("欠款金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("欠款金额："),
+         {},
+         price},
+        {"ls_kmmc", QStringLiteral("付款方式"), 80},
+        {"ls_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, express},
+        {"ls_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, express},
+        {"ls_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, express},
+        {"ht_sn", QStringLiteral("合同编号"), 100, "", FooterKind::None, {}, {}, contract},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"gl_djh2", QStringLiteral("原始单号"), 90},
+        {"ls_note", QStringLiteral("备注"), 120}};
     const auto cost = [] { return SysParams().CanSeeCostPrice; };
-    BindGrid(
-        ui->cxGrid3View, m_pendingLines,
-        {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-         {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-         {"g_name", QStringLiteral("商品名称"), 150},
-         {"gg_name", QStringLiteral("规格型号"), 80},
-         {"color_name", QStringLiteral("颜色"), 60},
-         {"dw_name", QStringLiteral("单位"), 50},
-         {"ls_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-         {"ls_lsj", QStringLiteral("零售价"), 80, kMoney, FooterKind::None, {}, {}, price},
-         {"ls_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, price},
-         {"ls_dzl", QStringLiteral("打折率"), 60, "0.0000", FooterKind::None, {}, {}, price},
-         {"ls_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-         {"ls_zcb",
-          QStringLiteral("总成本"),
-          90,
-          kMoney,
-          FooterKind::Sum,
-          QStringLiteral("总成本："),
-          {},
-          cost},
-         {"ls_je", QStringLiteral("金额"), 80, kMoney, FooterKind::Sum, QStringLiteral("金额："), {}, price},
-         {"ls_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, price},
-         {"ls_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, price},
-         {"ls_taxje",
-          QStringLiteral("税额"),
-          80,
-          kMoney,
-          FooterKind::Sum,
-          QStringLiteral("税额："),
-          {},
-          price},
-         {"ls_zje",
-          QStringLiteral("总金额"),
-          90,
-          kMoney,
-          FooterKind::Sum,
-          QStringLiteral("总金额："),
-          {},
-          price},
-         {"g_xlh", QStringLiteral("串号"), 150}});
-    ui->cxGrid2View->setItemDelegate(new SaleStateDelegate(ui->cxGrid2View));
-    ui->cxGrid3View->setItemDelegate(new SaleStateDelegate(ui->cxGrid3View));
-    connect(m_pending, &ListModel::viewChanged, this, &TF_Spxs::refreshPendingFooters);
-    connect(m_pendingLines, &ListModel::viewChanged, this, &TF_Spxs::refreshPendingFooters);
+    const QList<ColumnSpec> pendingLineColumns{
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"g_name", QStringLiteral("商品名称"), 150},
+        {"gg_name", QStringLiteral("规格型号"), 80},
+        {"color_name", QStringLiteral("颜色"), 60},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"ls_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+        {"ls_lsj", QStringLiteral("零售价"), 80, kMoney, FooterKind::None, {}, {}, price},
+        {"ls_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, price},
+        {"ls_dzl", QStringLiteral("打折率"), 60, "0.0000", FooterKind::None, {}, {}, price},
+        {"ls_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+        {"ls_zcb",
+         QStringLiteral("总成本"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总成本："),
+         {},
+         cost},
+        {"ls_je", QStringLiteral("金额"), 80, kMoney, FooterKind::Sum, QStringLiteral("金额："), {}, price},
+        {"ls_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, price},
+        {"ls_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, price},
+        {"ls_taxje",
+         QStringLiteral("税额"),
+         80,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("税额："),
+         {},
+         price},
+        {"ls_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         price},
+        {"g_xlh", QStringLiteral("串号"), 150}};
+    buildPendingPage(pendingColumns, pendingLineColumns);
     buildMenus();
     buildLinks();
     addOnlinePayButton();
     installMoreCommands();
     InstallSearchKeyFilter(ui->tkhName);
     InstallSearchKeyFilter(ui->tKhKey);
-    InstallSearchKeyFilter(ui->tGhsName);
-    InstallSearchKeyFilter(ui->tchkKey);
+    InstallSearchKeyFilter(m_pendingCustomer);
     bindKeys(ui->btnSave, ui->btnExit);
     onClick(ui->btnAdd, &TF_Spxs::btnAddClick);
     onClick(ui->btnModi, &TF_Spxs::btnModiClick);
@@ -212,19 +204,6 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnKhOK, &TF_Spxs::btnKhOKClick);
     onClick(ui->btnKhAdd, &TF_Spxs::btnKhAddClick);
     onClick(ui->btnKhModi, &TF_Spxs::btnKhModiClick);
-    onClick(ui->btnSearch, &TF_Spxs::searchPending);
-    onClick(ui->btnShAdd, &TF_Spxs::btnShAddClick);
-    onClick(ui->btnShModi, &TF_Spxs::btnShModiClick);
-    onClick(ui->btnShDele, &TF_Spxs::btnShDeleClick);
-    onClick(ui->btnShCheck, &TF_Spxs::btnShCheckClick);
-    onClick(ui->btnShAll, &TF_Spxs::btnShAllClick);
-    onClick(ui->btnShPrint, &TF_Spxs::btnShPrintClick);
-    onClick(ui->btnShView, &TF_Spxs::btnShViewClick);
-    onClick(ui->btnShDelDoc, &TF_Spxs::btnShDelDocClick);
-    onClick(ui->btnShModiDate, &TF_Spxs::btnShModiDateClick);
-    onClick(ui->btnShExit, &TF_Spxs::btnExitClick);
-    onClick(ui->btnShExport, &TF_Spxs::btnShExportClick);
-    onClick(ui->btnShSerial, &TF_Spxs::btnShSerialClick);
     connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
     // A typed name is not a customer: the sale needs one picked from the panel.
     connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
@@ -233,10 +212,6 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     });
     connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
     connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->cxGrid2View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { setShspList(); }); });
-    connect(ui->cxGrid3View, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnShModiClick(); }); });
     connect(ui->tssje, &QLineEdit::textEdited, this, [] {});
 }
 
@@ -315,10 +290,6 @@ void TF_Spxs::FormActivate() {
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
     for (QWidget* w : std::initializer_list<QWidget*>{ui->tfpno, ui->tfpje, ui->lblFpno, ui->lblFpje})
         w->setVisible(invoice);
-    ui->btnShAll->setEnabled(HasRight("xsgl", 7));
-    ui->btnShPrint->setEnabled(canSeeSalesPrice());
-    ui->btnShCheck->setEnabled(HasRight("xsgl", 7));
-    ui->btnShModiDate->setEnabled(SysParams().CanChangeDocDate);
     ui->tyfje->setVisible(canSeeSalesPrice());
     ui->tssje->setVisible(canSeeSalesPrice());
     activateLinks();
@@ -326,8 +297,7 @@ void TF_Spxs::FormActivate() {
 
     newDocument(date);
     setLineColumns(lines().columns());
-    ApplyColumnRules(ui->cxGrid2View, *m_pending);
-    ApplyColumnRules(ui->cxGrid3View, *m_pendingLines);
+    m_pendingPage->activate();
     searchPending();
     ui->tBarcode->setFocus();
 }
@@ -366,13 +336,12 @@ void TF_Spxs::updateBottomJe() {
 SalesContext TF_Spxs::context() {
     SalesContext c;
     if (session().SubModuleCode == QLatin1String("spxssh")) {
-        const int r = ui->cxGrid2View->currentIndex().row();
-        if (r < 0 || r >= m_pending->rowCount()) return c;
-        c.pendingHeaderId = m_pending->value(r, "id").toLongLong();
-        c.docNo = m_pending->text(r, "gl_djh");
-        c.warehouseSn = m_pending->text(r, "ck_sn");
-        c.customerSn = m_pending->text(r, "kh_sn");
-        c.date = m_pending->text(r, "ls_xsrq");
+        if (m_pendingPage->currentRow() < 0) return c;
+        c.pendingHeaderId = m_pendingPage->currentId();
+        c.docNo = m_pendingPage->currentNo();
+        c.warehouseSn = m_pendingPage->currentText("ck_sn");
+        c.customerSn = m_pendingPage->currentText("kh_sn");
+        c.date = m_pendingPage->currentText("ls_xsrq");
         return c;
     }
     c.docNo = docNo();
@@ -596,15 +565,10 @@ bool TF_Spxs::functionKey(int key) {
         if (ui->cxPage->currentIndex() == 0)
             ui->btnAdd->click();
         else
-            ui->btnSearch->click();
+            m_pendingPage->search();
         return true;
     }
     return false;
-}
-
-void TF_Spxs::refreshPendingFooters() {
-    ui->lblFooter2->setText(GridFooterText(*m_pending));
-    ui->lblFooter3->setText(GridFooterText(*m_pendingLines));
 }
 
 void TF_Spxs::toggleBarcodePanel() {
@@ -619,6 +583,11 @@ void TF_Spxs::buildMenus() {
     const auto item = [this](QMenu* m, const QString& text, void (TF_Spxs::*slot)()) {
         QAction* a = m->addAction(text);
         connect(a, &QAction::triggered, this, [this, slot] { Guard([&] { (this->*slot)(); }); });
+        return a;
+    };
+    const auto page = [this](QMenu* m, const QString& text, void (TPendingPage::*action)()) {
+        QAction* a = m->addAction(text);
+        connect(a, &QAction::triggered, this, [this, action] { Guard([&] { (m_pendingPage->*action)(); }); });
         return a;
     };
     const auto popupOn = [this](QTableView* grid, QMenu* menu) {
@@ -645,32 +614,17 @@ void TF_Spxs::buildMenus() {
     });
     popupOn(ui->cxGrid1View, m_entryMenu);
 
-    m_pendingMenu = new QMenu(this);
-    QAction* check = item(m_pendingMenu, QStringLiteral("单据审核(&W)"), &TF_Spxs::btnShCheckClick);
-    item(m_pendingMenu, QStringLiteral("查看单据(&X)"), &TF_Spxs::btnShViewClick);
-    item(m_pendingMenu, QStringLiteral("删除单据(&Y)"), &TF_Spxs::btnShDelDocClick);
-    QAction* date = item(m_pendingMenu, QStringLiteral("更改日期(&Z)"), &TF_Spxs::btnShModiDateClick);
-    item(m_pendingMenu, QStringLiteral("导出Excel表(&E)"), &TF_Spxs::btnShExportClick);
-    connect(m_pendingMenu, &QMenu::aboutToShow, this, [check, date] {
-        check->setEnabled(HasRight("xsgl", 7));
-        date->setEnabled(SysParams().CanChangeDocDate);
-    });
-    // The list's commands concern one sale: without rows there is nothing to offer.
-    ui->cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (m_pending->rowCount() > 0) m_pendingMenu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
-    });
-
     m_pendingLinesMenu = new QMenu(this);
     QList<QAction*> lineItems{
-        item(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), &TF_Spxs::btnShAddClick),
-        item(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), &TF_Spxs::btnShModiClick),
-        item(m_pendingLinesMenu, QStringLiteral("删除商品(&Z)"), &TF_Spxs::btnShDeleClick)};
-    connect(m_pendingLinesMenu, &QMenu::aboutToShow, this, [this, lineItems] {
+        page(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), &TPendingPage::addLine),
+        page(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), &TPendingPage::changeLine),
+        page(m_pendingLinesMenu, QStringLiteral("删除商品(&Z)"), &TPendingPage::deleteLine)};
+    const QPushButton* add = m_pendingPage->findChild<QPushButton*>("btnShAdd");
+    connect(m_pendingLinesMenu, &QMenu::aboutToShow, this, [add, lineItems] {
         for (QAction* a : lineItems)
-            a->setEnabled(ui->btnShAdd->isEnabled());
+            a->setEnabled(add->isEnabled());
     });
-    popupOn(ui->cxGrid3View, m_pendingLinesMenu);
+    popupOn(m_pendingPage->linesGrid(), m_pendingLinesMenu);
 }
 
 QColor SaleStateDelegate::textColour(const QModelIndex& index) const {
@@ -687,143 +641,102 @@ void SaleStateDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 
 // ---- pending page ----
 
+void TF_Spxs::buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns) {
+    PendingPageSpec s;
+    s.kind = QStringLiteral("XS");
+    s.docColumns = columns;
+    s.lineColumns = lineColumns;
+    s.keyCaption = QStringLiteral("请输入单据相关信息进行查询：");
+    s.listTitle = QStringLiteral("销售审核单据清单");
+    s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"ls_xsrq", QStringLiteral("开单日期")},
+                     {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库")},
+                     {"ls_yfje", QStringLiteral("应收金额")}, {"ls_sfje", QStringLiteral("实收金额")},
+                     {"u_name", QStringLiteral("经办人")},    {"a_name", QStringLiteral("操作员")},
+                     {"gl_djh2", QStringLiteral("原始单号")}};
+    s.listMoney = {"ls_yfje", "ls_sfje"};
+    s.moneyFormat = kMoney;
+    s.objectNames = {{"btnShSerials", "btnShSerial"}};
+    using Action = PendingPageSpec::Action;
+    s.menu = {{Action::Approve, QStringLiteral("单据审核(&W)")},
+              {Action::View, QStringLiteral("查看单据(&X)")},
+              {Action::DeleteDoc, QStringLiteral("删除单据(&Y)")},
+              {Action::Redate, QStringLiteral("更改日期(&Z)")},
+              {Action::Export, QStringLiteral("导出Excel表(&E)")}};
+
+    PendingPageHooks h;
+    h.list = [this](const QString& key) { return PendingSales(m_pendingCustomer->text(), key); };
+    h.lines = [](qint64 id, const QString&) { return PendingLines(id); };
+    h.approveDialog = [this](int row) {
+        // Created for each use and destroyed after it.
+        TF_Spxs_Check check(this);
+        check.setSale(m_pendingPage->list(), row);
+        Modal().run(check);
+    };
+    // The approval itself refuses what a stocktake holds back.
+    h.approve = [this](int row) { return CheckDj(m_pendingPage->list().text(row, "gl_djh")); };
+    h.deleteDoc = DeletePendingSale;
+    h.redateDialog = [this](int row) {
+        TF_ModiDateXs& dlg = WindowRegistry::get<TF_ModiDateXs>();
+        dlg.setSale(m_pendingPage->list(), row);
+        Modal().run(dlg);
+    };
+    h.view = [this](qint64 id) {
+        // The preview closing does not reset the entry page.
+        m_printReturn = QStringLiteral("1");
+        PreviewStoredDoc(PendingDocNo(id), this);
+        m_printReturn = QStringLiteral("0");
+    };
+    h.addLine = [](qint64) {
+        session().SubModuleCode = QStringLiteral("spxssh");
+        WindowRegistry::showModal<TF_Spxs_Add>();
+        session().SubModuleCode = QStringLiteral("spxs");
+    };
+    h.changeLine = [this](qint64, int r) {
+        const ListModel& lines = m_pendingPage->lines();
+        session().ModuleCode = QStringLiteral("spxs_modish");
+        session().SubModuleCode = QStringLiteral("spxssh");
+        editLine(LineMode::Pending, lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
+        session().SubModuleCode = QStringLiteral("spxs");
+    };
+    h.deleteLine = DeletePendingLine;
+    h.linesChanged = UpdatePendingAmounts;
+    h.focused = [this](int r) {
+        if (m_lblShKh) m_lblShKh->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "kh_name"));
+    };
+    h.canApprove = [] { return HasRight("xsgl", 7); };
+    h.canPrintList = [] { return canSeeSalesPrice(); };
+
+    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
+    m_pendingPage->setObjectName("pagePending");
+    ui->layout_26->addWidget(m_pendingPage);
+    m_pendingPage->grid()->setItemDelegate(new SaleStateDelegate(m_pendingPage->grid()));
+    m_pendingPage->linesGrid()->setItemDelegate(new SaleStateDelegate(m_pendingPage->linesGrid()));
+    // The customer filter before the search box, the focused sale's customer over its lines.
+    m_pendingCustomer = new QLineEdit(m_pendingPage);
+    m_pendingCustomer->setObjectName("tGhsName");
+    m_pendingPage->filterBar()->insertWidget(0, new QLabel(QStringLiteral("客户名称："), m_pendingPage));
+    m_pendingPage->filterBar()->insertWidget(1, m_pendingCustomer);
+    m_lblShKh = new QLabel(m_pendingPage);
+    m_lblShKh->setObjectName("lblShKh");
+    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("客户名称："), m_pendingPage));
+    m_pendingPage->linesBar()->insertWidget(1, m_lblShKh);
+}
+
 void TF_Spxs::searchPending() {
-    QSqlQuery q = PendingSales(ui->tGhsName->text(), ui->tchkKey->text());
-    m_pending->load(q);
-    if (m_pending->rowCount() > 0) ui->cxGrid2View->setCurrentIndex(m_pending->index(0, 1));
-    setShspList();
+    m_pendingPage->search();
 }
 
 qint64 TF_Spxs::currentPendingId() const {
-    const int r = ui->cxGrid2View->currentIndex().row();
-    if (m_pending->rowCount() == 0) return 0;
-    return m_pending->value(r >= 0 ? r : 0, "id").toLongLong();
+    return m_pendingPage->currentId();
 }
 
 void TF_Spxs::setShspList() {
-    const qint64 id = currentPendingId();
-    if (id == 0) {
-        ui->lblShKh->clear();
-        m_pendingLines->clearRows();
-        for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
-            b->setEnabled(false);
-        return;
-    }
-    QSqlQuery q = PendingLines(id);
-    m_pendingLines->load(q);
-    const int r = std::max(0, ui->cxGrid2View->currentIndex().row());
-    ui->lblShKh->setText(m_pending->text(r, "kh_name"));
-    const bool any = m_pendingLines->rowCount() > 0;
-    for (QWidget* b : std::initializer_list<QWidget*>{ui->btnShAdd, ui->btnShModi, ui->btnShDele})
-        b->setEnabled(any);
-    if (any && !ui->cxGrid3View->currentIndex().isValid())
-        ui->cxGrid3View->setCurrentIndex(m_pendingLines->index(0, 1));
+    m_pendingPage->showFocusedLines();
 }
 
 void TF_Spxs::updateCheckShdjYfje() {
     const qint64 id = currentPendingId();
     if (id == 0) return;
     UpdatePendingAmounts(id);
-    const QString no = PendingDocNo(id);
-    searchPending();
-    const int r = m_pending->find("id", QString::number(id));
-    if (r >= 0) ui->cxGrid2View->setCurrentIndex(m_pending->index(r, 1));
-    setShspList();
-}
-
-void TF_Spxs::btnShAddClick() {
-    if (currentPendingId() == 0) return;
-    session().SubModuleCode = QStringLiteral("spxssh");
-    WindowRegistry::showModal<TF_Spxs_Add>();
-    session().SubModuleCode = QStringLiteral("spxs");
-    updateCheckShdjYfje();
-}
-
-void TF_Spxs::btnShModiClick() {
-    if (m_pendingLines->rowCount() == 0) return;
-    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
-    session().ModuleCode = QStringLiteral("spxs_modish");
-    session().SubModuleCode = QStringLiteral("spxssh");
-    editLine(LineMode::Pending, m_pendingLines->value(r, "id").toLongLong(), m_pendingLines->text(r, "g_sn"));
-    session().SubModuleCode = QStringLiteral("spxs");
-    updateCheckShdjYfje();
-}
-
-void TF_Spxs::btnShDeleClick() {
-    if (m_pendingLines->rowCount() == 0 || !AskYesNo(kDeleteLineText)) return;
-    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
-    const qint64 id = currentPendingId();
-    if (DeletePendingLine(id, m_pendingLines->value(r, "id").toLongLong()))
-        searchPending();
-    else
-        updateCheckShdjYfje();
-}
-
-void TF_Spxs::btnShCheckClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !HasRight("xsgl", 7)) return;
-    const int r = std::max(0, ui->cxGrid2View->currentIndex().row());
-    if (!StocktakeAllowsApproval(m_pending->text(r, "gl_djh"), m_pending->text(r, "ls_xsrq"))) return;
-    {
-        // Created for each use and destroyed after it.
-        TF_Spxs_Check check(this);
-        check.setSale(*m_pending, r);
-        Modal().run(check);
-    }
-    searchPending();
-}
-
-void TF_Spxs::btnShAllClick() {
-    if (m_pending->rowCount() == 0 || !HasRight("xsgl", 7)) return;
-    // The approval itself refuses what a stocktake holds back.
-    ApproveEveryListed(*m_pending, [this](int r) { return CheckDj(m_pending->text(r, "gl_djh")); });
-    searchPending();
-}
-
-void TF_Spxs::btnShViewClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0) return;
-    m_printReturn = QStringLiteral("1");
-    PreviewStoredDoc(PendingDocNo(id), this);
-    m_printReturn = QStringLiteral("0");
-}
-
-void TF_Spxs::btnShDelDocClick() {
-    if (deletePendingDocument(currentPendingId(), DeletePendingSale)) searchPending();
-}
-
-void TF_Spxs::btnShExportClick() {
-    if (m_pending->rowCount() == 0) return;
-    ExportGrid(this, ui->cxGrid2View, *m_pending);
-}
-
-void TF_Spxs::btnShPrintClick() {
-    if (m_pending->rowCount() == 0) return;
-    PendingListReport(*m_pending, *ui->cxGrid2View, QStringLiteral("销售审核单据清单"),
-                      {{"gl_djh", QStringLiteral("单据号")},
-                       {"ls_xsrq", QStringLiteral("开单日期")},
-                       {"kh_name", QStringLiteral("客户名称")},
-                       {"ck_name", QStringLiteral("仓库")},
-                       {"ls_yfje", QStringLiteral("应收金额")},
-                       {"ls_sfje", QStringLiteral("实收金额")},
-                       {"u_name", QStringLiteral("经办人")},
-                       {"a_name", QStringLiteral("操作员")},
-                       {"gl_djh2", QStringLiteral("原始单号")}},
-                      {"ls_yfje", "ls_sfje"}, kMoney)
-        .preview(this);
-}
-
-void TF_Spxs::btnShSerialClick() {
-    if (m_pendingLines->rowCount() == 0) return;
-    const int r = std::max(0, ui->cxGrid3View->currentIndex().row());
-    OpenLineSerials(m_pendingLines->text(r, "g_sn"), m_pendingLines->text(r, "g_xlh"));
-}
-
-void TF_Spxs::btnShModiDateClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !SysParams().CanChangeDocDate) return;
-    TF_ModiDateXs& dlg = WindowRegistry::get<TF_ModiDateXs>();
-    dlg.setSale(*m_pending, std::max(0, ui->cxGrid2View->currentIndex().row()));
-    Modal().run(dlg);
-    searchPending();
+    m_pendingPage->searchKeeping(id);
 }

@@ -3,6 +3,7 @@
 #include "core/spxs.h"
 #include "core/spxs_sele.h"
 #include "docwindow.h"
+#include "pendingpage.h"
 #include "picklists.h"
 #include <QStyledItemDelegate>
 
@@ -11,6 +12,7 @@ class TF_Spxs;
 }
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QMenu;
 class QPushButton;
@@ -54,14 +56,14 @@ public:
     void setShspList();
     void updateCheckShdjYfje();
     qint64 currentPendingId() const;
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList() { return m_pendingPage->list(); }
+    ListModel& pendingLines() { return m_pendingPage->lines(); }
     // The variables of a print of the sale on the entry page.
     QList<QPair<QString, QString>> entryPrintVariables() const;
     // The right-click menus of the entry grid, the pending list and the pending lines; their
     // entries are enabled as they are about to show.
     QMenu* entryMenu() const { return m_entryMenu; }
-    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* pendingMenu() const { return m_pendingPage->menu(); }
     QMenu* pendingLinesMenu() const { return m_pendingLinesMenu; }
     // The menu of "导入、导出".
     QMenu* importExportMenu() const { return m_importMenu; }
@@ -94,21 +96,10 @@ private:
     void btnKhModiClick();
     void reloadCustomers();
     void searchPending();
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShCheckClick();
-    void btnShAllClick();
-    void btnShViewClick();
-    void btnShDelDocClick();
-    void btnShModiDateClick();
-    void btnShExportClick();
-    void btnShPrintClick();
-    void btnShSerialClick();
+    void buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns);
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
     void buildMenus();
     void toggleBarcodePanel();
-    void refreshPendingFooters();
     // The doors to the neighbouring dialogs (spxs_links.cpp).
     void buildLinks();
     void activateLinks();
@@ -126,11 +117,11 @@ private:
     void exportLines();
 
     Ui::TF_Spxs* ui;
-    ListModel* m_pending;
-    ListModel* m_pendingLines;
     ListModel* m_customers;
     QMenu* m_entryMenu = nullptr;
-    QMenu* m_pendingMenu = nullptr;
+    TPendingPage* m_pendingPage = nullptr;
+    QLineEdit* m_pendingCustomer = nullptr;
+    QLabel* m_lblShKh = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;
     QMenu* m_importMenu = nullptr;
     QString m_printReturn = QStringLiteral("0");

@@ -10,6 +10,7 @@
 #include "spxs.h"
 #include "ui_spxs.h"
 #include "user.h"
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -46,7 +47,8 @@ void TF_Spxs::buildLinks() {
 
     // The pending sale's contract (the lines' serials have the form's "查看串号").
     m_btnShHt = makeButton(this, "btnShHt", QStringLiteral("查看合同"));
-    ui->layout_33->insertWidget(ui->layout_33->indexOf(ui->btnShPrint), m_btnShHt);
+    QBoxLayout* buttons = m_pendingPage->buttonsBar();
+    buttons->insertWidget(buttons->indexOf(m_pendingPage->findChild<QPushButton*>("btnShPrint")), m_btnShHt);
     onClick(m_btnShHt, &TF_Spxs::btnShHtClick);
 }
 
@@ -83,10 +85,8 @@ void TF_Spxs::btnHtClick() {
 }
 
 void TF_Spxs::btnShHtClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0) return;
-    const int r = std::max(0, ui->cxGrid2View->currentIndex().row());
-    const QString contract = m_pending->text(r, "ht_sn").trimmed();
+    if (currentPendingId() == 0) return;
+    const QString contract = m_pendingPage->currentText("ht_sn").trimmed();
     if (contract.isEmpty()) return;
     Session& s = session();
     s.ContextCode = contract;

@@ -41,7 +41,9 @@ QPushButton* newButton(QWidget* anchor, const QString& name, const QString& text
 
 void TF_Spxs::installMoreCommands() {
     onClick(newButton(ui->btnAdd, "btnZp", QStringLiteral("添加赠品")), &TF_Spxs::btnZpClick);
-    onClick(newButton(ui->btnShAdd, "btnShZp", QStringLiteral("添加赠品")), &TF_Spxs::btnShZpClick);
+    onClick(
+        newButton(m_pendingPage->findChild<QPushButton*>("btnShAdd"), "btnShZp", QStringLiteral("添加赠品")),
+        &TF_Spxs::btnShZpClick);
     QPushButton* io = newButton(ui->btnPreview, "btnImport", QStringLiteral("导入、导出"));
     m_importMenu = new QMenu(this);
     QAction* imp = m_importMenu->addAction(QStringLiteral("从Excel导入商品销售单(&E)"));

@@ -1,22 +1,17 @@
 #include "xsth.h"
-#include "approveall.h"
 #include "clock.h"
 #include "core/pendingdocs.h"
 #include "core/spxs.h"
 #include "defaults.h"
-#include "docdate.h"
 #include "docreport.h"
 #include "formkit.h"
 #include "khgl.h"
-#include "listreport.h"
 #include "menuregistry.h"
-#include "modidate.h"
 #include "picklists.h"
 #include "rights.h"
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
-#include "stocktakeguard.h"
 #include "uikit.h"
 #include "user.h"
 #include "xsth_add.h"
@@ -43,8 +38,7 @@ const QStringList kCustomerSearch{"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lx
 } // namespace
 
 TF_Xsth::TF_Xsth(QWidget* parent)
-    : TDocumentWindow(parent), m_customers(new ListModel(this)), m_pending(new ListModel(this)),
-      m_pendingLines(new ListModel(this)), m_pendingCustomers(new ListModel(this)) {
+    : TDocumentWindow(parent), m_pendingCustomers(new ListModel(this)), m_customers(new ListModel(this)) {
     setObjectName("TF_Xsth");
     setWindowTitle(QStringLiteral("顾客退货"));
     build();
@@ -197,19 +191,14 @@ void TF_Xsth::build() {
     ev->addLayout(eb);
 
     // ---- pending page ----
-    auto* pending = new QWidget;
-    m_pages->addTab(pending, QStringLiteral("待审核退货单"));
-    auto* pv = new QVBoxLayout(pending);
-    auto* pf = new QHBoxLayout;
+    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), m_pages);
+    m_pendingPage->setObjectName("pagePending");
+    m_pages->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
+    // The customer filter before the search box, its panel under the search row.
+    QWidget* pending = m_pendingPage;
     m_pendingCustomer = edit(pending, "tGhsName");
-    m_pendingKey = edit(pending, "tchkKey");
-    QPushButton* search = button(pending, "btnSearch", QStringLiteral("查询(F2)"));
-    pf->addWidget(label(pending, QStringLiteral("客户：")));
-    pf->addWidget(m_pendingCustomer);
-    pf->addWidget(label(pending, QStringLiteral("关键字：")));
-    pf->addWidget(m_pendingKey);
-    pf->addWidget(search);
-    pv->addLayout(pf);
+    m_pendingPage->filterBar()->insertWidget(0, label(pending, QStringLiteral("客户：")));
+    m_pendingPage->filterBar()->insertWidget(1, m_pendingCustomer);
     m_pendingPanel = named<QWidget>(pending, "pnlShKh");
     auto* ppv = new QVBoxLayout(m_pendingPanel);
     auto* allCustomers = named<QCheckBox>(m_pendingPanel, "chkAllKh");
@@ -228,7 +217,7 @@ void TF_Xsth::build() {
     ppb->addWidget(shKhExit);
     ppv->addLayout(ppb);
     m_pendingPanel->hide();
-    pv->addWidget(m_pendingPanel);
+    m_pendingPage->panels()->addWidget(m_pendingPanel);
     onClick(shKhOK, &TF_Xsth::pendingCustomerOK);
     connect(shKhExit, &QPushButton::clicked, m_pendingPanel, &QWidget::hide);
     connect(m_pendingCustomerGrid, &QTableView::doubleClicked, this,
@@ -245,85 +234,9 @@ void TF_Xsth::build() {
         m_pendingPanel->hide();
         Guard([this] { searchPending(); });
     });
-    m_pendingGrid =
-        grid(pending, "cxGrid2View", m_pending,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"th_xsrq", QStringLiteral("开单日期"), 90},
-              {"kh_name", QStringLiteral("客户名称"), 140},
-              {"ck_name", QStringLiteral("仓库名称"), 90},
-              {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-              {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-              {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-              {"th_jsfs", QStringLiteral("结算方式"), 70},
-              {"u_name", QStringLiteral("经办人"), 70},
-              {"a_name", QStringLiteral("操作员"), 70},
-              {"th_note", QStringLiteral("备注"), 120}});
-    pv->addWidget(m_pendingGrid);
-    m_footer2 = label(pending, QString(), "lblFooter2");
-    pv->addWidget(m_footer2);
-    const auto cost = [] { return SysParams().CanSeeCostPrice; };
-    m_pendingLinesGrid =
-        grid(pending, "cxGrid3View", m_pendingLines,
-             {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-              {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"g_name", QStringLiteral("商品名称"), 150},
-              {"gg_name", QStringLiteral("规格型号"), 80},
-              {"color_name", QStringLiteral("颜色"), 60},
-              {"dw_name", QStringLiteral("单位"), 50},
-              {"th_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-              {"th_lsj", QStringLiteral("零售价"), 80, kMoney, FooterKind::None, {}, {}, retail},
-              {"th_dj", QStringLiteral("退货单价"), 80, kMoney, FooterKind::None, {}, {}, price},
-              {"th_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-              {"th_zcb", QStringLiteral("总成本"), 90, kMoney, FooterKind::None, {}, {}, cost},
-              {"th_zje",
-               QStringLiteral("总金额"),
-               90,
-               kMoney,
-               FooterKind::Sum,
-               QStringLiteral("总金额："),
-               {},
-               price},
-              {"g_xlh", QStringLiteral("串号"), 150}});
-    pv->addWidget(m_pendingLinesGrid);
-    m_footer3 = label(pending, QString(), "lblFooter3");
-    pv->addWidget(m_footer3);
-    pv->addWidget(label(
-        pending, QStringLiteral("说明：\n“待审核”的退货单不会使库存变化，\n不影响帐务，且允许修改。“已审核”"
-                                "的单据会影响\n帐务，且不允许修改。")));
-    auto* pb = new QHBoxLayout;
-    QPushButton* view = button(pending, "btnShView", QStringLiteral("查看单据"));
-    QPushButton* delDoc = button(pending, "btnShDelDoc", QStringLiteral("删除单据"));
-    m_btnShAll = button(pending, "btnShAll", QStringLiteral("审核全部"));
-    m_btnShCheck = button(pending, "btnShCheck", QStringLiteral("审核单据"));
-    QPushButton* exportBtn = button(pending, "btnShExport", QStringLiteral("导出"));
-    m_btnShModiDate = button(pending, "btnShModiDate", QStringLiteral("更改日期"));
-    m_btnShPrint = button(pending, "btnShPrint", QStringLiteral("打印"));
-    m_btnShAdd = button(pending, "btnShAdd", QStringLiteral("新增商品"));
-    m_btnShModi = button(pending, "btnShModi", QStringLiteral("修改商品"));
-    m_btnShDele = button(pending, "btnShDele", QStringLiteral("删除商品"));
-    QPushButton* shExit = button(pending, "btnShExit", QStringLiteral("退出"));
-    QPushButton* serials = button(pending, "btnShSerials", QStringLiteral("查看串号"));
-    serials->setFlat(true);
-    connect(serials, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            const int r = currentRow(m_pendingLinesGrid, *m_pendingLines);
-            if (r < 0) return;
-            Session& s = session();
-            s.HandOverValue = m_pendingLines->text(r, "g_xlh");
-            s.PickedKey = m_pendingLines->text(r, "g_sn");
-            OpenMenuWindow(QStringLiteral("TF_Ckxlh"));
-            s.HandOverValue.clear();
-            s.PickedKey.clear();
-        });
-    });
-    pv->addWidget(serials);
-    for (QPushButton* b :
-         {view, delDoc, m_btnShAll, m_btnShCheck, exportBtn, m_btnShAdd, m_btnShModi, m_btnShDele, shExit})
-        pb->addWidget(b);
-    pv->addLayout(pb);
+    m_pendingPage->searchWhenShownIn(m_pages);
 
-    for (QLineEdit* e : {m_customer, m_customerKey, m_pendingCustomer, m_pendingKey})
+    for (QLineEdit* e : {m_customer, m_customerKey, m_pendingCustomer})
         InstallSearchKeyFilter(e);
     bindKeys(m_btnSave, exit);
     onClick(add, &TF_Xsth::btnAddClick);
@@ -334,11 +247,8 @@ void TF_Xsth::build() {
     onTriggered(printMenu->addAction(QStringLiteral("打印单据(&W)")), &TF_Xsth::btnPrintClick);
     onTriggered(printMenu->addAction(QStringLiteral("预览单据(&X)")), &TF_Xsth::btnPreviewClick);
     m_btnPrint->setMenu(printMenu);
-    onClick(m_btnShModiDate, &TF_Xsth::btnShModiDateClick);
-    onClick(m_btnShPrint, &TF_Xsth::btnShPrintClick);
     onClick(m_btnSave, &TF_Xsth::btnSaveClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(shExit, &QPushButton::clicked, this, &QDialog::close);
     onClick(m_btnKh, &TF_Xsth::customerEdited);
     onClick(khOK, &TF_Xsth::btnKhOKClick);
     connect(khExit, &QPushButton::clicked, m_customerPanel, &QWidget::hide);
@@ -357,33 +267,6 @@ void TF_Xsth::build() {
             [this](const QString& t) { m_customers->setSearch(t, kCustomerSearch); });
     connect(m_customerGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    onClick(search, &TF_Xsth::searchPending);
-    onClick(view, &TF_Xsth::btnShViewClick);
-    onClick(delDoc, &TF_Xsth::btnShDelDocClick);
-    onClick(m_btnShAll, &TF_Xsth::btnShAllClick);
-    onClick(m_btnShCheck, &TF_Xsth::btnShCheckClick);
-    onClick(exportBtn, &TF_Xsth::btnShExportClick);
-    onClick(m_btnShAdd, &TF_Xsth::btnShAddClick);
-    onClick(m_btnShModi, &TF_Xsth::btnShModiClick);
-    onClick(m_btnShDele, &TF_Xsth::btnShDeleClick);
-    // Right-click menus: the pending list's (while it has rows) and the entry grid's.
-    auto* pendingMenu = new QMenu(this);
-    pendingMenu->setObjectName("popupPending");
-    QAction* check = pendingMenu->addAction(QStringLiteral("审核单据(&W)"));
-    onTriggered(check, &TF_Xsth::btnShCheckClick);
-    onTriggered(pendingMenu->addAction(QStringLiteral("查看单据(&X)")), &TF_Xsth::btnShViewClick);
-    onTriggered(pendingMenu->addAction(QStringLiteral("删除单据(&Y)")), &TF_Xsth::btnShDelDocClick);
-    QAction* redate = pendingMenu->addAction(QStringLiteral("更改日期(&Z)"));
-    onTriggered(redate, &TF_Xsth::btnShModiDateClick);
-    onTriggered(pendingMenu->addAction(QStringLiteral("导出Excel表(&E)")), &TF_Xsth::btnShExportClick);
-    connect(pendingMenu, &QMenu::aboutToShow, this, [check, redate] {
-        check->setEnabled(HasRight("xsgl", 8));
-        redate->setEnabled(SysParams().CanChangeDocDate);
-    });
-    m_pendingGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pendingGrid, &QWidget::customContextMenuRequested, this, [this, pendingMenu](const QPoint& p) {
-        if (m_pending->rowCount() > 0) pendingMenu->popup(m_pendingGrid->viewport()->mapToGlobal(p));
-    });
     auto* entryMenu = new QMenu(this);
     entryMenu->setObjectName("popupEntry");
     onTriggered(entryMenu->addAction(QStringLiteral("增加商品(&W)")), &TF_Xsth::btnAddClick);
@@ -402,16 +285,6 @@ void TF_Xsth::build() {
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, entryMenu](const QPoint& p) { entryMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
-    connect(m_pendingGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { setShspList(); }); });
-    connect(m_pendingLinesGrid, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnShModiClick(); }); });
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i == 1) Guard([this] { searchPending(); });
-    });
-    connect(m_pending, &ListModel::viewChanged, this, [this] { m_footer2->setText(footerOf(*m_pending)); });
-    connect(m_pendingLines, &ListModel::viewChanged, this,
-            [this] { m_footer3->setText(footerOf(*m_pendingLines)); });
 }
 
 void TF_Xsth::fillLists() {
@@ -465,15 +338,10 @@ void TF_Xsth::FormActivate() {
              m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"), findChild<QLabel*>("lblFpje")})
         w->setVisible(invoice);
     findChild<QPushButton*>("btnKhModi")->setVisible(HasRight("qtcz", 3));
-    m_btnShAll->setEnabled(HasRight("xsgl", 8));
-    m_btnShCheck->setEnabled(HasRight("xsgl", 8));
-    m_btnShModiDate->setEnabled(SysParams().CanChangeDocDate);
-    m_btnShPrint->setEnabled(canSeeSalesPrice());
     m_due->setVisible(canSeeSalesPrice());
     m_refund->setVisible(canSeeSalesPrice());
     setLineColumns(lines().columns());
-    applyColumns(m_pendingGrid, *m_pending);
-    applyColumns(m_pendingLinesGrid, *m_pendingLines);
+    m_pendingPage->activate();
 }
 
 QSqlQuery TF_Xsth::entryLines(const QString& docNo) {
@@ -497,13 +365,12 @@ void TF_Xsth::linesChanged() {
 ReturnContext TF_Xsth::context() {
     ReturnContext c;
     if (session().SubModuleCode == QLatin1String("xsthsh")) {
-        const int r = currentRow(m_pendingGrid, *m_pending);
-        if (r < 0) return c;
-        c.pendingHeaderId = m_pending->value(r, "id").toLongLong();
-        c.docNo = m_pending->text(r, "gl_djh");
-        c.warehouseSn = m_pending->text(r, "ck_sn");
-        c.customerSn = m_pending->text(r, "kh_sn");
-        c.date = m_pending->text(r, "th_xsrq");
+        if (m_pendingPage->currentRow() < 0) return c;
+        c.pendingHeaderId = m_pendingPage->currentId();
+        c.docNo = m_pendingPage->currentNo();
+        c.warehouseSn = m_pendingPage->currentText("ck_sn");
+        c.customerSn = m_pendingPage->currentText("kh_sn");
+        c.date = m_pendingPage->currentText("th_xsrq");
         return c;
     }
     c.docNo = docNo();
@@ -672,44 +539,6 @@ void TF_Xsth::btnPrintClick() {
     ShowEntryDocReport(this, SysParams().SalesReturnTemplate, entryPrintVariables(), docNo(), "XT", false);
 }
 
-void TF_Xsth::btnShModiDateClick() {
-    const int r = currentRow(m_pendingGrid, *m_pending);
-    if (r < 0 || !SysParams().CanChangeDocDate) return;
-    const QString no = m_pending->text(r, "gl_djh");
-    RedateDocument(no,
-                   QDate::fromString(m_pending->text(r, "th_xsrq").left(10), QStringLiteral("yyyy-MM-dd")),
-                   [&no](const QString& newNo, const QDate& newDate) { MoveDocToDate(no, newNo, newDate); });
-    searchPending();
-}
-
-void TF_Xsth::btnShPrintClick() {
-    if (m_pending->rowCount() == 0) return;
-    ListReportSpec spec;
-    spec.title = QStringLiteral("销售退货待审核单据清单");
-    spec.headerLines = {QStringLiteral("打印时间：") + NowText()};
-    const QList<QPair<QString, QString>> cols = {
-        {"gl_djh", QStringLiteral("单据号")},    {"th_xsrq", QStringLiteral("开单日期")},
-        {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库名称")},
-        {"th_yfje", QStringLiteral("应付金额")}, {"th_sfje", QStringLiteral("实付金额")},
-        {"wfje", QStringLiteral("欠款金额")},    {"u_name", QStringLiteral("经办人")},
-        {"a_name", QStringLiteral("操作员")},    {"th_note", QStringLiteral("备注")}};
-    QList<int> columns, widths;
-    for (const auto& c : cols) {
-        const int i = m_pending->columnOf(c.first);
-        columns << i;
-        widths << m_pendingGrid->columnWidth(i);
-        ListReportColumn col;
-        col.caption = c.second;
-        if (c.first == QLatin1String("th_yfje") || c.first == QLatin1String("th_sfje")) {
-            col.align = HAlign::Right;
-            col.footer = FormatNumber(m_pending->sum(c.first), kMoney);
-        }
-        spec.columns << col;
-    }
-    spec.columns[0].footer = QStringLiteral("合计");
-    ListReportFromModel(*m_pending, columns, widths, spec).preview(this);
-}
-
 bool TF_Xsth::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         const bool amount = watched == m_due || watched == m_refund;
@@ -770,6 +599,89 @@ bool TF_Xsth::functionKey(int key) {
     return false;
 }
 
+PendingPageSpec TF_Xsth::pendingSpec() {
+    const auto price = [] { return canSeeSalesPrice(); };
+    const auto retail = [] { return StrIsTrue(SysParam("cs_lsj")); };
+    const auto cost = [] { return SysParams().CanSeeCostPrice; };
+    PendingPageSpec s;
+    s.kind = QStringLiteral("XT");
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"th_xsrq", QStringLiteral("开单日期"), 90},
+        {"kh_name", QStringLiteral("客户名称"), 140},
+        {"ck_name", QStringLiteral("仓库名称"), 90},
+        {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
+        {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
+        {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, price},
+        {"th_jsfs", QStringLiteral("结算方式"), 70},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"th_note", QStringLiteral("备注"), 120}};
+    s.lineColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"g_name", QStringLiteral("商品名称"), 150},
+        {"gg_name", QStringLiteral("规格型号"), 80},
+        {"color_name", QStringLiteral("颜色"), 60},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"th_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, cost},
+        {"th_lsj", QStringLiteral("零售价"), 80, kMoney, FooterKind::None, {}, {}, retail},
+        {"th_dj", QStringLiteral("退货单价"), 80, kMoney, FooterKind::None, {}, {}, price},
+        {"th_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
+        {"th_zcb", QStringLiteral("总成本"), 90, kMoney, FooterKind::None, {}, {}, cost},
+        {"th_zje",
+         QStringLiteral("总金额"),
+         90,
+         kMoney,
+         FooterKind::Sum,
+         QStringLiteral("总金额："),
+         {},
+         price},
+        {"g_xlh", QStringLiteral("串号"), 150}};
+    s.note = QStringLiteral(
+        "说明：\n“待审核”的退货单不会使库存变化，\n不影响帐务，且允许修改。“已审核”的单据会影响\n"
+        "帐务，且不允许修改。");
+    s.listTitle = QStringLiteral("销售退货待审核单据清单");
+    s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"th_xsrq", QStringLiteral("开单日期")},
+                     {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库名称")},
+                     {"th_yfje", QStringLiteral("应付金额")}, {"th_sfje", QStringLiteral("实付金额")},
+                     {"wfje", QStringLiteral("欠款金额")},    {"u_name", QStringLiteral("经办人")},
+                     {"a_name", QStringLiteral("操作员")},    {"th_note", QStringLiteral("备注")}};
+    s.listMoney = {"th_yfje", "th_sfje"};
+    s.moneyFormat = kMoney;
+    return s;
+}
+
+PendingPageHooks TF_Xsth::pendingHooks() {
+    PendingPageHooks h;
+    h.list = [this](const QString& key) { return PendingReturns(m_pendingCustomer->text(), key); };
+    h.lines = [](qint64 id, const QString&) { return PendingReturnLines(id); };
+    h.approveDialog = [this](int row) {
+        // Created for each use and destroyed after it.
+        TF_Xsth_Check check(this);
+        check.setReturn(m_pendingPage->list(), row);
+        Modal().run(check);
+    };
+    h.deleteDoc = DeletePendingReturn;
+    h.addLine = [](qint64) {
+        session().SubModuleCode = QStringLiteral("xsthsh");
+        WindowRegistry::showModal<TF_Xsth_Add>();
+        session().SubModuleCode = QStringLiteral("xsth");
+    };
+    h.changeLine = [this](qint64, int r) {
+        session().ModuleCode = QStringLiteral("xsth_modish");
+        session().SubModuleCode = QStringLiteral("xsthsh");
+        const ListModel& lines = m_pendingPage->lines();
+        editLine(LineMode::Pending, lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
+        session().SubModuleCode = QStringLiteral("xsth");
+    };
+    h.deleteLine = DeletePendingReturnLine;
+    h.linesChanged = UpdatePendingReturnAmounts;
+    h.canPrintList = [] { return canSeeSalesPrice(); };
+    return h;
+}
+
 // ---- pending page ----
 
 void TF_Xsth::pendingCustomerOK() {
@@ -781,95 +693,5 @@ void TF_Xsth::pendingCustomerOK() {
 }
 
 void TF_Xsth::searchPending() {
-    QSqlQuery q = PendingReturns(m_pendingCustomer->text(), m_pendingKey->text());
-    m_pending->load(q);
-    if (m_pending->rowCount() > 0) m_pendingGrid->setCurrentIndex(m_pending->index(0, 1));
-    setShspList();
-}
-
-qint64 TF_Xsth::currentPendingId() const {
-    const int r = currentRow(m_pendingGrid, *m_pending);
-    return r < 0 ? 0 : m_pending->value(r, "id").toLongLong();
-}
-
-void TF_Xsth::setShspList() {
-    const qint64 id = currentPendingId();
-    if (id == 0) {
-        m_pendingLines->clearRows();
-    } else {
-        QSqlQuery q = PendingReturnLines(id);
-        m_pendingLines->load(q);
-    }
-    const bool any = m_pendingLines->rowCount() > 0;
-    for (QPushButton* b : {m_btnShAdd, m_btnShModi, m_btnShDele})
-        b->setEnabled(any);
-}
-
-void TF_Xsth::afterPendingChange() {
-    const qint64 id = currentPendingId();
-    if (id != 0) UpdatePendingReturnAmounts(id);
-    searchPending();
-    const int r = m_pending->find("id", QString::number(id));
-    if (r >= 0) m_pendingGrid->setCurrentIndex(m_pending->index(r, 1));
-    setShspList();
-}
-
-void TF_Xsth::btnShAddClick() {
-    if (currentPendingId() == 0) return;
-    session().SubModuleCode = QStringLiteral("xsthsh");
-    WindowRegistry::showModal<TF_Xsth_Add>();
-    session().SubModuleCode = QStringLiteral("xsth");
-    afterPendingChange();
-}
-
-void TF_Xsth::btnShModiClick() {
-    const int r = currentRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0) return;
-    session().ModuleCode = QStringLiteral("xsth_modish");
-    session().SubModuleCode = QStringLiteral("xsthsh");
-    editLine(LineMode::Pending, m_pendingLines->value(r, "id").toLongLong(), m_pendingLines->text(r, "g_sn"));
-    session().SubModuleCode = QStringLiteral("xsth");
-    afterPendingChange();
-}
-
-void TF_Xsth::btnShDeleClick() {
-    const int r = currentRow(m_pendingLinesGrid, *m_pendingLines);
-    if (r < 0 || !AskYesNo(kDeleteLineText)) return;
-    if (DeletePendingReturnLine(currentPendingId(), m_pendingLines->value(r, "id").toLongLong()))
-        searchPending();
-    else
-        afterPendingChange();
-}
-
-void TF_Xsth::btnShCheckClick() {
-    const int r = currentRow(m_pendingGrid, *m_pending);
-    if (r < 0 || !HasRight("xsgl", 8)) return;
-    if (!StocktakeAllowsApproval(m_pending->text(r, "gl_djh"), m_pending->text(r, "th_xsrq"))) return;
-    {
-        // Created for each use and destroyed after it.
-        TF_Xsth_Check check(this);
-        check.setReturn(*m_pending, r);
-        Modal().run(check);
-    }
-    searchPending();
-}
-
-void TF_Xsth::btnShAllClick() {
-    if (m_pending->rowCount() == 0 || !HasRight("xsgl", 8)) return;
-    // The approval itself refuses what a stocktake holds back.
-    ApproveEveryListed(*m_pending, [this](int r) { return ApproveReturn(m_pending->text(r, "gl_djh")); });
-    searchPending();
-}
-
-void TF_Xsth::btnShViewClick() {
-    const qint64 id = currentPendingId();
-    if (id != 0) PreviewStoredDoc(PendingReturnNo(id), this);
-}
-
-void TF_Xsth::btnShDelDocClick() {
-    if (deletePendingDocument(currentPendingId(), DeletePendingReturn)) searchPending();
-}
-
-void TF_Xsth::btnShExportClick() {
-    if (m_pending->rowCount() > 0) ExportGrid(this, m_pendingGrid, *m_pending);
+    m_pendingPage->search();
 }

@@ -3,6 +3,7 @@
 // returns.
 #include "core/xsth.h"
 #include "docwindow.h"
+#include "pendingpage.h"
 
 class QComboBox;
 class QLineEdit;
@@ -25,8 +26,8 @@ public:
 
     ReturnContext context();
     QString ownNumber() { return ownDocNo(); }
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList() { return m_pendingPage->list(); }
+    ListModel& pendingLines() { return m_pendingPage->lines(); }
     // A whole-document return chosen in the query: the header filled from the sale, its lines copied
     // under the shown number.
     void takeWholeReturn(const sales::WholeReturnFill& fill);
@@ -57,23 +58,12 @@ private:
     void btnPrintClick();
     // The entry page's return as printed: the header variables of the template.
     QList<QPair<QString, QString>> entryPrintVariables() const;
-    void btnShModiDateClick();
-    void btnShPrintClick();
     void customerEdited();
     void btnKhOKClick();
     void reloadCustomers();
-    void setShspList();
-    qint64 currentPendingId() const;
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShCheckClick();
-    void btnShAllClick();
-    void btnShViewClick();
-    void btnShDelDocClick();
-    void btnShExportClick();
+    PendingPageSpec pendingSpec();
+    PendingPageHooks pendingHooks();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
-    void afterPendingChange();
 
     QTabWidget* m_pages;
     QLabel* m_number;
@@ -83,18 +73,15 @@ private:
     QPushButton *m_btnKh, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnSave;
     QWidget* m_customerPanel;
     QWidget* m_accountPanel;
-    QTableView *m_grid, *m_customerGrid, *m_pendingGrid, *m_pendingLinesGrid;
-    QLabel *m_footer1, *m_footer2, *m_footer3;
-    QLineEdit *m_pendingCustomer, *m_pendingKey;
+    QTableView *m_grid, *m_customerGrid;
+    QLabel* m_footer1;
+    QLineEdit* m_pendingCustomer;
+    TPendingPage* m_pendingPage = nullptr;
     // The pending page's customer panel.
     QWidget* m_pendingPanel;
     QTableView* m_pendingCustomerGrid;
     ListModel* m_pendingCustomers;
     void pendingCustomerOK();
-    QPushButton *m_btnShAll, *m_btnShCheck, *m_btnShAdd, *m_btnShModi, *m_btnShDele;
     ListModel* m_customers;
-    ListModel* m_pending;
-    ListModel* m_pendingLines;
     bool m_whole = false; // the header was filled by a whole-document return
-    QPushButton *m_btnShModiDate, *m_btnShPrint;
 };

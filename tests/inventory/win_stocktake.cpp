@@ -110,3 +110,28 @@ TEST_F(StocktakeWindow, CountSavedApprovedAndCancelledFromTheMainWindow) {
     EXPECT_EQ(value("select kc_sl from jxc_kcsp where g_sn='C1' and ck_sn='100001'"), "10");
     EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_flag='pd'"), "0");
 }
+
+// "审核全部" of the pending counts asks its own question once; answered No, nothing is approved.
+TEST_F(StocktakeWindow, ApproveAllAsksItsOwnQuestion) {
+    RunSql("insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn, a_name) values ('PD26121510001', "
+           "'2026-12-15', 0, '100001', 'admin')");
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Kcpd", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kcpd&>(d);
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        messages.expectAsk(
+            QStringLiteral(
+                "您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
+            false);
+        Drive::click(&d, "btnShAll");
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Btn4");
+    ASSERT_TRUE(ran);
+    messages.verify();
+    EXPECT_EQ(value("select pd_status from jxc_kcpd"), "0");
+}

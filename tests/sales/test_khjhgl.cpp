@@ -86,7 +86,8 @@ TEST_F(BorrowWindow, LendReturnAndSellThroughTheWindow) {
         Drive::click(&d, "btnPrint");
         EXPECT_EQ(printing.jobs.size(), 1);
         if (!printing.jobs.isEmpty())
-            EXPECT_EQ(printing.jobs[0].variables.value("ckName"), Drive::get<QComboBox>(&d, "comCk")->currentText());
+            EXPECT_EQ(printing.jobs[0].variables.value("ckName"),
+                      Drive::get<QComboBox>(&d, "comCk")->currentText());
         messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
         Drive::click(&d, "btnSave");
         EXPECT_EQ(value("select jh_status from jxc_khjh where gl_djh=?", {no}), "0");
@@ -163,7 +164,54 @@ TEST_F(BorrowWindow, LendReturnAndSellThroughTheWindow) {
               (QList<QStringList>{{"xs", "10010001", "1"}}));
     EXPECT_EQ(rows("select k_yfje, k_sfje, k_ljje from jxc_ysyfk where k_type='kh'"),
               (QList<QStringList>{{"1500", "1000", "500"}}));
-    EXPECT_EQ(rows("select kc_sl, kc_zsl from jxc_kcsp where g_sn='10010001'"), (QList<QStringList>{{"1", "1"}}));
+    EXPECT_EQ(rows("select kc_sl, kc_zsl from jxc_kcsp where g_sn='10010001'"),
+              (QList<QStringList>{{"1", "1"}}));
     EXPECT_EQ(rows("select t_xlh, t_sl from jxc_tkc order by t_xlh"),
               (QList<QStringList>{{"IMEI0001", "0"}, {"IMEI0002", "1"}}));
+}
+
+// The pending page: the focused borrowing's customer and number over its lines; the right-click
+// approval asks first and does nothing on No; the borrowing previews on its own template and is
+// deleted from the same menu.
+TEST_F(BorrowWindow, PendingPageMenu) {
+    RunSql("insert into jxc_khxx (kh_sn, kh_name) values ('K9', ?)", {QStringLiteral("王五")});
+    RunSql("insert into jxc_khjh (gl_djh, jh_rq, jh_status, kh_sn, ck_sn, a_name) values ('JH26121610001', "
+           "'2026-12-16', 0, 'K9', '100001', 'admin')");
+    RunSql("insert into jxc_khjhsp (gl_djh, g_sn, jh_sl, a_name) values ('JH26121610001', '10010002', 1, "
+           "'admin')");
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Khjhgl", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Khjhgl&>(d);
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        EXPECT_EQ(w.pendingList().rowCount(), 1);
+        if (w.pendingList().rowCount() != 1) return int(QDialog::Rejected);
+        EXPECT_EQ(w.pendingLines().rowCount(), 1);
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblShKh")->text(),
+                  QStringLiteral("客户借货明细：王五 JH26121610001"));
+        const auto item = [&](const QString& text) -> QAction* {
+            emit w.pendingMenu()->aboutToShow();
+            for (QAction* a : w.pendingMenu()->actions())
+                if (a->text() == text) return a;
+            ADD_FAILURE() << "no menu item " << text.toStdString();
+            return nullptr;
+        };
+        messages.expectAsk(QStringLiteral("您确定要审核当前选中的单据吗！"), false);
+        item(QStringLiteral("审核单据(&X)"))->trigger();
+        EXPECT_EQ(value("select jh_status from jxc_khjh"), "0");
+        item(QStringLiteral("查看单据(&Y)"))->trigger();
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("khjh.vrt"))
+                << printing.jobs[0].templateFile.toStdString();
+        }
+        messages.expectAsk(QStringLiteral("您确定要删除“待审核”单据吗！"), true);
+        item(QStringLiteral("删除单据(&Z)"))->trigger();
+        EXPECT_EQ(value("select count(*) from jxc_khjh"), "0");
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu5_Btn6");
+    ASSERT_TRUE(ran);
 }

@@ -14,11 +14,12 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -145,6 +146,31 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         Drive::get<QCheckBox>(&d, "chkAllKh")->setChecked(true);
         EXPECT_EQ(who->text(), QStringLiteral("全部客户"));
         EXPECT_EQ(w.pendingList().rowCount(), 1);
+        // 查看串号 hands the focused line's serials to the serial viewer.
+        bool viewer = false;
+        modal.expect("TF_Ckxlh", [&](QDialog&) {
+            viewer = true;
+            EXPECT_EQ(session().PickedKey, "10010001");
+            EXPECT_EQ(session().ContextCode, "IMEI0001");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnShSerials");
+        EXPECT_TRUE(viewer);
+        // 打印 and 更改日期 sit in the page's button row, over no other control of the page.
+        QWidget* page = Drive::find(&d, "pagePending");
+        const auto rectOf = [page](QWidget* c) { return QRect(c->mapTo(page, QPoint(0, 0)), c->size()); };
+        for (const char* name : {"btnShPrint", "btnShModiDate"}) {
+            QWidget* b = Drive::find(page, name);
+            EXPECT_TRUE(b->isVisible()) << name;
+            EXPECT_GE(page->findChild<QLayout*>("layButtons")->indexOf(b), 0) << name;
+            for (QWidget* other : page->findChildren<QWidget*>()) {
+                const bool control = qobject_cast<QPushButton*>(other) || qobject_cast<QLabel*>(other) ||
+                                     qobject_cast<QLineEdit*>(other);
+                if (other == b || !control || !other->isVisible()) continue;
+                EXPECT_FALSE(rectOf(b).intersects(rectOf(other)))
+                    << name << " over " << other->objectName().toStdString();
+            }
+        }
         modal.expect("TF_Xsth_Check", [&](QDialog& c) {
             EXPECT_EQ(Drive::get<QLineEdit>(&c, "tssje")->text(), "1500.00");
             Drive::get<QLineEdit>(&c, "tssje")->setText("1400");
@@ -205,8 +231,8 @@ TEST_F(ReturnWindows, PartialAndWholeReturnThenCollectionThroughTheWindows) {
         Drive::click(&d, "btnCollect");
         EXPECT_EQ(value("select ls_hkje from jxc_lsxsd"), "0");
         selectRow(&d, "gridDocs", 0, "XS26121610001");
-        messages.expectInfo(
-            QStringLiteral("单据XS26121610001中的串号“IMEI0001”之后已被单据XT26121610001变动，不能取消审核！"));
+        messages.expectInfo(QStringLiteral(
+            "单据XS26121610001中的串号“IMEI0001”之后已被单据XT26121610001变动，不能取消审核！"));
         Drive::click(&d, "btnUnapprove");
         EXPECT_EQ(value("select ls_status from jxc_lsxsd"), "1");
 

@@ -1,0 +1,179 @@
+// The pending page of the document windows over a kind it knows only from the registry: text state,
+// no line table, no approver columns. Listed, searched, refused, approved one by one and all at once,
+// moved to another date, previewed on the kind's template, and listed again once its approval is
+// cancelled, with no window code of its own.
+#include "dataaccess.h"
+#include "docregistry.h"
+#include "pendingpage.h"
+#include "programfolder.h"
+#include "report.h"
+#include "session.h"
+#include "settingscache.h"
+#include "testkit.h"
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString kRefusal = QStringLiteral("金额必须大于零！");
+
+class PendingPageOfAKind : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        const QString id =
+            OnServer() ? QStringLiteral("id serial primary key") : QStringLiteral("id integer primary key");
+        RunSql("create table toy_entry (" + id +
+               ", gl_djh varchar(16), ww_rq varchar(16), ww_chk varchar(1), ww_je numeric(28,6), "
+               "a_name varchar(32))");
+        RunSql("create table toy_book (" + id + ", gl_djh varchar(16), je numeric(28,6))");
+        DocKindDef k;
+        k.code = k.prefix = "WW";
+        k.title = QStringLiteral("现金收入单");
+        k.headerTable = "toy_entry";
+        k.numberCol = "gl_djh";
+        k.stateCol = "ww_chk";
+        k.textState = true;
+        k.dateCol = "ww_rq";
+        k.warehouseCol.clear();
+        k.userCol.clear();
+        k.movable = true;
+        k.printKind = "toy";
+        k.templateWithCost = k.templateWithoutCost = "toy";
+        k.approveChecks = [](const QString& docNo, qint64) {
+            return GetSqlValue("select ww_je from toy_entry where gl_djh=?", {docNo}).toDouble() <= 0
+                       ? kRefusal
+                       : QString();
+        };
+        k.post = [](const QString& docNo) {
+            RunSql("insert into toy_book (gl_djh, je) select gl_djh, ww_je from toy_entry where gl_djh=?",
+                   {docNo});
+        };
+        k.reverse = [](const CancelTarget& t) { RunSql("delete from toy_book where gl_djh=?", {t.docNo}); };
+        RegisterDocKind(k);
+        session().CurOperName = "admin";
+        SysParams().CanChangeDocDate = true;
+        // The kind's template, from the installed ones.
+        QDir().mkpath(ProgramPath("report"));
+        QFile::copy(QStringLiteral(VD_SOURCE_ROOT "/report/cgth.vrt"), ProgramPath("report/toy.vrt"));
+        SetReportPrinting(&printing);
+    }
+    void TearDown() override {
+        SetReportPrinting(nullptr);
+        UnregisterDocKind("WW");
+        DbTest::TearDown();
+    }
+    static void entry(const QString& number, double amount, const QString& state = "0") {
+        RunSql("insert into toy_entry (gl_djh, ww_rq, ww_chk, ww_je, a_name) values (?, '2026-12-16', ?, ?, "
+               "'admin')",
+               {number, state, amount});
+    }
+    static PendingPageSpec spec() {
+        PendingPageSpec s;
+        s.kind = "WW";
+        const auto column = [](const QString& field, const QString& caption, int width) {
+            ColumnSpec c;
+            c.field = field;
+            c.caption = caption;
+            c.width = width;
+            return c;
+        };
+        ColumnSpec id = column("id", "id", 40), number = column("gl_djh", QStringLiteral("单据号"), 120),
+                   amount = column("ww_je", QStringLiteral("金额"), 90);
+        id.hidden = true;
+        number.footer = FooterKind::Count;
+        number.footerText = QStringLiteral("记录数：");
+        amount.format = "0.00";
+        s.docColumns = {id, number, column("ww_rq", QStringLiteral("开单日期"), 90), amount};
+        return s;
+    }
+    static QStringList listed(TPendingPage& page) {
+        QStringList out;
+        for (int r = 0; r < page.list().rowCount(); ++r)
+            out << page.list().text(r, "gl_djh");
+        return out;
+    }
+    static void focus(TPendingPage& page, const QString& number) {
+        const int r = page.list().find("gl_djh", number);
+        ASSERT_GE(r, 0) << number.toStdString();
+        page.grid()->setCurrentIndex(page.list().index(r, 1));
+    }
+    RecordingReportPrinting printing;
+};
+
+TEST_F(PendingPageOfAKind, ListsApprovesRefusesRedatesPrintsAndShowsACancelledOneAgain) {
+    entry("WW2612160001", 80);
+    entry("WW2612160002", 0);
+    entry("WW2612150001", 5, "1");
+    TPendingPage page(spec(), {});
+    page.activate();
+    page.search();
+    EXPECT_EQ(listed(page), (QStringList{"WW2612160001", "WW2612160002"}));
+    EXPECT_EQ(Drive::get<QLabel>(&page, "lblFooter2")->text(), QStringLiteral("记录数：2"));
+    // Without a line table or a delete of its own the kind is offered neither.
+    for (const char* hidden :
+         {"cxGrid3View", "btnShSerials", "btnShAdd", "btnShModi", "btnShDele", "btnShDelDoc"})
+        EXPECT_FALSE(Drive::find(&page, hidden)->isVisibleTo(&page)) << hidden;
+
+    Drive::get<QLineEdit>(&page, "tchkKey")->setText("0002");
+    Drive::click(&page, "btnSearch");
+    EXPECT_EQ(listed(page), QStringList{"WW2612160002"});
+    Drive::get<QLineEdit>(&page, "tchkKey")->clear();
+    Drive::click(&page, "btnSearch");
+
+    // The kind's own check refuses; the document stays pending.
+    focus(page, "WW2612160002");
+    messages.expectInfo(kRefusal);
+    Drive::click(&page, "btnShCheck");
+    EXPECT_EQ(value("select ww_chk from toy_entry where gl_djh='WW2612160002'"), "0");
+    EXPECT_EQ(listed(page).size(), 2);
+
+    // Previewed on the kind's template.
+    focus(page, "WW2612160001");
+    Drive::click(&page, "btnShView");
+    ASSERT_EQ(printing.jobs.size(), 1);
+    EXPECT_TRUE(printing.jobs[0].preview);
+    EXPECT_EQ(QFileInfo(printing.jobs[0].templateFile).baseName(), "toy");
+
+    // Moved to another day: a number of that day, drawn from its header.
+    focus(page, "WW2612160002");
+    modal.expect("TF_ModiDate", [&](QDialog& m) {
+        Drive::get<QDateEdit>(&m, "dateCg")->setDate(QDate(2026, 12, 17));
+        Drive::click(&m, "btnSave");
+        return m.result();
+    });
+    Drive::click(&page, "btnShModiDate");
+    EXPECT_EQ(value("select ww_rq from toy_entry where ww_je=0"), "2026-12-17");
+    const QString moved = value("select gl_djh from toy_entry where ww_je=0");
+    EXPECT_TRUE(moved.startsWith("WW261217")) << moved.toStdString();
+    EXPECT_EQ(page.currentNo(), moved);
+
+    // 审核全部: No approves nothing; Yes approves what passes and shows each refusal.
+    messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), false, true);
+    Drive::click(&page, "btnShAll");
+    EXPECT_EQ(value("select count(*) from toy_book"), "0");
+    messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);
+    messages.expectInfo(kRefusal);
+    Drive::click(&page, "btnShAll");
+    EXPECT_EQ(listed(page), QStringList{moved});
+    EXPECT_EQ(rows("select gl_djh, je from toy_book"), (QList<QStringList>{{"WW2612160001", "80"}}));
+    EXPECT_EQ(value("select ww_chk from toy_entry where gl_djh='WW2612160001'"), "1");
+
+    // Its approval cancelled, the document is pending again and listed once more.
+    const ApprovalOutcome c =
+        CancelApproval("WW", "WW2612160001", [](const QString&, const QString&) { return true; });
+    ASSERT_TRUE(c.ok) << c.text.toStdString();
+    page.search();
+    EXPECT_EQ(listed(page), (QStringList{"WW2612160001", moved}));
+    EXPECT_EQ(value("select count(*) from toy_book"), "0");
+    messages.verify();
+    modal.verify();
+}
+
+} // namespace
