@@ -1,4 +1,6 @@
 #include "cgjh.h"
+#include "core/tmdy.h"
+#include "tips.h"
 #include "balances.h"
 #include "clock.h"
 #include "commonroutines.h"
@@ -827,6 +829,14 @@ void TF_Cgjh::toggleBarcodePanel() {
     if (show) m_barcode->setFocus();
 }
 
+// The focused line's goods into the label queue: one label, when it carries a barcode and is not
+// queued yet.
+void TF_Cgjh::queueLineLabel() {
+    if (!hasLines()) return;
+    QueueGoodsLabel(currentLineValue("g_sn").toString());
+    TF_Tips::Popup(QStringLiteral("商品条码添加操作执行完毕！"));
+}
+
 void TF_Cgjh::buildMenus() {
     const auto item = [this](QMenu* m, const QString& text, void (TF_Cgjh::*slot)()) {
         QAction* a = m->addAction(text);
@@ -841,8 +851,10 @@ void TF_Cgjh::buildMenus() {
     item(print, QStringLiteral("打印单据(&Y)"), &TF_Cgjh::btnPrintClick);
     item(print, QStringLiteral("预览单据(&Z)"), &TF_Cgjh::btnPreviewClick);
     QAction* barcode = item(m_entryMenu, QString(), &TF_Cgjh::toggleBarcodePanel);
-    connect(m_entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, print, barcode] {
+    QAction* label = item(m_entryMenu, QStringLiteral("添加到条码打印(&T)"), &TF_Cgjh::queueLineLabel);
+    connect(m_entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, print, barcode, label] {
         const bool any = hasLines();
+        label->setEnabled(any);
         modi->setEnabled(any);
         dele->setEnabled(any);
         print->menuAction()->setEnabled(any);

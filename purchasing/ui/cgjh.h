@@ -98,6 +98,7 @@ private:
     void btnShContractClick();
     void btnShSerialsClick();
     void toggleBarcodePanel();
+    void queueLineLabel();
     void refreshPendingFooters();
     void editEntryLine(qint64 lineId, const QString& goods, const QString& moduleCode);
 

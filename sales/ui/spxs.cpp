@@ -1,4 +1,6 @@
 #include "spxs.h"
+#include "core/tmdy.h"
+#include "tips.h"
 #include "balances.h"
 #include "clock.h"
 #include "commonroutines.h"
@@ -579,6 +581,14 @@ void TF_Spxs::toggleBarcodePanel() {
     if (show) ui->tBarcode->setFocus();
 }
 
+// The focused line's goods into the label queue: one label, when it carries a barcode and is not
+// queued yet.
+void TF_Spxs::queueLineLabel() {
+    if (!hasLines()) return;
+    QueueGoodsLabel(currentLineValue("g_sn").toString());
+    TF_Tips::Popup(QStringLiteral("商品条码添加操作执行完毕！"));
+}
+
 void TF_Spxs::buildMenus() {
     const auto item = [this](QMenu* m, const QString& text, void (TF_Spxs::*slot)()) {
         QAction* a = m->addAction(text);
@@ -604,8 +614,10 @@ void TF_Spxs::buildMenus() {
     item(print, QStringLiteral("打印单据(&X)"), &TF_Spxs::btnPrintClick);
     item(print, QStringLiteral("预览单据(&Z)"), &TF_Spxs::btnPreviewClick);
     QAction* barcode = item(m_entryMenu, QString(), &TF_Spxs::toggleBarcodePanel);
-    connect(m_entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, print, barcode] {
+    QAction* label = item(m_entryMenu, QStringLiteral("添加到条码打印(&T)"), &TF_Spxs::queueLineLabel);
+    connect(m_entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, print, barcode, label] {
         const bool any = hasLines();
+        label->setEnabled(any);
         modi->setEnabled(any);
         dele->setEnabled(any);
         print->menuAction()->setEnabled(any);

@@ -100,6 +100,7 @@ private:
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
     void buildMenus();
     void toggleBarcodePanel();
+    void queueLineLabel();
     // The doors to the neighbouring dialogs (spxs_links.cpp).
     void buildLinks();
     void activateLinks();

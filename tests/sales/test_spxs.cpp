@@ -302,15 +302,7 @@ TEST_F(SaleWindow, PendingFootersCountAndSum) {
     Modal().run(w);
 }
 
-namespace {
-QAction* menuItem(QMenu* menu, const QString& text) {
-    emit menu->aboutToShow();
-    for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
-    ADD_FAILURE() << "no menu item " << text.toStdString();
-    return nullptr;
-}
-} // namespace
+using Drive::menuItem;
 
 // Only a cell that reads "未审核" turns red; the rest keep the grid's colour.
 TEST_F(SaleWindow, UnapprovedCellsAreRed) {
@@ -345,6 +337,13 @@ TEST_F(SaleWindow, ContextMenusRunTheCommands) {
         scan(&d, "6900002");
         scan(&d, "6900002");
         EXPECT_TRUE(menuItem(w.entryMenu(), QStringLiteral("修改商品(&W)"))->isEnabled());
+        // The focused line's goods goes into the label queue with one label, and only once.
+        menuItem(w.entryMenu(), QStringLiteral("添加到条码打印(&T)"))->trigger();
+        menuItem(w.entryMenu(), QStringLiteral("添加到条码打印(&T)"))->trigger();
+        EXPECT_EQ(rows("select t.g_sn, t.tm_sl from jxc_tm t join jxc_goods g on g.g_sn=t.g_sn "
+                       "where g.g_sptm='6900002'"),
+                  (QList<QStringList>{{value("select g_sn from jxc_goods where g_sptm='6900002'"), "1"}}));
+        EXPECT_EQ(value("select count(*) from jxc_tm"), "1");
         messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
         menuItem(w.entryMenu(), QStringLiteral("删除商品(&X)"))->trigger();
         EXPECT_EQ(value("select count(*) from jxc_lsxssp"), "1");

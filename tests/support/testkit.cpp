@@ -90,6 +90,14 @@ QWidget* Drive::find(QWidget* root, const QString& name) {
     return root->findChild<QWidget*>(name);
 }
 
+QAction* Drive::menuItem(QMenu* menu, const QString& text) {
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    return nullptr;
+}
+
 void Drive::click(QWidget* root, const QString& name) {
     auto* b = get<QAbstractButton>(root, name);
     if (b) b->click();

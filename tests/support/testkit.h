@@ -7,6 +7,7 @@
 #include "uikit.h"
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <deque>
@@ -69,6 +70,9 @@ void click(QWidget* root, const QString& name);
 // Types text one key event per character, with its text (Chinese included).
 void type(QWidget* root, const QString& name, const QString& text);
 void key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The menu's item of that caption, after the menu has prepared itself as when it opens (aboutToShow
+// sets captions and what is enabled); a test failure and null when there is none.
+QAction* menuItem(QMenu* menu, const QString& text);
 } // namespace Drive
 
 // The engine the core tests run on: SQLite by default; VD_TEST_ENGINE=postgres runs them against the

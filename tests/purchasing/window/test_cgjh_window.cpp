@@ -79,6 +79,10 @@ TEST_F(PurchaseWindow, ReceiptFromTheMainWindowToTheBooks) {
         EXPECT_EQ(lines("CJ26121610001"),
                   (QList<QStringList>{{"10010002", "1", "5", "1", ""}, {"10010002", "1", "5", "1", ""}}));
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "tyfje")->text(), "10.00");
+        // The focused line's goods goes into the label queue with one label, and only once.
+        Drive::menuItem(w.entryMenu(), QStringLiteral("添加到条码打印(&T)"))->trigger();
+        Drive::menuItem(w.entryMenu(), QStringLiteral("添加到条码打印(&T)"))->trigger();
+        EXPECT_EQ(rows("select g_sn, tm_sl from jxc_tm"), (QList<QStringList>{{"10010002", "1"}}));
         // cs_cgje 0: the amount paid follows the payable.
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "tsfje")->text(), "10.00");
 
