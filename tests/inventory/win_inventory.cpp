@@ -139,6 +139,9 @@ TEST_F(InventoryWindows, TransferFromTheMainWindowToTheLedgerAndBack) {
         Drive::click(&d, "btnAdd");
         EXPECT_EQ(w.lines().rowCount(), 2);
 
+        // The handler stands preset: nobody has to choose one before the first save.
+        EXPECT_EQ(Drive::get<QComboBox>(&d, "comUser")->currentIndex(), 0);
+        EXPECT_FALSE(Drive::get<QComboBox>(&d, "comUser")->currentText().isEmpty());
         messages.expectInfo(QStringLiteral("请选择经办人！"));
         Drive::get<QComboBox>(&d, "comUser")->setCurrentIndex(-1);
         Drive::click(&d, "btnSave");
