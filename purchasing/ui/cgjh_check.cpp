@@ -44,6 +44,7 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent) : TRecordDialog(parent) {
     m_paidCaption = new QLabel(QStringLiteral("实付金额："), group);
     f->addRow(m_paidCaption, m_paid);
     m_settle = NamedWidget<QComboBox>(group, "comJsfs");
+    m_settle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     f->addRow(QStringLiteral("结算方式："), m_settle);
     m_account = NamedWidget<QComboBox>(group, "comYhzh");
     m_accountCaption = new QLabel(QStringLiteral("付款账户："), group);
