@@ -87,8 +87,8 @@ template <class W> W* named(QHash<QString, QWidget*>& all, QWidget* parent, cons
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget* parent)
-    : TDocumentWindow(parent), m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)),
-      m_suppliers(new ListModel(this)), m_pendingSuppliers(new ListModel(this)) {
+    : TDocumentWindow(parent), m_pendingSuppliers(new ListModel(this)), m_pending(new ListModel(this)),
+      m_pendingLines(new ListModel(this)), m_suppliers(new ListModel(this)) {
     setObjectName("TF_Cgjh");
     setWindowTitle(QStringLiteral("采购进货"));
     resize(1000, 680);

@@ -219,6 +219,10 @@ TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
         ran = true;
         auto& w = static_cast<TF_Kccx&>(d);
         EXPECT_EQ(w.page(0).rowCount(), 2);
+        // The total line names each of its figures.
+        const QString footer = Drive::get<QLabel>(&d, "lblFooter1")->text();
+        for (const char* part : {"合计：", "记录数：2", "当前库存：", "销售总数："})
+            EXPECT_TRUE(footer.contains(QString::fromUtf8(part))) << footer.toStdString() << " / " << part;
         QTest::mouseClick(Drive::get<QLineEdit>(&d, "tClass1"), Qt::LeftButton);
         EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlClass")->isVisible());
         auto* tree = Drive::get<QTreeWidget>(&d, "treeClass");

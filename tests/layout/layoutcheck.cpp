@@ -30,6 +30,8 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,6 +47,8 @@ QString ShownText(const QString& text) {
 }
 
 namespace {
+constexpr int kFewestGridRows = 4;
+
 QString name(const QWidget* w) {
     QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     QString text;
@@ -146,6 +150,12 @@ void checkText(QWidget* w, QStringList& out) {
     } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
         // One stray click on a spin arrow moved a document to another year.
         if ((d->displayedSections() & QDateTimeEdit::DateSections_Mask) && !d->calendarPopup() && !d->isReadOnly()) cut(QStringLiteral("steps its date by arrows instead of opening a calendar"));
+    } else if (auto* t = qobject_cast<QTableView*>(w)) {
+        // A grid the user works in shows a few rows at once, not one and a half.
+        const int row = t->verticalHeader()->defaultSectionSize();
+        const int rows = row > 0 ? t->viewport()->height() / row : 0;
+        if (rows < kFewestGridRows)
+            cut(QStringLiteral("shows %1 rows (%2 pixels high)").arg(rows).arg(t->height()));
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         const QString title = ShownText(g->title());
         if (!title.isEmpty() && g->width() < fm.horizontalAdvance(title) + 8)

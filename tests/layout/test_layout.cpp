@@ -15,6 +15,8 @@
 #include "windowcatalog.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -375,12 +377,20 @@ TEST_F(WindowLayout, TheCheckFindsEachKindOfMisfitAndPassesALaidOutDialog) {
     auto* away = new QLabel(QStringLiteral("客户名称"), &bad);
     away->setObjectName("lblKhmc");
     away->setGeometry(280, 150, 80, 20);
+    auto* lines = new QTableView(&bad);
+    lines->setObjectName("gridLines");
+    lines->setGeometry(100, 60, 190, 50);
+    auto* date = new QDateEdit(&bad);
+    date->setObjectName("dateCg");
+    date->setGeometry(100, 120, 100, 24);
     const QStringList found = CheckWindowLayout(&bad, QSize(1024, 768));
     const QString all = found.join('\n');
     EXPECT_TRUE(all.contains("btnPrint (打印) lies under btnDate")) << all.toStdString();
     EXPECT_TRUE(all.contains("btnCheck (单据审核) cuts its text")) << all.toStdString();
     EXPECT_TRUE(all.contains("comJsfs cuts \"余款记入往来账\"")) << all.toStdString();
     EXPECT_TRUE(all.contains("lblKhmc (客户名称) lies partly outside")) << all.toStdString();
+    EXPECT_TRUE(all.contains("gridLines shows 1 rows")) << all.toStdString();
+    EXPECT_TRUE(all.contains("dateCg steps its date by arrows")) << all.toStdString();
     bad.hide();
 
     QDialog good;
@@ -392,6 +402,10 @@ TEST_F(WindowLayout, TheCheckFindsEachKindOfMisfitAndPassesALaidOutDialog) {
     c->addItems({QStringLiteral("现金"), QStringLiteral("余款记入往来账")});
     v->addWidget(c);
     v->addWidget(new QLabel(QStringLiteral("客户名称")));
+    auto* popup = new QDateEdit;
+    popup->setCalendarPopup(true);
+    v->addWidget(popup);
+    v->addWidget(new QTableView);
     for (const QSize& s : kScreens) EXPECT_EQ(CheckWindowLayout(&good, s), QStringList()) << s.width();
     // A dialog larger than the screen it is shown on.
     QDialog big;
