@@ -121,6 +121,7 @@ TF_ModiDateJh::TF_ModiDateJh(QWidget* parent) : TRecordDialog(parent) {
     f->addRow(QStringLiteral("单号："), m_number);
     m_date = NamedWidget<QDateEdit>(this, "dateCg");
     m_date->setDisplayFormat("yyyy-MM-dd");
+    m_date->setCalendarPopup(true);
     f->addRow(QStringLiteral("开单日期："), m_date);
     m_warehouse = NamedWidget<QComboBox>(this, "comCk");
     f->addRow(QStringLiteral("进货仓库："), m_warehouse);

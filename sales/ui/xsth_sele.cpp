@@ -39,8 +39,9 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     f->addRow(QStringLiteral("含税单价："), m_taxPrice);
     f->addRow(QStringLiteral("零售价："), m_retail);
     f->addRow(QStringLiteral("颜色："), m_color);
-    // The line's fields and its serials on the left, the lists to choose from on the right: stacked
-    // in one column the three grids showed a row and a half each.
+    // The line's fields and its serials beside the serials to choose from, the customer's purchases
+    // and the quotes of the goods side by side below: stacked in one column the three grids showed a
+    // row and a half each.
     auto* columns = new QHBoxLayout;
     v->addLayout(columns, 1);
     auto* left = new QVBoxLayout;
@@ -59,16 +60,22 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     right->addWidget(m_serialGrid, 1);
     QPushButton* take = button(this, "btnTake", QStringLiteral("选择串号"));
     right->addWidget(take);
-    right->addWidget(label(this, QStringLiteral("客户消费该商品记录")));
-    right->addWidget(grid(this, "gridHistory", m_history,
+    auto* lists = new QHBoxLayout;
+    v->addLayout(lists, 1);
+    auto* history = new QVBoxLayout;
+    auto* quotes = new QVBoxLayout;
+    lists->addLayout(history, 1);
+    lists->addLayout(quotes, 1);
+    history->addWidget(label(this, QStringLiteral("客户消费该商品记录")));
+    history->addWidget(grid(this, "gridHistory", m_history,
                       {{"ls_xsrq", QStringLiteral("销售日期"), 90},
                        {"gl_djh", QStringLiteral("单据号"), 120},
                        {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
                        {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
                        {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}}),
                      1);
-    right->addWidget(label(this, QStringLiteral("报价记录")));
-    right->addWidget(grid(this, "gridQuotes", m_quotes,
+    quotes->addWidget(label(this, QStringLiteral("报价记录")));
+    quotes->addWidget(grid(this, "gridQuotes", m_quotes,
                       {{"kb_bjrq", QStringLiteral("报价日期"), 90},
                        {"kb_bj", QStringLiteral("报价"), 80, "0.00"},
                        {"g_jj",
@@ -89,7 +96,7 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     b->addWidget(ok);
     b->addWidget(exit);
     v->addLayout(b);
-    resize(900, 640);
+    resize(960, 660);
     bindButtons(ok, exit);
     onClick(ok, &TF_Xsth_Sele::btnOKClick);
     onClick(take, &TF_Xsth_Sele::btnTakeClick);

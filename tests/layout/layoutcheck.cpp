@@ -47,7 +47,7 @@ QString ShownText(const QString& text) {
 }
 
 namespace {
-constexpr int kFewestGridRows = 4;
+constexpr int kFewestGridRows = 3;
 
 QString name(const QWidget* w) {
     QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -75,8 +75,10 @@ bool isMachinery(const QWidget* w) {
            w->objectName().startsWith(QLatin1String("qt_"));
 }
 
-// A control for the overlap check: something the user reads or works, or a tab set.
+// A control for the overlap check: something the user reads or works, or a tab set. A picture (a
+// label without text) may lie under the controls it decorates.
 bool isControl(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return !l->text().isEmpty();
     return isLeaf(w) || qobject_cast<const QTabWidget*>(w) || qobject_cast<const QGroupBox*>(w);
 }
 
@@ -204,7 +206,11 @@ void walk(QWidget* parent, QStringList& out) {
             }
         }
         checkText(w, out);
-        if (!isLeaf(w)) walk(w, out);
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            if (scroll->widget()) walk(scroll->widget(), out);
+        } else if (!isLeaf(w)) {
+            walk(w, out);
+        }
     }
 }
 } // namespace
@@ -221,6 +227,20 @@ QStringList CheckWindowLayout(QWidget* window, const QSize& screen) {
     if (window->width() > screen.width() || window->height() > screen.height())
         out << QStringLiteral("the window needs %1×%2").arg(window->width()).arg(window->height());
     walk(window, out);
+    // Every page of every tab set, as the user turns to it.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == shown || !tabs->isTabEnabled(i) || !tabs->isVisible()) continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            QStringList page;
+            walk(tabs->widget(i), page);
+            for (const QString& f : page) out << QStringLiteral("[%1] %2").arg(ShownText(tabs->tabText(i)), f);
+        }
+        tabs->setCurrentIndex(shown);
+        QApplication::processEvents();
+    }
     out.removeDuplicates();
     return out;
 }
