@@ -1,9 +1,9 @@
 #include "xtcs.h"
-#include "secrets.h"
 #include "desktop.h"
 #include "errorhandler.h"
 #include "programfolder.h"
 #include "rights.h"
+#include "secrets.h"
 #include "settingscache.h"
 #include "ui_xtcs.h"
 #include <QCheckBox>

@@ -68,28 +68,28 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     lists->addLayout(quotes, 1);
     history->addWidget(label(this, QStringLiteral("客户消费该商品记录")));
     history->addWidget(grid(this, "gridHistory", m_history,
-                      {{"ls_xsrq", QStringLiteral("销售日期"), 90},
-                       {"gl_djh", QStringLiteral("单据号"), 120},
-                       {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
-                       {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
-                       {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}}),
-                     1);
+                            {{"ls_xsrq", QStringLiteral("销售日期"), 90},
+                             {"gl_djh", QStringLiteral("单据号"), 120},
+                             {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
+                             {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
+                             {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}}),
+                       1);
     quotes->addWidget(label(this, QStringLiteral("报价记录")));
     quotes->addWidget(grid(this, "gridQuotes", m_quotes,
-                      {{"kb_bjrq", QStringLiteral("报价日期"), 90},
-                       {"kb_bj", QStringLiteral("报价"), 80, "0.00"},
-                       {"g_jj",
-                        QStringLiteral("预设进价"),
-                        80,
-                        "0.00",
-                        FooterKind::None,
-                        {},
-                        {},
-                        [] { return SysParams().CanSeeCostPrice; }},
-                       {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
-                       {"u_name", QStringLiteral("报价人"), 70},
-                       {"kb_note", QStringLiteral("备注"), 120}}),
-                     1);
+                           {{"kb_bjrq", QStringLiteral("报价日期"), 90},
+                            {"kb_bj", QStringLiteral("报价"), 80, "0.00"},
+                            {"g_jj",
+                             QStringLiteral("预设进价"),
+                             80,
+                             "0.00",
+                             FooterKind::None,
+                             {},
+                             {},
+                             [] { return SysParams().CanSeeCostPrice; }},
+                            {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
+                            {"u_name", QStringLiteral("报价人"), 70},
+                            {"kb_note", QStringLiteral("备注"), 120}}),
+                      1);
     auto* b = new QHBoxLayout;
     QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
     QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));

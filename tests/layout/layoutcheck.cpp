@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QFocusFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -31,7 +32,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QHeaderView>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -50,11 +50,15 @@ namespace {
 constexpr int kFewestGridRows = 3;
 
 QString name(const QWidget* w) {
-    QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    QString n =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     QString text;
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
-    else if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
-    if (!text.isEmpty() && !Qt::mightBeRichText(text)) n += QStringLiteral(" (%1)").arg(ShownText(text).left(20));
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    else if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    if (!text.isEmpty() && !Qt::mightBeRichText(text))
+        n += QStringLiteral(" (%1)").arg(ShownText(text).left(20));
     return n;
 }
 
@@ -84,7 +88,8 @@ bool isControl(const QWidget* w) {
 
 int textWidth(const QFontMetrics& fm, const QString& text) {
     int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) widest = qMax(widest, fm.horizontalAdvance(line));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
     return widest;
 }
 
@@ -102,14 +107,18 @@ void checkText(QWidget* w, QStringList& out) {
         const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
         const int need = textWidth(fm, text) + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
         const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-        if (contents.width() < need) cut(QStringLiteral("cuts its text: %1 of %2 pixels wide").arg(contents.width()).arg(need));
+        if (contents.width() < need)
+            cut(QStringLiteral("cuts its text: %1 of %2 pixels wide").arg(contents.width()).arg(need));
         if (b->height() < fm.height() * lines + 2)
-            cut(QStringLiteral("cuts its text: %1 of %2 pixels high").arg(b->height()).arg(fm.height() * lines + 2));
+            cut(QStringLiteral("cuts its text: %1 of %2 pixels high")
+                    .arg(b->height())
+                    .arg(fm.height() * lines + 2));
     } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
         auto* b = static_cast<QAbstractButton*>(w);
         if (b->text().isEmpty()) return;
         const QSize hint = b->sizeHint();
-        if (b->width() < hint.width() - 2) cut(QStringLiteral("cuts its text: %1 of %2 pixels wide").arg(b->width()).arg(hint.width()));
+        if (b->width() < hint.width() - 2)
+            cut(QStringLiteral("cuts its text: %1 of %2 pixels wide").arg(b->width()).arg(hint.width()));
         if (b->height() < fm.height())
             cut(QStringLiteral("cuts its text: %1 of %2 pixels high").arg(b->height()).arg(fm.height()));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -121,29 +130,39 @@ void checkText(QWidget* w, QStringList& out) {
         const QString shown = l->buddy() ? ShownText(text) : text;
         if (l->wordWrap()) {
             if (l->heightForWidth(l->width()) > l->height() + 1)
-                cut(QStringLiteral("cuts its text: %1 of %2 pixels high").arg(l->height()).arg(l->heightForWidth(l->width())));
+                cut(QStringLiteral("cuts its text: %1 of %2 pixels high")
+                        .arg(l->height())
+                        .arg(l->heightForWidth(l->width())));
             return;
         }
         const int lines = int(shown.count(QLatin1Char('\n'))) + 1;
         const int needH = fm.height() + (lines - 1) * fm.lineSpacing();
         if (r.width() < textWidth(fm, shown))
-            cut(QStringLiteral("cuts its text: %1 of %2 pixels wide").arg(r.width()).arg(textWidth(fm, shown)));
-        if (r.height() < needH - 1) cut(QStringLiteral("cuts its text: %1 of %2 pixels high").arg(r.height()).arg(needH));
+            cut(QStringLiteral("cuts its text: %1 of %2 pixels wide")
+                    .arg(r.width())
+                    .arg(textWidth(fm, shown)));
+        if (r.height() < needH - 1)
+            cut(QStringLiteral("cuts its text: %1 of %2 pixels high").arg(r.height()).arg(needH));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         QStyleOptionComboBox opt;
         opt.initFrom(c);
         opt.editable = c->isEditable();
         opt.frame = c->hasFrame();
-        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
         // A fixed list is read item by item; a long list from the shop's data only at its current
         // choice.
         const int n = c->count() <= 30 ? c->count() : 0;
         QStringList texts;
-        for (int i = 0; i < n; ++i) texts << c->itemText(i);
+        for (int i = 0; i < n; ++i)
+            texts << c->itemText(i);
         if (n == 0 && !c->currentText().isEmpty()) texts << c->currentText();
         for (const QString& t : texts) {
             if (field.width() < fm.horizontalAdvance(t)) {
-                cut(QStringLiteral("cuts \"%1\": %2 of %3 pixels wide").arg(t).arg(field.width()).arg(fm.horizontalAdvance(t)));
+                cut(QStringLiteral("cuts \"%1\": %2 of %3 pixels wide")
+                        .arg(t)
+                        .arg(field.width())
+                        .arg(fm.horizontalAdvance(t)));
                 break;
             }
         }
@@ -151,7 +170,9 @@ void checkText(QWidget* w, QStringList& out) {
             cut(QStringLiteral("cuts its text: %1 of %2 pixels high").arg(c->height()).arg(fm.height() + 2));
     } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
         // One stray click on a spin arrow moved a document to another year.
-        if ((d->displayedSections() & QDateTimeEdit::DateSections_Mask) && !d->calendarPopup() && !d->isReadOnly()) cut(QStringLiteral("steps its date by arrows instead of opening a calendar"));
+        if ((d->displayedSections() & QDateTimeEdit::DateSections_Mask) && !d->calendarPopup() &&
+            !d->isReadOnly())
+            cut(QStringLiteral("steps its date by arrows instead of opening a calendar"));
     } else if (auto* t = qobject_cast<QTableView*>(w)) {
         // A grid the user works in shows a few rows at once, not one and a half.
         const int row = t->verticalHeader()->defaultSectionSize();
@@ -161,7 +182,9 @@ void checkText(QWidget* w, QStringList& out) {
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         const QString title = ShownText(g->title());
         if (!title.isEmpty() && g->width() < fm.horizontalAdvance(title) + 8)
-            cut(QStringLiteral("cuts its title: %1 of %2 pixels wide").arg(g->width()).arg(fm.horizontalAdvance(title) + 8));
+            cut(QStringLiteral("cuts its title: %1 of %2 pixels wide")
+                    .arg(g->width())
+                    .arg(fm.horizontalAdvance(title) + 8));
     }
 }
 
@@ -236,7 +259,8 @@ QStringList CheckWindowLayout(QWidget* window, const QSize& screen) {
             QApplication::processEvents();
             QStringList page;
             walk(tabs->widget(i), page);
-            for (const QString& f : page) out << QStringLiteral("[%1] %2").arg(ShownText(tabs->tabText(i)), f);
+            for (const QString& f : page)
+                out << QStringLiteral("[%1] %2").arg(ShownText(tabs->tabText(i)), f);
         }
         tabs->setCurrentIndex(shown);
         QApplication::processEvents();

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -139,148 +139,151 @@ struct MadeWindow {
     QString name;
     std::function<std::unique_ptr<QWidget>()> make;
 };
-#define W(cls) MadeWindow{QStringLiteral(#cls), [] { return std::unique_ptr<QWidget>(new cls); }}
+#define W(cls)                                                                                               \
+    MadeWindow {                                                                                             \
+        QStringLiteral(#cls), [] { return std::unique_ptr<QWidget>(new cls); }                               \
+    }
 const QList<MadeWindow>& UnregisteredWindows() {
     static const QList<MadeWindow> table = {
-    W(TF_Admin_Add),
-    W(TF_Admin_Modi),
-    W(TF_Bjgl_Add),
-    W(TF_Bjgl_Add2),
-    W(TF_Bjgl_Cx),
-    W(TF_Bjgl_Modi),
-    W(TF_Bjgl_Price),
-    W(TF_Bjgl_Sele),
-    W(TF_Bsby_Add),
-    W(TF_Bsby_Cx),
-    W(TF_Bsby_Sele),
-    W(TF_Cfkb_Add),
-    W(TF_Cfkb_Cx),
-    W(TF_Cfkb_Sele),
-    W(TF_Cgjh_Add),
-    W(TF_Cgjh_Check),
-    W(TF_Cgjh_Import),
-    W(TF_Cgjh_Sele),
-    W(TF_Cgrk_Add),
-    W(TF_Cgrk_Sele),
-    W(TF_Cgth_Add),
-    W(TF_Cgth_Check),
-    W(TF_Cgth_Sele),
-    W(TF_Cgth_Zdth_Search),
-    W(TF_Cgth_Zdth_Search_GhsSele),
-    W(TF_Chwh_Add),
-    W(TF_Ckgl_Add),
-    W(TF_Ckgl_Modi),
-    W(TF_Ckgl_Search),
-    W(TF_Color),
-    W(TF_Color_Add),
-    W(TF_Dept),
-    W(TF_Dept_Sele),
-    W(TF_Djbz),
-    W(TF_Djbz_Add),
-    W(TF_Dwgl),
-    W(TF_Dwgl_Add),
-    W(TF_Ghsgl_Add),
-    W(TF_Ghsgl_Copy),
-    W(TF_Ghsgl_Import),
-    W(TF_Ghsgl_Jm),
-    W(TF_Ghsgl_Modi),
-    W(TF_Ghsgl_Search),
-    W(TF_Ghsgl_Type),
-    W(TF_Ghslx_Add),
-    W(TF_Ghslx_Modi),
-    W(TF_Hyfl_Add),
-    W(TF_Hyfl_Modi),
-    W(TF_Hyyh_Add),
-    W(TF_Hyyh_Modi),
-    W(TF_Kcbj_Modi),
-    W(TF_Kccx_Cx),
-    W(TF_Kccx_Jj),
-    W(TF_Kccx_Js),
-    W(TF_Kccx_Tb),
-    W(TF_Kcdb_Add),
-    W(TF_Kcdb_Cx),
-    W(TF_Kcdb_Sele),
-    W(TF_Kcpd_Add),
-    W(TF_Kcpd_Sele),
-    W(TF_Khgl_Add),
-    W(TF_Khgl_Import),
-    W(TF_Khgl_Modi),
-    W(TF_Khgl_Search),
-    W(TF_Khgl_Type),
-    W(TF_Khgl_Type_Sele),
-    W(TF_Khjhgl_Add),
-    W(TF_Khjhgl_Hh),
-    W(TF_Khjhgl_Sele),
-    W(TF_Khjhgl_Xs),
-    W(TF_Khlx_Add),
-    W(TF_Khlx_Modi),
-    W(TF_Kjjsz),
-    W(TF_Loading),
-    W(TF_Login),
-    W(TF_MainForm),
-    W(TF_ModiDate),
-    W(TF_ModiDateJh),
-    W(TF_ModiDateXs),
-    W(TF_PosPrinSet),
-    W(TF_Posfk),
-    W(TF_Posgzsq),
-    W(TF_Posjb),
-    W(TF_Posjg),
-    W(TF_Poskx),
-    W(TF_Posml),
-    W(TF_Posrk),
-    W(TF_Possyymx),
-    W(TF_Posth),
-    W(TF_Posth_Je),
-    W(TF_Posxp_Bd),
-    W(TF_Posxs),
-    W(TF_Posxs_Hy),
-    W(TF_Posxsws),
-    W(TF_Price),
-    W(TF_ReportPreview),
-    W(TF_Role_Add),
-    W(TF_Role_Modi),
-    W(TF_Spck_Add),
-    W(TF_Spck_Sele),
-    W(TF_Spjjxg_Modi),
-    W(TF_Spxs_Add),
-    W(TF_Spxs_Add2),
-    W(TF_Spxs_Check),
-    W(TF_Spxs_Import),
-    W(TF_Spxs_Sele),
-    W(TF_Spxs_Sele2),
-    W(TF_Spxxgl_Add),
-    W(TF_Spxxgl_Import),
-    W(TF_Spxxgl_Modi),
-    W(TF_Spxxgl_Pfj),
-    W(TF_Spxxgl_Pic),
-    W(TF_Tips),
-    W(TF_User2),
-    W(TF_User_Add),
-    W(TF_User_Modi),
-    W(TF_User_Search),
-    W(TF_WlzwGhs_GhsGh),
-    W(TF_WlzwKh_Cx),
-    W(TF_Wxfk),
-    W(TF_Xsth_Add),
-    W(TF_Xsth_Check),
-    W(TF_Xsth_Search),
-    W(TF_Xsth_Search_KhSele),
-    W(TF_Xsth_Sele),
-    W(TF_Xtsd),
-    W(TF_Yfkdj_Sele),
-    W(TF_Yfkfk_Sele),
-    W(TF_Yfkgl_Js),
-    W(TF_Yskdj_Sele),
-    W(TF_Yskgl_Js),
-    W(TF_Ysksk_Sele),
-    W(TF_Ywyrz_Add),
-    W(TF_Ywyrz_Modi),
-    W(TF_Zone),
-    W(TF_Ztgl_Add),
-    W(TF_Ztgl_BackUp),
-    W(TF_Ztgl_Modi),
-    W(TF_Ztgl_Restore),
+        W(TF_Admin_Add),
+        W(TF_Admin_Modi),
+        W(TF_Bjgl_Add),
+        W(TF_Bjgl_Add2),
+        W(TF_Bjgl_Cx),
+        W(TF_Bjgl_Modi),
+        W(TF_Bjgl_Price),
+        W(TF_Bjgl_Sele),
+        W(TF_Bsby_Add),
+        W(TF_Bsby_Cx),
+        W(TF_Bsby_Sele),
+        W(TF_Cfkb_Add),
+        W(TF_Cfkb_Cx),
+        W(TF_Cfkb_Sele),
+        W(TF_Cgjh_Add),
+        W(TF_Cgjh_Check),
+        W(TF_Cgjh_Import),
+        W(TF_Cgjh_Sele),
+        W(TF_Cgrk_Add),
+        W(TF_Cgrk_Sele),
+        W(TF_Cgth_Add),
+        W(TF_Cgth_Check),
+        W(TF_Cgth_Sele),
+        W(TF_Cgth_Zdth_Search),
+        W(TF_Cgth_Zdth_Search_GhsSele),
+        W(TF_Chwh_Add),
+        W(TF_Ckgl_Add),
+        W(TF_Ckgl_Modi),
+        W(TF_Ckgl_Search),
+        W(TF_Color),
+        W(TF_Color_Add),
+        W(TF_Dept),
+        W(TF_Dept_Sele),
+        W(TF_Djbz),
+        W(TF_Djbz_Add),
+        W(TF_Dwgl),
+        W(TF_Dwgl_Add),
+        W(TF_Ghsgl_Add),
+        W(TF_Ghsgl_Copy),
+        W(TF_Ghsgl_Import),
+        W(TF_Ghsgl_Jm),
+        W(TF_Ghsgl_Modi),
+        W(TF_Ghsgl_Search),
+        W(TF_Ghsgl_Type),
+        W(TF_Ghslx_Add),
+        W(TF_Ghslx_Modi),
+        W(TF_Hyfl_Add),
+        W(TF_Hyfl_Modi),
+        W(TF_Hyyh_Add),
+        W(TF_Hyyh_Modi),
+        W(TF_Kcbj_Modi),
+        W(TF_Kccx_Cx),
+        W(TF_Kccx_Jj),
+        W(TF_Kccx_Js),
+        W(TF_Kccx_Tb),
+        W(TF_Kcdb_Add),
+        W(TF_Kcdb_Cx),
+        W(TF_Kcdb_Sele),
+        W(TF_Kcpd_Add),
+        W(TF_Kcpd_Sele),
+        W(TF_Khgl_Add),
+        W(TF_Khgl_Import),
+        W(TF_Khgl_Modi),
+        W(TF_Khgl_Search),
+        W(TF_Khgl_Type),
+        W(TF_Khgl_Type_Sele),
+        W(TF_Khjhgl_Add),
+        W(TF_Khjhgl_Hh),
+        W(TF_Khjhgl_Sele),
+        W(TF_Khjhgl_Xs),
+        W(TF_Khlx_Add),
+        W(TF_Khlx_Modi),
+        W(TF_Kjjsz),
+        W(TF_Loading),
+        W(TF_Login),
+        W(TF_MainForm),
+        W(TF_ModiDate),
+        W(TF_ModiDateJh),
+        W(TF_ModiDateXs),
+        W(TF_PosPrinSet),
+        W(TF_Posfk),
+        W(TF_Posgzsq),
+        W(TF_Posjb),
+        W(TF_Posjg),
+        W(TF_Poskx),
+        W(TF_Posml),
+        W(TF_Posrk),
+        W(TF_Possyymx),
+        W(TF_Posth),
+        W(TF_Posth_Je),
+        W(TF_Posxp_Bd),
+        W(TF_Posxs),
+        W(TF_Posxs_Hy),
+        W(TF_Posxsws),
+        W(TF_Price),
+        W(TF_ReportPreview),
+        W(TF_Role_Add),
+        W(TF_Role_Modi),
+        W(TF_Spck_Add),
+        W(TF_Spck_Sele),
+        W(TF_Spjjxg_Modi),
+        W(TF_Spxs_Add),
+        W(TF_Spxs_Add2),
+        W(TF_Spxs_Check),
+        W(TF_Spxs_Import),
+        W(TF_Spxs_Sele),
+        W(TF_Spxs_Sele2),
+        W(TF_Spxxgl_Add),
+        W(TF_Spxxgl_Import),
+        W(TF_Spxxgl_Modi),
+        W(TF_Spxxgl_Pfj),
+        W(TF_Spxxgl_Pic),
+        W(TF_Tips),
+        W(TF_User2),
+        W(TF_User_Add),
+        W(TF_User_Modi),
+        W(TF_User_Search),
+        W(TF_WlzwGhs_GhsGh),
+        W(TF_WlzwKh_Cx),
+        W(TF_Wxfk),
+        W(TF_Xsth_Add),
+        W(TF_Xsth_Check),
+        W(TF_Xsth_Search),
+        W(TF_Xsth_Search_KhSele),
+        W(TF_Xsth_Sele),
+        W(TF_Xtsd),
+        W(TF_Yfkdj_Sele),
+        W(TF_Yfkfk_Sele),
+        W(TF_Yfkgl_Js),
+        W(TF_Yskdj_Sele),
+        W(TF_Yskgl_Js),
+        W(TF_Ysksk_Sele),
+        W(TF_Ywyrz_Add),
+        W(TF_Ywyrz_Modi),
+        W(TF_Zone),
+        W(TF_Ztgl_Add),
+        W(TF_Ztgl_BackUp),
+        W(TF_Ztgl_Modi),
+        W(TF_Ztgl_Restore),
     };
     return table;
 }
@@ -305,7 +308,8 @@ public:
             for (const QString& f : CheckWindowLayout(w, s))
                 findings[cls] << QStringLiteral("%1×%2: %3").arg(s.width()).arg(s.height()).arg(f);
             if (!renderDir.isEmpty())
-                w->grab().save(QDir(renderDir).filePath(QStringLiteral("%1-%2x%3.png").arg(cls).arg(s.width()).arg(s.height())));
+                w->grab().save(QDir(renderDir).filePath(
+                    QStringLiteral("%1-%2x%3.png").arg(cls).arg(s.width()).arg(s.height())));
         }
         w->hide();
     }
@@ -404,7 +408,8 @@ TEST_F(WindowLayout, TheCheckFindsEachKindOfMisfitAndPassesALaidOutDialog) {
     auto* v = new QVBoxLayout(&good);
     auto* row = new QHBoxLayout;
     v->addLayout(row);
-    for (const char* t : {"打印", "更改日期", "单据审核"}) row->addWidget(new QPushButton(QString::fromUtf8(t)));
+    for (const char* t : {"打印", "更改日期", "单据审核"})
+        row->addWidget(new QPushButton(QString::fromUtf8(t)));
     auto* c = new QComboBox;
     c->addItems({QStringLiteral("现金"), QStringLiteral("余款记入往来账")});
     v->addWidget(c);
@@ -413,7 +418,8 @@ TEST_F(WindowLayout, TheCheckFindsEachKindOfMisfitAndPassesALaidOutDialog) {
     popup->setCalendarPopup(true);
     v->addWidget(popup);
     v->addWidget(new QTableView);
-    for (const QSize& s : kScreens) EXPECT_EQ(CheckWindowLayout(&good, s), QStringList()) << s.width();
+    for (const QSize& s : kScreens)
+        EXPECT_EQ(CheckWindowLayout(&good, s), QStringList()) << s.width();
     // A dialog larger than the screen it is shown on.
     QDialog big;
     big.setMinimumSize(1100, 500);
@@ -445,6 +451,7 @@ TEST_F(WindowLayout, EveryDialogAndCounterWindowFitsBothScreens) {
         inspector.inspect(w.get(), m.name);
     }
     QStringList names;
-    for (const MadeWindow& m : UnregisteredWindows()) names << m.name;
+    for (const MadeWindow& m : UnregisteredWindows())
+        names << m.name;
     verify(names);
 }

@@ -127,7 +127,8 @@ TEST_F(SaleScreen, TheSaleGridShowsWholeCodesNamesAndSerialsInItsLargeFont) {
     for (int row = 0; row < 2; ++row)
         for (int col : {0, 1, 8}) {
             const QString text = g->item(row, col)->text();
-            EXPECT_GT(g->columnWidth(col), fm.horizontalAdvance(text)) << row << "/" << col << " " << text.toStdString();
+            EXPECT_GT(g->columnWidth(col), fm.horizontalAdvance(text))
+                << row << "/" << col << " " << text.toStdString();
         }
     int used = 0;
     for (int col = 0; col < g->columnCount(); ++col)
