@@ -232,7 +232,7 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
         const int balance = win.list().columnOf("k_ljje");
         auto* red = dynamic_cast<NonZeroRedDelegate*>(grid->itemDelegateForColumn(balance));
         EXPECT_NE(red, nullptr);
-        if (red) EXPECT_EQ(red->textColour(win.list().index(0, balance)), QColor(Qt::red));
+        if (red) { EXPECT_EQ(red->textColour(win.list().index(0, balance)), QColor(Qt::red)); }
 
         // The picker panel hides with Esc; "所有时间" lists every row, with no opening row left.
         Drive::type(&w, "edtName", QStringLiteral("甲"));
@@ -287,8 +287,9 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
 
         Drive::click(&w, "btnPrint");
         EXPECT_EQ(printing.jobs.size(), 2);
-        if (printing.jobs.size() == 2)
+        if (printing.jobs.size() == 2) {
             EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("应收款汇总表")));
+        }
 
         // The recalculation over every customer, from the window's start date.
         RunSql("update jxc_ysyfk set k_ljje=0 where gl_djh='XS26120510001'");
