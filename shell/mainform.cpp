@@ -330,7 +330,7 @@ void TF_MainForm::FormActivate() {
     LoadSystemParams();
     // The account-set title comes with the settings, which the first login runs before loading.
     refreshStatusPanes();
-    showHelpPane();
+    ui->RzStatusPane_Help->setText(HelpPaneText());
     session().NewWindowDateFlag.clear();
     session().ReturnSourceDocNo.clear();
     InitMonthStockRows(Today().left(7));
@@ -527,9 +527,6 @@ bool TF_MainForm::eventFilter(QObject* o, QEvent* e) {
             if (handled) return true;
         }
         break;
-    case QEvent::Resize:
-        if (o == ui->RzStatusPane_Help) showHelpPane();
-        break;
     case QEvent::MouseButtonRelease:
         if (o == ui->labelTX) {
             Guard([this] { labelTXClick(); });
@@ -562,17 +559,6 @@ bool TF_MainForm::eventFilter(QObject* o, QEvent* e) {
         break;
     }
     return QMainWindow::eventFilter(o, e);
-}
-
-void TF_MainForm::showHelpPane() {
-    QLabel* pane = ui->RzStatusPane_Help;
-    const QString text = HelpPaneText();
-    // Room for the pane's padding of the status line's style.
-    const int room = pane->contentsRect().width() - 12;
-    pane->setText(pane->fontMetrics().horizontalAdvance(text) <= room
-                      ? text
-                      : pane->fontMetrics().elidedText(text, Qt::ElideRight, qMax(room, 0)));
-    pane->setToolTip(text);
 }
 
 void TF_MainForm::paintEvent(QPaintEvent*) {

@@ -60,8 +60,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    // The help pane's text, cut with "…" where the screen is too narrow for it (whole in its tip).
-    void showHelpPane();
 
 private:
     void buildMenu();

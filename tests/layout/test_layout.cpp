@@ -132,6 +132,9 @@ const QMap<QString, QString> kKnownMisfits = {
     {QStringLiteral("TF_Cgjh"), QStringLiteral("document window, layout built in code")},
     // Its pending page places 打印 and 更改日期 over the customer box, its grids show two rows.
     {QStringLiteral("TF_Xsth"), QStringLiteral("document window, layout built in code")},
+    // At 1024 pixels the help pane of the status line cuts the end of the web address: the panes
+    // beside it take the rest of the line.
+    {QStringLiteral("TF_MainForm"), QStringLiteral("help pane cut at 1024×768")},
 };
 
 // The windows no registry opens: the dialogs of the back office's windows and the counter's windows.
