@@ -66,6 +66,7 @@ TDocSettleDialog::TDocSettleDialog(SettleSide side, QWidget* parent) : TRecordDi
     m_number->setObjectName("lblDjh");
     m_date = new QDateEdit(box);
     m_date->setObjectName("dateSk");
+    m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_party = new QLabel(box);
     m_party->setObjectName("lblKh");

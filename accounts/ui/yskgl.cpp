@@ -243,7 +243,7 @@ void TLedgerWindow::print() {
                         QStringLiteral("打印日期：") + NowText()};
     QHash<int, QString> footer;
     footer.insert(0, QStringLiteral("金额合计："));
-    for (const QString& f : {"qcje", "yfje", "sfje", "wfje"})
+    for (const char* f : {"qcje", "yfje", "sfje", "wfje"})
         footer.insert(list().columnOf(f), FormatNumber(list().sum(f), kMoney));
     Report r = ListReportFromView(*ui->cxGridView, spec, footer);
     r.setVariable("date1", d1);

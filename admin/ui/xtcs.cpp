@@ -1,19 +1,33 @@
 #include "xtcs.h"
-#include "secrets.h"
 #include "desktop.h"
 #include "errorhandler.h"
 #include "programfolder.h"
 #include "rights.h"
+#include "secrets.h"
 #include "settingscache.h"
 #include "ui_xtcs.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QUrl>
 
 TF_Xtcs::TF_Xtcs(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Xtcs) {
     ui->setupUi(this);
+    // The parameters page has more rows than a 768-high screen holds: it scrolls instead of
+    // squeezing its check boxes below their text.
+    {
+        const int at = ui->pcMain->indexOf(ui->tsParams);
+        const QString title = ui->pcMain->tabText(at);
+        ui->pcMain->removeTab(at);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName("scrollParams");
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(ui->tsParams);
+        ui->pcMain->insertTab(at, scroll, title);
+    }
     for (const ParamField& f : ParamFields()) {
         if (auto* combo = findChild<QComboBox*>(f.control)) combo->addItems(f.items);
         if (auto* edit = findChild<QLineEdit*>(f.control); edit && f.kind == ParamKind::Number) {

@@ -9,20 +9,22 @@
 
 enum class FooterKind { None, Count, Sum, Text };
 
+// Every member has its own default, so a spec may name only its first fields ({"g_sn", "商品编号", 90})
+// and positional lists stay free of missing-initializer warnings.
 struct ColumnSpec {
-    QString field;   // column of the loaded rows (as the statement names it)
-    QString caption; // header text
+    QString field{};   // column of the loaded rows (as the statement names it)
+    QString caption{}; // header text
     int width = 80;
     // "" shows the value as loaded; a number pattern ("￥,0.00;￥-,0.00", "0.0000;-0.0000",
     // "0.00%"); "check" shows a 0/1 switch as a tick.
-    QString format;
+    QString format{};
     FooterKind footer = FooterKind::None;
     // Text: the text shown; Count and Sum: the text put before the figure.
-    QString footerText;
+    QString footerText{};
     // Pattern of a Sum; empty takes the column's own.
-    QString footerFormat;
+    QString footerFormat{};
     // Asked each time the columns are applied; null shows the column always.
-    std::function<bool()> visible;
+    std::function<bool()> visible{};
     // A loaded column that is never shown (keys, filters).
     bool hidden = false;
 };

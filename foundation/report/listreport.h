@@ -16,12 +16,12 @@ class QAbstractItemModel;
 inline const QString kListSet = QStringLiteral("list");
 
 struct ListReportColumn {
-    QString field; // field of the row set
-    QString caption;
+    QString field{}; // field of the row set
+    QString caption{};
     double width = 0; // mm; columns are scaled together to the page's width
     HAlign align = HAlign::Left;
-    QString format;   // number format of the cells ("0.00")
-    QString footer;   // text of the totals row under this column
+    QString format{}; // number format of the cells ("0.00")
+    QString footer{}; // text of the totals row under this column
     bool sum = false; // totals row: the column's sum (formatted like the cells) when footer is empty
 };
 

@@ -16,8 +16,10 @@ TQueryWindow::TQueryWindow(QWidget* parent) : TF_Base(parent) {}
 void TQueryWindow::bindDates(QDateEdit* from, QDateEdit* to, QAbstractButton* presetButton) {
     m_from = from;
     m_to = to;
-    for (QDateEdit* d : {from, to})
+    for (QDateEdit* d : {from, to}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
     const QDate today = Clock::now().date();
     from->setDate(today);
     to->setDate(today);

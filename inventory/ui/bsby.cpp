@@ -160,6 +160,7 @@ QWidget* TF_Bsby::buildEntryPage() {
     m_number = named(new QLabel(page), "gldjh");
     m_dateLabel = named(new QLabel(QStringLiteral("报损日期："), page), "lblDate");
     m_date = named(new QDateEdit(page), "dateCg");
+    m_date->setCalendarPopup(true);
     m_warehouse = named(new QComboBox(page), "comCk");
     m_user = named(new QComboBox(page), "comUser");
     auto* userBtn = button(page, QStringLiteral("..."), "btnUser");
@@ -324,8 +325,10 @@ QWidget* TF_Bsby::buildQueryPage() {
     auto* page = new QWidget(this);
     m_date1 = named(new QDateEdit(page), "date1");
     m_date2 = named(new QDateEdit(page), "date2");
-    for (QDateEdit* d : {m_date1, m_date2})
+    for (QDateEdit* d : {m_date1, m_date2}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
     auto* presetBtn = button(page, QStringLiteral("日期"), "btnDate");
     m_cxKind = named(new QComboBox(page), "comCxKind");
     m_cxKind->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});

@@ -48,8 +48,10 @@ TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent) {
     top->addWidget(m_key);
     auto* d1 = new QDateEdit(this);
     d1->setObjectName("date1");
+    d1->setCalendarPopup(true);
     auto* d2 = new QDateEdit(this);
     d2->setObjectName("date2");
+    d2->setCalendarPopup(true);
     auto* presets = new QToolButton(this);
     presets->setObjectName("btnDate");
     presets->setText(QStringLiteral("日期"));

@@ -45,8 +45,10 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
     top->addWidget(m_ck);
     auto* d1 = new QDateEdit(this);
     d1->setObjectName("date1");
+    d1->setCalendarPopup(true);
     auto* d2 = new QDateEdit(this);
     d2->setObjectName("date2");
+    d2->setCalendarPopup(true);
     auto* presets = new QToolButton(this);
     presets->setObjectName("btnDate");
     presets->setText(QStringLiteral("日期"));

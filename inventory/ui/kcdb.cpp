@@ -250,7 +250,9 @@ void TF_Kcdb::fillHandlers(const QString& keep) {
     ComboItems users;
     FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "", "where u_kc <> 0", "id", "u_sn");
     FillCombo(ui->comUser, users);
-    ui->comUser->setCurrentIndex(keep.isEmpty() ? -1 : ui->comUser->findText(keep));
+    // The first handler stands preset, as in the purchase and the sale, so a save is not first refused
+    // for a handler nobody chose.
+    ui->comUser->setCurrentIndex(keep.isEmpty() ? 0 : ui->comUser->findText(keep));
 }
 
 void TF_Kcdb::btnUserClick() {

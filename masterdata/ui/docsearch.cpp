@@ -22,8 +22,10 @@ TDocSearchDialog::TDocSearchDialog(const QString& partyLabel, const QString& par
     m_party = NamedWidget<QLineEdit>(this, partyField);
     m_from = NamedWidget<QDateEdit>(this, "date1");
     m_to = NamedWidget<QDateEdit>(this, "date2");
-    for (QDateEdit* d : {m_from, m_to})
+    for (QDateEdit* d : {m_from, m_to}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
     m_warehouse = NamedWidget<QComboBox>(this, "comCk");
     m_operator = NamedWidget<QComboBox>(this, "comOper");
     m_class = NamedWidget<QLineEdit>(this, "tClass");

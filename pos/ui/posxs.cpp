@@ -75,8 +75,13 @@ TF_Posxs::TF_Posxs(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_Posxs) 
     ui->gridGoods->setHorizontalHeaderLabels(
         {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
          QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("售价"), QStringLiteral("串号")});
-    for (QTableWidget* g : {ui->gridSale, ui->gridGoods})
-        g->horizontalHeader()->setStretchLastSection(true);
+    ui->gridGoods->horizontalHeader()->setStretchLastSection(true);
+    // The cashier reads what was scanned: every column as wide as its text in the grid's font (the
+    // large one included), the goods name taking what is left instead of the serial.
+    QHeaderView* saleHeader = ui->gridSale->horizontalHeader();
+    saleHeader->setStretchLastSection(false);
+    saleHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+    saleHeader->setSectionResizeMode(cName, QHeaderView::Stretch);
     ui->gridSale->setFocusPolicy(Qt::NoFocus);
 
     connect(ui->edtInput, &QLineEdit::returnPressed, this, [this] {

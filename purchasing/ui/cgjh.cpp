@@ -89,8 +89,8 @@ template <class W> W* named(QHash<QString, QWidget*>& all, QWidget* parent, cons
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget* parent)
-    : TDocumentWindow(parent), m_pending(new ListModel(this)), m_pendingLines(new ListModel(this)),
-      m_suppliers(new ListModel(this)), m_pendingSuppliers(new ListModel(this)) {
+    : TDocumentWindow(parent), m_pendingSuppliers(new ListModel(this)), m_pending(new ListModel(this)),
+      m_pendingLines(new ListModel(this)), m_suppliers(new ListModel(this)) {
     setObjectName("TF_Cgjh");
     setWindowTitle(QStringLiteral("采购进货"));
     resize(1000, 680);
@@ -266,6 +266,7 @@ void TF_Cgjh::buildPages() {
     head->addWidget(m_warehouse, 0, 4);
     head->addWidget(label(entry, QStringLiteral("收货日期：")), 0, 5);
     m_date = named<QDateEdit>(n, entry, "dateCg");
+    m_date->setCalendarPopup(true);
     head->addWidget(m_date, 0, 6);
     head->addWidget(label(entry, QStringLiteral("单号")), 0, 7);
     m_number = named<QLabel>(n, entry, "gldjh");
@@ -330,6 +331,7 @@ void TF_Cgjh::buildPages() {
     m_paid->setMaxLength(10);
     foot->addWidget(m_paid, 0, 3);
     m_settle = named<QComboBox>(n, entry, "comJsfs");
+    m_settle->setSizeAdjustPolicy(QComboBox::AdjustToContents); // "余款记入往来账" whole
     foot->addWidget(m_settle, 0, 4);
     foot->addWidget(named<QLabel>(n, entry, "lblYhzh"), 0, 5);
     static_cast<QLabel*>(n.value("lblYhzh"))->setText(QStringLiteral("同时选择付款账户："));

@@ -44,6 +44,7 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent) : TRecordDialog(parent) {
     m_paidCaption = new QLabel(QStringLiteral("实付金额："), group);
     f->addRow(m_paidCaption, m_paid);
     m_settle = NamedWidget<QComboBox>(group, "comJsfs");
+    m_settle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     f->addRow(QStringLiteral("结算方式："), m_settle);
     m_account = NamedWidget<QComboBox>(group, "comYhzh");
     m_accountCaption = new QLabel(QStringLiteral("付款账户："), group);
@@ -120,6 +121,7 @@ TF_ModiDateJh::TF_ModiDateJh(QWidget* parent) : TRecordDialog(parent) {
     f->addRow(QStringLiteral("单号："), m_number);
     m_date = NamedWidget<QDateEdit>(this, "dateCg");
     m_date->setDisplayFormat("yyyy-MM-dd");
+    m_date->setCalendarPopup(true);
     f->addRow(QStringLiteral("开单日期："), m_date);
     m_warehouse = NamedWidget<QComboBox>(this, "comCk");
     f->addRow(QStringLiteral("进货仓库："), m_warehouse);

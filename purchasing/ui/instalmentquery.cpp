@@ -153,7 +153,7 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
                               {"note", QStringLiteral("备注"), 150}};
     if (!rk) docCols.move(0, 4); // the outbound list shows the customer after the quantity
     m_docGrid = grid(docPanel, "gridDocs3", m_docs, docCols);
-    dl->addWidget(m_docGrid, 3);
+    dl->addWidget(m_docGrid, 1);
     m_docFooter = footer(docPanel, "lblDocs3");
     dl->addWidget(m_docFooter);
     m_docCaption = NamedWidget<QLabel>(docPanel, "lblDocNo3");
@@ -167,7 +167,7 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
                           summed("qty", moved),
                           {"source", sourceNo, 120},
                           {"t_jhrq", QStringLiteral("交货日期"), 90}});
-    dl->addWidget(m_docLineGrid, 2);
+    dl->addWidget(m_docLineGrid, 1);
     auto* lineFoot = new QHBoxLayout;
     m_docLinesFooter = footer(docPanel, "lblDocLines3");
     lineFoot->addWidget(m_docLinesFooter, 1);

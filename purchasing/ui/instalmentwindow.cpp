@@ -18,21 +18,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-QTableView* grid(QWidget* parent, const QString& name, ListModel*& model, const QList<ColumnSpec>& columns) {
-    auto* g = NamedWidget<QTableView>(parent, name);
-    model = new ListModel(parent);
-    BindGrid(g, model, columns);
-    return g;
-}
-
-QList<ColumnSpec> docColumns() {
-    return {{"gl_djh", QStringLiteral("单据号"), 120}, {"docdate", QStringLiteral("开单日期"), 90},
-            {"ck_name", QStringLiteral("仓库"), 90},   {"qty", QStringLiteral("数量"), 70},
-            {"a_name", QStringLiteral("操作员"), 70},  {"note", QStringLiteral("备注"), 150}};
-}
-} // namespace
-
 TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent) : TF_Base(parent), m_side(side) {
     const bool in = side == InstalmentSide::Warehousing;
     setWindowTitle(in ? QStringLiteral("商品入库") : QStringLiteral("商品出库"));

@@ -155,7 +155,8 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
     connect(ui->tCxKh, &QLineEdit::textEdited, this, [this] { Guard([this] { cxCustomerEdited(); }); });
     connect(ui->tCxKh, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchQuery(); }); });
     connect(ui->gridCxKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnCxKhOKClick(); }); });
-    connect(ui->chkAllKh, &QCheckBox::clicked, this, [this](bool on) { Guard([=] { allCustomersToggled(on); }); });
+    connect(ui->chkAllKh, &QCheckBox::clicked, this,
+            [this](bool on) { Guard([this, on] { allCustomersToggled(on); }); });
     connect(ui->rbDoc, &QRadioButton::toggled, this, [this] { Guard([this] { viewChanged(); }); });
     connect(ui->cxGrid5View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { loadDocumentLines(); }); });
@@ -170,7 +171,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
     onClick(ui->btnCxXlh, &TF_Khjhgl::btnCxXlhClick);
     connect(ui->btnCxExit, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int page) {
-        Guard([=] {
+        Guard([this, page] {
             if (page == 1) {
                 m_pendingPage->keyEdit()->clear();
                 searchPending();

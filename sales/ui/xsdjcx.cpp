@@ -156,7 +156,8 @@ void TF_Xsdjcx::build() {
             return SalesDocuments(q);
         });
     m_docGrid->setItemDelegate(new DocTableColours(m_docGrid, QStringLiteral("ls_th")));
-    dv->addWidget(m_docGrid);
+    // The documents are what is looked for: they get more of the page than the lines of one.
+    dv->addWidget(m_docGrid, 3);
     dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
     m_docLabel = label(docs, QString(), "lblDocLines");
     dv->addWidget(m_docLabel);
@@ -171,7 +172,7 @@ void TF_Xsdjcx::build() {
          {"gl_zje", QStringLiteral("总金额"), 90, kMoney, FooterKind::None, {}, {}, money},
          {"gl_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, [] { return cost(); }},
          {"g_xlh", QStringLiteral("串号"), 150}});
-    dv->addWidget(m_docLinesGrid);
+    dv->addWidget(m_docLinesGrid, 2);
     QPushButton* lineSerials = button(docs, "btnSerials", QStringLiteral("查看串号"));
     lineSerials->setFlat(true);
     dv->addWidget(lineSerials);
@@ -334,8 +335,10 @@ void TF_Xsdjcx::build() {
     auto* st = new QHBoxLayout;
     m_serialFrom = named<QDateEdit>(serialPage, "date3");
     m_serialTo = named<QDateEdit>(serialPage, "date4");
-    for (QDateEdit* d : {m_serialFrom, m_serialTo})
+    for (QDateEdit* d : {m_serialFrom, m_serialTo}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
     m_serialKey = edit(serialPage, "tKey2");
     m_serialKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
     InstallSearchKeyFilter(m_serialKey);
@@ -364,14 +367,14 @@ void TF_Xsdjcx::build() {
     m_serialGrid =
         grid(serialPage, "gridSerial", m_serials,
              {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-              {"gl_kdrq", QStringLiteral("日期"), 90},
+              {"g_xlh", QStringLiteral("串号"), 140},
+              {"gl_kdrq", QStringLiteral("日期"), 80},
               {"gtype", QStringLiteral("单据类型"), 70},
-              {"ghs_name", QStringLiteral("客户名称"), 140},
+              {"ghs_name", QStringLiteral("客户名称"), 120},
               {"kh_tele", QStringLiteral("联系电话"), 90},
               {"g_sn", QStringLiteral("商品编号"), 90},
               {"g_name", QStringLiteral("商品名称"), 150},
-              {"gl_sl", QStringLiteral("数量"), 60, "0.##"},
-              {"g_xlh", QStringLiteral("串号"), 160}});
+              {"gl_sl", QStringLiteral("数量"), 50, "0.##"}});
     pv->addWidget(m_serialGrid);
 
     // Each search of the pages refreshes what hangs on them.

@@ -39,46 +39,64 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     f->addRow(QStringLiteral("含税单价："), m_taxPrice);
     f->addRow(QStringLiteral("零售价："), m_retail);
     f->addRow(QStringLiteral("颜色："), m_color);
-    v->addLayout(f);
+    // The line's fields and its serials beside the serials to choose from, the customer's purchases
+    // and the quotes of the goods side by side below: stacked in one column the three grids showed a
+    // row and a half each.
+    auto* columns = new QHBoxLayout;
+    v->addLayout(columns, 1);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 2);
+    columns->addLayout(right, 3);
+    left->addLayout(f);
     m_memo = named<QPlainTextEdit>(this, "mSerials");
     m_memo->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
-    v->addWidget(m_memo);
-    v->addWidget(label(this, QStringLiteral("可选串号：")));
+    left->addWidget(m_memo, 1);
+    right->addWidget(label(this, QStringLiteral("可选串号：")));
     m_serialKey = edit(this, "tSerialKey");
-    v->addWidget(m_serialKey);
+    right->addWidget(m_serialKey);
     m_serialGrid = grid(this, "gridSerials", m_serials, {{"t_xlh", QStringLiteral("串号"), 160}});
     m_serialGrid->setSelectionMode(QAbstractItemView::MultiSelection);
-    v->addWidget(m_serialGrid);
+    right->addWidget(m_serialGrid, 1);
     QPushButton* take = button(this, "btnTake", QStringLiteral("选择串号"));
-    v->addWidget(take);
-    v->addWidget(label(this, QStringLiteral("客户消费该商品记录")));
-    v->addWidget(grid(this, "gridHistory", m_history,
-                      {{"ls_xsrq", QStringLiteral("销售日期"), 90},
-                       {"gl_djh", QStringLiteral("单据号"), 120},
-                       {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
-                       {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
-                       {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}}));
-    v->addWidget(label(this, QStringLiteral("报价记录")));
-    v->addWidget(grid(this, "gridQuotes", m_quotes,
-                      {{"kb_bjrq", QStringLiteral("报价日期"), 90},
-                       {"kb_bj", QStringLiteral("报价"), 80, "0.00"},
-                       {"g_jj",
-                        QStringLiteral("预设进价"),
-                        80,
-                        "0.00",
-                        FooterKind::None,
-                        {},
-                        {},
-                        [] { return SysParams().CanSeeCostPrice; }},
-                       {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
-                       {"u_name", QStringLiteral("报价人"), 70},
-                       {"kb_note", QStringLiteral("备注"), 120}}));
+    right->addWidget(take);
+    auto* lists = new QHBoxLayout;
+    v->addLayout(lists, 1);
+    auto* history = new QVBoxLayout;
+    auto* quotes = new QVBoxLayout;
+    lists->addLayout(history, 1);
+    lists->addLayout(quotes, 1);
+    history->addWidget(label(this, QStringLiteral("客户消费该商品记录")));
+    history->addWidget(grid(this, "gridHistory", m_history,
+                            {{"ls_xsrq", QStringLiteral("销售日期"), 90},
+                             {"gl_djh", QStringLiteral("单据号"), 120},
+                             {"ls_dj", QStringLiteral("销售单价"), 80, "0.00"},
+                             {"ls_sl", QStringLiteral("数量"), 60, "0.##"},
+                             {"ls_zje", QStringLiteral("总金额"), 80, "0.00"}}),
+                       1);
+    quotes->addWidget(label(this, QStringLiteral("报价记录")));
+    quotes->addWidget(grid(this, "gridQuotes", m_quotes,
+                           {{"kb_bjrq", QStringLiteral("报价日期"), 90},
+                            {"kb_bj", QStringLiteral("报价"), 80, "0.00"},
+                            {"g_jj",
+                             QStringLiteral("预设进价"),
+                             80,
+                             "0.00",
+                             FooterKind::None,
+                             {},
+                             {},
+                             [] { return SysParams().CanSeeCostPrice; }},
+                            {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
+                            {"u_name", QStringLiteral("报价人"), 70},
+                            {"kb_note", QStringLiteral("备注"), 120}}),
+                      1);
     auto* b = new QHBoxLayout;
     QPushButton* ok = button(this, "btnOK", QStringLiteral("确定(F5)"));
     QPushButton* exit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
     b->addWidget(ok);
     b->addWidget(exit);
     v->addLayout(b);
+    resize(960, 660);
     bindButtons(ok, exit);
     onClick(ok, &TF_Xsth_Sele::btnOKClick);
     onClick(take, &TF_Xsth_Sele::btnTakeClick);

@@ -244,7 +244,7 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
         const int balance = win.list().columnOf("k_ljje");
         auto* red = dynamic_cast<NonZeroRedDelegate*>(grid->itemDelegateForColumn(balance));
         EXPECT_NE(red, nullptr);
-        if (red) EXPECT_EQ(red->textColour(win.list().index(0, balance)), QColor(Qt::red));
+        if (red) { EXPECT_EQ(red->textColour(win.list().index(0, balance)), QColor(Qt::red)); }
 
         // The picker panel hides with Esc; "所有时间" lists every row, with no opening row left.
         Drive::type(&w, "edtName", QStringLiteral("甲"));
@@ -299,8 +299,9 @@ TEST_F(AccountWindows, ManagementWindowListsSettlesAndRecalculates) {
 
         Drive::click(&w, "btnPrint");
         EXPECT_EQ(printing.jobs.size(), 2);
-        if (printing.jobs.size() == 2)
+        if (printing.jobs.size() == 2) {
             EXPECT_TRUE(printing.jobs.last().document.plainText().contains(QStringLiteral("应收款汇总表")));
+        }
         {
             // The export writes the grid of the mode shown, through the save dialog.
             QTemporaryDir dir;

@@ -294,7 +294,7 @@ TEST_F(CurrentAccountWindows, ConsumptionPagesAndTheirCharts) {
         Drive::key(&w, Qt::Key_Escape);
         Drive::key(&w, Qt::Key_F2);
         Drive::click(&w, "btnPrint2");
-        if (printing.jobs.size() == 2) EXPECT_EQ(printing.jobs.last().variables.value("khLxr"), "");
+        if (printing.jobs.size() == 2) { EXPECT_EQ(printing.jobs.last().variables.value("khLxr"), ""); }
         // The advanced query needs a name.
         Drive::get<QLineEdit>(&w, "edtName2")->clear();
         messages.expectInfo(QStringLiteral("请选择客户！"));

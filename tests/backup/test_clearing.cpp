@@ -45,7 +45,7 @@ TEST_F(Clearing, EachKindLeavesAConsistentEmptyShopAndKeepsTheLog) {
         ClearShopData(c.kind);
         EXPECT_EQ(value("select count(*) from jxc_goods where g_sn='G1'"), c.goodsKept ? "1" : "0");
         EXPECT_EQ(value("select count(*) from jxc_ghsxx where ghs_sn='200001'"), c.supplierKept ? "1" : "0");
-        if (c.goodsKept) EXPECT_EQ(stockPicture(), (QStringList{"0", "0", "0", "0"}));
+        if (c.goodsKept) { EXPECT_EQ(stockPicture(), (QStringList{"0", "0", "0", "0"})); }
         EXPECT_EQ(value("select count(*) from jxc_jhd"), "0");
         EXPECT_EQ(value("select count(*) from jxc_kcsp"), "0");
         EXPECT_EQ(value("select count(*) from jxc_log where log_note='audit'"), "1") << int(c.kind);

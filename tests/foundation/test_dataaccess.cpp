@@ -54,8 +54,8 @@ TEST_F(DataAccess, LikeKeysAreCutAndCleanedForBothEngines) {
         EXPECT_LE(like.size(), kSearchKeyLimit + 2);
         EXPECT_FALSE(like.contains(nul));
         for (qsizetype i = 0; i < like.size(); ++i) {
-            if (like[i].isHighSurrogate()) EXPECT_TRUE(i + 1 < like.size() && like[i + 1].isLowSurrogate());
-            if (like[i].isLowSurrogate()) EXPECT_TRUE(i > 0 && like[i - 1].isHighSurrogate());
+            if (like[i].isHighSurrogate()) { EXPECT_TRUE(i + 1 < like.size() && like[i + 1].isLowSurrogate()); }
+            if (like[i].isLowSurrogate()) { EXPECT_TRUE(i > 0 && like[i - 1].isHighSurrogate()); }
         }
         EXPECT_EQ(GetSqlValue(match, {c.text, like}), c.found);
         EXPECT_NO_THROW(GetSqlValue(match, {c.text, LikePrefix(c.key)}));

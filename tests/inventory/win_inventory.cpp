@@ -140,6 +140,9 @@ TEST_F(InventoryWindows, TransferFromTheMainWindowToTheLedgerAndBack) {
         Drive::click(&d, "btnAdd");
         EXPECT_EQ(w.lines().rowCount(), 2);
 
+        // The handler stands preset: nobody has to choose one before the first save.
+        EXPECT_EQ(Drive::get<QComboBox>(&d, "comUser")->currentIndex(), 0);
+        EXPECT_FALSE(Drive::get<QComboBox>(&d, "comUser")->currentText().isEmpty());
         messages.expectInfo(QStringLiteral("请选择经办人！"));
         Drive::get<QComboBox>(&d, "comUser")->setCurrentIndex(-1);
         Drive::click(&d, "btnSave");
@@ -217,6 +220,10 @@ TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
         ran = true;
         auto& w = static_cast<TF_Kccx&>(d);
         EXPECT_EQ(w.page(0).rowCount(), 2);
+        // The total line names each of its figures.
+        const QString footer = Drive::get<QLabel>(&d, "lblFooter1")->text();
+        for (const char* part : {"合计：", "记录数：2", "当前库存：", "销售总数："})
+            EXPECT_TRUE(footer.contains(QString::fromUtf8(part))) << footer.toStdString() << " / " << part;
         QTest::mouseClick(Drive::get<QLineEdit>(&d, "tClass1"), Qt::LeftButton);
         EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlClass")->isVisible());
         auto* tree = Drive::get<QTreeWidget>(&d, "treeClass");

@@ -159,7 +159,7 @@ TEST_F(StockToolWindows, AverageCostAndSerialSettings) {
         // The page is read again: the serial gone out of stock leaves it, the same goods stays current.
         EXPECT_LT(w.page(3).find("t_xlh", serial), 0);
         const int current = Drive::get<QTableView>(&w, "gridSerials")->currentIndex().row();
-        if (w.page(3).find("g_sn", goods) >= 0) EXPECT_EQ(w.page(3).text(current, "g_sn"), goods);
+        if (w.page(3).find("g_sn", goods) >= 0) { EXPECT_EQ(w.page(3).text(current, "g_sn"), goods); }
     });
 }
 

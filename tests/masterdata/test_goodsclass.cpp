@@ -9,19 +9,6 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-namespace {
-struct ClassRow {
-    int cid, pid;
-    QString sn;
-};
-QList<ClassRow> classRows() {
-    QList<ClassRow> out;
-    for (const GoodsClass& c : LoadGoodsClasses())
-        out << ClassRow{c.cid, c.pid, c.sn};
-    return out;
-}
-} // namespace
-
 class GoodsClassTest : public MdTest {};
 
 TEST_F(GoodsClassTest, TreeIdsSkipMultiplesOfTenAndCodesNest) {

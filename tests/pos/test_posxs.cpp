@@ -110,6 +110,32 @@ TEST_F(SaleScreen, WithoutAWarehouseNothingCanBeSold) {
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// On a 1024×768 screen in the grid's large font the scanned phone shows its whole code, name and
+// serial: the name takes the room the serial used to take.
+TEST_F(SaleScreen, TheSaleGridShowsWholeCodesNamesAndSerialsInItsLargeFont) {
+    RunSql("update jxc_goods set g_name = ? where g_sn = '10010001'",
+           {QStringLiteral("华为 Mate 60 Pro 12GB+512GB 雅丹黑")});
+    login();
+    screen->resize(1024, 768);
+    scan("860000000000029");
+    scan("6909999000011");
+    QApplication::processEvents();
+    QTableWidget* g = grid("gridSale");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_GE(g->font().pointSize(), 14);
+    const QFontMetrics fm(g->font());
+    for (int row = 0; row < 2; ++row)
+        for (int col : {0, 1, 8}) {
+            const QString text = g->item(row, col)->text();
+            EXPECT_GT(g->columnWidth(col), fm.horizontalAdvance(text))
+                << row << "/" << col << " " << text.toStdString();
+        }
+    int used = 0;
+    for (int col = 0; col < g->columnCount(); ++col)
+        if (!g->isColumnHidden(col)) used += g->columnWidth(col);
+    EXPECT_LE(used, g->viewport()->width() + 1) << "the grid scrolls sideways";
+}
+
 TEST_F(SaleScreen, ScansOfEachKindAndARefusedOne) {
     login();
     scan("860000000000029"); // a serial: its line at once

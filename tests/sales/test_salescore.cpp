@@ -134,7 +134,7 @@ TEST_F(SalesCore, GoodsListPagesAndSortsInTheDatabase) {
     for (int i = 0; i < 120; ++i)
         RunSql("insert into jxc_goods (g_sn, g_name, g_jy, g_cgpl) values (?, ?, 0, 0)",
                {QString("2%1").arg(i, 7, 10, QChar('0')), QString("g%1").arg(i)});
-    GoodsListFilter f{"100001", "100001", false, {}};
+    GoodsListFilter f{"100001", "100001", false, {}, {}};
     EXPECT_EQ(GoodsListCount(f), 122);
     QSqlQuery q = GoodsListPage(f, 0, 100, "g_sn", true);
     int n = 0;
