@@ -56,7 +56,7 @@ void TStatWindow::bindWarehouse(QComboBox* box, std::function<ComboItems()> choi
     m_warehouseChoices = std::move(choices);
 }
 
-void TStatWindow::bindParty(QLineEdit* name, QAbstractButton* button, PartyKind kind) {
+void TStatWindow::bindParty(QLineEdit* name, QAbstractButton* button, StatParty kind) {
     m_partyName = name;
     m_partyKind = kind;
     connect(name, &QLineEdit::textEdited, this, [this] { m_partySn.clear(); });
@@ -69,7 +69,7 @@ void TStatWindow::setParty(const QString& sn, const QString& name) {
 }
 
 void TStatWindow::pickParty() {
-    const bool suppliers = m_partyKind == PartyKind::Supplier;
+    const bool suppliers = m_partyKind == StatParty::Supplier;
     QDialog dlg(this);
     dlg.setObjectName(QStringLiteral("TF_StatParty"));
     dlg.setWindowTitle(suppliers ? QStringLiteral("选择供货商") : QStringLiteral("选择客户"));

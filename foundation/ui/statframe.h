@@ -34,7 +34,7 @@ class GoodsClassTree;
 class Report;
 
 // The parties a statistics window asks about.
-enum class PartyKind { Supplier, Customer };
+enum class StatParty { Supplier, Customer };
 
 class TStatWindow : public TF_Base {
     Q_OBJECT
@@ -91,7 +91,7 @@ protected:
     void bindWarehouse(QComboBox* box, std::function<ComboItems()> choices);
     // The name box and its button: the button opens the party list; typing in the box without
     // picking forgets the picked party, so the rows always name the party the box shows.
-    void bindParty(QLineEdit* name, QAbstractButton* button, PartyKind kind);
+    void bindParty(QLineEdit* name, QAbstractButton* button, StatParty kind);
     // The goods-class tree (the root "所有类别" first): a click on a class queries.
     void bindClassTree(QTreeWidget* tree);
     // The key box: Enter queries.
@@ -116,7 +116,7 @@ private:
     QComboBox* m_warehouse = nullptr;
     std::function<ComboItems()> m_warehouseChoices;
     QLineEdit* m_partyName = nullptr;
-    PartyKind m_partyKind = PartyKind::Customer;
+    StatParty m_partyKind = StatParty::Customer;
     QString m_partySn;
     GoodsClassTree* m_classTree = nullptr;
     QLineEdit* m_key = nullptr;

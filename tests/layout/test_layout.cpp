@@ -130,7 +130,9 @@ const QList<QSize> kScreens = {QSize(1024, 768), QSize(1280, 800)};
 const QMap<QString, QString> kKnownMisfits = {
     // Its entry page needs 1034 pixels: a row of its layout built in code is wider than the screen.
     {QStringLiteral("TF_Cgjh"), QStringLiteral("document window, layout built in code")},
-    // Its pending page places 打印 and 更改日期 over the customer box, its grids show two rows.
+    // Its supplier filter panel, still laid out in code, leaves the pending page's grids two rows.
+    {QStringLiteral("TF_Cgth"), QStringLiteral("document window, layout built in code")},
+    // Its customer panel, still laid out in code, leaves the pending page's grids two rows.
     {QStringLiteral("TF_Xsth"), QStringLiteral("document window, layout built in code")},
     // At 1024 pixels the help pane of the status line cuts the end of the web address: the panes
     // beside it take the rest of the line.

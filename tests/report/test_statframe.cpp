@@ -63,7 +63,7 @@ public:
         bindPeriod(from, to, presets);
         bindWarehouse(warehouse, [] { return SourceWarehouses(true); });
         bindClassTree(tree);
-        bindParty(party, partyButton, PartyKind::Supplier);
+        bindParty(party, partyButton, StatParty::Supplier);
         bindKey(key);
         addList(grid, movesSource(), footer);
     }
