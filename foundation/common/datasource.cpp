@@ -165,9 +165,9 @@ QString DataSource::statement(const SourceParams& p, QVariantList& values) const
             if (p.operatorSn.isEmpty()) {
                 sql += "and 1=0 ";
             } else {
-                sql += "and exists (select 1 from jxc_ckxx sw where sw.ck_sn = " + warehouseColumn +
-                       " and (',' || coalesce(sw.ck_asn, '') || ',') like ? escape '\\') ";
-                values << LikeContains(',' + p.operatorSn + ',');
+                const WarehouseAccess a = WarehouseAccessOnList(p.operatorSn, QStringLiteral("sw"));
+                sql += "and exists (select 1 from jxc_ckxx sw where sw.ck_sn = " + warehouseColumn + " and " + a.sql + ") ";
+                values << a.param;
             }
         }
     }
