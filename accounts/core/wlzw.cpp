@@ -29,8 +29,8 @@ QString clean(const QString& text) {
 // warehouses whose access list holds their code.
 void warehouseLimit(Stmt& st, const QString& ckSnExpr) {
     if (SysParam("cs_cgyh").trimmed() != QLatin1String("1") || session().CurRoleSn == kAdminRoleSn) return;
-    st.add(" and " + ckSnExpr + " in (select w.ck_sn from jxc_ckxx w where w.ck_asn like ? escape '\\')",
-           {LikeContains(session().CurOperSn)});
+    const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("w"));
+    st.add(" and " + ckSnExpr + " in (select w.ck_sn from jxc_ckxx w where " + a.sql + ")", {a.param});
 }
 
 // " and (lower(a) like ? or lower(b) like ? ...)" with the text folded; nothing for an empty text.

@@ -70,12 +70,10 @@ SqlPart AllowedPartyCondition(PartySide side, const QString& alias, bool notDisa
     part.sql = "1=1";
     if (notDisabled || bound) part.sql += " and coalesce(" + alias + "." + p.forbidCol + ",0)=0";
     if (bound) {
-        part.sql += " and (" + alias +
-                    ".ck_sn='-1' or exists (select 1 from jxc_ckxx w where w.ck_sn=" + alias +
-                    ".ck_sn and (',' || coalesce(w.ck_asn,'') || ',') like ? escape '\\'))";
-        // An empty operator code matches no list.
-        part.params << (s.CurOperSn.isEmpty() ? QStringLiteral("\x01")
-                                              : LikeContains(',' + s.CurOperSn + ','));
+        const WarehouseAccess a = WarehouseAccessOnList(s.CurOperSn, QStringLiteral("w"));
+        part.sql += " and (" + alias + ".ck_sn='-1' or exists (select 1 from jxc_ckxx w where w.ck_sn=" + alias +
+                    ".ck_sn and " + a.sql + "))";
+        part.params << a.param;
     }
     return part;
 }

@@ -97,10 +97,10 @@ QuerySlot& openPartyList(const QString& slotName, const QString& select, const Q
     QVariantList params;
     const Session& s = session();
     if (StrIsTrue(SysParam("cs_shtc")) && s.CurRoleSn != kAdminRoleSn) {
+        const WarehouseAccess a = WarehouseAccessOnList(s.CurOperSn, QStringLiteral("w"));
         sql += " and (" + alias + ".ck_sn='-1' or exists (select 1 from jxc_ckxx w where w.ck_sn=" + alias +
-               ".ck_sn and (',' || coalesce(w.ck_asn,'') || ',') like ? escape '\\'))";
-        // An empty operator code matches no list.
-        params << (s.CurOperSn.isEmpty() ? QStringLiteral("\x01") : LikeContains(',' + s.CurOperSn + ','));
+               ".ck_sn and " + a.sql + "))";
+        params << a.param;
     }
     sql += " order by " + alias + ".id";
     QuerySlot& slot = DataModule().slot(slotName);

@@ -30,8 +30,8 @@ ComboItems SourceWarehouses(bool withAll) {
     const bool restricted = SysParam(QStringLiteral("cs_cgyh")).trimmed() == QLatin1String("1") &&
                             session().CurRoleSn != kAdminRoleSn;
     if (restricted) {
-        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", QString(), "where ck_asn like ? escape '\\'", "id",
-                                   "ck_sn", {LikeContains(session().CurOperSn)});
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn);
+        FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", QString(), "where " + a.sql, "id", "ck_sn", {a.param});
     } else {
         FillCodeComboWhereAllFirst(c, "jxc_ckxx", "ck_name", withAll ? QStringLiteral("所有仓库") : QString(),
                                    QString(), "id", "ck_sn");
@@ -201,9 +201,9 @@ QString DataSource::statement(const SourceParams& p, QVariantList& values) const
             if (p.operatorSn.isEmpty()) {
                 sql += "and 1=0 ";
             } else {
-                sql += "and exists (select 1 from jxc_ckxx sw where sw.ck_sn = " + warehouseColumn +
-                       " and (',' || coalesce(sw.ck_asn, '') || ',') like ? escape '\\') ";
-                values << LikeContains(',' + p.operatorSn + ',');
+                const WarehouseAccess a = WarehouseAccessOnList(p.operatorSn, QStringLiteral("sw"));
+                sql += "and exists (select 1 from jxc_ckxx sw where sw.ck_sn = " + warehouseColumn + " and " + a.sql + ") ";
+                values << a.param;
             }
         }
     }

@@ -203,15 +203,26 @@ bool RightGranted(const QString& roleString, int position) {
     return position >= 1 && position <= roleString.size() && roleString.at(position - 1) == QLatin1Char('1');
 }
 
+WarehouseAccess WarehouseAccessOnList(const QString& operatorSn, const QString& alias) {
+    const QString column = alias.isEmpty() ? QStringLiteral("ck_asn") : alias + QStringLiteral(".ck_asn");
+    WarehouseAccess a;
+    a.sql = "(',' || coalesce(" + column + ", '') || ',') like ? escape '\\'";
+    // The list is closed by commas on both sides, so it never equals this pattern: an empty code
+    // (which would otherwise match the empty entry of any list) passes nowhere.
+    a.param = operatorSn.isEmpty() ? QStringLiteral("\x01") : LikeContains(',' + operatorSn + ',');
+    return a;
+}
+
+WarehouseAccess WarehouseAccessOnCode(const QString& operatorSn, const QString& warehouseColumn) {
+    WarehouseAccess a = WarehouseAccessOnList(operatorSn, QStringLiteral("aw"));
+    a.sql = warehouseColumn + " in (select aw.ck_sn from jxc_ckxx aw where " + a.sql + ")";
+    return a;
+}
+
 bool OperatorHasWarehouse(const QString& operatorSn) {
-    // An empty code would match any list; entries are compared whole, each closed by its comma
-    // (a list whose last entry lost its comma still counts).
     if (operatorSn.isEmpty()) return false;
-    return !GetSqlValue(
-                QStringLiteral("select ck_sn from jxc_ckxx where (',' || coalesce(ck_asn, '') || ',') "
-                               "like ? escape '\\' limit 1"),
-                {LikeContains(',' + operatorSn + ',')})
-                .isEmpty();
+    const WarehouseAccess a = WarehouseAccessOnList(operatorSn);
+    return !GetSqlValue("select ck_sn from jxc_ckxx where " + a.sql + " limit 1", {a.param}).isEmpty();
 }
 
 bool IsSystemAdmin() {

@@ -5,6 +5,7 @@
 // text a refusal names.
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // The built-in system administrator role: all rights, never bound to warehouses.
 inline const QString kAdminRoleSn = QStringLiteral("100001");
@@ -42,6 +43,20 @@ bool HasOperatorRight(const QString& column, int position, const QString& operat
 bool RightGranted(const QString& roleString, int position);
 // True when the operator code occurs as an entry of some warehouse's access list ck_asn.
 bool OperatorHasWarehouse(const QString& operatorSn);
+
+// The warehouse access test: a predicate with one "?" and the value to bind to it. A warehouse's
+// access list ck_asn holds operator codes, each closed by a comma ("100001,100005,"); the operator
+// passes only where his code is a whole entry (operator 12 is not taken for 112 or 1200, a last
+// entry without its comma still counts). An empty code passes nowhere.
+struct WarehouseAccess {
+    QString sql;
+    QVariant param;
+};
+// On jxc_ckxx's own rows: "(',' || coalesce(<alias>.ck_asn, '') || ',') like ? escape '\\'";
+// an empty alias names the bare column.
+WarehouseAccess WarehouseAccessOnList(const QString& operatorSn, const QString& alias = QString());
+// On a warehouse-code column: "<column> in (select ck_sn from jxc_ckxx where ...)".
+WarehouseAccess WarehouseAccessOnCode(const QString& operatorSn, const QString& warehouseColumn);
 // The current role is the administrator's.
 bool IsSystemAdmin();
 

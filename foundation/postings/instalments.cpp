@@ -717,8 +717,9 @@ QSqlQuery PendingInstalmentDocs(InstalmentSide side, const QString& key) {
         p << like << like << like << like;
     }
     if (SysParam("cs_cgyh").trimmed() == QLatin1String("1") && session().CurRoleSn != QLatin1String("100001")) {
-        sql += " and c.ck_asn like ? escape '\\'";
-        p << LikeContains(session().CurOperSn);
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("c"));
+        sql += " and " + a.sql;
+        p << a.param;
     }
     return SelectSql(sql + " order by h.id desc", p);
 }

@@ -19,10 +19,10 @@ QString ComboCode(const QComboBox* box) {
 
 void FillOperatorWarehouses(QComboBox* box) {
     ComboItems items;
-    if (SysParam("cs_cgyh") == QLatin1String("1") && !IsSystemAdmin())
-        FillCodeComboWhereAllLast(items, "jxc_ckxx", "ck_name", "", "where ck_asn like ? escape '\\'", "id",
-                                  "ck_sn", {LikeContains(session().CurOperSn)});
-    else
+    if (SysParam("cs_cgyh") == QLatin1String("1") && !IsSystemAdmin()) {
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn);
+        FillCodeComboWhereAllLast(items, "jxc_ckxx", "ck_name", "", "where " + a.sql, "id", "ck_sn", {a.param});
+    } else
         FillCodeCombo(items, "jxc_ckxx", "ck_name", "", "id", "ck_sn");
     FillCombo(box, items);
 }

@@ -38,9 +38,9 @@ bool WarehouseRestricted() {
 void RestrictToOwnWarehouses(QString& sql, QVariantList& p, const QString& warehouseColumn) {
     if (!WarehouseRestricted()) return;
     // An alias of its own: the outer query may join jxc_ckxx as w.
-    sql += "and exists (select 1 from jxc_ckxx ow where ow.ck_sn=" + warehouseColumn +
-           " and ow.ck_asn like ? escape '\\') ";
-    p << LikeContains(session().CurOperSn);
+    const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("ow"));
+    sql += "and exists (select 1 from jxc_ckxx ow where ow.ck_sn=" + warehouseColumn + " and " + a.sql + ") ";
+    p << a.param;
 }
 
 namespace {
@@ -142,8 +142,9 @@ StockRows CurrentStock(const StockFilter& f) {
         p << f.warehouseSn;
     } else if (WarehouseRestricted()) {
         // The operator's own warehouses make up "all" of his stock.
-        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and w.ck_asn like ? escape '\\') ";
-        p << LikeContains(session().CurOperSn);
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("w"));
+        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and " + a.sql + ") ";
+        p << a.param;
     }
     if (!f.classSn.isEmpty()) {
         sql += "and g.gc_sn like ? escape '\\' ";
@@ -271,8 +272,9 @@ QSqlQuery StockSerials(const QString& keyword, const QString& warehouseSn, bool 
         sql += "and t.ck_sn=? ";
         p << warehouseSn;
     } else if (WarehouseRestricted()) {
-        sql += "and c.ck_asn like ? escape '\\' ";
-        p << LikeContains(session().CurOperSn);
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("c"));
+        sql += "and " + a.sql + " ";
+        p << a.param;
     }
     sql += containsAny({"g.g_sn", "g.g_jm", "g.g_name", "t.t_xlh"}, keyword, p);
     static const QMap<QString, QString> known{{"g_sn", "g.g_sn"},         {"g_name", "g.g_name"},

@@ -21,9 +21,9 @@ bool allWarehouses(const QString& sn) {
 // "and <column> in the operator's warehouses" when he is restricted.
 QString ownWarehouses(const QString& column, QVariantList& p) {
     if (!WarehouseRestricted()) return QString();
-    p << LikeContains(session().CurOperSn);
-    return " and exists (select 1 from jxc_ckxx w where w.ck_sn=" + column +
-           " and w.ck_asn like ? escape '\\')";
+    const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("w"));
+    p << a.param;
+    return " and exists (select 1 from jxc_ckxx w where w.ck_sn=" + column + " and " + a.sql + ")";
 }
 
 struct Source {

@@ -59,8 +59,9 @@ QSqlQuery StockCheckList(const QString& warehouseSn, const QString& keyword) {
         sql += "and k.ck_sn=? ";
         p << warehouseSn;
     } else if (WarehouseRestricted()) {
-        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and w.ck_asn like ? escape '\\') ";
-        p << LikeContains(session().CurOperSn);
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("w"));
+        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and " + a.sql + ") ";
+        p << a.param;
     }
     const QString key = ReplaceSpecialChars(keyword.trimmed());
     if (!key.isEmpty()) {

@@ -113,10 +113,10 @@ const PartyDef& PartyOf(PartyKind kind) {
 
 QString PartyScopeClause(const QString& alias, QVariantList& params) {
     if (!scoped()) return QString();
-    params << LikeContains(',' + session().CurOperSn + ',');
-    return QStringLiteral("(%1.ck_sn = '-1' or %1.ck_sn in (select w.ck_sn from jxc_ckxx w where "
-                          "(',' || coalesce(w.ck_asn, '') || ',') like ? escape '\\'))")
-        .arg(alias);
+    const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("w"));
+    params << a.param;
+    return QStringLiteral("(%1.ck_sn = '-1' or %1.ck_sn in (select w.ck_sn from jxc_ckxx w where %2))")
+        .arg(alias, a.sql);
 }
 
 QString PartyListSql(PartyKind kind, QVariantList& params) {
@@ -181,10 +181,8 @@ void FillPartyWarehouses(ComboItems& combo) {
         combo.current = 0;
         return;
     }
-    QSqlQuery q =
-        SelectSql(QStringLiteral("select ck_sn, ck_name from jxc_ckxx where (',' || coalesce(ck_asn, '') "
-                                 "|| ',') like ? escape '\\' order by id"),
-                  {LikeContains(',' + session().CurOperSn + ',')});
+    const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn);
+    QSqlQuery q = SelectSql("select ck_sn, ck_name from jxc_ckxx where " + a.sql + " order by id", {a.param});
     while (q.next())
         combo.add(ValueText(q.value(1)), ValueText(q.value(0)));
     combo.add(QStringLiteral("所有仓库"), kAllCode);

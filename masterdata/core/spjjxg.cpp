@@ -38,10 +38,9 @@ void FillStockCostWarehouses(ComboItems& combo) {
         FillCodeComboWhereAllFirst(combo, "jxc_ckxx", "ck_name", QStringLiteral("所有仓库"), QString(), "id",
                                    "ck_sn");
     } else {
-        FillCodeComboWhereAllFirst(combo, "jxc_ckxx", "ck_name", QString(),
-                                   QStringLiteral("where (',' || coalesce(ck_asn, '')) like ? escape '\\'"),
-                                   "id", "ck_sn",
-                                   {LikeContains(QLatin1Char(',') + session().CurOperSn + QLatin1Char(','))});
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn);
+        FillCodeComboWhereAllFirst(combo, "jxc_ckxx", "ck_name", QString(), "where " + a.sql, "id", "ck_sn",
+                                   {a.param});
     }
     combo.current = combo.size() > 0 ? 0 : -1;
 }

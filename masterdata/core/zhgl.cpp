@@ -24,8 +24,9 @@ QString docSelect(const DocKindDef& k, int order, const QString& typeText, const
                       .arg(k.headerTable, k.partyTable, k.partyCol, k.stateIs(1), byColumn);
     params << typeText << partnerSn;
     if (restricted()) {
-        sql += QStringLiteral(" and (',' || coalesce(c.ck_asn, '') || ',') like ? escape '\\'");
-        params << LikeContains(',' + session().CurOperSn + ',');
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("c"));
+        sql += " and " + a.sql;
+        params << a.param;
     }
     return sql;
 }

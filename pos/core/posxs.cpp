@@ -194,11 +194,11 @@ void FillPosWarehouses(ComboItems& combo) {
     if (!StrIsTrue(SysParam("cs_cgyh")) || IsSystemAdmin())
         FillCodeCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QString(),
                       QStringLiteral("id"), QStringLiteral("ck_sn"));
-    else
-        FillCodeComboWhereAllLast(
-            combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QString(),
-            QStringLiteral("where (',' || coalesce(ck_asn, '') || ',') like ? escape '\\'"),
-            QStringLiteral("id"), QStringLiteral("ck_sn"), {LikeContains(',' + session().CurOperSn + ',')});
+    else {
+        const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn);
+        FillCodeComboWhereAllLast(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QString(),
+                                  "where " + a.sql, QStringLiteral("id"), QStringLiteral("ck_sn"), {a.param});
+    }
 }
 
 QString CounterWarehouseName() {

@@ -30,8 +30,9 @@ const QString kNoCol = QStringLiteral("gl_djh");
 // Operators bound to warehouses see only theirs.
 QString warehouseLimit(const QString& alias, QVariantList& p) {
     if (SysParam("cs_cgyh") != QLatin1String("1") || IsSystemAdmin()) return QString();
-    p << LikeContains(session().CurOperSn);
-    return " and " + alias + ".ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\') ";
+    const WarehouseAccess a = WarehouseAccessOnCode(session().CurOperSn, alias + ".ck_sn");
+    p << a.param;
+    return " and " + a.sql + " ";
 }
 
 QString cleanKey(const QString& text) {
