@@ -36,7 +36,7 @@ size_t writeReply(char* data, size_t size, size_t count, void* user) {
 struct Progress {
     qint64 timeoutMs;
     curl_off_t lastDown = -1, lastUp = -1;
-    QElapsedTimer sinceMoved;
+    QElapsedTimer sinceMoved{};
     bool timedOut = false;
 };
 

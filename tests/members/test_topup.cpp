@@ -99,8 +99,9 @@ TEST_F(TopUps, SingleAndBatchUnderABonusWithPointsInCashAndByCard) {
         ASSERT_EQ(req.size(), c.sms.size());
         EXPECT_EQ(req[0]["body"].toString().toUtf8(),
                   body("13800000001", topUpText("M", c.batch ? "50" : "100", c.sms[0])));
-        if (c.batch)
+        if (c.batch) {
             EXPECT_EQ(req[1]["body"].toString().toUtf8(), body("13900000002", topUpText("NC002", "50", c.sms[1])));
+        }
         // One SM number for a whole batch.
         EXPECT_EQ(value("select count(distinct gl_djh) from jxc_smshy"), "1");
     }

@@ -288,8 +288,9 @@ TEST_F(PaymentDialog, LostAnswerAfterSendingWaitsForAQuery) {
         EXPECT_EQ(table(), text({needsQueryRow()}));
         EXPECT_EQ(gateway.requests().size(), 1);
         // The reply box shows what came back, readable or not.
-        if (QString(c.name) == "unreadable")
+        if (QString(c.name) == "unreadable") {
             EXPECT_EQ(Drive::get<QPlainTextEdit>(dialog.get(), "rfk")->toPlainText(), "<html>busy");
+        }
         if (QString(c.name) == "timeout") {
             // Left before asking: nothing is handed back.
             EXPECT_EQ(leave(), kCallerAmount);

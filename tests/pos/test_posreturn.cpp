@@ -102,8 +102,9 @@ TEST_F(CounterReturn, ReturnsTakeBackAtMostWhatWasSoldAndPaid) {
         for (const PosReturnLine& l : r.lines()) {
             if (!c.keep.contains(l.goodsSn))
                 r.deleteLine(l.id);
-            else if (*c.quantity)
+            else if (*c.quantity) {
                 EXPECT_TRUE(r.setQuantity(l.id, Decimal::fromString(c.quantity)));
+            }
         }
         EXPECT_EQ(r.proposedRefund().toString(2), c.proposed);
         const Outcome o = r.confirm(Decimal::fromString(c.refund), boss);

@@ -85,9 +85,10 @@ TEST_F(BorrowWindow, LendReturnAndSellThroughTheWindow) {
         // Print of the borrowing on screen, then the save, pending.
         Drive::click(&d, "btnPrint");
         EXPECT_EQ(printing.jobs.size(), 1);
-        if (!printing.jobs.isEmpty())
+        if (!printing.jobs.isEmpty()) {
             EXPECT_EQ(printing.jobs[0].variables.value("ckName"),
                       Drive::get<QComboBox>(&d, "comCk")->currentText());
+        }
         messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态"), true, true);
         Drive::click(&d, "btnSave");
         EXPECT_EQ(value("select jh_status from jxc_khjh where gl_djh=?", {no}), "0");

@@ -23,7 +23,9 @@ TEST(DdlDialects, ServerDdlFromTheSameDeclarations) {
         // One stock row per goods and warehouse is the only key the database itself holds.
         EXPECT_EQ(ddl.contains("UNIQUE", Qt::CaseSensitive), t.name == "jxc_kcsp") << t.name.toStdString();
         for (const ColumnDef& c : t.columns)
-            if (c.type == "bit") EXPECT_TRUE(ddl.contains("\"" + c.name + "\" smallint NULL")) << c.name.toStdString();
+            if (c.type == "bit") {
+                EXPECT_TRUE(ddl.contains("\"" + c.name + "\" smallint NULL")) << c.name.toStdString();
+            }
         EXPECT_FALSE(constraintNames.contains(t.name + "_pk"));
         constraintNames.insert(t.name + "_pk");
         ++tables;

@@ -105,7 +105,9 @@ TEST_F(PurchaseReturnCore, SaveRefusalsWriteNothing) {
         if (c.asked) messages.expectAsk(c.text, false);
         const DocSaveResult r = SavePurchaseReturn(h);
         EXPECT_FALSE(r.saved) << c.what;
-        if (!c.asked) EXPECT_EQ(r.outcome.text, c.text) << c.what;
+        if (!c.asked) {
+            EXPECT_EQ(r.outcome.text, c.text) << c.what;
+        }
         EXPECT_EQ(value("select count(*) from jxc_thd"), "0") << c.what;
     }
     // More than the stock: refused with negative stock off, no header written.

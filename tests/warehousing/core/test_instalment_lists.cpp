@@ -24,7 +24,7 @@ protected:
     void receivedInThree() {
         params("cs_sprk=1");
         buy(kCj, 4, 0, "");
-        for (const QString& no : {"RK26121610001", "RK26121610002", "RK26121610003"}) {
+        for (const char* no : {"RK26121610001", "RK26121610002", "RK26121610003"}) {
             ship(InstalmentSide::Warehousing, no, kCj, 1, "");
             ASSERT_TRUE(approveNo(InstalmentSide::Warehousing, no).ok);
         }
