@@ -116,8 +116,9 @@ TEST_F(ContractWindows, MenuListEditorViewerAndFtpSettings) {
         });
         Drive::click(&d, "btnView");
         EXPECT_EQ(opened.size(), 1);
-        if (!opened.isEmpty())
+        if (!opened.isEmpty()) {
             EXPECT_EQ(QFile(opened[0].toLocalFile()).size(), QFile(files.path).size());
+        }
 
         modal.expect("TF_Htgl_Ftp", [&](QDialog& f) {
             EXPECT_EQ(Drive::get<QLineEdit>(&f, "tport")->text(), "21");
