@@ -44,6 +44,10 @@ QString CashAccountListSql() {
     return QStringLiteral("select id, yh_sn, yh_type, yh_name, yh_zje, yh_note from jxc_yhzh order by id");
 }
 
+QString NoCashAccountsSql() {
+    return QStringLiteral("select id, yh_sn, yh_type, yh_name, yh_zje, yh_note from jxc_yhzh where 1=0");
+}
+
 CashAccount ReadCashAccount(const QString& sn) {
     CashAccount a;
     QSqlQuery q = SelectSql(

@@ -24,6 +24,8 @@ struct CashAccountInput {
 
 // The account list: id, yh_sn, yh_type, yh_name, yh_zje, yh_note in id order.
 QString CashAccountListSql();
+// The same columns without a row: what a closed window holds until it is shown again.
+QString NoCashAccountsSql();
 CashAccount ReadCashAccount(const QString& sn);
 // The account has journal rows other than its opening row.
 bool CashAccountHasBusiness(const QString& name);

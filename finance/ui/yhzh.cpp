@@ -171,7 +171,7 @@ void TF_Yhzh::rowActivated() {
 
 void TF_Yhzh::hideEvent(QHideEvent* e) {
     // Closing releases the list; the next showing reads it again.
-    loadRows(QStringLiteral("select id, yh_sn, yh_type, yh_name, yh_zje, yh_note from jxc_yhzh where 1=0"));
+    loadRows(NoCashAccountsSql());
     TListWindow::hideEvent(e);
 }
 

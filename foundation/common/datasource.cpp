@@ -25,6 +25,13 @@ bool ColumnRightGranted(ColumnRight right) {
     return false;
 }
 
+QSqlQuery PickableParties(bool suppliers) {
+    const QString p = suppliers ? QStringLiteral("ghs") : QStringLiteral("kh");
+    return SelectSql(QStringLiteral("select %1_sn as sn, %1_name as name, %1_jm as jm from %2 "
+                                    "where coalesce(%1_forbid,0)=0 order by id")
+                         .arg(p, suppliers ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")));
+}
+
 ComboItems SourceWarehouses(bool withAll) {
     ComboItems c;
     const bool restricted = SysParam(QStringLiteral("cs_cgyh")).trimmed() == QLatin1String("1") &&

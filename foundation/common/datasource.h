@@ -38,6 +38,8 @@ bool ColumnRightGranted(ColumnRight right);
 // first when withAll), or under the warehouse restriction (cs_cgyh "1", any role but the
 // administrator's) those whose access list holds the operator, never with the "all" item.
 ComboItems SourceWarehouses(bool withAll);
+// The parties a picker offers (not forbidden), in id order: sn, name, jm.
+QSqlQuery PickableParties(bool suppliers);
 
 struct SourceColumn {
     SourceColumn() = default;

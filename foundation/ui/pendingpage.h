@@ -111,7 +111,7 @@ struct PendingPageHooks {
     // Rights; defaults: the kind's approval right, the right to change document dates of a movable
     // kind, and list printing for everyone.
     std::function<bool()> canApprove, canRedate, canPrintList;
-    // "打印" by the window's own list print; default: the spec's list columns.
+    // "打印" by the window's own list print; default: the list-print columns the window gives.
     std::function<void()> printList;
 };
 

@@ -84,14 +84,11 @@ void TStatWindow::pickParty() {
     layout->addWidget(grid);
     layout->addWidget(buttons);
     ListModel model(&dlg);
-    const QString p = suppliers ? QStringLiteral("ghs") : QStringLiteral("kh");
     model.setColumns(SourceGridColumns({SourceColumn("sn", QStringLiteral("编号"), 80),
                                         SourceColumn("name", QStringLiteral("名称"), 200),
                                         SourceColumn("jm", QStringLiteral("简码"), 80)}));
     BindGrid(grid, &model, model.columns());
-    QSqlQuery q = SelectSql(QStringLiteral("select %1_sn as sn, %1_name as name, %1_jm as jm from %2 "
-                                           "where coalesce(%1_forbid,0)=0 order by id")
-                                .arg(p, suppliers ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")));
+    QSqlQuery q = PickableParties(suppliers);
     model.load(q);
     if (m_partyName) key->setText(m_partyName->text().trimmed());
     const auto filter = [&model, key] { model.setSearch(SearchForm(key->text().trimmed()), {"sn", "name", "jm"}); };

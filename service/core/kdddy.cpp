@@ -79,9 +79,17 @@ QString clean(const QString& s) {
 }
 } // namespace
 
+QString CarrierListSql() {
+    return QStringLiteral("select kg_sn, kg_name from jxc_kdgs order by id");
+}
+
+QString CarrierName(const QString& sn) {
+    return GetSqlValue("select kg_name from jxc_kdgs where kg_sn=?", {sn});
+}
+
 QList<Carrier> Carriers() {
     QList<Carrier> list;
-    QSqlQuery q = SelectSql("select kg_sn, kg_name from jxc_kdgs order by id");
+    QSqlQuery q = SelectSql(CarrierListSql());
     while (q.next())
         list << Carrier{ValueText(q.value(0)), ValueText(q.value(1))};
     return list;

@@ -25,6 +25,10 @@ struct Carrier {
 };
 // Every carrier in id order.
 QList<Carrier> Carriers();
+// The carrier list's statement: kg_sn, kg_name in id order.
+QString CarrierListSql();
+// The carrier's name; empty when there is none of that code.
+QString CarrierName(const QString& sn);
 // The add-carrier dialog: the next code and the cleaned name; the new code in *sn.
 Outcome AddCarrier(const QString& name, QString* sn = nullptr);
 // The carrier list's "修改": the carrier keeps its code and gets the cleaned name.

@@ -548,7 +548,7 @@ void TF_Kdgs::FormActivate() {
 }
 
 void TF_Kdgs::load() {
-    loadRows(QStringLiteral("select kg_sn, kg_name from jxc_kdgs order by id"));
+    loadRows(CarrierListSql());
     selectRow(0);
 }
 
@@ -600,7 +600,7 @@ void TF_Kdgs_Add::FormActivate() {
     const Session& s = session();
     // "修改" renames the focused carrier; "增加" starts from an empty name.
     if (s.ModuleCode == QLatin1String("modi"))
-        ui->tname->setText(GetSqlValue("select kg_name from jxc_kdgs where kg_sn=?", {s.PickedKey}));
+        ui->tname->setText(CarrierName(s.PickedKey));
     else
         ui->tname->clear();
     ui->tname->setFocus();
