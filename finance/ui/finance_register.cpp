@@ -1,6 +1,7 @@
 #include "finance_register.h"
 #include "core/xjyh.h"
 #include "menuregistry.h"
+#include "xjyh.h"
 #include "yhzh.h"
 
 void RegisterFinanceWindows() {
@@ -9,4 +10,8 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh_Modi>();
     RegisterMenuWindow<TF_Yhzh_Qcjz>();
     InstallCashDocKinds();
+    RegisterMenuWindow<TF_Xjyh>();
+    RegisterMenuWindow<TF_Xjyh_Jk>();
+    RegisterMenuWindow<TF_Xjyh_Ck>();
+    RegisterMenuWindow<TF_Xjyh_Zz>();
 }

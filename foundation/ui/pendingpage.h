@@ -69,6 +69,10 @@ struct PendingPageSpec {
     QList<QPair<QString, QString>> objectNames;
     // The page's buttons the window does not offer.
     QStringList hiddenButtons;
+    // Captions of the page's buttons in the window's words, as {page's name, caption}.
+    QList<QPair<QString, QString>> captions;
+    // Asked before "删除单据" deletes; empty: "您确定要删除“待审核”单据吗！".
+    QString deleteQuestion;
     // The right-click menu of the list in the window's order and captions; empty: 审核单据(&W),
     // 查看单据(&X), 删除单据(&Y), 更改日期(&Z), 导出Excel表(&E) as the kind and hooks allow. An item
     // whose action the kind or hooks do not allow is left out.
