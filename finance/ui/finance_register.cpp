@@ -1,5 +1,6 @@
 #include "finance_register.h"
 #include "core/xjyh.h"
+#include "gdzc.h"
 #include "menuregistry.h"
 #include "xjyh.h"
 #include "yhzh.h"
@@ -14,4 +15,8 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Xjyh_Jk>();
     RegisterMenuWindow<TF_Xjyh_Ck>();
     RegisterMenuWindow<TF_Xjyh_Zz>();
+    RegisterMenuWindow<TF_Gdzc>();
+    RegisterMenuWindow<TF_Gdzc_Qc>();
+    RegisterMenuWindow<TF_Gdzc_Zj>();
+    RegisterMenuWindow<TF_Gdzc_Js>();
 }
