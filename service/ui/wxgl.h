@@ -112,7 +112,7 @@ public:
 
 protected:
     void FormActivate() override;
-    bool functionKey(int key) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showCustomers();

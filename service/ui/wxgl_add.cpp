@@ -79,10 +79,10 @@ TF_Wxgl_Add::TF_Wxgl_Add(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxgl_
     auto* panel = new QMenu(this);
     QAction* toggle = panel->addAction(QString());
     connect(panel, &QMenu::aboutToShow, this, [this, toggle] {
-        toggle->setText(ui->pnlTm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
+        toggle->setText(!ui->pnlTm->isHidden() ? QStringLiteral("隐藏条码输入面板(&Z)")
                                                : QStringLiteral("显示条码输入面板(&Z)"));
     });
-    connect(toggle, &QAction::triggered, this, [this] { ui->pnlTm->setVisible(!ui->pnlTm->isVisible()); });
+    connect(toggle, &QAction::triggered, this, [this] { ui->pnlTm->setVisible(ui->pnlTm->isHidden()); });
     ui->gridParts->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->gridParts, &QWidget::customContextMenuRequested, panel,
             [this, panel](const QPoint& p) { panel->popup(ui->gridParts->viewport()->mapToGlobal(p)); });

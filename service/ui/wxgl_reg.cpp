@@ -137,7 +137,7 @@ TF_Wxgl_WxSele::TF_Wxgl_WxSele(QWidget* parent) : TRepairRegister(parent), ui(ne
     connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([&] { takeCustomer(); }); });
     connect(ui->tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guard([&] {
-            if (!ui->pnlKh->isVisible()) showCustomers();
+            if (ui->pnlKh->isHidden()) showCustomers();
             ui->tfind->setText(t);
             filterCustomers();
         });
@@ -170,12 +170,16 @@ void TF_Wxgl_WxSele::FormActivate() {
     ui->tname->setFocus();
 }
 
-bool TF_Wxgl_WxSele::functionKey(int key) {
-    if (key == Qt::Key_F5 && ui->pnlKh->isVisible()) {
-        takeCustomer();
-        return true;
+// While the customer list is up, F5 takes the row and Esc hides the list.
+void TF_Wxgl_WxSele::keyPressEvent(QKeyEvent* e) {
+    if (!ui->pnlKh->isHidden() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) {
+        if (e->key() == Qt::Key_F5)
+            Guard([&] { takeCustomer(); });
+        else
+            ui->pnlKh->hide();
+        return;
     }
-    return false;
+    TRepairRegister::keyPressEvent(e);
 }
 
 void TF_Wxgl_WxSele::showCustomers() {

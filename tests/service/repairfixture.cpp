@@ -13,10 +13,14 @@ void RepairTest::SetUp() {
     session().CurOperName = "admin";
     session().CurOperSn = admin[0][0];
     session().CurRoleSn = admin[0][1];
+    SeedRepairShop();
+}
+
+void SeedRepairShop() {
     repair::InstallRepairDocKinds();
     RunSql("delete from jxc_xjyh");
-    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_forbid, kh_lwje) values "
-           "('200001', ?, 'WXS', ?, '13900000001', ?, 0, 0)",
+    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_forbid, kh_lwje, kt_sn) "
+           "values ('200001', ?, 'WXS', ?, '13900000001', ?, 0, 0, '1000')",
            {QStringLiteral("王先生"), QStringLiteral("王五"), QStringLiteral("解放路 9 号")});
     RunSql("insert into jxc_user (u_sn, u_name, u_xs, u_xspl) values ('200009', ?, 1, 0)", {QStringLiteral("小李")});
     struct Part {
@@ -45,7 +49,8 @@ void RepairTest::SetUp() {
         RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10000003', '100002', ?, 1, "
                "'2026-11-01', 0)",
                {QString::fromLatin1(s)});
-    params("cs_kc=1, cs_xsdj=0, cs_xgdj=1, cs_cgyh=0");
+    RunSql("update jxc_xtcs set cs_kc=1, cs_xsdj=0, cs_xgdj=1, cs_cgyh=0");
+    LoadSystemParams();
 }
 
 void RepairTest::TearDown() {
@@ -95,8 +100,8 @@ repair::Charges RepairTest::charges(const QString& orderNo, const QString& parts
     return c;
 }
 
-void RepairTest::soldPhone(const QString& saleNo, const QString& date, const QString& serial, int status) {
-    if (value("select count(*) from jxc_goods where g_sn='10000009'") == "0")
+void AddSoldPhone(const QString& saleNo, const QString& date, const QString& serial, int status) {
+    if (GetSqlValue("select count(*) from jxc_goods where g_sn='10000009'") == "0")
         RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_sj, g_jy, g_kc, g_xspl, g_bzq) values "
                "('10000009', ?, 'SJ', ?, 'M1', 1500, 0, 0, 0, 12)",
                {QStringLiteral("华星手机"), QStringLiteral("台")});
@@ -105,7 +110,7 @@ void RepairTest::soldPhone(const QString& saleNo, const QString& date, const QSt
     RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, color_name, g_xlh) values "
            "(?, '10000009', 1500, 0.9, 1, 1350, ?, ?)",
            {saleNo, QStringLiteral("金色"), serial + QStringLiteral("\r\n")});
-    if (value("select count(*) from jxc_tkc where t_xlh=?", {serial}) == "0")
+    if (GetSqlValue("select count(*) from jxc_tkc where t_xlh=?", {serial}) == "0")
         RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10000009', '100001', ?, 0, "
                "'2015-01-01', 0)",
                {serial});

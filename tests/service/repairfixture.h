@@ -6,6 +6,11 @@
 #include "testkit.h"
 #include <QMap>
 
+// The shop's customer, salesman and parts (with their opening ledger rows), the settings loaded.
+void SeedRepairShop();
+// An approved sale of goods 10000009 with the serial, in warehouse 100001, serial gone out.
+void AddSoldPhone(const QString& saleNo, const QString& date, const QString& serial, int status = 1);
+
 class RepairTest : public DbTest {
 protected:
     void SetUp() override;
@@ -15,8 +20,9 @@ protected:
     static repair::Registered registerWalkIn(const QString& name = QStringLiteral("华星 A8"));
     static repair::Charges charges(const QString& orderNo, const QString& parts, const QString& labour,
                                    const QString& total, const QString& date = QStringLiteral("2026-12-15"));
-    // An approved sale of goods 10000009 with the serial, in warehouse 100001, serial gone out.
-    static void soldPhone(const QString& saleNo, const QString& date, const QString& serial, int status = 1);
+    static void soldPhone(const QString& saleNo, const QString& date, const QString& serial, int status = 1) {
+        AddSoldPhone(saleNo, date, serial, status);
+    }
     using Snapshot = QMap<QString, QList<QStringList>>;
     // Every table but the log and those named.
     static Snapshot snapshot(const QStringList& leaveOut);
