@@ -16,7 +16,8 @@ SoldPhone FindSoldPhone(const QString& serial, const QDate& today) {
     // The exact path: the serial rows gone out of stock, by the t_xlh index.
     QList<QPair<QString, QString>> pairs;
     {
-        QSqlQuery q = SelectSql("select distinct g_sn, ck_sn from jxc_tkc where t_xlh=? and t_sl=0 order by 1, 2", {s});
+        QSqlQuery q =
+            SelectSql("select distinct g_sn, ck_sn from jxc_tkc where t_xlh=? and t_sl=0 order by 1, 2", {s});
         while (q.next())
             pairs.append({Txt(q, 0), Txt(q, 1)});
     }
@@ -28,7 +29,8 @@ SoldPhone FindSoldPhone(const QString& serial, const QDate& today) {
     for (const auto& [goods, warehouse] : pairs) {
         QSqlQuery q = SelectSql(
             "select l.id, l.gl_djh, l.g_xlh from jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh where "
-            "l.g_sn=? and h.ck_sn=? and h.ls_status=1 and l.g_xlh like ? escape '\\' and l.id>? order by l.id desc",
+            "l.g_sn=? and h.ck_sn=? and h.ls_status=1 and l.g_xlh like ? escape '\\' and l.id>? order by "
+            "l.id desc",
             {goods, warehouse, LikeContains(s), bestId});
         while (q.next()) {
             const QString list = Txt(q, 2);
@@ -41,7 +43,8 @@ SoldPhone FindSoldPhone(const QString& serial, const QDate& today) {
     if (bestId < 0) return p;
     QSqlQuery q = SelectSql(
         "select h.kh_sn, k.kh_name, h.gl_djh, g.g_sn, g.g_name, g.gg_name, l.color_name, g.dw_name, l.ls_dj, "
-        "l.ls_dzl, g.g_bzq, h.ls_xsrq from jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh left join jxc_khxx k "
+        "l.ls_dzl, g.g_bzq, h.ls_xsrq from jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh left join "
+        "jxc_khxx k "
         "on k.kh_sn=h.kh_sn left join jxc_goods g on g.g_sn=l.g_sn where l.id=? order by h.id limit 1",
         {bestId});
     if (!q.next()) return p;
@@ -58,7 +61,8 @@ SoldPhone FindSoldPhone(const QString& serial, const QDate& today) {
     p.price = (Dec(q, 8) * Dec(q, 9)).toString(2) + QStringLiteral(" 元");
     p.months = Dec(q, 10).toString(0).toInt();
     p.saleDate = Txt(q, 11).left(10);
-    p.warranty = AfterSalesWarranty(QDate::fromString(p.saleDate, QStringLiteral("yyyy-MM-dd")), p.months, today);
+    p.warranty =
+        AfterSalesWarranty(QDate::fromString(p.saleDate, QStringLiteral("yyyy-MM-dd")), p.months, today);
     return p;
 }
 

@@ -69,7 +69,8 @@ QStringList Phrases(const QString& kind) {
 void LearnPhrase(const QString& text, const QString& kind) {
     const QString phrase = clean(text);
     if (phrase.isEmpty()) return;
-    if (!GetSqlValue("select 1 from jxc_wxcs where cs_name=? and cs_flag=? limit 1", {phrase, kind}).isEmpty())
+    if (!GetSqlValue("select 1 from jxc_wxcs where cs_name=? and cs_flag=? limit 1", {phrase, kind})
+             .isEmpty())
         return;
     RunSql("insert into jxc_wxcs (cs_sn, cs_name, cs_flag) values (?, ?, ?)",
            {GetNextSn(QStringLiteral("jxc_wxcs"), QStringLiteral("cs_sn")), phrase, kind});
@@ -121,41 +122,68 @@ Registered RegisterRepair(const Registration& reg, const OrderInput& o) {
     const bool afterSales = o.road == kRoadAfterSales;
     // A sold phone's serial comes from the sale as stored: the search by serial must find it again.
     const QString serial = afterSales ? reg.serial.trimmed() : clean(reg.serial);
-    try {
-        // Both numbers are drawn and written under one write lock: two operators never share one.
-        Transaction t;
-        r.registrationNo = NextRegistrationNo();
-        RunSql("insert into jxc_wxdj (wx_bh, wx_name, wx_ggxh, dw_name, color_name, wx_xsrq, g_xlh, wx_rq, "
-               "wx_bxsj, wx_bz, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {r.registrationNo, clean(reg.name), clean(reg.model), afterSales ? QString("") : reg.unit,
-                reg.color, afterSales ? reg.saleDate : QString(""), serial, today, reg.warranty,
-                clean(reg.note), session().CurOperName});
-        r.orderNo = NextOrderNo(Clock::now().date());
-        RunSql("insert into jxc_wxdjlist (gl_djh, kh_sn, ck_sn, wx_rq, wx_pjfy, wx_wxfy, wx_zje, wx_note, "
-               "wx_bxsj, g_xlh, wx_flag, wx_bh, a_name, u_sn, wx_lxr, wx_tele, wx_address, wx_bysj, wx_bjpz, "
-               "wx_khsm, wx_fdpj, wx_gzms, wx_wgsm, wx_sn, wx_sn2, wx_xlh, wx_qjrq, wx_tzrq, wx_isbx, "
-               "wx_status, ck_sn2, wx_rq2, wx_bcxx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-               "?, ?, ?, ?, ?, ?, ?, ?, '', '', '', '', ?, '0', ?, '', '')",
-               {r.orderNo, o.customerSn, kPartsWarehouse, today, Val(o.partsFee), Val(o.labourFee),
-                Val(o.total), clean(o.note), reg.warranty, serial, o.road, r.registrationNo,
-                session().CurOperName, o.handlerSn, clean(o.contact), clean(o.phone), clean(o.address),
-                clean(o.loanPhone), clean(o.configuration), clean(o.statement), clean(o.accessories),
-                clean(o.fault), clean(o.appearance), clean(o.sn), o.warrantyChoice, o.shopSn});
-        LearnPhrase(o.loanPhone, QStringLiteral("4"));
-        LearnPhrase(o.statement, QStringLiteral("2"));
-        LearnPhrase(o.fault, QStringLiteral("3"));
-        LearnPhrase(o.configuration, QStringLiteral("1"));
-        t.commit();
-    } catch (const TextRefused& e) {
-        r.registrationNo.clear();
-        r.orderNo.clear();
-        r.outcome = Outcome::refuse(e.text());
-        return r;
-    } catch (const DocNoExhausted& e) {
-        r.registrationNo.clear();
-        r.orderNo.clear();
-        r.outcome = Outcome::refuse(e.text());
-        return r;
+    // Both numbers are drawn and written in one unit of work, under its write lock: no other PC can
+    // draw the same number between the drawing and the writing.
+    {
+        try {
+            Transaction t;
+            r.registrationNo = NextRegistrationNo();
+            RunSql(
+                "insert into jxc_wxdj (wx_bh, wx_name, wx_ggxh, dw_name, color_name, wx_xsrq, g_xlh, wx_rq, "
+                "wx_bxsj, wx_bz, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {r.registrationNo, clean(reg.name), clean(reg.model), afterSales ? QString("") : reg.unit,
+                 reg.color, afterSales ? reg.saleDate : QString(""), serial, today, reg.warranty,
+                 clean(reg.note), session().CurOperName});
+            r.orderNo = NextOrderNo(Clock::now().date());
+            RunSql(
+                "insert into jxc_wxdjlist (gl_djh, kh_sn, ck_sn, wx_rq, wx_pjfy, wx_wxfy, wx_zje, wx_note, "
+                "wx_bxsj, g_xlh, wx_flag, wx_bh, a_name, u_sn, wx_lxr, wx_tele, wx_address, wx_bysj, "
+                "wx_bjpz, "
+                "wx_khsm, wx_fdpj, wx_gzms, wx_wgsm, wx_sn, wx_sn2, wx_xlh, wx_qjrq, wx_tzrq, wx_isbx, "
+                "wx_status, ck_sn2, wx_rq2, wx_bcxx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, '', '', '', '', ?, '0', ?, '', '')",
+                {r.orderNo,
+                 o.customerSn,
+                 kPartsWarehouse,
+                 today,
+                 Val(o.partsFee),
+                 Val(o.labourFee),
+                 Val(o.total),
+                 clean(o.note),
+                 reg.warranty,
+                 serial,
+                 o.road,
+                 r.registrationNo,
+                 session().CurOperName,
+                 o.handlerSn,
+                 clean(o.contact),
+                 clean(o.phone),
+                 clean(o.address),
+                 clean(o.loanPhone),
+                 clean(o.configuration),
+                 clean(o.statement),
+                 clean(o.accessories),
+                 clean(o.fault),
+                 clean(o.appearance),
+                 clean(o.sn),
+                 o.warrantyChoice,
+                 o.shopSn});
+            LearnPhrase(o.loanPhone, QStringLiteral("4"));
+            LearnPhrase(o.statement, QStringLiteral("2"));
+            LearnPhrase(o.fault, QStringLiteral("3"));
+            LearnPhrase(o.configuration, QStringLiteral("1"));
+            t.commit();
+        } catch (const TextRefused& e) {
+            r.registrationNo.clear();
+            r.orderNo.clear();
+            r.outcome = Outcome::refuse(e.text());
+            return r;
+        } catch (const DocNoExhausted& e) {
+            r.registrationNo.clear();
+            r.orderNo.clear();
+            r.outcome = Outcome::refuse(e.text());
+            return r;
+        }
     }
     r.outcome = Outcome::success();
     return r;
@@ -163,9 +191,10 @@ Registered RegisterRepair(const Registration& reg, const OrderInput& o) {
 
 Registration ReadRegistration(const QString& registrationNo) {
     Registration g;
-    QSqlQuery q = SelectSql("select wx_name, wx_ggxh, dw_name, color_name, g_xlh, wx_bz, wx_xsrq, wx_bxsj from "
-                            "jxc_wxdj where wx_bh=? order by id limit 1",
-                            {registrationNo});
+    QSqlQuery q =
+        SelectSql("select wx_name, wx_ggxh, dw_name, color_name, g_xlh, wx_bz, wx_xsrq, wx_bxsj from "
+                  "jxc_wxdj where wx_bh=? order by id limit 1",
+                  {registrationNo});
     if (q.next()) {
         g.name = Txt(q, 0);
         g.model = Txt(q, 1);
@@ -182,10 +211,11 @@ Registration ReadRegistration(const QString& registrationNo) {
 Outcome EditRegistration(const QString& registrationNo, const Registration& reg) {
     if (reg.name.trimmed().isEmpty()) return Outcome::refuse(QStringLiteral("手机名称必须填写！"));
     try {
-        RunSql("update jxc_wxdj set wx_name=?, wx_ggxh=?, dw_name=?, color_name=?, wx_bxsj=?, g_xlh=?, wx_bz=?, "
-               "wx_rq=?, a_name=? where wx_bh=?",
-               {clean(reg.name), clean(reg.model), reg.unit, reg.color, reg.warranty, reg.serial.trimmed(),
-                reg.note.left(200), Today(), session().CurOperName, registrationNo});
+        RunSql(
+            "update jxc_wxdj set wx_name=?, wx_ggxh=?, dw_name=?, color_name=?, wx_bxsj=?, g_xlh=?, wx_bz=?, "
+            "wx_rq=?, a_name=? where wx_bh=?",
+            {clean(reg.name), clean(reg.model), reg.unit, reg.color, reg.warranty, reg.serial.trimmed(),
+             reg.note.left(200), Today(), session().CurOperName, registrationNo});
     } catch (const TextRefused& e) {
         return Outcome::refuse(e.text());
     }
@@ -196,9 +226,10 @@ Outcome EditRegistration(const QString& registrationNo, const Registration& reg)
 
 OrderState ReadOrderState(const QString& orderNo) {
     OrderState s;
-    QSqlQuery q = SelectSql("select wx_status, coalesce(wx_rq2,'') from jxc_wxdjlist where gl_djh=? order by id "
-                            "limit 1",
-                            {orderNo});
+    QSqlQuery q =
+        SelectSql("select wx_status, coalesce(wx_rq2,'') from jxc_wxdjlist where gl_djh=? order by id "
+                  "limit 1",
+                  {orderNo});
     if (!q.next()) return s;
     s.found = true;
     s.state = Txt(q, 0);

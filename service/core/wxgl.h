@@ -16,9 +16,9 @@
 #include "messages.h"
 #include "picklists.h"
 #include "reportdata.h"
-#include <QSqlQuery>
 #include <QDate>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -77,7 +77,7 @@ Warranty WalkInWarranty(const QDate& registered, int days, const QDate& today);
 // ---- registration ----
 struct Registration {
     QString name, model, unit, color, serial, note;
-    QString saleDate; // after-sales road only
+    QString saleDate;  // after-sales road only
     int warranty = 30; // days (walk-in) or months (after-sales)
 };
 struct OrderInput {

@@ -45,14 +45,16 @@ QList<SourceColumn> openOrderColumns(const QString& countText) {
 }
 
 QString openOrderSelect() {
-    return QStringLiteral("select o.gl_djh, o.wx_rq, o.wx_pjfy, o.wx_wxfy, o.wx_zje, u.u_name, o.a_name, o.wx_lxr, "
-                          "o.wx_tele, o.wx_khsm, o.wx_isbx, ") +
+    return QStringLiteral(
+               "select o.gl_djh, o.wx_rq, o.wx_pjfy, o.wx_wxfy, o.wx_zje, u.u_name, o.a_name, o.wx_lxr, "
+               "o.wx_tele, o.wx_khsm, o.wx_isbx, ") +
            QString::fromUtf8(kStateCase) + QStringLiteral(" as state_text, o.wx_status") +
            QString::fromUtf8(kOrderFrom);
 }
 
-const QStringList kDoneKeys = {QStringLiteral("o.gl_djh"), QStringLiteral("o.wx_note"), QStringLiteral("r.wx_name"),
-                               QStringLiteral("r.wx_ggxh"), QStringLiteral("o.g_xlh")};
+const QStringList kDoneKeys = {QStringLiteral("o.gl_djh"), QStringLiteral("o.wx_note"),
+                               QStringLiteral("r.wx_name"), QStringLiteral("r.wx_ggxh"),
+                               QStringLiteral("o.g_xlh")};
 
 QString roadCondition(const QString& road, QVariantList& values) {
     if (road.isEmpty()) return QString();
@@ -69,9 +71,10 @@ QString RoadOfTypeEntry(const QString& entry) {
 
 DataSource OpenRegistrationsSource() {
     DataSource s = orderBase(QStringLiteral("wxgl_registrations"));
-    s.select = QStringLiteral("select r.wx_bh, r.wx_name, r.wx_ggxh, r.dw_name, r.color_name, r.g_xlh, r.wx_rq as "
-                              "reg_rq, r.wx_bxsj, r.a_name, w.ck_name, r.wx_bz") +
-               QString::fromUtf8(kOrderFrom) + QStringLiteral("and o.wx_flag='1' and o.wx_status<>'2' ");
+    s.select =
+        QStringLiteral("select r.wx_bh, r.wx_name, r.wx_ggxh, r.dw_name, r.color_name, r.g_xlh, r.wx_rq as "
+                       "reg_rq, r.wx_bxsj, r.a_name, w.ck_name, r.wx_bz") +
+        QString::fromUtf8(kOrderFrom) + QStringLiteral("and o.wx_flag='1' and o.wx_status<>'2' ");
     s.periodColumn = QStringLiteral("r.wx_rq");
     s.keyColumns = {QStringLiteral("r.wx_name"), QStringLiteral("r.g_xlh"), QStringLiteral("r.wx_ggxh"),
                     QStringLiteral("r.wx_bz")};
@@ -112,9 +115,10 @@ DataSource OpenAfterSalesSource(const QString& serial) {
 
 DataSource DoneOrdersSource(const QString& road) {
     DataSource s = orderBase(QStringLiteral("wx_done"));
-    s.select = QStringLiteral("select o.gl_djh, o.wx_rq, r.wx_name, r.wx_ggxh, r.color_name, o.g_xlh, r.wx_xsrq, "
-                              "o.wx_pjfy, o.wx_wxfy, o.wx_zje, u.u_name, o.a_name, w.ck_name, o.wx_note") +
-               QString::fromUtf8(kOrderFrom) + QStringLiteral("and o.wx_status='2' ");
+    s.select =
+        QStringLiteral("select o.gl_djh, o.wx_rq, r.wx_name, r.wx_ggxh, r.color_name, o.g_xlh, r.wx_xsrq, "
+                       "o.wx_pjfy, o.wx_wxfy, o.wx_zje, u.u_name, o.a_name, w.ck_name, o.wx_note") +
+        QString::fromUtf8(kOrderFrom) + QStringLiteral("and o.wx_status='2' ");
     s.select += roadCondition(road, s.selectValues);
     s.keyColumns = kDoneKeys;
     s.columns = {C("gl_djh", S("维修单号"), 130).count(S("记录数：")),
@@ -138,8 +142,9 @@ DataSource DoneOrdersSource(const QString& road) {
 DataSource OrderPartsSource(const QString& orderNo) {
     DataSource s;
     s.name = QStringLiteral("wx_parts");
-    s.select = QStringLiteral("select l.g_sn, g.g_name, g.gg_name, g.color_name, g.dw_name, l.wx_dj, l.wx_sl, "
-                              "l.wx_zje from jxc_wxsp l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? ");
+    s.select =
+        QStringLiteral("select l.g_sn, g.g_name, g.gg_name, g.color_name, g.dw_name, l.wx_dj, l.wx_sl, "
+                       "l.wx_zje from jxc_wxsp l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? ");
     s.selectValues = {orderNo};
     s.orderBy = QStringLiteral("l.id");
     s.columns = {C("g_sn", S("配件编号"), 90).count(S("记录数：")),
@@ -155,9 +160,10 @@ DataSource OrderPartsSource(const QString& orderNo) {
 
 DataSource StatOrdersSource(const QString& road) {
     DataSource s = orderBase(QStringLiteral("wx_stat_orders"));
-    s.select = QStringLiteral("select o.gl_djh, o.wx_rq, r.wx_name, o.g_xlh, r.wx_ggxh, r.color_name, o.wx_pjfy, "
-                              "o.wx_wxfy, o.wx_zje, o.wx_isbx, r.wx_xsrq, w.ck_name, o.wx_qjrq, o.wx_lxr, o.wx_tele, "
-                              "o.wx_bysj, o.wx_khsm, u.u_name, o.a_name") +
+    s.select = QStringLiteral(
+                   "select o.gl_djh, o.wx_rq, r.wx_name, o.g_xlh, r.wx_ggxh, r.color_name, o.wx_pjfy, "
+                   "o.wx_wxfy, o.wx_zje, o.wx_isbx, r.wx_xsrq, w.ck_name, o.wx_qjrq, o.wx_lxr, o.wx_tele, "
+                   "o.wx_bysj, o.wx_khsm, u.u_name, o.a_name") +
                QString::fromUtf8(kOrderFrom) + QStringLiteral("and o.wx_status='2' ");
     s.select += roadCondition(road, s.selectValues);
     s.keyColumns = kDoneKeys;
@@ -185,9 +191,10 @@ DataSource StatOrdersSource(const QString& road) {
 
 DataSource StatSummarySource() {
     DataSource s = orderBase(QStringLiteral("wx_stat_summary"));
-    s.select = QStringLiteral("select o.ck_sn2, w.ck_name, o.wx_isbx, sum(o.wx_pjfy) as pjfy, sum(o.wx_wxfy) as "
-                              "wxfy, sum(o.wx_zje) as zje") +
-               QString::fromUtf8(kOrderFrom) + QStringLiteral("and o.wx_status='2' ");
+    s.select =
+        QStringLiteral("select o.ck_sn2, w.ck_name, o.wx_isbx, sum(o.wx_pjfy) as pjfy, sum(o.wx_wxfy) as "
+                       "wxfy, sum(o.wx_zje) as zje") +
+        QString::fromUtf8(kOrderFrom) + QStringLiteral("and o.wx_status='2' ");
     s.keyColumns = {QStringLiteral("o.gl_djh"), QStringLiteral("o.wx_note"), QStringLiteral("o.g_xlh")};
     s.groupBy = QStringLiteral("o.ck_sn2, w.ck_name, o.wx_isbx");
     s.orderBy = QStringLiteral("o.ck_sn2, o.wx_isbx");
@@ -202,11 +209,13 @@ DataSource StatSummarySource() {
 
 DataSource StatSummaryDetailSource(const QString& shopSn, const QString& warrantyChoice) {
     DataSource s = orderBase(QStringLiteral("wx_stat_detail"));
-    s.select = QStringLiteral("select o.gl_djh, o.wx_rq, r.wx_name, o.g_xlh, r.color_name, r.wx_ggxh, o.wx_pjfy, "
-                              "o.wx_wxfy, o.wx_zje, o.wx_isbx, o.wx_qjrq, o.wx_bxsj, o.wx_khsm, o.wx_lxr, o.wx_tele, "
-                              "u.u_name, o.a_name") +
-               QString::fromUtf8(kOrderFrom) +
-               QStringLiteral("and o.wx_status='2' and coalesce(o.ck_sn2,'')=? and coalesce(o.wx_isbx,'')=? ");
+    s.select =
+        QStringLiteral(
+            "select o.gl_djh, o.wx_rq, r.wx_name, o.g_xlh, r.color_name, r.wx_ggxh, o.wx_pjfy, "
+            "o.wx_wxfy, o.wx_zje, o.wx_isbx, o.wx_qjrq, o.wx_bxsj, o.wx_khsm, o.wx_lxr, o.wx_tele, "
+            "u.u_name, o.a_name") +
+        QString::fromUtf8(kOrderFrom) +
+        QStringLiteral("and o.wx_status='2' and coalesce(o.ck_sn2,'')=? and coalesce(o.wx_isbx,'')=? ");
     s.selectValues = {shopSn, warrantyChoice};
     s.keyColumns = {QStringLiteral("o.gl_djh"), QStringLiteral("o.wx_note"), QStringLiteral("o.g_xlh")};
     s.columns = {C("gl_djh", S("单据号"), 130).count(S("记录数：")),
@@ -233,12 +242,14 @@ DataSource StatPartsSource(const QString& road) {
     DataSource s = orderBase(QStringLiteral("wx_stat_parts"));
     // The profit and the party come from the order's ledger row of that part.
     s.select = QStringLiteral(
-        "select o.gl_djh, o.wx_rq, r.wx_name, r.wx_ggxh, r.color_name, o.g_xlh, r.wx_xsrq, o.wx_sn, o.wx_sn2, "
+        "select o.gl_djh, o.wx_rq, r.wx_name, r.wx_ggxh, r.color_name, o.g_xlh, r.wx_xsrq, o.wx_sn, "
+        "o.wx_sn2, "
         "l.g_sn, g.g_name, g.dw_name, g.gg_name as part_gg, l.wx_dj, l.wx_sl, l.wx_zje, "
         "(select sum(gl.gl_lr) from jxc_goodslist gl where gl.gl_djh=l.gl_djh and gl.g_sn=l.g_sn and "
         "gl.gl_flag='xs') as lr, o.wx_isbx, w.ck_name, o.wx_gzms, k.kh_name, o.wx_lxr, o.wx_note, o.wx_tele, "
         "u.u_name, o.a_name from jxc_wxsp l join jxc_wxdjlist o on o.gl_djh=l.gl_djh left join jxc_wxdj r on "
-        "r.wx_bh=o.wx_bh left join jxc_user u on u.u_sn=o.u_sn left join jxc_ckxx w on w.ck_sn=o.ck_sn2 left join "
+        "r.wx_bh=o.wx_bh left join jxc_user u on u.u_sn=o.u_sn left join jxc_ckxx w on w.ck_sn=o.ck_sn2 left "
+        "join "
         "jxc_khxx k on k.kh_sn=o.kh_sn left join jxc_goods g on g.g_sn=l.g_sn where o.wx_status='2' ");
     s.select += roadCondition(road, s.selectValues);
     s.keyColumns = kDoneKeys;

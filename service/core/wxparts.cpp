@@ -28,9 +28,10 @@ QString op() {
 
 QList<PartLine> PartLines(const QString& orderNo, const QString& lineOp) {
     QList<PartLine> out;
-    QString sql = "select l.id, l.g_sn, g.g_name, g.gg_name, g.color_name, g.dw_name, l.g_xlh, l.a_name, l.wx_dj, "
-                  "l.wx_sl, l.wx_dzl, l.wx_zje, l.wx_zhje from jxc_wxsp l left join jxc_goods g on g.g_sn=l.g_sn "
-                  "where l.gl_djh=?";
+    QString sql =
+        "select l.id, l.g_sn, g.g_name, g.gg_name, g.color_name, g.dw_name, l.g_xlh, l.a_name, l.wx_dj, "
+        "l.wx_sl, l.wx_dzl, l.wx_zje, l.wx_zhje from jxc_wxsp l left join jxc_goods g on g.g_sn=l.g_sn "
+        "where l.gl_djh=?";
     QVariantList params{orderNo};
     if (!lineOp.isEmpty()) {
         sql += " and l.a_name=?";
@@ -58,8 +59,9 @@ QList<PartLine> PartLines(const QString& orderNo, const QString& lineOp) {
 }
 
 Decimal PartsSum(const QString& orderNo) {
-    return Decimal::fromString(GetSqlValue(
-        "select coalesce(sum(wx_zje),0) from jxc_wxsp where gl_djh=? and g_sn<>?", {orderNo, kPseudoGoodsSn}));
+    return Decimal::fromString(
+        GetSqlValue("select coalesce(sum(wx_zje),0) from jxc_wxsp where gl_djh=? and g_sn<>?",
+                    {orderNo, kPseudoGoodsSn}));
 }
 
 Decimal PartPrice(const QString& goods) {
@@ -76,11 +78,12 @@ Decimal PartStock(const QString& goods) {
 Outcome AddPartByBarcode(const QString& orderNo, const QString& code) {
     const QString c = code.trimmed();
     const QString goods =
-        c.isEmpty() ? QString()
-                    : GetSqlValue("select g.g_sn from jxc_goods g where (g.g_sn=? or g.g_sptm=?) and exists "
-                                  "(select 1 from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?) order by g.id "
-                                  "limit 1",
-                                  {c, c, kPartsWarehouse});
+        c.isEmpty()
+            ? QString()
+            : GetSqlValue("select g.g_sn from jxc_goods g where (g.g_sn=? or g.g_sptm=?) and exists "
+                          "(select 1 from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?) order by g.id "
+                          "limit 1",
+                          {c, c, kPartsWarehouse});
     if (goods.isEmpty()) return Outcome::refuse(kBarcodeNotFoundText);
     const Decimal price = PartPrice(goods);
     RunSql("insert into jxc_wxsp (gl_djh, g_sn, wx_dj, wx_sl, wx_dzl, wx_zje, wx_zhje, g_xlh, a_name) values "
@@ -149,8 +152,9 @@ Outcome SaveLineEntry(LineEntry e, const DocAsker& ask) {
     const Decimal net = e.price * e.discount;
     if (net <= g.purchase && !ask(QStringLiteral("打折后售价小于进价，继续销售吗?"), kAskCaption))
         return Outcome::refuse(QString());
-    const QString costText = GetSqlValue("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1",
-                                         {e.goods, kPartsWarehouse});
+    const QString costText =
+        GetSqlValue("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1",
+                    {e.goods, kPartsWarehouse});
     const Decimal cost = costText.isEmpty() ? g.purchase : Decimal::fromString(costText);
     if (net < cost && !ask(QStringLiteral("该商品销售价格低于其成本价格，是否继续操作?"), kAskCaption))
         return Outcome::refuse(QString());
@@ -161,13 +165,15 @@ Outcome SaveLineEntry(LineEntry e, const DocAsker& ask) {
     const Decimal total = (e.amount.isZero() || e.qty != typedQty) ? net * e.qty : e.amount;
     switch (e.mode) {
     case LineMode::NewScratch:
-        RunSql("insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, g_xlh) values (?, ?, ?, ?, "
+        RunSql("insert into jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, g_xlh) values (?, ?, "
+               "?, ?, "
                "?, ?, ?)",
                {e.goods, Val(e.price), Val(e.qty), Val(total), Val(e.discount), op(), e.serials});
         break;
     case LineMode::EditScratch:
-        RunSql("update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, g_xlh=? where id=? and a_name=?",
-               {Val(e.price), Val(e.qty), Val(total), Val(e.discount), e.serials, e.id, op()});
+        RunSql(
+            "update jxc_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, g_xlh=? where id=? and a_name=?",
+            {Val(e.price), Val(e.qty), Val(total), Val(e.discount), e.serials, e.id, op()});
         break;
     case LineMode::EditOrderLine:
         RunSql("update jxc_wxsp set wx_dj=?, wx_sl=?, wx_zje=?, wx_dzl=?, g_xlh=? where id=?",
@@ -210,15 +216,17 @@ QStringList UnitNames() {
 }
 
 QSqlQuery RepairCustomers() {
-    return SelectSql("select k.kh_sn, k.kh_name, k.kh_lxr, k.kh_tele, k.kh_address, k.kh_jm, t.kt_name from jxc_khxx k "
-                     "join jxc_khtype t on t.kt_sn=k.kt_sn where coalesce(k.kh_forbid,0)=0 order by k.id");
+    return SelectSql(
+        "select k.kh_sn, k.kh_name, k.kh_lxr, k.kh_tele, k.kh_address, k.kh_jm, t.kt_name from jxc_khxx k "
+        "join jxc_khtype t on t.kt_sn=k.kt_sn where coalesce(k.kh_forbid,0)=0 order by k.id");
 }
 
 CustomerContact ReadCustomerContact(const QString& customerSn) {
     CustomerContact c;
-    QSqlQuery q = SelectSql("select kh_name, kh_lxr, kh_tele, kh_address from jxc_khxx where kh_sn=? order by id "
-                            "limit 1",
-                            {customerSn});
+    QSqlQuery q =
+        SelectSql("select kh_name, kh_lxr, kh_tele, kh_address from jxc_khxx where kh_sn=? order by id "
+                  "limit 1",
+                  {customerSn});
     if (!q.next()) return c;
     c.name = Txt(q, 0);
     c.contact = Txt(q, 1).trimmed().isEmpty() ? c.name : Txt(q, 1);
@@ -231,21 +239,25 @@ OrderView ReadOrderView(const QString& orderNo) {
     OrderView v;
     QSqlQuery q = SelectSql(
         "select o.wx_bh, o.wx_flag, o.wx_status, o.kh_sn, k.kh_name, w.ck_name, o.u_sn, u.u_name, o.wx_lxr, "
-        "o.wx_tele, o.wx_address, o.wx_fdpj, o.wx_wgsm, o.wx_isbx, o.wx_sn, o.wx_sn2, o.wx_bcxx, o.wx_bysj, o.wx_bjpz, "
-        "o.wx_khsm, o.wx_gzms, o.wx_note, o.wx_rq, o.wx_rq2, r.wx_name, r.wx_ggxh, r.color_name, o.g_xlh, r.wx_xsrq, "
-        "o.wx_bxsj, o.wx_pjfy, o.wx_wxfy, o.wx_zje from jxc_wxdjlist o left join jxc_wxdj r on r.wx_bh=o.wx_bh "
-        "left join jxc_khxx k on k.kh_sn=o.kh_sn left join jxc_ckxx w on w.ck_sn=o.ck_sn2 left join jxc_user u on "
+        "o.wx_tele, o.wx_address, o.wx_fdpj, o.wx_wgsm, o.wx_isbx, o.wx_sn, o.wx_sn2, o.wx_bcxx, o.wx_bysj, "
+        "o.wx_bjpz, "
+        "o.wx_khsm, o.wx_gzms, o.wx_note, o.wx_rq, o.wx_rq2, r.wx_name, r.wx_ggxh, r.color_name, o.g_xlh, "
+        "r.wx_xsrq, "
+        "o.wx_bxsj, o.wx_pjfy, o.wx_wxfy, o.wx_zje from jxc_wxdjlist o left join jxc_wxdj r on "
+        "r.wx_bh=o.wx_bh "
+        "left join jxc_khxx k on k.kh_sn=o.kh_sn left join jxc_ckxx w on w.ck_sn=o.ck_sn2 left join jxc_user "
+        "u on "
         "u.u_sn=o.u_sn where o.gl_djh=? order by o.id limit 1",
         {orderNo});
     if (!q.next()) return v;
     v.found = true;
     v.orderNo = orderNo;
-    QString* texts[] = {&v.registrationNo, &v.road,     &v.state,         &v.customerSn, &v.customerName,
-                        &v.shopName,       &v.handlerSn, &v.handlerName,  &v.contact,    &v.phone,
-                        &v.address,        &v.accessories, &v.appearance, &v.warrantyChoice, &v.sn,
-                        &v.sn2,            &v.extraInfo, &v.loanPhone,    &v.configuration, &v.statement,
-                        &v.fault,          &v.note,      &v.registered,   &v.repairDate, &v.phoneName,
-                        &v.model,          &v.color,     &v.serial,       &v.saleDate};
+    QString* texts[] = {
+        &v.registrationNo, &v.road,           &v.state,   &v.customerSn, &v.customerName, &v.shopName,
+        &v.handlerSn,      &v.handlerName,    &v.contact, &v.phone,      &v.address,      &v.accessories,
+        &v.appearance,     &v.warrantyChoice, &v.sn,      &v.sn2,        &v.extraInfo,    &v.loanPhone,
+        &v.configuration,  &v.statement,      &v.fault,   &v.note,       &v.registered,   &v.repairDate,
+        &v.phoneName,      &v.model,          &v.color,   &v.serial,     &v.saleDate};
     int i = 0;
     for (QString* t : texts)
         *t = Txt(q, i++);
@@ -257,8 +269,9 @@ OrderView ReadOrderView(const QString& orderNo) {
 }
 
 QSqlQuery PartsInStock(const QString& classSn) {
-    QString sql = "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sj, k.kc_sl from jxc_goods g join "
-                  "jxc_kcsp k on k.g_sn=g.g_sn and k.ck_sn=? where coalesce(g.g_jy,0)=0 and g.g_sn<>?";
+    QString sql =
+        "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sj, k.kc_sl from jxc_goods g join "
+        "jxc_kcsp k on k.g_sn=g.g_sn and k.ck_sn=? where coalesce(g.g_jy,0)=0 and g.g_sn<>?";
     QVariantList params{kPartsWarehouse, kPseudoGoodsSn};
     if (!classSn.isEmpty()) {
         sql += " and g.gc_sn like ? escape '\\'";
@@ -268,9 +281,10 @@ QSqlQuery PartsInStock(const QString& classSn) {
 }
 
 QSqlQuery PartSalesHistory(const QString& goods) {
-    return SelectSql("select h.ls_xsrq, l.gl_djh, l.ls_dj, l.ls_sl, l.ls_zje from jxc_lsxssp l join jxc_lsxsd h on "
-                     "h.gl_djh=l.gl_djh where l.g_sn=? order by h.ls_xsrq desc, l.id desc",
-                     {goods});
+    return SelectSql(
+        "select h.ls_xsrq, l.gl_djh, l.ls_dj, l.ls_sl, l.ls_zje from jxc_lsxssp l join jxc_lsxsd h on "
+        "h.gl_djh=l.gl_djh where l.g_sn=? order by h.ls_xsrq desc, l.id desc",
+        {goods});
 }
 
 QStringList PartSerialsInStock(const QString& goods) {
@@ -286,10 +300,11 @@ LineEntry ReadLineEntry(LineMode mode, qint64 id) {
     LineEntry e;
     e.mode = mode;
     e.id = id;
-    QSqlQuery q = SelectSql(mode == LineMode::EditOrderLine
-                                ? "select g_sn, wx_dj, wx_dzl, wx_sl, wx_zje, g_xlh from jxc_wxsp where id=?"
-                                : "select g_sn, ts_dj, ts_dzl, ts_sl, ts_zje, g_xlh from jxc_tempspxf where id=?",
-                            {id});
+    QSqlQuery q =
+        SelectSql(mode == LineMode::EditOrderLine
+                      ? "select g_sn, wx_dj, wx_dzl, wx_sl, wx_zje, g_xlh from jxc_wxsp where id=?"
+                      : "select g_sn, ts_dj, ts_dzl, ts_sl, ts_zje, g_xlh from jxc_tempspxf where id=?",
+                  {id});
     if (q.next()) {
         e.goods = Txt(q, 0);
         e.price = Dec(q, 1);

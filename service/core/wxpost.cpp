@@ -116,9 +116,10 @@ void bookCharges(const QString& orderNo) {
             sum += l.amount;
         const Decimal diff = o.partsFee - sum;
         if (!diff.isZero()) {
-            RunSql("insert into jxc_wxsp (gl_djh, g_sn, wx_dj, wx_sl, wx_dzl, wx_zje, wx_zhje, g_xlh, a_name) "
-                   "values (?, ?, 0, 0, 1, ?, 0, '', ?)",
-                   {orderNo, kPseudoGoodsSn, Val(diff), session().CurOperName});
+            RunSql(
+                "insert into jxc_wxsp (gl_djh, g_sn, wx_dj, wx_sl, wx_dzl, wx_zje, wx_zhje, g_xlh, a_name) "
+                "values (?, ?, 0, 0, 1, ?, 0, '', ?)",
+                {orderNo, kPseudoGoodsSn, Val(diff), session().CurOperName});
             lines.push_back({kPseudoGoodsSn, session().CurOperName, QString(), Decimal(), Decimal(),
                              Decimal::fromString("1"), diff});
         }
@@ -190,8 +191,8 @@ void reverseCharges(const QString& orderNo) {
         if (r.goods != kPseudoGoodsSn) goodsList << r.goods;
         if (earliest.isEmpty() || r.date < earliest) earliest = r.date;
     }
-    const bool booked = !rows.empty() ||
-                        !GetSqlValue("select 1 from jxc_xjyh where gl_djh=? limit 1", {orderNo}).isEmpty();
+    const bool booked =
+        !rows.empty() || !GetSqlValue("select 1 from jxc_xjyh where gl_djh=? limit 1", {orderNo}).isEmpty();
     if (!booked) return;
     WriteLog(QStringLiteral("删除维修单") + orderNo);
     MonthRowsRefresh month({o.warehouseSn}, goodsList, earliest);
@@ -213,7 +214,8 @@ void reverseCharges(const QString& orderNo) {
         RunSql("update jxc_user set u_xspl=coalesce(u_xspl,0)-1 where u_sn=? and coalesce(u_xspl,0)>0",
                {o.handlerSn});
     RunSql("delete from jxc_goodslist where gl_djh=? and gl_flag='xs'", {orderNo});
-    QSqlQuery cash = SelectSql("select distinct coalesce(xj_kmmc,''), xj_rq from jxc_xjyh where gl_djh=?", {orderNo});
+    QSqlQuery cash =
+        SelectSql("select distinct coalesce(xj_kmmc,''), xj_rq from jxc_xjyh where gl_djh=?", {orderNo});
     QList<QPair<QString, QString>> accounts;
     while (cash.next())
         accounts.append({Txt(cash, 0), Txt(cash, 1)});
@@ -280,13 +282,14 @@ Outcome SaveCharges(const Charges& c) {
             return Outcome::refuse(refusal);
         }
         IncUserSalesCount(c.handlerSn);
-        const int n = RunSqlCount(
-            "update jxc_wxdjlist set wx_sn2=?, wx_bcxx=?, wx_rq2=?, wx_pjfy=?, wx_wxfy=?, wx_zje=?, wx_note=?, "
-            "u_sn=?, wx_status='1' where gl_djh=? and (wx_status='0' or (wx_status='3' and "
-            "coalesce(wx_rq2,'')=''))",
-            {ReplaceSpecialChars(c.newSn.trimmed()), ReplaceSpecialChars(c.extraInfo.trimmed()), c.repairDate,
-             Val(c.partsFee), Val(c.labourFee), Val(c.total), ReplaceSpecialChars(c.note.trimmed()),
-             c.handlerSn, c.orderNo});
+        const int n =
+            RunSqlCount("update jxc_wxdjlist set wx_sn2=?, wx_bcxx=?, wx_rq2=?, wx_pjfy=?, wx_wxfy=?, "
+                        "wx_zje=?, wx_note=?, "
+                        "u_sn=?, wx_status='1' where gl_djh=? and (wx_status='0' or (wx_status='3' and "
+                        "coalesce(wx_rq2,'')=''))",
+                        {ReplaceSpecialChars(c.newSn.trimmed()), ReplaceSpecialChars(c.extraInfo.trimmed()),
+                         c.repairDate, Val(c.partsFee), Val(c.labourFee), Val(c.total),
+                         ReplaceSpecialChars(c.note.trimmed()), c.handlerSn, c.orderNo});
         if (n != 1) {
             t.rollback();
             return Outcome::refuse(kChargeOnlyOpenText);

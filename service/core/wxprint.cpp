@@ -40,8 +40,10 @@ QStringList RegistrationOrderNumbers(const QString& registrationNo) {
 QList<QPair<QString, QString>> PrintVariables(const QString& orderNo, const QString& unit) {
     QList<QPair<QString, QString>> v;
     QSqlQuery q = SelectSql(
-        "select o.g_xlh, o.wx_rq, r.wx_name, r.wx_ggxh, r.color_name, o.wx_bxsj, o.wx_note, u.u_name, w.ck_name, "
-        "k.kh_name, o.wx_lxr, o.wx_tele, o.wx_address, o.wx_bysj, o.wx_bjpz, o.wx_khsm, o.wx_fdpj, o.wx_gzms, "
+        "select o.g_xlh, o.wx_rq, r.wx_name, r.wx_ggxh, r.color_name, o.wx_bxsj, o.wx_note, u.u_name, "
+        "w.ck_name, "
+        "k.kh_name, o.wx_lxr, o.wx_tele, o.wx_address, o.wx_bysj, o.wx_bjpz, o.wx_khsm, o.wx_fdpj, "
+        "o.wx_gzms, "
         "o.wx_wgsm, o.wx_sn, o.wx_sn2, o.wx_rq2, o.wx_bcxx, o.wx_isbx, o.wx_wxfy, o.wx_pjfy, o.wx_zje "
         "from jxc_wxdjlist o left join jxc_wxdj r on r.wx_bh=o.wx_bh left join jxc_user u on u.u_sn=o.u_sn "
         "left join jxc_ckxx w on w.ck_sn=o.ck_sn2 left join jxc_khxx k on k.kh_sn=o.kh_sn where o.gl_djh=? "
@@ -49,7 +51,9 @@ QList<QPair<QString, QString>> PrintVariables(const QString& orderNo, const QStr
         {orderNo});
     if (!q.next()) return v;
     const TSystemParams& s = SysParams();
-    const auto add = [&](const char* name, const QString& value) { v.append({QString::fromLatin1(name), value}); };
+    const auto add = [&](const char* name, const QString& value) {
+        v.append({QString::fromLatin1(name), value});
+    };
     add("comName", s.c_name);
     add("comTele", s.c_tele);
     add("comAddress", s.c_address);

@@ -24,20 +24,22 @@ TF_Sjwx::TF_Sjwx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Sjwx) {
     ui->btnDate2->setMenu(DatePresetMenu(this, ui->date12, ui->date22, [this] { queryDone(); }));
     InstallSearchKeyFilter(ui->txlh);
     InstallSearchKeyFilter(ui->tKey2);
-    m_orders = addList(ui->gridOrders, OpenAfterSalesSource().columns,
-                       [this](const SourceParams&) {
-                           return OpenAfterSalesSource(m_listedSerial).fetch(SourceParams::ofSession());
-                       },
-                       ui->lblOrders);
-    m_done = addList(ui->gridDone, DoneOrdersSource(kRoadAfterSales).columns,
-                     [this](const SourceParams&) {
-                         SourceParams p = SourceParams::ofSession();
-                         p.from = ui->date12->date().toString(QStringLiteral("yyyy-MM-dd"));
-                         p.to = ui->date22->date().toString(QStringLiteral("yyyy-MM-dd"));
-                         p.key = ReplaceSpecialChars(ui->tKey2->text().trimmed());
-                         return DoneOrdersSource(kRoadAfterSales).fetch(p);
-                     },
-                     ui->lblDone);
+    m_orders = addList(
+        ui->gridOrders, OpenAfterSalesSource().columns,
+        [this](const SourceParams&) {
+            return OpenAfterSalesSource(m_listedSerial).fetch(SourceParams::ofSession());
+        },
+        ui->lblOrders);
+    m_done = addList(
+        ui->gridDone, DoneOrdersSource(kRoadAfterSales).columns,
+        [this](const SourceParams&) {
+            SourceParams p = SourceParams::ofSession();
+            p.from = ui->date12->date().toString(QStringLiteral("yyyy-MM-dd"));
+            p.to = ui->date22->date().toString(QStringLiteral("yyyy-MM-dd"));
+            p.key = ReplaceSpecialChars(ui->tKey2->text().trimmed());
+            return DoneOrdersSource(kRoadAfterSales).fetch(p);
+        },
+        ui->lblDone);
     m_parts = addList(ui->gridParts, OrderPartsSource({}).columns, nullptr, ui->lblParts);
 
     connect(ui->txlh, &QLineEdit::returnPressed, this, [this] { Guard([&] { serialSearch(); }); });
@@ -91,7 +93,8 @@ TF_Sjwx::TF_Sjwx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Sjwx) {
     on(ui->btnView, view);
     on(ui->btnTopView, view);
     on(ui->btnView2, [this] {
-        PreviewRepairOrder(this, FocusedText(ui->gridDone, list(m_done), QStringLiteral("gl_djh")), kUnitMonths);
+        PreviewRepairOrder(this, FocusedText(ui->gridDone, list(m_done), QStringLiteral("gl_djh")),
+                           kUnitMonths);
     });
     on(ui->btnPrint, [this] {
         printList(m_orders, QStringLiteral("手机维修记录"), {QStringLiteral("手机串号：") + m_listedSerial});
@@ -107,11 +110,14 @@ TF_Sjwx::TF_Sjwx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Sjwx) {
         connect(b, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* menu = new QMenu(this);
-    connect(menu->addAction(QStringLiteral("维修(&V)")), &QAction::triggered, this, [charge] { Guard(charge); });
+    connect(menu->addAction(QStringLiteral("维修(&V)")), &QAction::triggered, this,
+            [charge] { Guard(charge); });
     connect(menu->addAction(QStringLiteral("删除(&W)")), &QAction::triggered, this, [dele] { Guard(dele); });
     connect(menu->addAction(QStringLiteral("查看(&X)")), &QAction::triggered, this, [view] { Guard(view); });
-    connect(menu->addAction(QStringLiteral("通知(&Y)")), &QAction::triggered, this, [notify] { Guard(notify); });
-    connect(menu->addAction(QStringLiteral("取机(&Z)")), &QAction::triggered, this, [pickUp] { Guard(pickUp); });
+    connect(menu->addAction(QStringLiteral("通知(&Y)")), &QAction::triggered, this,
+            [notify] { Guard(notify); });
+    connect(menu->addAction(QStringLiteral("取机(&Z)")), &QAction::triggered, this,
+            [pickUp] { Guard(pickUp); });
     ui->gridOrders->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->gridOrders, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint& p) { menu->popup(ui->gridOrders->viewport()->mapToGlobal(p)); });
@@ -135,8 +141,10 @@ void TF_Sjwx::FormActivate() {
 
 bool TF_Sjwx::functionKey(int key) {
     if (key != Qt::Key_F2) return false;
-    if (ui->pages->currentIndex() == 0) serialSearch();
-    else queryDone();
+    if (ui->pages->currentIndex() == 0)
+        serialSearch();
+    else
+        queryDone();
     return true;
 }
 

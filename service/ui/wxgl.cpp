@@ -113,16 +113,19 @@ TF_Wxgl::TF_Wxgl(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxgl) {
     const auto src = [this](int tab, std::function<DataSource()> make) {
         return [this, tab, make](const SourceParams&) { return make().fetch(tabParams(tab)); };
     };
-    m_reg = addList(ui->gridReg, OpenRegistrationsSource().columns, src(0, OpenRegistrationsSource), ui->lblReg);
-    m_orders = addList(ui->gridOrders, RegistrationOrdersSource({}).columns,
-                       src(0, [this] { return RegistrationOrdersSource(currentRegistration()); }), ui->lblOrders);
+    m_reg =
+        addList(ui->gridReg, OpenRegistrationsSource().columns, src(0, OpenRegistrationsSource), ui->lblReg);
+    m_orders =
+        addList(ui->gridOrders, RegistrationOrdersSource({}).columns,
+                src(0, [this] { return RegistrationOrdersSource(currentRegistration()); }), ui->lblOrders);
     m_done = addList(ui->gridDone, DoneOrdersSource(kRoadWalkIn).columns,
                      src(1, [] { return DoneOrdersSource(kRoadWalkIn); }), ui->lblDone);
     m_parts = addList(ui->gridParts, OrderPartsSource({}).columns, nullptr, ui->lblParts);
     const auto road = [this] { return RoadOfTypeEntry(ui->comType->currentText()); };
     m_statOrders = addList(ui->gridStatOrders, StatOrdersSource({}).columns,
                            src(2, [road] { return StatOrdersSource(road()); }), ui->lblStatOrders);
-    m_summary = addList(ui->gridSummary, StatSummarySource().columns, src(2, StatSummarySource), ui->lblSummary);
+    m_summary =
+        addList(ui->gridSummary, StatSummarySource().columns, src(2, StatSummarySource), ui->lblSummary);
     m_detail = addList(ui->gridDetail, StatSummaryDetailSource({}, {}).columns, nullptr, ui->lblDetail);
     m_statParts = addList(ui->gridStatParts, StatPartsSource({}).columns,
                           src(2, [road] { return StatPartsSource(road()); }), ui->lblStatParts);
@@ -154,13 +157,14 @@ TF_Wxgl::TF_Wxgl(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxgl) {
     connect(ui->btnView, &QPushButton::clicked, this,
             [this] { Guard([&] { PreviewRepairOrder(this, currentOrder(), kUnitDays); }); });
     connect(ui->btnView2, &QPushButton::clicked, this, [this] {
-        Guard([&] { PreviewRepairOrder(this, FocusedText(ui->gridDone, list(m_done), "gl_djh"), kUnitDays); });
+        Guard(
+            [&] { PreviewRepairOrder(this, FocusedText(ui->gridDone, list(m_done), "gl_djh"), kUnitDays); });
     });
     connect(ui->btnView3, &QPushButton::clicked, this,
             [this] { Guard([&] { PreviewRepairOrder(this, statOrder(), kUnitDays); }); });
     const auto range = [this](QDateEdit* a, QDateEdit* b) {
-        return QStringList{QStringLiteral("查询日期：") + a->date().toString("yyyy-MM-dd") + QStringLiteral(" 至 ") +
-                           b->date().toString("yyyy-MM-dd")};
+        return QStringList{QStringLiteral("查询日期：") + a->date().toString("yyyy-MM-dd") +
+                           QStringLiteral(" 至 ") + b->date().toString("yyyy-MM-dd")};
     };
     connect(ui->btnPrint, &QPushButton::clicked, this, [this, range] {
         Guard([&] { printList(m_reg, QStringLiteral("故障手机登记信息"), range(ui->date11, ui->date21)); });
@@ -174,7 +178,9 @@ TF_Wxgl::TF_Wxgl(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxgl) {
     connect(ui->btnPrint3, &QPushButton::clicked, this, [this, range] {
         static const QString titles[] = {QStringLiteral("故障维修单据表"), QStringLiteral("维修费用汇总表"),
                                          QStringLiteral("故障维修配件表")};
-        Guard([&] { printList(statList(), titles[ui->comView->currentIndex()], range(ui->date13, ui->date23)); });
+        Guard([&] {
+            printList(statList(), titles[ui->comView->currentIndex()], range(ui->date13, ui->date23));
+        });
     });
     connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([&] { exportList(m_reg); }); });
     connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([&] { exportList(m_done); }); });
@@ -199,8 +205,9 @@ TF_Wxgl::TF_Wxgl(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxgl) {
     onTriggered(orderMenu->addAction(QStringLiteral("通知(&Y)")), &TF_Wxgl::btnNotifyClick);
     onTriggered(orderMenu->addAction(QStringLiteral("取机(&Z)")), &TF_Wxgl::btnPickUpClick);
     ui->gridOrders->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->gridOrders, &QWidget::customContextMenuRequested, orderMenu,
-            [this, orderMenu](const QPoint& p) { orderMenu->popup(ui->gridOrders->viewport()->mapToGlobal(p)); });
+    connect(
+        ui->gridOrders, &QWidget::customContextMenuRequested, orderMenu,
+        [this, orderMenu](const QPoint& p) { orderMenu->popup(ui->gridOrders->viewport()->mapToGlobal(p)); });
 }
 
 TF_Wxgl::~TF_Wxgl() {

@@ -25,25 +25,27 @@ Decimal amountOf(const QLineEdit* e) {
 }
 
 QList<ColumnSpec> partColumns() {
-    return {ColumnSpec{"g_sn", QStringLiteral("配件编号"), 90, {}, FooterKind::Count, QStringLiteral("记录数：")},
-            ColumnSpec{"g_name", QStringLiteral("配件名称"), 120},
-            ColumnSpec{"gg_name", QStringLiteral("规格型号"), 90},
-            ColumnSpec{"color_name", QStringLiteral("颜色"), 50},
-            ColumnSpec{"dw_name", QStringLiteral("单位"), 50},
-            ColumnSpec{"wx_dj", QStringLiteral("单价"), 70, QStringLiteral("0.00")},
-            ColumnSpec{"wx_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##")},
-            ColumnSpec{"wx_zje", QStringLiteral("金额"), 80, QStringLiteral("0.00")},
-            ColumnSpec{"id", QStringLiteral("id"), 0, {}, FooterKind::None, {}, {}, {}, true}};
+    return {
+        ColumnSpec{"g_sn", QStringLiteral("配件编号"), 90, {}, FooterKind::Count, QStringLiteral("记录数：")},
+        ColumnSpec{"g_name", QStringLiteral("配件名称"), 120},
+        ColumnSpec{"gg_name", QStringLiteral("规格型号"), 90},
+        ColumnSpec{"color_name", QStringLiteral("颜色"), 50},
+        ColumnSpec{"dw_name", QStringLiteral("单位"), 50},
+        ColumnSpec{"wx_dj", QStringLiteral("单价"), 70, QStringLiteral("0.00")},
+        ColumnSpec{"wx_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##")},
+        ColumnSpec{"wx_zje", QStringLiteral("金额"), 80, QStringLiteral("0.00")},
+        ColumnSpec{"id", QStringLiteral("id"), 0, {}, FooterKind::None, {}, {}, {}, true}};
 }
 
 QList<ColumnSpec> goodsColumns() {
-    return {ColumnSpec{"g_sn", QStringLiteral("配件编号"), 90, {}, FooterKind::Count, QStringLiteral("记录数：")},
-            ColumnSpec{"g_name", QStringLiteral("配件名称"), 130},
-            ColumnSpec{"dw_name", QStringLiteral("单位"), 50},
-            ColumnSpec{"gg_name", QStringLiteral("规格"), 90},
-            ColumnSpec{"color_name", QStringLiteral("颜色"), 50},
-            ColumnSpec{"g_sj", QStringLiteral("预设售价"), 80, QStringLiteral("0.00")},
-            ColumnSpec{"kc_sl", QStringLiteral("库存数"), 70, QStringLiteral("0.##")}};
+    return {
+        ColumnSpec{"g_sn", QStringLiteral("配件编号"), 90, {}, FooterKind::Count, QStringLiteral("记录数：")},
+        ColumnSpec{"g_name", QStringLiteral("配件名称"), 130},
+        ColumnSpec{"dw_name", QStringLiteral("单位"), 50},
+        ColumnSpec{"gg_name", QStringLiteral("规格"), 90},
+        ColumnSpec{"color_name", QStringLiteral("颜色"), 50},
+        ColumnSpec{"g_sj", QStringLiteral("预设售价"), 80, QStringLiteral("0.00")},
+        ColumnSpec{"kc_sl", QStringLiteral("库存数"), 70, QStringLiteral("0.##")}};
 }
 } // namespace
 
@@ -156,7 +158,8 @@ void TF_Wxgl_Add::openGridViewData() {
     for (const PartLine& l : PartLines(no, session().CurOperName))
         rows.append({l.goods, l.name, l.model, l.color, l.unit, l.price.toDouble(), l.qty.toDouble(),
                      l.amount.toDouble(), l.id});
-    m_parts.setRows({"g_sn", "g_name", "gg_name", "color_name", "dw_name", "wx_dj", "wx_sl", "wx_zje", "id"}, rows);
+    m_parts.setRows({"g_sn", "g_name", "gg_name", "color_name", "dw_name", "wx_dj", "wx_sl", "wx_zje", "id"},
+                    rows);
     FocusFirstRow(ui->gridParts, m_parts);
     ui->lblCount->setText(QStringLiteral("记录数：") + QString::number(m_parts.rowCount()));
     ui->btnModi->setVisible(m_parts.rowCount() > 0);
@@ -250,10 +253,11 @@ Report TF_Wxgl_Add::report() const {
     r.loadTemplate(QStringLiteral("wxd"));
     QList<QPair<QString, QString>> vars = PrintVariables(no, QString());
     const QString repairDate = ui->dateWx->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QHash<QString, QString> shown = {{"wx_rq", ui->lblSxrq->text()}, {"wx_bxsj", ui->lblBxsj->text()},
-                                           {"jhDate", repairDate},         {"wx_rq2", repairDate},
-                                           {"Note", ui->tnote->text()},    {"uName", ui->comUser->currentText()},
-                                           {"mSN2", ui->tsn2->text()},     {"mBcxx", ui->tbcxx->text()}};
+    const QHash<QString, QString> shown = {
+        {"wx_rq", ui->lblSxrq->text()}, {"wx_bxsj", ui->lblBxsj->text()},
+        {"jhDate", repairDate},         {"wx_rq2", repairDate},
+        {"Note", ui->tnote->text()},    {"uName", ui->comUser->currentText()},
+        {"mSN2", ui->tsn2->text()},     {"mBcxx", ui->tbcxx->text()}};
     for (auto& [name, value] : vars)
         if (shown.contains(name)) value = shown.value(name);
     SetFeeVariables(vars, amountOf(ui->twxfy), amountOf(ui->tpjfy), amountOf(ui->tzje));
@@ -269,15 +273,17 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxg
     ui->setupUi(this);
     BindGrid(ui->gridGoods, &m_goods, goodsColumns());
     BindGrid(ui->gridClassGoods, &m_classGoods, goodsColumns());
-    BindGrid(ui->gridSel, &m_selected,
-             {ColumnSpec{"g_name", QStringLiteral("配件名称"), 130, {}, FooterKind::Count, QStringLiteral("记录数：")},
-              ColumnSpec{"dw_name", QStringLiteral("单位"), 50},
-              ColumnSpec{"ts_dj", QStringLiteral("单价"), 70, QStringLiteral("0.00")},
-              ColumnSpec{"ts_dzl", QStringLiteral("打折率"), 60, QStringLiteral("0.##")},
-              ColumnSpec{"zhj", QStringLiteral("折后价"), 70, QStringLiteral("0.00")},
-              ColumnSpec{"ts_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##"), FooterKind::Sum},
-              ColumnSpec{"ts_zje", QStringLiteral("总金额"), 80, QStringLiteral("0.00"), FooterKind::Sum},
-              ColumnSpec{"id", QStringLiteral("id"), 0, {}, FooterKind::None, {}, {}, {}, true}});
+    BindGrid(
+        ui->gridSel, &m_selected,
+        {ColumnSpec{
+             "g_name", QStringLiteral("配件名称"), 130, {}, FooterKind::Count, QStringLiteral("记录数：")},
+         ColumnSpec{"dw_name", QStringLiteral("单位"), 50},
+         ColumnSpec{"ts_dj", QStringLiteral("单价"), 70, QStringLiteral("0.00")},
+         ColumnSpec{"ts_dzl", QStringLiteral("打折率"), 60, QStringLiteral("0.##")},
+         ColumnSpec{"zhj", QStringLiteral("折后价"), 70, QStringLiteral("0.00")},
+         ColumnSpec{"ts_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##"), FooterKind::Sum},
+         ColumnSpec{"ts_zje", QStringLiteral("总金额"), 80, QStringLiteral("0.00"), FooterKind::Sum},
+         ColumnSpec{"id", QStringLiteral("id"), 0, {}, FooterKind::None, {}, {}, {}, true}});
     ui->treeClass->hide();
     onClick(ui->btnJoin, &TF_Wxgl_Add2::btnJoinClick);
     onClick(ui->btnModi, &TF_Wxgl_Add2::btnModiClick);
@@ -313,8 +319,8 @@ void TF_Wxgl_Add2::loadGoods() {
 void TF_Wxgl_Add2::loadSelected() {
     QList<QVariantList> rows;
     for (const ScratchRow& r : ScratchRows())
-        rows.append({r.name, r.unit, r.price.toDouble(), r.discount.toDouble(), (r.price * r.discount).toDouble(),
-                     r.qty.toDouble(), r.amount.toDouble(), r.id});
+        rows.append({r.name, r.unit, r.price.toDouble(), r.discount.toDouble(),
+                     (r.price * r.discount).toDouble(), r.qty.toDouble(), r.amount.toDouble(), r.id});
     m_selected.setRows({"g_name", "dw_name", "ts_dj", "ts_dzl", "zhj", "ts_sl", "ts_zje", "id"}, rows);
     FocusFirstRow(ui->gridSel, m_selected);
     ui->lblSel->setText(GridFooterText(m_selected));
@@ -395,7 +401,8 @@ bool TF_Wxgl_Add2::FormCloseQuery() {
 TF_Wxgl_Sele::TF_Wxgl_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxgl_Sele) {
     ui->setupUi(this);
     BindGrid(ui->gridHistory, &m_history,
-             {ColumnSpec{"ls_xsrq", QStringLiteral("销售日期"), 90}, ColumnSpec{"gl_djh", QStringLiteral("单据号"), 130},
+             {ColumnSpec{"ls_xsrq", QStringLiteral("销售日期"), 90},
+              ColumnSpec{"gl_djh", QStringLiteral("单据号"), 130},
               ColumnSpec{"ls_dj", QStringLiteral("销售单价"), 80, QStringLiteral("0.00")},
               ColumnSpec{"ls_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##")},
               ColumnSpec{"ls_zje", QStringLiteral("总金额"), 80, QStringLiteral("0.00")}});
@@ -434,7 +441,8 @@ void TF_Wxgl_Sele::FormActivate() {
         m_entry.stock = Decimal::fromString(session().HandOverValue);
         m_entry.price = Decimal::fromString(ReadGoodsFacts(goods, kPartsWarehouse).sale.toString());
     } else {
-        m_entry = ReadLineEntry(mode == QLatin1String("wxgl_modi2") ? LineMode::EditOrderLine : LineMode::EditScratch,
+        m_entry = ReadLineEntry(mode == QLatin1String("wxgl_modi2") ? LineMode::EditOrderLine
+                                                                    : LineMode::EditScratch,
                                 session().SubModuleCode.toLongLong());
     }
     if (SysParam("cs_xsdj") == QLatin1String("1")) m_entry.price = PartPrice(goods);
@@ -511,7 +519,8 @@ void TF_Wxgl_Sele::btnOKClick() {
     e.qty = amountOf(ui->tsl);
     e.amount = amountOf(ui->tzje);
     e.serials = ui->memoXlh->toPlainText();
-    const Outcome o = SaveLineEntry(e, [](const QString& text, const QString& caption) { return AskYesNo(text, caption); });
+    const Outcome o =
+        SaveLineEntry(e, [](const QString& text, const QString& caption) { return AskYesNo(text, caption); });
     if (!refuse(o)) return;
     accept();
 }

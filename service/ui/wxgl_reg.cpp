@@ -54,7 +54,8 @@ Decimal amountOf(const QLineEdit* e) {
 void TRepairRegister::bindFields(const Fields& f) {
     m_f = f;
     for (QCheckBox* c : m_f.ticks)
-        connect(c, &QCheckBox::toggled, this, [this, c](bool on) { tickAppearance(m_f.wgsm, c->text(), on); });
+        connect(c, &QCheckBox::toggled, this,
+                [this, c](bool on) { tickAppearance(m_f.wgsm, c->text(), on); });
     const auto sum = [this] { m_f.zje->setText((amountOf(m_f.pjfy) + amountOf(m_f.wxfy)).toString(2)); };
     connect(m_f.pjfy, &QLineEdit::textEdited, this, sum);
     connect(m_f.wxfy, &QLineEdit::textEdited, this, sum);
@@ -122,13 +123,30 @@ OrderInput TRepairRegister::orderInput(const QString& road, const QString& custo
 
 TF_Wxgl_WxSele::TF_Wxgl_WxSele(QWidget* parent) : TRepairRegister(parent), ui(new Ui::TF_Wxgl_WxSele) {
     ui->setupUi(this);
-    bindFields({ui->tlxr, ui->ttele, ui->taddress, ui->tfdpj, ui->twgsm, ui->tsn, ui->tpjfy, ui->twxfy, ui->tzje,
-                ui->tnote, ui->comBx, ui->comCk, ui->comUser, ui->comBysj, ui->comBjpz, ui->comKhsm, ui->comGzms,
+    bindFields({ui->tlxr,
+                ui->ttele,
+                ui->taddress,
+                ui->tfdpj,
+                ui->twgsm,
+                ui->tsn,
+                ui->tpjfy,
+                ui->twxfy,
+                ui->tzje,
+                ui->tnote,
+                ui->comBx,
+                ui->comCk,
+                ui->comUser,
+                ui->comBysj,
+                ui->comBjpz,
+                ui->comKhsm,
+                ui->comGzms,
                 {ui->chk1, ui->chk2, ui->chk3, ui->chk4, ui->chk5}});
     ui->tbxsj->setValidator(new QIntValidator(0, 999, this));
     BindGrid(ui->gridKh, &m_customers,
-             {ColumnSpec{"kh_sn", QStringLiteral("编号"), 70}, ColumnSpec{"kh_name", QStringLiteral("客户名称"), 140},
-              ColumnSpec{"kh_lxr", QStringLiteral("联系人"), 80}, ColumnSpec{"kh_tele", QStringLiteral("联系电话"), 100},
+             {ColumnSpec{"kh_sn", QStringLiteral("编号"), 70},
+              ColumnSpec{"kh_name", QStringLiteral("客户名称"), 140},
+              ColumnSpec{"kh_lxr", QStringLiteral("联系人"), 80},
+              ColumnSpec{"kh_tele", QStringLiteral("联系电话"), 100},
               ColumnSpec{"kh_address", QStringLiteral("联系地址"), 140}});
     onClick(ui->btnSave, &TF_Wxgl_WxSele::btnSaveClick);
     onClick(ui->btnKh, &TF_Wxgl_WxSele::showCustomers);
@@ -189,7 +207,8 @@ void TF_Wxgl_WxSele::showCustomers() {
 }
 
 void TF_Wxgl_WxSele::filterCustomers() {
-    m_customers.setSearch(ui->tfind->text().trimmed(), {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_address"});
+    m_customers.setSearch(ui->tfind->text().trimmed(),
+                          {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_address"});
     FocusFirstRow(ui->gridKh, m_customers);
 }
 
@@ -223,8 +242,23 @@ void TF_Wxgl_WxSele::btnSaveClick() {
 
 TF_Wxgl_BxSele::TF_Wxgl_BxSele(QWidget* parent) : TRepairRegister(parent), ui(new Ui::TF_Wxgl_BxSele) {
     ui->setupUi(this);
-    bindFields({ui->tlxr, ui->ttele, ui->taddress, ui->tfdpj, ui->twgsm, ui->tsn, ui->tpjfy, ui->twxfy, ui->tzje,
-                ui->tnote, ui->comBx, ui->comCk, ui->comUser, ui->comBysj, ui->comBjpz, ui->comKhsm, ui->comGzms,
+    bindFields({ui->tlxr,
+                ui->ttele,
+                ui->taddress,
+                ui->tfdpj,
+                ui->twgsm,
+                ui->tsn,
+                ui->tpjfy,
+                ui->twxfy,
+                ui->tzje,
+                ui->tnote,
+                ui->comBx,
+                ui->comCk,
+                ui->comUser,
+                ui->comBysj,
+                ui->comBjpz,
+                ui->comKhsm,
+                ui->comGzms,
                 {ui->chk1, ui->chk2, ui->chk3, ui->chk4, ui->chk5}});
     onClick(ui->btnSave, &TF_Wxgl_BxSele::btnSaveClick);
     bindKeys(ui->btnSave, ui->btnExit);
@@ -347,7 +381,8 @@ void TF_Wxgl_WxdModi::btnSaveClick() {
 TF_Wxgl_Cs::TF_Wxgl_Cs(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxgl_Cs) {
     ui->setupUi(this);
     BindGrid(ui->gridCs, &m_rows,
-             {ColumnSpec{"cs_sn", QStringLiteral("参数编号"), 90}, ColumnSpec{"cs_name", QStringLiteral("参数名称"), 260},
+             {ColumnSpec{"cs_sn", QStringLiteral("参数编号"), 90},
+              ColumnSpec{"cs_name", QStringLiteral("参数名称"), 260},
               ColumnSpec{"id", QStringLiteral("id"), 0, {}, FooterKind::None, {}, {}, {}, true}});
     connect(ui->comType, &QComboBox::currentIndexChanged, this, [this] { Guard([&] { load(); }); });
     onClick(ui->btnDele, &TF_Wxgl_Cs::btnDeleClick);

@@ -19,10 +19,12 @@ void RepairTest::SetUp() {
 void SeedRepairShop() {
     repair::InstallRepairDocKinds();
     RunSql("delete from jxc_xjyh");
-    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_forbid, kh_lwje, kt_sn) "
+    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_forbid, kh_lwje, "
+           "kt_sn) "
            "values ('200001', ?, 'WXS', ?, '13900000001', ?, 0, 0, '1000')",
            {QStringLiteral("王先生"), QStringLiteral("王五"), QStringLiteral("解放路 9 号")});
-    RunSql("insert into jxc_user (u_sn, u_name, u_xs, u_xspl) values ('200009', ?, 1, 0)", {QStringLiteral("小李")});
+    RunSql("insert into jxc_user (u_sn, u_name, u_xs, u_xspl) values ('200009', ?, 1, 0)",
+           {QStringLiteral("小李")});
     struct Part {
         const char* sn;
         const char* name;
@@ -35,18 +37,22 @@ void SeedRepairShop() {
     for (const Part& p : parts) {
         RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sj, g_jj, g_pjjj, "
                "g_sptm, g_jy, g_kc, g_xspl, g_bzq) values (?, ?, 'PJ', ?, 'STD', ?, ?, ?, ?, ?, 0, ?, 0, 0)",
-               {p.sn, QString::fromUtf8(p.name), QStringLiteral("个"), QStringLiteral("黑色"), p.price, p.cost - 2,
-                p.cost, p.barcode, p.stock});
-        RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values (?, '100002', ?, ?, ?, 0)",
+               {p.sn, QString::fromUtf8(p.name), QStringLiteral("个"), QStringLiteral("黑色"), p.price,
+                p.cost - 2, p.cost, p.barcode, p.stock});
+        RunSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values (?, '100002', ?, "
+               "?, ?, 0)",
                {p.sn, p.stock, p.stock, p.cost});
         // The opening row the moving-average cost starts from.
-        RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_dj, gl_sl, gl_je, gl_zje, "
-               "ghs_name) values ('qc', '', '2026-11-01', ?, '100002', ?, ?, ?, ?, ?)",
-               {p.sn, p.cost, p.stock, p.cost * p.stock, p.cost * p.stock, QStringLiteral("期初建账")});
-        RecalcMovingCostFrom(QString::fromLatin1(p.sn), QStringLiteral("100002"), QStringLiteral("2026-11-01"));
+        RunSql(
+            "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_dj, gl_sl, gl_je, gl_zje, "
+            "ghs_name) values ('qc', '', '2026-11-01', ?, '100002', ?, ?, ?, ?, ?)",
+            {p.sn, p.cost, p.stock, p.cost * p.stock, p.cost * p.stock, QStringLiteral("期初建账")});
+        RecalcMovingCostFrom(QString::fromLatin1(p.sn), QStringLiteral("100002"),
+                             QStringLiteral("2026-11-01"));
     }
     for (const char* s : {"MB-0001", "MB-0002"})
-        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10000003', '100002', ?, 1, "
+        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10000003', '100002', "
+               "?, 1, "
                "'2026-11-01', 0)",
                {QString::fromLatin1(s)});
     RunSql("update jxc_xtcs set cs_kc=1, cs_xsdj=0, cs_xgdj=1, cs_cgyh=0");
@@ -102,16 +108,19 @@ repair::Charges RepairTest::charges(const QString& orderNo, const QString& parts
 
 void AddSoldPhone(const QString& saleNo, const QString& date, const QString& serial, int status) {
     if (GetSqlValue("select count(*) from jxc_goods where g_sn='10000009'") == "0")
-        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_sj, g_jy, g_kc, g_xspl, g_bzq) values "
+        RunSql("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_sj, g_jy, g_kc, g_xspl, "
+               "g_bzq) values "
                "('10000009', ?, 'SJ', ?, 'M1', 1500, 0, 0, 0, 12)",
                {QStringLiteral("华星手机"), QStringLiteral("台")});
-    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_status) values (?, '200001', '100001', ?, ?)",
+    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_status) values (?, '200001', '100001', "
+           "?, ?)",
            {saleNo, date, status});
     RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, color_name, g_xlh) values "
            "(?, '10000009', 1500, 0.9, 1, 1350, ?, ?)",
            {saleNo, QStringLiteral("金色"), serial + QStringLiteral("\r\n")});
     if (GetSqlValue("select count(*) from jxc_tkc where t_xlh=?", {serial}) == "0")
-        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10000009', '100001', ?, 0, "
+        RunSql("insert into jxc_tkc (g_sn, ck_sn, t_xlh, t_sl, t_jhrq, t_sele) values ('10000009', '100001', "
+               "?, 0, "
                "'2015-01-01', 0)",
                {serial});
 }

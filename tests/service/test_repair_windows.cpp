@@ -191,7 +191,8 @@ TEST_F(RepairWindows, ProfessionalRoadThroughItsWindow) {
     // The picked-up order prints from the full template, the fees in figures and in capitals.
     ASSERT_EQ(printing.jobs.size(), 1);
     EXPECT_TRUE(printing.jobs[0].preview);
-    EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("wxd.vrt")) << printing.jobs[0].templateFile.toStdString();
+    EXPECT_TRUE(printing.jobs[0].templateFile.endsWith("wxd.vrt"))
+        << printing.jobs[0].templateFile.toStdString();
     const QString pdf = PdfText(printing.jobs[0].document, folder->path());
     EXPECT_TRUE(pdf.contains(MoneyToChinese("100.00"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(MoneyToChinese("50.00")));

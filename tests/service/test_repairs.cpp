@@ -1,10 +1,10 @@
 // Repairs: registration and numbering, the order states and their refusals, the charges booked like a
 // cash sale of the parts warehouse on the repair date, the order delete that takes every booking
 // back, the parts line checks, the after-sales serial search with its warranty, and the statistics.
+#include "balances.h"
 #include "clock.h"
 #include "core/sjwx.h"
 #include "core/wxlists.h"
-#include "balances.h"
 #include "dataaccess.h"
 #include "monthrows.h"
 #include "repairfixture.h"
@@ -37,14 +37,16 @@ TEST_F(Repairs, WalkInRoadBooksLikeACashSaleOnTheRepairDate) {
     ASSERT_TRUE(r.outcome.ok) << r.outcome.text.toStdString();
     EXPECT_EQ(r.registrationNo, "WD100001");
     EXPECT_EQ(r.orderNo, "WX26121610001");
-    EXPECT_EQ(rows("select wx_bh, wx_name, wx_ggxh, dw_name, color_name, wx_xsrq, g_xlh, wx_rq, wx_bxsj, a_name "
-                   "from jxc_wxdj"),
-              (QList<QStringList>{{"WD100001", QStringLiteral("华星 A8"), "A8 64G", QStringLiteral("台"),
-                                   QStringLiteral("黑色"), "", "860000000000001", "2026-12-16", "30", "admin"}}));
-    EXPECT_EQ(rows("select wx_bh, wx_flag, wx_status, kh_sn, ck_sn, ck_sn2, u_sn, g_xlh, wx_bxsj, wx_isbx, wx_rq "
-                   "from jxc_wxdjlist"),
-              (QList<QStringList>{{"WD100001", "1", "0", "200001", "100002", "100001", "200009", "860000000000001",
-                                   "30", QStringLiteral("非保修"), "2026-12-16"}}));
+    EXPECT_EQ(
+        rows("select wx_bh, wx_name, wx_ggxh, dw_name, color_name, wx_xsrq, g_xlh, wx_rq, wx_bxsj, a_name "
+             "from jxc_wxdj"),
+        (QList<QStringList>{{"WD100001", QStringLiteral("华星 A8"), "A8 64G", QStringLiteral("台"),
+                             QStringLiteral("黑色"), "", "860000000000001", "2026-12-16", "30", "admin"}}));
+    EXPECT_EQ(
+        rows("select wx_bh, wx_flag, wx_status, kh_sn, ck_sn, ck_sn2, u_sn, g_xlh, wx_bxsj, wx_isbx, wx_rq "
+             "from jxc_wxdjlist"),
+        (QList<QStringList>{{"WD100001", "1", "0", "200001", "100002", "100001", "200009", "860000000000001",
+                             "30", QStringLiteral("非保修"), "2026-12-16"}}));
     // The phrases typed are learned once per kind; the configuration was known already.
     EXPECT_EQ(value("select count(*) from jxc_wxcs where cs_flag='1'"), "3");
     EXPECT_EQ(value("select cs_sn from jxc_wxcs where cs_name=? and cs_flag='3'",
@@ -61,32 +63,36 @@ TEST_F(Repairs, WalkInRoadBooksLikeACashSaleOnTheRepairDate) {
     ASSERT_TRUE(SaveCharges(charges(r.orderNo, "45", "50", "95")).ok);
     EXPECT_EQ(rows("select wx_status, wx_rq2, wx_pjfy, wx_wxfy, wx_zje, wx_sn2, wx_bcxx, u_sn, a_name from "
                    "jxc_wxdjlist")[0],
-              (QStringList{"1", "2026-12-15", "45", "50", "95", "SN8888", QStringLiteral("换屏"), "200009", "admin"}));
+              (QStringList{"1", "2026-12-15", "45", "50", "95", "SN8888", QStringLiteral("换屏"), "200009",
+                           "admin"}));
     // The difference line takes the typed fee's remainder.
     EXPECT_EQ(rows("select g_sn, wx_dj, wx_sl, wx_dzl, wx_zje, wx_zhje from jxc_wxsp order by id").last(),
               (QStringList{"00000000", "0", "0", "1", "-5", "0"}));
     // Ledger rows of every line, dated with the repair date, profit at the moving-average cost.
-    EXPECT_EQ(rows("select gl_flag, g_sn, gl_kdrq, gl_sl, gl_zje, gl_lr, gl_pjjj, ck_sn, ghs_sn, u_name, gl_note, "
-                   "gl_chkrq, color_name from jxc_goodslist where gl_flag='xs' order by id"),
-              (QList<QStringList>{
-                  {"xs", "10000001", "2026-12-15", "1", "30", "18", "12", "100002", "200001", QStringLiteral("小李"),
-                   QStringLiteral("维修单"), "2026-12-15", QStringLiteral("黑色")},
-                  {"xs", "10000002", "2026-12-15", "1", "20", "12", "8", "100002", "200001", QStringLiteral("小李"),
-                   QStringLiteral("维修单"), "2026-12-15", QStringLiteral("黑色")},
-                  {"xs", "00000000", "2026-12-15", "0", "-5", "-5", "0", "100002", "200001", QStringLiteral("小李"),
-                   QStringLiteral("维修单"), "2026-12-15", ""}}));
+    EXPECT_EQ(
+        rows("select gl_flag, g_sn, gl_kdrq, gl_sl, gl_zje, gl_lr, gl_pjjj, ck_sn, ghs_sn, u_name, gl_note, "
+             "gl_chkrq, color_name from jxc_goodslist where gl_flag='xs' order by id"),
+        (QList<QStringList>{
+            {"xs", "10000001", "2026-12-15", "1", "30", "18", "12", "100002", "200001",
+             QStringLiteral("小李"), QStringLiteral("维修单"), "2026-12-15", QStringLiteral("黑色")},
+            {"xs", "10000002", "2026-12-15", "1", "20", "12", "8", "100002", "200001", QStringLiteral("小李"),
+             QStringLiteral("维修单"), "2026-12-15", QStringLiteral("黑色")},
+            {"xs", "00000000", "2026-12-15", "0", "-5", "-5", "0", "100002", "200001", QStringLiteral("小李"),
+             QStringLiteral("维修单"), "2026-12-15", ""}}));
     EXPECT_EQ(rows("select g_sn, kc_sl, kc_zsl, kc_xssl from jxc_kcsp where ck_sn='100002' and g_sn in "
                    "('10000001','10000002') order by g_sn"),
               (QList<QStringList>{{"10000001", "4", "4", "1"}, {"10000002", "2", "2", "1"}}));
     EXPECT_EQ(rows("select g_kc, g_xspl from jxc_goods where g_sn in ('10000001','10000002') order by g_sn"),
               (QList<QStringList>{{"4", "1"}, {"2", "1"}}));
-    EXPECT_EQ(rows("select xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, u_name, ghs_sn, ck_name, xj_chk from jxc_xjyh"),
-              (QList<QStringList>{{"2026-12-15", r.orderNo, QStringLiteral("商品维修销售"), "95", QStringLiteral("现金"),
-                                   QStringLiteral("小李"), "200001", QStringLiteral("配件仓库"), "1"}}));
+    EXPECT_EQ(
+        rows("select xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, u_name, ghs_sn, ck_name, xj_chk from jxc_xjyh"),
+        (QList<QStringList>{{"2026-12-15", r.orderNo, QStringLiteral("商品维修销售"), "95",
+                             QStringLiteral("现金"), QStringLiteral("小李"), "200001",
+                             QStringLiteral("配件仓库"), "1"}}));
     EXPECT_EQ(rows("select k_ghskh, k_type, k_djlx, k_djtxt, k_rq, k_yfje, k_sfje, k_fkfs, k_ljje, u_sn from "
                    "jxc_ysyfk"),
-              (QList<QStringList>{{"200001", "kh", "XS", QStringLiteral("客户维修单"), "2026-12-15", "95", "95",
-                                   QStringLiteral("现金"), "0", "200009"}}));
+              (QList<QStringList>{{"200001", "kh", "XS", QStringLiteral("客户维修单"), "2026-12-15", "95",
+                                   "95", QStringLiteral("现金"), "0", "200009"}}));
     EXPECT_EQ(value("select u_xspl from jxc_user where u_sn='200009'"), "1");
     EXPECT_EQ(value("select log_note from jxc_log order by id desc limit 1"),
               QStringLiteral("增加销售单") + r.orderNo + QStringLiteral("，共2种商品"));
@@ -134,7 +140,8 @@ TEST_F(Repairs, DeleteBringsEveryTableBack) {
     CopyScratchToOrder(r.orderNo);
     EXPECT_TRUE(ScratchRows().isEmpty());
     // An earlier booking of the customer, so the balance has something to come back to.
-    RunSql("insert into jxc_ysyfk (k_ghskh, k_type, k_djlx, k_rq, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, "
+    RunSql("insert into jxc_ysyfk (k_ghskh, k_type, k_djlx, k_rq, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, "
+           "k_flag, "
            "gl_djh) values ('200001', 'kh', 'XS', '2026-12-01', 100, 0, 0, 0, 100, 1, 'XS26120110001')");
     RecalcAccountBalances("200001", "kh", "2026-12-01");
     // The month rows the shop has already.
@@ -272,7 +279,8 @@ TEST_F(Repairs, PartLineChecksStageNothingWhenRefused) {
 // sale not found, the warranty to its last day, then the registration of the phone.
 TEST_F(Repairs, AfterSalesSearchAndWarranty) {
     soldPhone("XS15061510001", "2015-06-15", "IMEI-77");
-    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_forbid) values ('200002', ?, 0)", {QStringLiteral("李女士")});
+    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_forbid) values ('200002', ?, 0)",
+           {QStringLiteral("李女士")});
     soldPhone("XS15070110001", "2015-07-01", "IMEI-77");
     RunSql("update jxc_lsxsd set kh_sn='200002' where gl_djh='XS15070110001'");
     const SoldPhone p = FindSoldPhone(" IMEI-77 ", QDate(2016, 7, 1));
@@ -322,7 +330,8 @@ TEST_F(Repairs, AfterSalesSearchAndWarranty) {
     o.warrantyChoice = QStringLiteral("保修");
     const Registered r = RegisterRepair(reg, o);
     ASSERT_TRUE(r.outcome.ok);
-    EXPECT_EQ(rows("select wx_xsrq, wx_bxsj, dw_name from jxc_wxdj")[0], (QStringList{"2015-07-01", "12", ""}));
+    EXPECT_EQ(rows("select wx_xsrq, wx_bxsj, dw_name from jxc_wxdj")[0],
+              (QStringList{"2015-07-01", "12", ""}));
     EXPECT_EQ(value("select wx_flag from jxc_wxdjlist"), "0");
     EXPECT_EQ(OpenAfterSalesSource("IMEI-77").fetch(SourceParams::ofSession()).rows.size(), 1);
     EXPECT_TRUE(OpenAfterSalesSource("IMEI-78").fetch(SourceParams::ofSession()).rows.isEmpty());
