@@ -118,6 +118,12 @@ Registered RegisterRepair(const Registration& reg, const OrderInput& o) {
         r.outcome = Outcome::refuse(QStringLiteral("请添加经办人信息！"));
         return r;
     }
+    // The shop decides who sees the order: an order of no shop would be lost to every restricted list.
+    if (o.shopSn.trimmed().isEmpty()) {
+        r.outcome = Outcome::refuse(QStringLiteral("请选择所在店铺！"));
+        return r;
+    }
+    InstallRepairDocKinds();
     const QString today = Today();
     const bool afterSales = o.road == kRoadAfterSales;
     // A sold phone's serial comes from the sale as stored: the search by serial must find it again.

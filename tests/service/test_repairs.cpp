@@ -230,9 +230,28 @@ TEST_F(Repairs, NumbersAndOverlongInput) {
     EXPECT_EQ(value("select count(*) from jxc_wxdjlist").toInt(), before);
     EXPECT_EQ(value("select count(*) from jxc_wxdj where wx_bh='WD100012'"), "0");
 
-    repair::OrderInput noCustomer;
-    noCustomer.handlerSn = "200009";
-    EXPECT_EQ(RegisterRepair({}, noCustomer).outcome.text, QStringLiteral("请选择客户名称！"));
+    // A combo left without a choice is refused by name, nothing written.
+    struct Missing {
+        const char* customer;
+        const char* handler;
+        const char* shop;
+        const char* text;
+    };
+    const Missing missing[] = {{"", "200009", "100001", "请选择客户名称！"},
+                               {"200001", "", "100001", "请添加经办人信息！"},
+                               {"200001", "200009", "", "请选择所在店铺！"}};
+    for (const Missing& m : missing) {
+        repair::OrderInput o;
+        o.customerSn = QString::fromLatin1(m.customer);
+        o.handlerSn = QString::fromLatin1(m.handler);
+        o.shopSn = QString::fromLatin1(m.shop);
+        EXPECT_EQ(RegisterRepair({}, o).outcome.text, QString::fromUtf8(m.text));
+    }
+    EXPECT_EQ(value("select count(*) from jxc_wxdjlist").toInt(), before);
+    Charges noHandler = charges(first.orderNo, "0", "10", "10");
+    noHandler.handlerSn.clear();
+    EXPECT_EQ(SaveCharges(noHandler).text, QStringLiteral("请选择经办人！"));
+    EXPECT_EQ(ReadOrderState(first.orderNo).state, kStateOpen);
 }
 
 // The parts line checks: a serial not in the parts warehouse, a short stock answered No, a bad
@@ -325,6 +344,7 @@ TEST_F(Repairs, AfterSalesSearchAndWarranty) {
     reg.warranty = p.months;
     OrderInput o;
     o.road = kRoadAfterSales;
+    o.shopSn = "100001";
     o.customerSn = p.customerSn;
     o.handlerSn = "200009";
     o.warrantyChoice = QStringLiteral("保修");
