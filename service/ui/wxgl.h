@@ -24,6 +24,7 @@ class QLineEdit;
 class QCheckBox;
 class QTableView;
 class Report;
+class GoodsClassTree;
 
 // Who opened the charges dialog, and the phone it shows.
 struct RepairCaller {
@@ -215,11 +216,13 @@ protected:
 
 private:
     void loadGoods();
+    void loadClassGoods();
     void loadSelected();
     void btnJoinClick();
     void btnModiClick();
     void btnDeleClick();
     Ui::TF_Wxgl_Add2* ui;
+    GoodsClassTree* m_tree = nullptr;
     ListModel m_goods, m_classGoods, m_selected;
     bool m_confirmed = false;
 };

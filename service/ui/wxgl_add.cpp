@@ -1,4 +1,5 @@
 // The charges dialog, the parts picker and the parts line dialog.
+#include "classtree.h"
 #include "clock.h"
 #include "docentry.h"
 #include "docfields.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QTreeWidget>
 
 using namespace repair;
 
@@ -284,7 +286,12 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxg
          ColumnSpec{"ts_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##"), FooterKind::Sum},
          ColumnSpec{"ts_zje", QStringLiteral("总金额"), 80, QStringLiteral("0.00"), FooterKind::Sum},
          ColumnSpec{"id", QStringLiteral("id"), 0, {}, FooterKind::None, {}, {}, {}, true}});
-    ui->treeClass->hide();
+    m_tree = new GoodsClassTree(ui->treeClass, false);
+    m_tree->setRootShown(false);
+    connect(ui->treeClass, &QTreeWidget::itemClicked, this, [this] { Guard([&] { loadClassGoods(); }); });
+    connect(ui->pages, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) Guard([&] { loadClassGoods(); });
+    });
     onClick(ui->btnJoin, &TF_Wxgl_Add2::btnJoinClick);
     onClick(ui->btnModi, &TF_Wxgl_Add2::btnModiClick);
     onClick(ui->btnDele, &TF_Wxgl_Add2::btnDeleClick);
@@ -301,18 +308,28 @@ TF_Wxgl_Add2::~TF_Wxgl_Add2() {
 
 void TF_Wxgl_Add2::FormActivate() {
     m_confirmed = false;
-    ui->pages->setCurrentIndex(0);
+    {
+        const QSignalBlocker block(ui->pages);
+        ui->pages->setCurrentIndex(0);
+    }
+    m_tree->reload();
+    m_tree->selectFirstLeaf();
     loadGoods();
+    loadClassGoods();
     loadSelected();
+}
+
+// The goods of the class chosen in the tree and of the classes under it.
+void TF_Wxgl_Add2::loadClassGoods() {
+    QSqlQuery q = PartsInStock(m_tree->currentSn());
+    m_classGoods.load(q);
+    FocusFirstRow(ui->gridClassGoods, m_classGoods);
 }
 
 void TF_Wxgl_Add2::loadGoods() {
     QSqlQuery all = PartsInStock();
     m_goods.load(all);
-    QSqlQuery again = PartsInStock();
-    m_classGoods.load(again);
     FocusFirstRow(ui->gridGoods, m_goods);
-    FocusFirstRow(ui->gridClassGoods, m_classGoods);
     ui->lblGoods->setText(GridFooterText(m_goods));
 }
 

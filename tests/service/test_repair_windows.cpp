@@ -63,6 +63,7 @@ protected:
 
 // A walk-in phone from registration to pick-up, every dialog of the professional window on the way.
 TEST_F(RepairWindows, ProfessionalRoadThroughItsWindow) {
+    RunSql("update jxc_goods set gc_sn='1000' where g_sn='10000003'");
     modal.expect("TF_Wxgl", [&](QDialog& w) -> int {
         EXPECT_EQ(rowCount(&w, "gridReg"), 0);
         modal.expect("TF_Wxgl_WxSele", [&](QDialog& d) -> int {
@@ -133,6 +134,10 @@ TEST_F(RepairWindows, ProfessionalRoadThroughItsWindow) {
             EXPECT_EQ(rowCount(&d, "gridParts"), 1);
             modal.expect("TF_Wxgl_Add2", [&](QDialog& p) -> int {
                 EXPECT_EQ(rowCount(&p, "gridGoods"), 3);
+                // The class page starts on the first class without sub-classes.
+                Drive::get<QTabWidget>(&p, "pages")->setCurrentIndex(1);
+                EXPECT_EQ(rowCount(&p, "gridClassGoods"), 1);
+                Drive::get<QTabWidget>(&p, "pages")->setCurrentIndex(0);
                 selectRow(&p, "gridGoods", 1);
                 modal.expect("TF_Wxgl_Sele", [&](QDialog& s) -> int {
                     EXPECT_EQ(Drive::get<QLabel>(&s, "lblName")->text(), QStringLiteral("电池"));
