@@ -225,6 +225,8 @@ OrderView ReadOrderView(const QString& orderNo);
 QSqlQuery PartsInStock(const QString& classSn = QString());
 // Every sales line of the part, newest first: ls_xsrq, gl_djh, ls_dj, ls_sl, ls_zje.
 QSqlQuery PartSalesHistory(const QString& goods);
+// The quotations of the part for the customer, in id order: kb_bjrq, kb_bj, g_jj, g_sj, u_name, kb_note.
+QSqlQuery PartQuotes(const QString& goods, const QString& customerSn);
 // The part's serials in stock in the parts warehouse, in id order.
 QStringList PartSerialsInStock(const QString& goods);
 // A scratch row or an order line as the line dialog opens it (price, discount, qty, amount, serials).

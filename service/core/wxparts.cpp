@@ -287,6 +287,14 @@ QSqlQuery PartSalesHistory(const QString& goods) {
         {goods});
 }
 
+QSqlQuery PartQuotes(const QString& goods, const QString& customerSn) {
+    return SelectSql(
+        "select b.kb_bjrq, b.kb_bj, g.g_jj, g.g_sj, u.u_name, b.kb_note from jxc_khbj b left join "
+        "jxc_goods g on g.g_sn=b.g_sn left join jxc_user u on u.u_sn=b.u_sn where b.g_sn=? and "
+        "b.kh_sn=? order by b.id",
+        {goods, customerSn});
+}
+
 QStringList PartSerialsInStock(const QString& goods) {
     QStringList out;
     QSqlQuery q = SelectSql("select t_xlh from jxc_tkc where g_sn=? and ck_sn=? and t_sl>0 order by id",

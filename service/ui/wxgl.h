@@ -244,7 +244,7 @@ private:
     void filterSerials();
     void takeSerials();
     Ui::TF_Wxgl_Sele* ui;
-    ListModel m_history;
+    ListModel m_history, m_quotes;
     repair::LineEntry m_entry;
     bool m_shown = false;
 };

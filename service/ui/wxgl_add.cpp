@@ -129,6 +129,8 @@ void TF_Wxgl_Add::FormActivate() {
         ui->lblZt->setText(w.text);
     }
     ui->lblKh->setText(v.customerName);
+    // The parts line dialog shows this customer's quotations.
+    session().CurCustomerSn = v.customerSn;
     ui->lblLxr->setText(v.contact);
     ui->lblTele->setText(v.phone);
     ui->lblAddress->setText(v.address);
@@ -423,6 +425,13 @@ TF_Wxgl_Sele::TF_Wxgl_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxg
               ColumnSpec{"ls_dj", QStringLiteral("销售单价"), 80, QStringLiteral("0.00")},
               ColumnSpec{"ls_sl", QStringLiteral("数量"), 60, QStringLiteral("0.##")},
               ColumnSpec{"ls_zje", QStringLiteral("总金额"), 80, QStringLiteral("0.00")}});
+    BindGrid(ui->gridQuote, &m_quotes,
+             {ColumnSpec{"kb_bjrq", QStringLiteral("报价日期"), 90},
+              ColumnSpec{"kb_bj", QStringLiteral("报价"), 80, QStringLiteral("0.00")},
+              ColumnSpec{"g_jj", QStringLiteral("预设进价"), 80, QStringLiteral("0.00")},
+              ColumnSpec{"g_sj", QStringLiteral("预设售价"), 80, QStringLiteral("0.00")},
+              ColumnSpec{"u_name", QStringLiteral("报价人"), 70},
+              ColumnSpec{"kb_note", QStringLiteral("备注"), 120}});
     for (QLineEdit* e : {ui->tdj, ui->tdzl, ui->tsl})
         connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
     connect(ui->tzje, &QLineEdit::textEdited, this, [this] { totalTyped(); });
@@ -484,7 +493,9 @@ void TF_Wxgl_Sele::FormActivate() {
     if (m_entry.mode != LineMode::NewScratch) ui->tzje->setText(m_entry.amount.toString(2));
     QSqlQuery history = PartSalesHistory(goods);
     m_history.load(history);
-    ui->pages->setTabVisible(1, false);
+    QSqlQuery quotes = PartQuotes(goods, session().CurCustomerSn);
+    m_quotes.load(quotes);
+    ui->pages->setTabVisible(1, m_quotes.rowCount() > 0);
     ui->listXlh->clear();
     for (const QString& s : PartSerialsInStock(goods)) {
         auto* item = new QListWidgetItem(s, ui->listXlh);

@@ -64,6 +64,8 @@ protected:
 // A walk-in phone from registration to pick-up, every dialog of the professional window on the way.
 TEST_F(RepairWindows, ProfessionalRoadThroughItsWindow) {
     RunSql("update jxc_goods set gc_sn='1000' where g_sn='10000003'");
+    RunSql("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000002', 18, '200001', "
+           "'2026-12-01', '200009')");
     modal.expect("TF_Wxgl", [&](QDialog& w) -> int {
         EXPECT_EQ(rowCount(&w, "gridReg"), 0);
         modal.expect("TF_Wxgl_WxSele", [&](QDialog& d) -> int {
@@ -142,6 +144,8 @@ TEST_F(RepairWindows, ProfessionalRoadThroughItsWindow) {
                 modal.expect("TF_Wxgl_Sele", [&](QDialog& s) -> int {
                     EXPECT_EQ(Drive::get<QLabel>(&s, "lblName")->text(), QStringLiteral("电池"));
                     EXPECT_EQ(Drive::get<QLabel>(&s, "lblKc")->text(), "3");
+                    EXPECT_TRUE(Drive::get<QTabWidget>(&s, "pages")->isTabVisible(1)); // the quotation
+                    EXPECT_EQ(rowCount(&s, "gridQuote"), 1);
                     retype(&s, "tdzl", "0.5");
                     EXPECT_EQ(Drive::get<QLineEdit>(&s, "tzje")->text(), "10.00");
                     retype(&s, "tdzl", "1");
