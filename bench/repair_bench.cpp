@@ -1,8 +1,8 @@
 // The after-sales window's serial search over the five-year shop's sales lines: the product's search
-// (the serial rows by their index, then the sales lines of those goods only) against the raw indexed
-// lookup of the same sale (one statement over the serial index and the lines' goods index, read on
-// the program's connection), and for comparison the contains search over every sales line that an
-// unindexed search would run. Paired per round over the same serials.
+// (the serial rows by their index, then the sales lines of those goods only, then the sale panel)
+// against the raw indexed lookup of the same line (the same two indexed statements run on the
+// program's connection, nothing else read), and for comparison the contains search over every sales
+// line that a search without the serial index runs. Paired per round over the same serials.
 // Usage: repair_bench --data=<folder> [--rounds=N] [--serials=N]; the shop is <data>/big.pristine.mdb,
 // generated here when postings_bench has not made it.
 #include "clock.h"
@@ -37,11 +37,12 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The newest approved sales line of the serial: the serial rows gone out by their index, the lines of
-// those goods by theirs.
-const char* const kRawLookup =
-    "select l.id from jxc_tkc t join jxc_lsxssp l on l.g_sn=t.g_sn join jxc_lsxsd h on h.gl_djh=l.gl_djh and "
-    "h.ck_sn=t.ck_sn where t.t_xlh=? and t.t_sl=0 and h.ls_status=1 and l.g_xlh like ? order by l.id desc limit 1";
+// The raw floor: the serial rows gone out, by the serial index, then the newest approved line of
+// each of their goods that lists the serial, by the lines' goods index; no panel read.
+const char* const kRawSerialRows = "select g_sn, ck_sn from jxc_tkc where t_xlh=? and t_sl=0";
+const char* const kRawLine =
+    "select l.id from jxc_lsxssp l join jxc_lsxsd h on h.gl_djh=l.gl_djh where l.g_sn=? and h.ck_sn=? and "
+    "h.ls_status=1 and l.g_xlh like ? escape '\\' order by l.id desc limit 1";
 
 // What a search without the serial index does: every sales line's serial list read for the serial.
 const char* const kContainsOnly =
@@ -122,8 +123,14 @@ int main(int argc, char** argv) {
             } else {
                 rawFound = 0;
                 for (const QString& s : serials) {
-                    QSqlQuery q = SelectSql(QString::fromLatin1(kRawLookup), {s, LikeContains(s)});
-                    rawFound += q.next() ? 1 : 0;
+                    QSqlQuery rows = SelectSql(QString::fromLatin1(kRawSerialRows), {s});
+                    bool hit = false;
+                    while (rows.next()) {
+                        QSqlQuery line = SelectSql(QString::fromLatin1(kRawLine),
+                                                   {rows.value(0), rows.value(1), LikeContains(s)});
+                        hit = line.next() || hit;
+                    }
+                    rawFound += hit ? 1 : 0;
                 }
                 w = msSince(t);
             }
