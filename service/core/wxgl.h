@@ -126,6 +126,8 @@ Outcome NotifyCustomer(const QString& orderNo);
 Outcome PickUp(const QString& orderNo, bool noChargeConfirmed);
 // Deletes the order with the reversal of its bookings and its registration, in one unit of work.
 Outcome DeleteRepair(const QString& orderNo);
+// Deletes every order of the registration as above, then the registration; all or nothing.
+Outcome DeleteRegistration(const QString& registrationNo);
 
 // ---- parts lines and charges ----
 struct PartLine {

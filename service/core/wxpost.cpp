@@ -324,4 +324,18 @@ Outcome DeleteRepair(const QString& orderNo) {
     return Outcome::success();
 }
 
+Outcome DeleteRegistration(const QString& registrationNo) {
+    Transaction t;
+    for (const QString& order : RegistrationOrderNumbers(registrationNo)) {
+        const Outcome o = DeleteRepair(order);
+        if (!o.ok) {
+            t.rollback();
+            return o;
+        }
+    }
+    RunSql("delete from jxc_wxdj where wx_bh=?", {registrationNo});
+    t.commit();
+    return Outcome::success();
+}
+
 } // namespace repair

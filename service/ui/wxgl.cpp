@@ -346,13 +346,7 @@ void TF_Wxgl::btnDeleClick() {
     const QString no = currentRegistration();
     if (no.isEmpty()) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前维修单吗！"))) return;
-    for (const QString& order : RegistrationOrderNumbers(no)) {
-        const Outcome o = DeleteRepair(order);
-        if (!o.ok) {
-            ShowInfo(o.text, o.caption);
-            break;
-        }
-    }
+    refuse(DeleteRegistration(no));
     queryRegistrations();
 }
 

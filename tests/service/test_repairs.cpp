@@ -200,10 +200,24 @@ TEST_F(Repairs, StateChangesRefusedAsATable) {
     EXPECT_EQ(ReadOrderState(b.orderNo).state, kStateOpen);
     ASSERT_TRUE(PickUp(b.orderNo, true).ok);
     EXPECT_EQ(ReadOrderState(b.orderNo).state, kStatePickedUp);
-    // A finished repair is deleted by the administrator only.
+    // A finished repair is deleted by the administrator only; a registration with one goes whole
+    // or not at all.
+    const QString bReg = value("select wx_bh from jxc_wxdjlist where gl_djh=?", {b.orderNo});
+    RunSql("insert into jxc_wxdjlist (gl_djh, wx_bh, wx_status, ck_sn) values ('WX26121619999', ?, '0', "
+           "'100002')",
+           {bReg});
     session().CurRoleSn = "100002";
     EXPECT_EQ(DeleteRepair(b.orderNo).text, kDeleteDoneText);
-    EXPECT_EQ(value("select count(*) from jxc_wxdjlist where gl_djh=?", {b.orderNo}), "1");
+    EXPECT_EQ(DeleteRegistration(bReg).text, kDeleteDoneText);
+    EXPECT_EQ(value("select count(*) from jxc_wxdjlist where wx_bh=?", {bReg}), "2");
+    // The administrator deletes the registration with the charges of each order taken back.
+    session().CurRoleSn = "100001";
+    const QString aReg = value("select wx_bh from jxc_wxdjlist where gl_djh=?", {a.orderNo});
+    ASSERT_TRUE(DeleteRegistration(aReg).ok);
+    EXPECT_EQ(value("select count(*) from jxc_wxdj where wx_bh=?", {aReg}), "0");
+    EXPECT_EQ(value("select count(*) from jxc_xjyh where gl_djh=?", {a.orderNo}), "0");
+    ASSERT_TRUE(DeleteRegistration(bReg).ok);
+    EXPECT_EQ(value("select count(*) from jxc_wxdjlist"), "0");
 }
 
 // Registration numbers follow the largest, have a defined end, and are never shared by two saves;
