@@ -91,6 +91,7 @@ TF_Wxgl_Add::TF_Wxgl_Add(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxgl_
     connect(ui->gridParts, &QWidget::customContextMenuRequested, panel,
             [this, panel](const QPoint& p) { panel->popup(ui->gridParts->viewport()->mapToGlobal(p)); });
     bindKeys(ui->btnSave, ui->btnExit);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TF_Wxgl_Add::~TF_Wxgl_Add() {
@@ -302,6 +303,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxg
     connect(ui->gridClassGoods, &QTableView::doubleClicked, this, [this] { Guard([&] { btnJoinClick(); }); });
     connect(ui->gridSel, &QTableView::doubleClicked, this, [this] { Guard([&] { btnOKClick(); }); });
     bindKeys(ui->btnOK, ui->btnExit);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TF_Wxgl_Add2::~TF_Wxgl_Add2() {
@@ -445,6 +447,7 @@ TF_Wxgl_Sele::TF_Wxgl_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxg
     connect(ui->btnSeleXlh, &QPushButton::clicked, this, [this] { takeSerials(); });
     onClick(ui->btnOK, &TF_Wxgl_Sele::btnOKClick);
     bindKeys(ui->btnOK, ui->btnExit);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TF_Wxgl_Sele::~TF_Wxgl_Sele() {

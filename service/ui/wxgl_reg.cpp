@@ -162,6 +162,7 @@ TF_Wxgl_WxSele::TF_Wxgl_WxSele(QWidget* parent) : TRepairRegister(parent), ui(ne
     });
     connect(ui->tfind, &QLineEdit::textChanged, this, [this] { filterCustomers(); });
     bindKeys(ui->btnSave, ui->btnExit);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TF_Wxgl_WxSele::~TF_Wxgl_WxSele() {
@@ -262,6 +263,7 @@ TF_Wxgl_BxSele::TF_Wxgl_BxSele(QWidget* parent) : TRepairRegister(parent), ui(ne
                 {ui->chk1, ui->chk2, ui->chk3, ui->chk4, ui->chk5}});
     onClick(ui->btnSave, &TF_Wxgl_BxSele::btnSaveClick);
     bindKeys(ui->btnSave, ui->btnExit);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TF_Wxgl_BxSele::~TF_Wxgl_BxSele() {
@@ -321,6 +323,7 @@ TF_Wxgl_WxdModi::TF_Wxgl_WxdModi(QWidget* parent) : TF_Base(parent), ui(new Ui::
         });
     });
     bindKeys(ui->btnSave, ui->btnExit);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TF_Wxgl_WxdModi::~TF_Wxgl_WxdModi() {
@@ -387,6 +390,7 @@ TF_Wxgl_Cs::TF_Wxgl_Cs(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxgl_Cs
     connect(ui->comType, &QComboBox::currentIndexChanged, this, [this] { Guard([&] { load(); }); });
     onClick(ui->btnDele, &TF_Wxgl_Cs::btnDeleClick);
     bindKeys(nullptr, ui->btnExit);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TF_Wxgl_Cs::~TF_Wxgl_Cs() {

@@ -241,9 +241,20 @@ TEST_F(RepairWindows, AfterSalesRoadThroughItsWindow) {
             EXPECT_EQ(Drive::get<QLabel>(&d, "lblUnit")->text(), QStringLiteral("个月"));
             EXPECT_EQ(Drive::get<QLabel>(&d, "lblSxrq")->text(), "2026-06-01");
             EXPECT_EQ(Drive::get<QLabel>(&d, "lblZt")->text(), QStringLiteral("未过保修期"));
-            return int(QDialog::Rejected);
+            // Leaving with a part entered asks; Cancel stays, No takes the part out again.
+            Drive::type(&d, "ttm", "6902");
+            Drive::key(Drive::find(&d, "ttm"), Qt::Key_Return);
+            EXPECT_EQ(DbTest::value("select count(*) from jxc_wxsp"), "1");
+            messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::Cancel);
+            Drive::key(&d, Qt::Key_Escape);
+            EXPECT_EQ(DbTest::value("select count(*) from jxc_wxsp"), "1");
+            messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+            Drive::key(&d, Qt::Key_Escape);
+            EXPECT_EQ(DbTest::value("select count(*) from jxc_wxsp"), "0");
+            return d.result();
         });
         Drive::click(&w, "btnWx");
+        EXPECT_EQ(DbTest::value("select wx_status from jxc_wxdjlist"), "0");
         // The repair receipt prints while the phone is in the shop.
         Drive::click(&w, "btnView");
         messages.expectAsk(QStringLiteral("该手机取回后信息不能修改，是否确认保存？"), true);
