@@ -212,6 +212,7 @@ public:
 protected:
     void FormActivate() override;
     bool functionKey(int key) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool FormCloseQuery() override;
 
 private:

@@ -352,11 +352,16 @@ bool TF_Wxgl_Add2::functionKey(int key) {
         btnModiClick();
         return true;
     }
-    if (key == Qt::Key_Delete) {
-        btnDeleClick();
-        return true;
-    }
     return false;
+}
+
+// Del deletes the chosen part (the list keeps no editor of its own that would want the key).
+void TF_Wxgl_Add2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete) {
+        Guard([&] { btnDeleClick(); });
+        return;
+    }
+    TF_Base::keyPressEvent(e);
 }
 
 void TF_Wxgl_Add2::btnJoinClick() {

@@ -154,6 +154,9 @@ TEST_F(RepairWindows, ProfessionalRoadThroughItsWindow) {
                 });
                 Drive::click(&p, "btnJoin");
                 EXPECT_EQ(rowCount(&p, "gridSel"), 1);
+                messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), false);
+                Drive::key(&p, Qt::Key_Delete);
+                EXPECT_EQ(rowCount(&p, "gridSel"), 1);
                 Drive::key(&p, Qt::Key_F5);
                 return p.result();
             });
