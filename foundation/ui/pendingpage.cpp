@@ -73,6 +73,8 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     buildMenu();
     for (const QString& name : spec.hiddenButtons)
         if (auto* b = findChild<QPushButton*>(name)) b->hide();
+    for (const auto& [name, caption] : spec.captions)
+        if (auto* b = findChild<QPushButton*>(name)) b->setText(caption);
     for (const auto& [own, theirs] : spec.objectNames)
         if (QObject* o = findChild<QObject*>(own)) o->setObjectName(theirs);
     showFocusedLines();
@@ -313,7 +315,9 @@ void TPendingPage::approveAll() {
 
 void TPendingPage::deleteDoc() {
     const qint64 id = currentId();
-    if (!m_hooks.deleteDoc || id == 0 || !AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
+    const QString question =
+        m_spec.deleteQuestion.isEmpty() ? QStringLiteral("您确定要删除“待审核”单据吗！") : m_spec.deleteQuestion;
+    if (!m_hooks.deleteDoc || id == 0 || !AskYesNo(question)) return;
     const Outcome o = m_hooks.deleteDoc(id);
     if (!o.ok && !o.text.isEmpty()) ShowInfo(o.text, o.caption);
     search();
