@@ -4,14 +4,15 @@
 
 const QStringList& VoucherBoxNames() {
     static const QStringList names{
-        QStringLiteral("fen"),     QStringLiteral("jiao"),   QStringLiteral("yuan"),
-        QStringLiteral("shi"),     QStringLiteral("bai"),    QStringLiteral("qian"),
-        QStringLiteral("wan"),     QStringLiteral("shiwan"), QStringLiteral("baiwan"),
-        QStringLiteral("qianwan"), QStringLiteral("yi"),     QStringLiteral("shiyi")};
+        QStringLiteral("fen"),    QStringLiteral("jiao"),    QStringLiteral("yuan"), QStringLiteral("shi"),
+        QStringLiteral("bai"),    QStringLiteral("qian"),    QStringLiteral("wan"),  QStringLiteral("shiwan"),
+        QStringLiteral("baiwan"), QStringLiteral("qianwan"), QStringLiteral("yi"),   QStringLiteral("shiyi")};
     return names;
 }
 
-Decimal VoucherLargestAmount() { return Decimal::fromRaw(9999999999990000LL); }
+Decimal VoucherLargestAmount() {
+    return Decimal::fromRaw(9999999999990000LL);
+}
 
 VoucherBoxes VoucherDigitBoxes(const Decimal& amount) {
     const int boxes = int(VoucherBoxNames().size());
@@ -19,8 +20,10 @@ VoucherBoxes VoucherDigitBoxes(const Decimal& amount) {
     out.texts = QStringList(boxes, QString());
     QString text = amount.toString(2);
     // "#.00" writes no zero before the point.
-    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
     text.remove(QLatin1Char('.'));
     if (text.size() > boxes) {
         out.fits = false;
@@ -45,7 +48,8 @@ QList<QPair<QString, QString>> VoucherVariables(const VoucherInput& in) {
          << qMakePair(QStringLiteral("fymc"), in.feeName) << qMakePair(QStringLiteral("fkfs"), in.payAccount)
          << qMakePair(QStringLiteral("sf"), MoneyToChinese(in.amount.toString(2)))
          << qMakePair(QStringLiteral("pnote"), in.note.trimmed())
-         << qMakePair(QStringLiteral("uname"), in.handler) << qMakePair(QStringLiteral("aname"), in.operatorName)
+         << qMakePair(QStringLiteral("uname"), in.handler)
+         << qMakePair(QStringLiteral("aname"), in.operatorName)
          << qMakePair(QStringLiteral("kprq"), in.issueDate);
     const VoucherBoxes boxes = VoucherDigitBoxes(in.amount);
     for (int i = 0; i < VoucherBoxNames().size(); ++i)

@@ -237,11 +237,10 @@ Outcome DeleteCashDoc(const QString& docNo) {
 }
 
 namespace {
-QString journalSql(const QString& state, const QString& toBound, const CashJournalFilter& f,
-                   QVariantList& params, const QString& order) {
-    QString sql =
-        "select id, xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_kmmc, ghs_name, u_name, a_name, xj_note "
-        "from jxc_xjyh where xj_chk=? and xj_rq>=? and xj_rq<=?";
+// The journal rows of a state and period after the account and keyword filters.
+QString journalWhere(const QString& state, const QString& toBound, const CashJournalFilter& f,
+                     QVariantList& params) {
+    QString sql = QStringLiteral(" where xj_chk=? and xj_rq>=? and xj_rq<=?");
     params << state << f.from << toBound;
     if (!f.account.isEmpty() && f.account != kAllAccounts) {
         sql += " and xj_kmmc=?";
@@ -249,18 +248,71 @@ QString journalSql(const QString& state, const QString& toBound, const CashJourn
     }
     if (!f.keyword.isEmpty())
         sql += " and " + ContainsAnyOf({"gl_djh", "xj_dlx", "ghs_name", "xj_note"}, f.keyword, params);
-    return sql + " order by " + order;
+    return sql;
 }
+
+QString journalSql(const QString& state, const QString& toBound, const CashJournalFilter& f,
+                   QVariantList& params, const QString& order, const QString& more = QString()) {
+    return "select id, xj_rq, gl_djh, xj_dlx, xj_je, xj_ljje, xj_kmmc, ghs_name, u_name, a_name, xj_note "
+           "from jxc_xjyh" +
+           journalWhere(state, toBound, f, params) + more + " order by " + order;
+}
+
 } // namespace
 
 QString PendingCashRowsSql(const CashJournalFilter& f, QVariantList& params) {
-    return journalSql(QStringLiteral("0"), f.to, f, params, QStringLiteral("id desc"));
+    // Only the manual documents wait for approval here, whatever else a journal row may carry.
+    return journalSql(QStringLiteral("0"), f.to, f, params, QStringLiteral("id desc"),
+                      QStringLiteral(" and substr(gl_djh,1,2) in ('XC','XJ','XZ')"));
 }
 
 QString ApprovedCashRowsSql(const CashJournalFilter& f, QVariantList& params) {
     // Dates stored with a time of day belong to their day.
     return journalSql(QStringLiteral("1"), f.to + QStringLiteral(" 23:59:59"), f, params,
                       QStringLiteral("xj_kmmc, xj_rq, id"));
+}
+
+QString CashSummarySql(const CashJournalFilter& f, QVariantList& params) {
+    const QString toBound = f.to + QStringLiteral(" 23:59:59");
+    // The balance is the account's last approved row up to the period's end, whatever the keyword.
+    QString sql = "select m.xj_kmmc, m.xj_je, (select b.xj_ljje from jxc_xjyh b where b.xj_chk='1' and "
+                  "b.xj_kmmc=m.xj_kmmc and b.xj_rq<=? order by b.xj_rq desc, b.id desc limit 1) as xj_ljje "
+                  "from (select xj_kmmc, sum(xj_je) as xj_je from jxc_xjyh";
+    QVariantList inner;
+    sql += journalWhere(QStringLiteral("1"), toBound, f, inner);
+    sql += " and xj_kmmc is not null group by xj_kmmc) m order by m.xj_kmmc";
+    params << toBound;
+    params += inner;
+    return sql;
+}
+
+QSqlQuery PendingCashRows(const CashJournalFilter& f) {
+    QVariantList params;
+    const QString sql = PendingCashRowsSql(f, params);
+    return SelectSql(sql, params);
+}
+
+QSqlQuery ApprovedCashRows(const CashJournalFilter& f) {
+    QVariantList params;
+    const QString sql = ApprovedCashRowsSql(f, params);
+    return SelectSql(sql, params);
+}
+
+QSqlQuery CashSummaryRows(const CashJournalFilter& f) {
+    QVariantList params;
+    const QString sql = CashSummarySql(f, params);
+    return SelectSql(sql, params);
+}
+
+void FillCashAccountItems(ComboItems& items, const QString& allText) {
+    FillCodeCombo(items, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), allText, QStringLiteral("id"),
+                  QStringLiteral("yh_sn"));
+}
+
+void FillHandlerItems(ComboItems& items) {
+    FillCodeComboWhereAllFirst(items, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QString(),
+                               QStringLiteral("where coalesce(u_name,'')<>''"), QStringLiteral("id"),
+                               QStringLiteral("u_sn"));
 }
 
 void RecalcCashAccounts(const QString& account, const QString& fromDate) {

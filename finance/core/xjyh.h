@@ -8,6 +8,8 @@
 // rebalanced here (RecalcCashAccounts) but never approved, changed or deleted.
 #include "decimal.h"
 #include "messages.h"
+#include "picklists.h"
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -30,6 +32,20 @@ struct CashJournalFilter {
 QString PendingCashRowsSql(const CashJournalFilter& f, QVariantList& params);
 // Approved rows, by account, date and id.
 QString ApprovedCashRowsSql(const CashJournalFilter& f, QVariantList& params);
+// Per account with approved rows in the period (after the same filters): xj_kmmc, the sum xj_je of
+// the period, and xj_ljje, the running balance of its last approved row up to the period's end; by
+// account name.
+QString CashSummarySql(const CashJournalFilter& f, QVariantList& params);
+
+// The three lists opened with their bound filters.
+QSqlQuery PendingCashRows(const CashJournalFilter& f);
+QSqlQuery ApprovedCashRows(const CashJournalFilter& f);
+QSqlQuery CashSummaryRows(const CashJournalFilter& f);
+
+// Pick lists: every account name in id order with its code, after allText (code "-1") when given;
+// the handlers (of cash documents, asset movements), every employee with a name in id order with u_sn.
+void FillCashAccountItems(ComboItems& items, const QString& allText = QString());
+void FillHandlerItems(ComboItems& items);
 
 // Registers XC, XJ and XZ with the document registry (idempotent); every routine here calls it.
 void InstallCashDocKinds();

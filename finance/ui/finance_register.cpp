@@ -3,7 +3,9 @@
 #include "core/xjyh.h"
 #include "fyjsr.h"
 #include "fylx.h"
+#include "gdzc.h"
 #include "menuregistry.h"
+#include "xjyh.h"
 #include "yhzh.h"
 
 void RegisterFinanceWindows() {
@@ -18,4 +20,12 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Fylx>();
     RegisterMenuWindow<TF_Fylx_Sele>();
     InstallEntryKinds();
+    RegisterMenuWindow<TF_Xjyh>();
+    RegisterMenuWindow<TF_Xjyh_Jk>();
+    RegisterMenuWindow<TF_Xjyh_Ck>();
+    RegisterMenuWindow<TF_Xjyh_Zz>();
+    RegisterMenuWindow<TF_Gdzc>();
+    RegisterMenuWindow<TF_Gdzc_Qc>();
+    RegisterMenuWindow<TF_Gdzc_Zj>();
+    RegisterMenuWindow<TF_Gdzc_Js>();
 }

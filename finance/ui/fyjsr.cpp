@@ -3,9 +3,9 @@
 #include "datemenu.h"
 #include "dept.h"
 #include "docfields.h"
+#include "financelist.h"
 #include "fylx.h"
 #include "gridkit.h"
-#include "listreport.h"
 #include "pendingpage.h"
 #include "rights.h"
 #include "session.h"
@@ -27,7 +27,6 @@
 
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 
 void fill(QComboBox* box, const ComboItems& items) {
     FillCombo(box, items);
@@ -39,29 +38,12 @@ QDate firstOfMonth() {
     return QDate(today.year(), today.month(), 1);
 }
 
-// The window's list prints: the title, the period and the print date, the named columns of the list
-// as wide as the grid shows them, "金额合计：" under the first and the sum under the money column.
 Report entryListReport(const ListModel& list, const QTableView& grid, const QString& title, const QDate& from,
                        const QDate& to, const QList<QPair<QString, QString>>& columns, const QString& money) {
-    ListReportSpec spec;
-    spec.title = title;
-    spec.headerLines = {QStringLiteral("统计日期：") + DateText(from) + QStringLiteral(" 至 ") + DateText(to),
-                        QStringLiteral("打印日期：") + NowText()};
-    QList<int> cols, widths;
-    for (const auto& [field, caption] : columns) {
-        const int i = list.columnOf(field);
-        cols << i;
-        widths << std::max(grid.columnWidth(i), 60);
-        ListReportColumn c;
-        c.caption = caption;
-        if (field == money) {
-            c.align = HAlign::Right;
-            c.footer = FormatNumber(list.sum(field), kMoney);
-        }
-        spec.columns << c;
-    }
-    if (!spec.columns.isEmpty()) spec.columns[0].footer = QStringLiteral("金额合计：");
-    return ListReportFromModel(list, cols, widths, spec);
+    return FinanceListReport(list, grid, title,
+                             {QStringLiteral("统计日期：") + DateText(from) + QStringLiteral(" 至 ") + DateText(to),
+                              QStringLiteral("打印日期：") + NowText()},
+                             columns, {money});
 }
 
 const QList<QPair<QString, QString>> kEntryPrintColumns{

@@ -315,8 +315,8 @@ void TPendingPage::approveAll() {
 
 void TPendingPage::deleteDoc() {
     const qint64 id = currentId();
-    const QString question =
-        m_spec.deleteQuestion.isEmpty() ? QStringLiteral("您确定要删除“待审核”单据吗！") : m_spec.deleteQuestion;
+    const QString question = m_spec.deleteQuestion.isEmpty() ? QStringLiteral("您确定要删除“待审核”单据吗！")
+                                                             : m_spec.deleteQuestion;
     if (!m_hooks.deleteDoc || id == 0 || !AskYesNo(question)) return;
     const Outcome o = m_hooks.deleteDoc(id);
     if (!o.ok && !o.text.isEmpty()) ShowInfo(o.text, o.caption);

@@ -62,17 +62,17 @@ struct PendingPageSpec {
     QString dateField;
     // Asked before "审核单据" approves; empty: nothing asked.
     QString approveQuestion;
-    // Asked before "删除单据" deletes; empty: "您确定要删除“待审核”单据吗！".
-    QString deleteQuestion;
     // The refusal "审核全部" does not show (e.g. one approved meanwhile by someone else).
     QString approveAllQuietText;
     // The names a window's users and tests know the page's widgets by, as {page's name, window's
     // name} ("btnSearch" -> "btnShSearch").
     QList<QPair<QString, QString>> objectNames;
-    // The captions a window gives the page's buttons, as {page's name, caption}.
-    QList<QPair<QString, QString>> captions;
     // The page's buttons the window does not offer.
     QStringList hiddenButtons;
+    // Captions of the page's buttons in the window's words, as {page's name, caption}.
+    QList<QPair<QString, QString>> captions;
+    // Asked before "删除单据" deletes; empty: "您确定要删除“待审核”单据吗！".
+    QString deleteQuestion;
     // The right-click menu of the list in the window's order and captions; empty: 审核单据(&W),
     // 查看单据(&X), 删除单据(&Y), 更改日期(&Z), 导出Excel表(&E) as the kind and hooks allow. An item
     // whose action the kind or hooks do not allow is left out.

@@ -28,7 +28,7 @@ TEST(VoucherBoxes, AmountsFillTheBoxesFromFenUpward) {
         {"1234.50", "|||||￥|1|2|3|4|5|0", true},
         {"1234.505", "|||||￥|1|2|3|4|5|1", true}, // rounded half away from zero
         {"8", "||||||||￥|8|0|0", true},
-        {"100000000", "￥|1|0|0|0|0|0|0|0|0|0", true},
+        {"100000000", "￥|1|0|0|0|0|0|0|0|0|0|0", true},
         {"9999999999.99", "9|9|9|9|9|9|9|9|9|9|9|9", true}, // the largest: no room for "￥"
         {"999999999.99", "￥|9|9|9|9|9|9|9|9|9|9|9", true},
         {"-1234.50", "||||￥|-|1|2|3|4|5|0", true}, // the sign takes a box
@@ -76,7 +76,9 @@ TEST_F(VoucherPrint, ShippedLayoutPrintsTheVariablesAndTheBoxes) {
     EXPECT_EQ(vars.value("shiwan"), QString());
     in.receipt = true;
     for (const auto& [k, v] : VoucherVariables(in))
-        if (k == QLatin1String("bTitle")) EXPECT_EQ(v, QStringLiteral("星河通讯收款单"));
+        if (k == QLatin1String("bTitle")) {
+            EXPECT_EQ(v, QStringLiteral("星河通讯收款单"));
+        }
 
     ShipTemplates({kVoucherTemplate});
     Report r;
