@@ -36,8 +36,8 @@ const char* kEntrySelect =
 
 StoredEntry readWhere(const QString& condition, const QVariant& value) {
     StoredEntry e;
-    QSqlQuery q = SelectSql(QString::fromLatin1(kEntrySelect) + "where " + condition + " order by y.id limit 1",
-                            {value});
+    QSqlQuery q = SelectSql(
+        QString::fromLatin1(kEntrySelect) + "where " + condition + " order by y.id limit 1", {value});
     if (!q.next()) return e;
     e.found = true;
     e.id = q.value(0).toLongLong();
@@ -185,7 +185,8 @@ EntryResult AddEntry(const EntryInput& in) {
         // Drawn and written under one write lock: two operators never get the same number.
         Transaction t;
         r.docNo = GetNewDocNoByDate(kTable, kNumberCol, EntryPrefix(in.kind), in.date);
-        RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, u_sn, de_sn, fy_kmmc, fy_chk, fy_je, fy_note, a_name, "
+        RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, u_sn, de_sn, fy_kmmc, fy_chk, fy_je, fy_note, "
+               "a_name, "
                "fy_sc, fy_flag) values (?, ?, ?, ?, ?, ?, '0', ?, ?, ?, ?, ?)",
                {r.docNo, in.date, in.type, in.userSn, in.deptSn, in.account, Val(storedAmount(in)),
                 storedNote(in.note), session().CurOperName,
@@ -255,7 +256,8 @@ Outcome UnapproveEntry(const QString& docNo, const std::function<bool(const QStr
     InstallEntryKinds();
     // Rows that other documents wrote stay under those documents' control.
     if (!IsOwnEntryNo(docNo)) return Outcome::refuse(QString());
-    const QString flag = GetSqlValue("select fy_flag from jxc_yyfy where gl_djh=? order by id limit 1", {docNo});
+    const QString flag =
+        GetSqlValue("select fy_flag from jxc_yyfy where gl_djh=? order by id limit 1", {docNo});
     if (flag != QLatin1String("1") && flag != QLatin1String("2")) return Outcome::refuse(QString());
     const ApprovalOutcome a = CancelApproval(docNo.left(2), docNo, ask);
     if (!a) return Outcome::refuse(a.text, a.caption);
@@ -268,15 +270,17 @@ StoredEntry ReadEntry(qint64 id) {
 
 QSqlQuery PendingEntries(const EntryFilter& f) {
     QVariantList p{f.from, f.to + QStringLiteral(" 23:59:59")};
-    QString sql = QStringLiteral("select y.id, y.gl_djh, y.fy_rq, y.fy_je, coalesce(d.de_name,'') as de_name, "
-                                 "y.fy_kmmc, y.fy_lx, coalesce(u.u_name,'') as u_name, y.a_name, y.fy_note, "
-                                 "y.fy_flag, y.fy_sc") +
-                  kListFrom +
-                  "where y.fy_chk='0' and (y.gl_djh like 'FY%' or y.gl_djh like 'SR%') and y.fy_rq>=? and "
-                  "y.fy_rq<=?" +
-                  filterSql(f, p);
+    QString sql =
+        QStringLiteral("select y.id, y.gl_djh, y.fy_rq, y.fy_je, coalesce(d.de_name,'') as de_name, "
+                       "y.fy_kmmc, y.fy_lx, coalesce(u.u_name,'') as u_name, y.a_name, y.fy_note, "
+                       "y.fy_flag, y.fy_sc") +
+        kListFrom +
+        "where y.fy_chk='0' and (y.gl_djh like 'FY%' or y.gl_djh like 'SR%') and y.fy_rq>=? and "
+        "y.fy_rq<=?" +
+        filterSql(f, p);
     if (!f.key.isEmpty())
-        sql += " and " + ContainsAnyOf({"y.gl_djh", "y.fy_lx", "y.fy_note", "u.u_name"}, ReplaceSpecialChars(f.key), p);
+        sql += " and " +
+               ContainsAnyOf({"y.gl_djh", "y.fy_lx", "y.fy_note", "u.u_name"}, ReplaceSpecialChars(f.key), p);
     return SelectSql(sql + " order by y.id", p);
 }
 
@@ -323,11 +327,11 @@ DataSource EntrySummarySource(const EntryFilter& f) {
     // department is still kept: the sums add up to the detail list's.
     DataSource s;
     s.name = QStringLiteral("fyjsr_summary");
-    s.select = QStringLiteral("select coalesce(d.de_name,'') as de_name, y.fy_lx, sum(y.fy_je) as zje, "
-                              "coalesce(max(t.fy_note),'') as fy_note, coalesce(min(t.id),0) as lxid, y.de_sn") +
-               kListFrom +
-               "left join jxc_fylx t on t.fy_lx=y.fy_lx where y.fy_chk='1' and y.fy_flag in ('1','2')" +
-               filterSql(f, s.selectValues);
+    s.select =
+        QStringLiteral("select coalesce(d.de_name,'') as de_name, y.fy_lx, sum(y.fy_je) as zje, "
+                       "coalesce(max(t.fy_note),'') as fy_note, coalesce(min(t.id),0) as lxid, y.de_sn") +
+        kListFrom + "left join jxc_fylx t on t.fy_lx=y.fy_lx where y.fy_chk='1' and y.fy_flag in ('1','2')" +
+        filterSql(f, s.selectValues);
     s.periodColumn = QStringLiteral("y.fy_rq");
     s.groupBy = QStringLiteral("y.fy_lx, y.de_sn, d.de_name");
     s.orderBy = QStringLiteral("lxid, y.fy_lx, y.de_sn");
@@ -364,7 +368,8 @@ ComboItems EntryTypeItems(EntryKind kind) {
 
 ComboItems EntryHandlerItems() {
     ComboItems c;
-    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QString(), "where coalesce(u_name,'')<>''", "id", "u_sn");
+    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QString(), "where coalesce(u_name,'')<>''", "id",
+                               "u_sn");
     c.current = c.size() > 0 ? 0 : -1;
     return c;
 }

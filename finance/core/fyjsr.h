@@ -36,12 +36,12 @@ bool IsOwnEntryNo(const QString& docNo);
 
 struct EntryInput {
     EntryKind kind = EntryKind::Expense;
-    QString date;     // "yyyy-MM-dd"
-    QString type;     // fy_lx, stored as text
-    QString userSn;   // the handler's code
-    QString deptSn;   // the department's code
-    QString account;  // an account name or kNoAccount
-    Decimal amount;   // as entered: an expense's is stored negated
+    QString date;    // "yyyy-MM-dd"
+    QString type;    // fy_lx, stored as text
+    QString userSn;  // the handler's code
+    QString deptSn;  // the department's code
+    QString account; // an account name or kNoAccount
+    Decimal amount;  // as entered: an expense's is stored negated
     QString note;
 };
 
@@ -69,7 +69,8 @@ Outcome ApproveEntry(const QString& docNo, bool ignoreRight = false);
 // Back to pending with its journal row gone, after the right and the question
 // "您确定要取消审核当前信息吗！" (ask; the message seam when none). Rows that are not FY/SR entries
 // come back refused without a text and untouched.
-Outcome UnapproveEntry(const QString& docNo, const std::function<bool(const QString&, const QString&)>& ask = {});
+Outcome UnapproveEntry(const QString& docNo,
+                       const std::function<bool(const QString&, const QString&)>& ask = {});
 
 // An entry as stored, with its handler's and department's names.
 struct StoredEntry {
@@ -99,12 +100,12 @@ DataSource EntryDetailSource(const EntryFilter& f);
 DataSource EntrySummarySource(const EntryFilter& f);
 
 // Pick lists of the window and the dialogs.
-ComboItems EntryTypeFilterItems();           // kAllTypes, then every type by id
-ComboItems EntryDeptFilterItems();           // kAllDepts ("-1"), then every department by id
-ComboItems EntryTypeItems(EntryKind kind);   // the kind's types by id, each with its id
-ComboItems EntryHandlerItems();              // employees with a name, by id, each with u_sn
-ComboItems EntryAccountItems();              // kNoAccount, then every account by id
-ComboItems EntryDeptItems();                 // every department by id with de_sn, then kNewDept
+ComboItems EntryTypeFilterItems();         // kAllTypes, then every type by id
+ComboItems EntryDeptFilterItems();         // kAllDepts ("-1"), then every department by id
+ComboItems EntryTypeItems(EntryKind kind); // the kind's types by id, each with its id
+ComboItems EntryHandlerItems();            // employees with a name, by id, each with u_sn
+ComboItems EntryAccountItems();            // kNoAccount, then every account by id
+ComboItems EntryDeptItems();               // every department by id with de_sn, then kNewDept
 
 // setPrinPara: the voucher of a stored entry, as "查看单据" shows it: the payment account left empty,
 // the operator who entered it, the print date.

@@ -24,7 +24,8 @@ Outcome AddEntryType(bool income, const QString& name, const QString& note) {
     const QString n = stored(name);
     if (n.isEmpty()) return Outcome::refuse(QString());
     if (nameTaken(n, -1)) return Outcome::refuse(kExists);
-    RunSql("insert into jxc_fylx (fy_lx, fy_fx, fy_note) values (?, ?, ?)", {n, income ? 1 : 0, stored(note)});
+    RunSql("insert into jxc_fylx (fy_lx, fy_fx, fy_note) values (?, ?, ?)",
+           {n, income ? 1 : 0, stored(note)});
     return Outcome::success();
 }
 
@@ -49,6 +50,7 @@ Outcome DeleteEntryType(qint64 id, const std::function<bool(const QString&, cons
         return Outcome::refuse(QStringLiteral("该项目类型已发生业务，不能删除！"));
     const QString question = QStringLiteral("您确定要删除该类型信息吗！");
     if (!(ask ? ask(question, kAskCaption) : AskYesNo(question))) return Outcome::refuse(QString());
-    RunSql("delete from jxc_fylx where id=? and not exists (select 1 from jxc_yyfy where fy_lx=?)", {id, name});
+    RunSql("delete from jxc_fylx where id=? and not exists (select 1 from jxc_yyfy where fy_lx=?)",
+           {id, name});
     return Outcome::success();
 }

@@ -40,15 +40,17 @@ QDate firstOfMonth() {
 
 Report entryListReport(const ListModel& list, const QTableView& grid, const QString& title, const QDate& from,
                        const QDate& to, const QList<QPair<QString, QString>>& columns, const QString& money) {
-    return FinanceListReport(list, grid, title,
-                             {QStringLiteral("统计日期：") + DateText(from) + QStringLiteral(" 至 ") + DateText(to),
-                              QStringLiteral("打印日期：") + NowText()},
-                             columns, {money});
+    return FinanceListReport(
+        list, grid, title,
+        {QStringLiteral("统计日期：") + DateText(from) + QStringLiteral(" 至 ") + DateText(to),
+         QStringLiteral("打印日期：") + NowText()},
+        columns, {money});
 }
 
 const QList<QPair<QString, QString>> kEntryPrintColumns{
-    {"fy_rq", QStringLiteral("日期")},     {"fy_je", QStringLiteral("金额")},   {"u_name", QStringLiteral("经办人")},
-    {"fy_note", QStringLiteral("备注")},   {"a_name", QStringLiteral("操作员")}, {"de_name", QStringLiteral("部门")},
+    {"fy_rq", QStringLiteral("日期")},    {"fy_je", QStringLiteral("金额")},
+    {"u_name", QStringLiteral("经办人")}, {"fy_note", QStringLiteral("备注")},
+    {"a_name", QStringLiteral("操作员")}, {"de_name", QStringLiteral("部门")},
     {"fy_sc", QStringLiteral("摘要")}};
 } // namespace
 
@@ -168,7 +170,8 @@ void TFyjsrDialog::deptChosen(int index) {
     session().ModuleCode = module;
 }
 
-TF_Fyjsr_Add::TF_Fyjsr_Add(QWidget* parent) : TFyjsrDialog(EntryKind::Expense, parent), ui(new Ui::TF_Fyjsr_Add) {
+TF_Fyjsr_Add::TF_Fyjsr_Add(QWidget* parent)
+    : TFyjsrDialog(EntryKind::Expense, parent), ui(new Ui::TF_Fyjsr_Add) {
     ui->setupUi(this);
     bindFields({ui->comLx, ui->btnLx, ui->edtAmount, ui->comUser, ui->comAccount, ui->comDept, ui->dtpDate,
                 ui->edtNote, ui->btnOK, ui->btnPrint, ui->btnExit});
@@ -199,11 +202,14 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Fyjsr) 
     ui->btnDate1->setPopupMode(QToolButton::InstantPopup);
 
     bindPeriod(ui->date3, ui->date4, ui->btnDate2);
-    addList(ui->gridDetail, EntryDetailSource({}).gridColumns(),
-            [this](const SourceParams& p) { return EntryDetailSource(statFilter()).fetch(p); }, ui->lblFooterDetail);
-    addList(ui->gridSummary, EntrySummarySource({}).gridColumns(),
-            [this](const SourceParams& p) { return EntrySummarySource(statFilter()).fetch(p); },
-            ui->lblFooterSummary);
+    addList(
+        ui->gridDetail, EntryDetailSource({}).gridColumns(),
+        [this](const SourceParams& p) { return EntryDetailSource(statFilter()).fetch(p); },
+        ui->lblFooterDetail);
+    addList(
+        ui->gridSummary, EntrySummarySource({}).gridColumns(),
+        [this](const SourceParams& p) { return EntrySummarySource(statFilter()).fetch(p); },
+        ui->lblFooterSummary);
 
     onClick(ui->btnAddFy, &TF_Fyjsr::btnAddFyClick);
     onClick(ui->btnAddSr, &TF_Fyjsr::btnAddSrClick);
@@ -218,9 +224,8 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Fyjsr) 
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on) Guard([this] { modeChanged(); });
         });
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int page) {
-        Guard([this, page] { page == 0 ? pendingSearch() : statSearch(); });
-    });
+    connect(ui->cxPage, &QTabWidget::currentChanged, this,
+            [this](int page) { Guard([this, page] { page == 0 ? pendingSearch() : statSearch(); }); });
 
     m_statMenu = new QMenu(this);
     m_statMenu->setObjectName("popupStat");
@@ -247,7 +252,7 @@ void TF_Fyjsr::buildPendingPage() {
     s.deleteQuestion = QStringLiteral("您确定要删除该信息吗！");
     s.captions = {{"btnShCheck", QStringLiteral("审核")}, {"btnShDelDoc", QStringLiteral("删除")}};
     s.hiddenButtons = {"btnShAll"};
-    s.objectNames = {{"btnShCheck", "btnCheck"}, {"btnShDelDoc", "btnDele"}, {"btnShView", "btnView"},
+    s.objectNames = {{"btnShCheck", "btnCheck"}, {"btnShDelDoc", "btnDele"},   {"btnShView", "btnView"},
                      {"btnShPrint", "btnPrint"}, {"btnShExport", "btnExport"}, {"btnShExit", "btnExit"},
                      {"btnSearch", "btnSearch1"}};
     using Action = PendingPageSpec::Action;
@@ -275,7 +280,8 @@ void TF_Fyjsr::buildPendingPage() {
     m_pending->buttonsBar()->insertWidget(0, ui->pnlOwnButtons);
     // A double click edits the entry rather than showing its voucher.
     disconnect(m_pending->grid(), &QTableView::doubleClicked, m_pending, nullptr);
-    connect(m_pending->grid(), &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    connect(m_pending->grid(), &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnModiClick(); }); });
 }
 
 ListModel& TF_Fyjsr::pendingList() {
@@ -348,8 +354,9 @@ void TF_Fyjsr::modeChanged() {
 void TF_Fyjsr::addEntry(EntryKind kind) {
     session().ModuleCode = QStringLiteral("fy_add");
     session().HandOverFlag.clear();
-    TFyjsrDialog& d = kind == EntryKind::Expense ? static_cast<TFyjsrDialog&>(WindowRegistry::get<TF_Fyjsr_Add>())
-                                                 : WindowRegistry::get<TF_Fyjsr_Add1>();
+    TFyjsrDialog& d = kind == EntryKind::Expense
+                          ? static_cast<TFyjsrDialog&>(WindowRegistry::get<TF_Fyjsr_Add>())
+                          : WindowRegistry::get<TF_Fyjsr_Add1>();
     Modal().run(d);
     if (!d.savedNo().isEmpty()) session().HandOverFlag = QStringLiteral("ok");
     session().ModuleCode.clear();
@@ -398,16 +405,16 @@ void TF_Fyjsr::btnView2Click() {
 }
 
 void TF_Fyjsr::printPending() {
-    entryListReport(pendingList(), *m_pending->grid(), QStringLiteral("待审核费用及收入明细表"), ui->date1->date(),
-                    ui->date2->date(), kEntryPrintColumns, "fy_je")
+    entryListReport(pendingList(), *m_pending->grid(), QStringLiteral("待审核费用及收入明细表"),
+                    ui->date1->date(), ui->date2->date(), kEntryPrintColumns, "fy_je")
         .preview(this);
 }
 
 void TF_Fyjsr::btnPrint2Click() {
     if (summaryShown()) {
         if (summaryList().rowCount() == 0) return;
-        entryListReport(summaryList(), *ui->gridSummary, QStringLiteral("费用及收入统计表"), ui->date3->date(),
-                        ui->date4->date(),
+        entryListReport(summaryList(), *ui->gridSummary, QStringLiteral("费用及收入统计表"),
+                        ui->date3->date(), ui->date4->date(),
                         {{"fy_lx", QStringLiteral("类别名称")},
                          {"zje", QStringLiteral("总金额")},
                          {"de_name", QStringLiteral("部门名称")},

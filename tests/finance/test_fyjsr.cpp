@@ -3,8 +3,8 @@
 // step; approval on saving; rows other documents wrote; the statistics page; prints and vouchers.
 #include "balances.h"
 #include "cashjournal.h"
-#include "core/fylx.h"
 #include "core/fyjsr.h"
+#include "core/fylx.h"
 #include "core/voucher.h"
 #include "core/yhzh.h"
 #include "dataaccess.h"
@@ -105,8 +105,9 @@ protected:
         return {GetCashBalance(kCash), GetCashBalance(kIcbc), GetCashBalance(kCcb)};
     }
     static Rows entries() {
-        return rows("select gl_djh, fy_rq, fy_lx, fy_je, fy_kmmc, fy_chk, u_sn, de_sn, fy_flag, fy_sc, fy_note "
-                    "from jxc_yyfy order by id");
+        return rows(
+            "select gl_djh, fy_rq, fy_lx, fy_je, fy_kmmc, fy_chk, u_sn, de_sn, fy_flag, fy_sc, fy_note "
+            "from jxc_yyfy order by id");
     }
     // Opens the window from the main window's 费用及收入 button and runs the script in it.
     void inWindow(const std::function<void(TF_Fyjsr&)>& script) {
@@ -183,11 +184,10 @@ TEST_F(EntryWindow, ExpenseOnCashAndIncomeOnBankThroughEveryStep) {
                                       QStringLiteral("维修收入"), QDate(2026, 12, 10)});
         Drive::click(&w, "btnAddSr");
         EXPECT_EQ(w.pendingList().rowCount(), 2);
-        EXPECT_EQ(entries(),
-                  (Rows{row({"FY26121610001", "2026-12-16", "费用", "-100", "现金", "0", "100001", "100001", "1",
-                             "费用", "水电费"}),
-                        row({"SR26121010001", "2026-12-10", "收入", "250.5", "工行帐号", "0", "100002", "100002",
-                             "2", "收入", "维修收入"})}));
+        EXPECT_EQ(entries(), (Rows{row({"FY26121610001", "2026-12-16", "费用", "-100", "现金", "0", "100001",
+                                        "100001", "1", "费用", "水电费"}),
+                                   row({"SR26121010001", "2026-12-10", "收入", "250.5", "工行帐号", "0",
+                                        "100002", "100002", "2", "收入", "维修收入"})}));
         EXPECT_EQ(journal(), before);
 
         const auto approve = [&](const QString& no) {
@@ -223,35 +223,45 @@ TEST_F(EntryWindow, ExpenseOnCashAndIncomeOnBankThroughEveryStep) {
             QStringList balances; // 现金, 工行帐号, 建行帐号
         };
         const QStringList sale = row({"现金", "2026-12-12", "XS26121210001", "商品销售", "500", "500"});
-        const QStringList receipt = row({"工行帐号", "2026-12-14", "SK26121410001", "收款单", "1000", "1000"});
+        const QStringList receipt =
+            row({"工行帐号", "2026-12-14", "SK26121410001", "收款单", "1000", "1000"});
         const Step steps[] = {
-            {"approve the expense", [&] { approve(kFy); },
+            {"approve the expense",
+             [&] { approve(kFy); },
              {row({"FY26121610001", "-100", "现金", "1"}), row({"SR26121010001", "250.5", "工行帐号", "0"})},
              {sale, receipt, row({"现金", "2026-12-16", "FY26121610001", "费用付款", "-100", "400"})},
              {"400", "1000", "0"}},
             // Back-dated: the later receipt of the account is rebalanced.
-            {"approve the income", [&] { approve(kSr); },
+            {"approve the income",
+             [&] { approve(kSr); },
              {row({"FY26121610001", "-100", "现金", "1"}), row({"SR26121010001", "250.5", "工行帐号", "1"})},
              {row({"工行帐号", "2026-12-10", "SR26121010001", "收入收款", "250.5", "250.5"}), sale,
               row({"工行帐号", "2026-12-14", "SK26121410001", "收款单", "1000", "1250.5"}),
               row({"现金", "2026-12-16", "FY26121610001", "费用付款", "-100", "400"})},
              {"400", "1250.5", "0"}},
-            {"cancel the expense", [&] { unapprove(kFy); },
+            {"cancel the expense",
+             [&] { unapprove(kFy); },
              {row({"FY26121610001", "-100", "现金", "0"}), row({"SR26121010001", "250.5", "工行帐号", "1"})},
              {row({"工行帐号", "2026-12-10", "SR26121010001", "收入收款", "250.5", "250.5"}), sale,
               row({"工行帐号", "2026-12-14", "SK26121410001", "收款单", "1000", "1250.5"})},
              {"500", "1250.5", "0"}},
-            {"cancel the income", [&] { unapprove(kSr); },
+            {"cancel the income",
+             [&] { unapprove(kSr); },
              {row({"FY26121610001", "-100", "现金", "0"}), row({"SR26121010001", "250.5", "工行帐号", "0"})},
              {sale, receipt},
              {"500", "1000", "0"}},
             {"modify the expense onto another account",
-             [&] { modify(kFy, "TF_Fyjsr_Add", {80, kCcb, {}, {}, {}, {}}); },
-             {row({"FY26121610001", "-80", "建行帐号", "0"}), row({"SR26121010001", "250.5", "工行帐号", "0"})},
+             [&] {
+                 modify(kFy, "TF_Fyjsr_Add", {80, kCcb, {}, {}, {}, {}});
+             },
+             {row({"FY26121610001", "-80", "建行帐号", "0"}),
+              row({"SR26121010001", "250.5", "工行帐号", "0"})},
              {sale, receipt},
              {"500", "1000", "0"}},
             {"modify the income to a later day",
-             [&] { modify(kSr, "TF_Fyjsr_Add1", {300, {}, {}, {}, {}, QDate(2026, 12, 15)}); },
+             [&] {
+                 modify(kSr, "TF_Fyjsr_Add1", {300, {}, {}, {}, {}, QDate(2026, 12, 15)});
+             },
              {row({"FY26121610001", "-80", "建行帐号", "0"}), row({"SR26121010001", "300", "工行帐号", "0"})},
              {sale, receipt},
              {"500", "1000", "0"}},
@@ -316,8 +326,9 @@ TEST_F(EntryWindow, ApproveOnSavingOffAndOn) {
         EXPECT_EQ(value("select fy_chk from jxc_yyfy where gl_djh=?", {kFy}), c.state) << c.shdj;
         EXPECT_EQ(journal(), c.journal) << c.shdj;
         if (!c.journal.isEmpty()) {
-            EXPECT_EQ(rows("select u_name, ghs_name, xj_note, a_name, xj_chk from jxc_xjyh where gl_djh=?", {kFy}),
-                      (Rows{row({"默认员工", "默认部门", "", "clerk", "1"})}));
+            EXPECT_EQ(
+                rows("select u_name, ghs_name, xj_note, a_name, xj_chk from jxc_xjyh where gl_djh=?", {kFy}),
+                (Rows{row({"默认员工", "默认部门", "", "clerk", "1"})}));
         }
         RunSql("delete from jxc_xjyh where gl_djh=?", {kFy});
         RecalcCashBalances(kCash, "2026-12-01");
@@ -329,11 +340,13 @@ TEST_F(EntryWindow, ApproveOnSavingOffAndOn) {
 TEST_F(EntryWindow, RowsOfOtherDocumentsAreListedButNeverCancelled) {
     // The cost of a gift exchange, and the freight a purchase paid with its cash row.
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc, "
-           "fy_chk, fy_flag) values ('DH26121510001', '2026-12-15', ?, -30, '100001', ?, 'admin', ?, '100001', ?, "
+           "fy_chk, fy_flag) values ('DH26121510001', '2026-12-15', ?, -30, '100001', ?, 'admin', ?, "
+           "'100001', ?, "
            "'1', '1')",
            {QStringLiteral("费用"), QStringLiteral("赠品兑换成本"), QStringLiteral("费用"), kCash});
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc, "
-           "fy_chk, fy_flag) values ('CJ26121510001', '2026-12-15', ?, -20, '100001', ?, 'admin', ?, '100001', ?, "
+           "fy_chk, fy_flag) values ('CJ26121510001', '2026-12-15', ?, -20, '100001', ?, 'admin', ?, "
+           "'100001', ?, "
            "'1', '1')",
            {QStringLiteral("运费"), QStringLiteral("采购进货单产生的运费"), QStringLiteral("费用"), kCash});
     booked(kCash, "2026-12-15", "CJ26121510001", QStringLiteral("费用付款"), "-20");
@@ -404,8 +417,11 @@ TEST_F(EntryWindow, StatisticsDetailAndSummaryAgreePerTypeAndDepartment) {
     approvedEntry(entry(EntryKind::Expense, "费用", "100001", "5", "2026-11-30"));
     ASSERT_TRUE(AddEntry(entry(EntryKind::Expense, "费用", "100001", "7", "2026-12-08")).outcome.ok);
     RunSql("insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, a_name, fy_sc, de_sn, fy_kmmc, fy_chk, "
-           "fy_flag) values ('CJ26120810001', '2026-12-08', ?, -20, '100001', 'admin', ?, '100001', ?, '1', '1')",
+           "fy_flag) values ('CJ26120810001', '2026-12-08', ?, -20, '100001', 'admin', ?, '100001', ?, '1', "
+           "'1')",
            {QStringLiteral("运费"), QStringLiteral("费用"), kCash});
+    // Through no account: approved without a journal row.
+    EXPECT_EQ(value("select count(*) from jxc_xjyh where gl_djh like 'FY%' or gl_djh like 'SR%'"), "0");
     using Sums = std::map<std::pair<QString, QString>, QString>;
     const QString dflt = QStringLiteral("默认部门"), sales = QStringLiteral("销售部");
 
@@ -434,13 +450,14 @@ TEST_F(EntryWindow, StatisticsDetailAndSummaryAgreePerTypeAndDepartment) {
         EXPECT_EQ(w.summaryList().text(3, "fy_lx"), QStringLiteral("收入"));
 
         Drive::get<QComboBox>(&w, "comDept2")->setCurrentText(sales);
-        both({{{QStringLiteral("费用"), sales}, "-40.00"}, {{QStringLiteral("收入"), sales}, "320.00"}}, "280.00",
-             "one department");
+        both({{{QStringLiteral("费用"), sales}, "-40.00"}, {{QStringLiteral("收入"), sales}, "320.00"}},
+             "280.00", "one department");
         Drive::get<QComboBox>(&w, "comDept2")->setCurrentIndex(0);
 
         // A renamed type takes its entries along: the summary keeps them under the new name.
         const QString id = value("select id from jxc_fylx where fy_lx=?", {QStringLiteral("运费")});
-        ASSERT_TRUE(ModifyEntryType(id.toLongLong(), QStringLiteral("物流费"), QStringLiteral("运费支出")).ok);
+        ASSERT_TRUE(
+            ModifyEntryType(id.toLongLong(), QStringLiteral("物流费"), QStringLiteral("运费支出")).ok);
         both({{{QStringLiteral("费用"), dflt}, "-100.00"},
               {{QStringLiteral("费用"), sales}, "-40.00"},
               {{QStringLiteral("物流费"), dflt}, "-35.50"},
@@ -543,7 +560,8 @@ TEST_F(EntryWindow, ListPrintsAndVouchersReadBackFromPdf) {
     ASSERT_TRUE(AddEntry(entry(EntryKind::Income, "收入", "100002", "300", "2026-12-09", kIcbc,
                                QStringLiteral("押金退回")))
                     .outcome.ok);
-    approvedEntry(entry(EntryKind::Expense, "运费", "100001", "120", "2026-12-11", kCash, QStringLiteral("快递")));
+    approvedEntry(
+        entry(EntryKind::Expense, "运费", "100001", "120", "2026-12-11", kCash, QStringLiteral("快递")));
     const auto contains = [&](const QStringList& parts, const char* what) {
         const QString text = pdfText(printing);
         for (const QString& p : parts)
@@ -552,21 +570,23 @@ TEST_F(EntryWindow, ListPrintsAndVouchersReadBackFromPdf) {
     inWindow([&](TF_Fyjsr& w) {
         Drive::get<QTabWidget>(&w, "cxPage")->setCurrentIndex(0);
         Drive::click(&w, "btnPrint");
-        contains({QStringLiteral("待审核费用及收入明细表"), QStringLiteral("统计日期：2026-12-01 至 2026-12-16"),
-                  QStringLiteral("打印日期："), QStringLiteral("摘要"), QStringLiteral("收入"),
-                  QStringLiteral("押金退回")},
+        contains({QStringLiteral("待审核费用及收入明细表"),
+                  QStringLiteral("统计日期：2026-12-01 至 2026-12-16"), QStringLiteral("打印日期："),
+                  QStringLiteral("摘要"), QStringLiteral("收入"), QStringLiteral("押金退回")},
                  "pending list");
         EXPECT_EQ(totalsLine(pdfText(printing)), QStringLiteral("金额合计：￥300.00"));
         Drive::click(&w, "btnView");
-        contains({QStringLiteral("星河通讯收款单"), QStringLiteral("叁佰元"), QStringLiteral("经办人：默认员工"),
-                  QStringLiteral("操作员：admin"), QStringLiteral("开票日期：2026-12-16")},
+        contains({QStringLiteral("星河通讯收款单"), QStringLiteral("叁佰元"),
+                  QStringLiteral("经办人：默认员工"), QStringLiteral("操作员：admin"),
+                  QStringLiteral("开票日期：2026-12-16")},
                  "pending voucher");
 
         Drive::get<QTabWidget>(&w, "cxPage")->setCurrentIndex(1);
         Drive::click(&w, "btnPrint2");
         contains({QStringLiteral("费用及收入明细表"), QStringLiteral("快递")}, "detail list");
         EXPECT_EQ(totalsLine(pdfText(printing)), QStringLiteral("金额合计：-￥120.00"));
-        focusRow(Drive::get<QTableView>(&w, "gridDetail"), w.detailList(), "gl_djh", QStringLiteral("FY26121110001"));
+        focusRow(Drive::get<QTableView>(&w, "gridDetail"), w.detailList(), "gl_djh",
+                 QStringLiteral("FY26121110001"));
         Drive::click(&w, "btnView2");
         contains({QStringLiteral("星河通讯付款单"), QStringLiteral("壹佰贰拾元"), QStringLiteral("运费")},
                  "stored voucher");
@@ -599,7 +619,8 @@ TEST_F(EntryWindow, ListPrintsAndVouchersReadBackFromPdf) {
 // An entry saved before its account was renamed is approved onto the account as named now; one whose
 // account was deleted meanwhile is refused rather than booked outside every balance.
 TEST_F(EntryWindow, ApprovalAfterTheAccountWasRenamedOrDeleted) {
-    const EntryResult onIcbc = AddEntry(entry(EntryKind::Expense, "费用", "100001", "60", "2026-12-05", kIcbc));
+    const EntryResult onIcbc =
+        AddEntry(entry(EntryKind::Expense, "费用", "100001", "60", "2026-12-05", kIcbc));
     const EntryResult onCcb = AddEntry(entry(EntryKind::Income, "收入", "100001", "70", "2026-12-05", kCcb));
     ASSERT_TRUE(onIcbc.outcome.ok && onCcb.outcome.ok);
     CashAccountInput renamed;
@@ -608,9 +629,11 @@ TEST_F(EntryWindow, ApprovalAfterTheAccountWasRenamedOrDeleted) {
     renamed.name = QStringLiteral("工行基本户");
     renamed.note = icbc.note;
     ASSERT_TRUE(ModifyCashAccount("100002", renamed).ok);
-    EXPECT_EQ(value("select fy_kmmc from jxc_yyfy where gl_djh=?", {onIcbc.docNo}), QStringLiteral("工行基本户"));
+    EXPECT_EQ(value("select fy_kmmc from jxc_yyfy where gl_djh=?", {onIcbc.docNo}),
+              QStringLiteral("工行基本户"));
     ASSERT_TRUE(ApproveEntry(onIcbc.docNo).ok);
-    EXPECT_EQ(value("select xj_kmmc from jxc_xjyh where gl_djh=?", {onIcbc.docNo}), QStringLiteral("工行基本户"));
+    EXPECT_EQ(value("select xj_kmmc from jxc_xjyh where gl_djh=?", {onIcbc.docNo}),
+              QStringLiteral("工行基本户"));
     EXPECT_EQ(GetCashBalance(QStringLiteral("工行基本户")), "-60");
 
     messages.expectAsk(QStringLiteral("您确定要删除该银行账户吗！"), true);
