@@ -17,7 +17,9 @@
 #include "report.h"
 #include "session.h"
 #include "settingscache.h"
+#include "sheets.h"
 #include "shellfixture.h"
+#include "uikit.h"
 #include "windowcatalog.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -54,6 +56,16 @@ void focusRow(QTableView* grid, ListModel& list, const QString& field, const QSt
     ASSERT_GE(r, 0) << text.toStdString();
     grid->setCurrentIndex(list.index(r, 1));
 }
+
+// A save dialog that answers with a fixed path.
+class ExportTo : public FileChooser {
+public:
+    QString saveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+        seenFilter = filter;
+        return path;
+    }
+    QString path, seenFilter;
+};
 
 QString pdfText(const RecordingReportPrinting& printing) {
     if (printing.jobs.isEmpty()) return QString();
@@ -598,6 +610,26 @@ TEST_F(EntryWindow, ListPrintsAndVouchersReadBackFromPdf) {
                   QStringLiteral("运费支出")},
                  "summary list");
         EXPECT_EQ(totalsLine(pdfText(printing)), QStringLiteral("金额合计：-￥120.00"));
+
+        // The summary shown goes to the workbook as the grid shows it.
+        QTemporaryDir dir;
+        ExportTo files;
+        files.path = dir.filePath("summary.xls");
+        SetUiSeams({nullptr, nullptr, &files});
+        Drive::click(&w, "btnExport2");
+        static FileChooser plain;
+        SetUiSeams({nullptr, nullptr, &plain});
+        EXPECT_EQ(files.seenFilter, "(*.xls)");
+        SheetTable sheet;
+        QString error;
+        ASSERT_TRUE(ReadFirstSheet(files.path, &sheet, &error)) << error.toStdString();
+        EXPECT_EQ(sheet.header, (QStringList{QStringLiteral("部门名称"), QStringLiteral("项目名称"),
+                                             QStringLiteral("总金额"), QStringLiteral("附加说明")}));
+        ASSERT_EQ(sheet.rows.size(), 1);
+        EXPECT_EQ(sheet.rows[0].value(0), QStringLiteral("默认部门"));
+        EXPECT_EQ(sheet.rows[0].value(1), QStringLiteral("运费"));
+        EXPECT_TRUE(sheet.rows[0].value(2).contains(QStringLiteral("120")))
+            << sheet.rows[0].value(2).toStdString();
 
         // From the dialog, unsaved: the chosen account and the chosen date.
         modal.expect("TF_Fyjsr_Add", [&](QDialog& a) -> int {
