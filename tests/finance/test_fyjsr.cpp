@@ -8,6 +8,7 @@
 #include "core/voucher.h"
 #include "core/yhzh.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "fyjsr.h"
 #include "listwindow.h"
 #include "mainform.h"
@@ -718,4 +719,21 @@ TEST_F(EntryWindow, PendingKeyIsBoundAndItsWildcardsMatchThemselves) {
             EXPECT_EQ(got, c.numbers) << c.key;
         }
     });
+}
+
+// FY and SR are complete kinds of the registry with a text state and no lines, each found by its
+// numbers in the table they share.
+TEST_F(EntryWindow, ExpenseAndIncomeAreKindsOfTheRegistry) {
+    ASSERT_TRUE(AddEntry(entry(EntryKind::Expense, "费用", "100001", "1", "2026-12-16")).outcome.ok);
+    ASSERT_TRUE(AddEntry(entry(EntryKind::Income, "收入", "100001", "1", "2026-12-16")).outcome.ok);
+    for (const char* code : {"FY", "SR"}) {
+        const DocKindDef* k = FindKind(code);
+        ASSERT_TRUE(k) << code;
+        EXPECT_EQ(MissingKindHooks(*k), QStringList()) << code;
+        EXPECT_TRUE(k->textState && !k->hasLines() && k->approvable() && k->cancellable()) << code;
+        EXPECT_EQ(k->headerTable, "jxc_yyfy");
+        const DocKindDef* found = KindOfDocNo(QString::fromLatin1(code) + "26121610001");
+        ASSERT_TRUE(found) << code;
+        EXPECT_EQ(found->code, code);
+    }
 }
