@@ -1,5 +1,8 @@
 #include "finance_register.h"
+#include "core/fyjsr.h"
 #include "core/xjyh.h"
+#include "fyjsr.h"
+#include "fylx.h"
 #include "gdzc.h"
 #include "menuregistry.h"
 #include "xjyh.h"
@@ -11,6 +14,12 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh_Modi>();
     RegisterMenuWindow<TF_Yhzh_Qcjz>();
     InstallCashDocKinds();
+    RegisterMenuWindow<TF_Fyjsr>();
+    RegisterMenuWindow<TF_Fyjsr_Add>();
+    RegisterMenuWindow<TF_Fyjsr_Add1>();
+    RegisterMenuWindow<TF_Fylx>();
+    RegisterMenuWindow<TF_Fylx_Sele>();
+    InstallEntryKinds();
     RegisterMenuWindow<TF_Xjyh>();
     RegisterMenuWindow<TF_Xjyh_Jk>();
     RegisterMenuWindow<TF_Xjyh_Ck>();

@@ -14,7 +14,8 @@ Report FinanceListReport(const ListModel& list, const QTableView& grid, const QS
     for (const auto& [field, caption] : columns) {
         const int i = list.columnOf(field);
         cols << i;
-        widths << grid.columnWidth(i);
+        // A column printed that the grid keeps hidden gets a width of its own.
+        widths << (grid.isColumnHidden(i) ? 60 : grid.columnWidth(i));
         ListReportColumn col;
         col.caption = caption;
         if (moneyFields.contains(field)) {
