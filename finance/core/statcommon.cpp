@@ -1,4 +1,5 @@
 #include "statcommon.h"
+#include "dataaccess.h"
 #include "rights.h"
 #include "settingscache.h"
 #include "textutil.h"
@@ -57,6 +58,10 @@ void Contains(Where& w, const QStringList& columns, const QString& typed) {
         values << like;
     }
     w.add("(" + parts.join(QStringLiteral(" or ")) + ")", values);
+}
+
+QString MonthText(int year, int month) {
+    return QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
 }
 
 DataSource Source(const QString& name, const QString& select, const QVariantList& values,

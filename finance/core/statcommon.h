@@ -40,6 +40,9 @@ void Contains(Where& w, const QStringList& columns, const QString& typed);
 // The key as the lists search for it: trimmed and rewritten like every keyword box's text.
 QString SearchKey(const QString& typed);
 
+// "yyyy-MM" of a year and a month, as the monthly lists compare months.
+QString MonthText(int year, int month);
+
 // A source over a statement built here: its values bound in order, its columns.
 DataSource Source(const QString& name, const QString& select, const QVariantList& values,
                   const QList<SourceColumn>& columns, const QString& orderBy = QString());

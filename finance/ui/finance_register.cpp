@@ -2,6 +2,11 @@
 #include "core/xjyh.h"
 #include "menuregistry.h"
 #include "yhzh.h"
+#include "rkrbyb.h"
+#include "spcgtj.h"
+#include "spxstj_fx.h"
+#include "ywycgtj.h"
+#include "ywyxstj.h"
 
 void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh>();
@@ -9,4 +14,10 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh_Modi>();
     RegisterMenuWindow<TF_Yhzh_Qcjz>();
     InstallCashDocKinds();
+    RegisterMenuWindow<TF_Spcgtj>();
+    RegisterMenuWindow<TF_Ywyxstj>();
+    RegisterMenuWindow<TF_Ywycgtj>();
+    RegisterMenuWindow<TF_Spxstj_Fx>();
+    RegisterMenuWindow<TF_Rkrbyb>();
+    RegisterMenuWindow<TF_Ckrbyb>();
 }
