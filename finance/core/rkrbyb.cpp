@@ -3,7 +3,7 @@
 #include "dataaccess.h"
 #include "statcommon.h"
 
-using namespace stat;
+using namespace statlists;
 
 namespace rkrbyb {
 

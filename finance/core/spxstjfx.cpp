@@ -5,7 +5,7 @@
 #include "statcommon.h"
 #include "transaction.h"
 
-using namespace stat;
+using namespace statlists;
 
 namespace spxstjfx {
 

@@ -2,7 +2,7 @@
 #include "dataaccess.h"
 #include "statcommon.h"
 
-using namespace stat;
+using namespace statlists;
 
 namespace ywyxstj {
 

@@ -1,6 +1,8 @@
 #include "finance_register.h"
 #include "core/xjyh.h"
 #include "menuregistry.h"
+#include "spxsph.h"
+#include "spxstj.h"
 #include "yhzh.h"
 #include "rkrbyb.h"
 #include "spcgtj.h"
@@ -20,4 +22,9 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Spxstj_Fx>();
     RegisterMenuWindow<TF_Rkrbyb>();
     RegisterMenuWindow<TF_Ckrbyb>();
+    RegisterMenuWindow<TF_Spxstj>();
+    RegisterMenuWindow<TF_Spxstj_Cx>();
+    RegisterMenuWindow<TF_Spxstj_Ghs>();
+    RegisterMenuWindow<TF_Spxstj_Kh>();
+    RegisterMenuWindow<TF_Spxsph>();
 }

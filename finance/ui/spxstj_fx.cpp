@@ -43,7 +43,9 @@ bool TF_Spxstj_Fx::monthly() const {
 void TF_Spxstj_Fx::FormActivate() {
     TStatWindow::FormActivate();
     m_goods = session().PickedKey;
-    ui->lblName->setText(spxstjfx::GoodsName(m_goods));
+    // The opener hands the name over with the code; opened by name alone, the goods record gives it.
+    const QString handed = session().HandOverValue;
+    ui->lblName->setText(handed.isEmpty() ? spxstjfx::GoodsName(m_goods) : handed);
     spxstjfx::BuildAnalysis(m_goods, Clock::now().date(), SourceParams::ofSession());
     queryList(0);
     const QSignalBlocker quiet(ui->pageControl);
@@ -83,8 +85,8 @@ void TF_Spxstj_Fx::drawChart() {
     style.kind = ChartKind::Line;
     SourceRows rows;
     if (monthly()) {
-        rows = spxstjfx::MonthlyQuantities(p, m_goods, stat::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
-                                           stat::MonthText(ui->spYear2->value(), ui->spMonth2->value()))
+        rows = spxstjfx::MonthlyQuantities(p, m_goods, statlists::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
+                                           statlists::MonthText(ui->spYear2->value(), ui->spMonth2->value()))
                    .fetch({});
         style.title = QStringLiteral("按月分析");
     } else {
