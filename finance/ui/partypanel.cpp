@@ -26,7 +26,7 @@ PartyPanel::PartyPanel(QWidget* owner, QLineEdit* box, QAbstractButton* opener, 
     BindGrid(grid, &m_model, m_model.columns());
     panel->hide();
     bindBox(box, opener);
-    connect(ok, &QAbstractButton::clicked, this, [this] { Guard([this] { take(); }); });
+    connect(ok, &QAbstractButton::clicked, this, [this] { Guard([this] { take(takesNone); }); });
     connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { take(); }); });
     connect(exit, &QAbstractButton::clicked, panel, &QWidget::hide);
 }

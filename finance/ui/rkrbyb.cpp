@@ -54,6 +54,7 @@ TF_Rkrbyb::TF_Rkrbyb(Side side, QWidget* parent) : TStatWindow(parent), ui(new U
     m_party = new PartyPanel(this, ui->tParty1, ui->btnParty1, ui->pnlParty, ui->gridParty, ui->btnPartyOK,
                              ui->btnPartyExit, !out, true);
     m_party->addBox(ui->tParty2, ui->btnParty2);
+    m_party->takesNone = out;
     m_party->onPicked = [this] {
         partyCode() = m_party->sn();
         search();
