@@ -73,7 +73,8 @@ DataSource summary(Side side, const Where& w, const QString& bucket, bool daily)
     cols << summaryFigures(side, daily);
     if (daily) cols << SourceColumn("g_bz", "备注", 120);
     return Source(daily ? QStringLiteral("rkrbyb.daily") : QStringLiteral("rkrbyb.monthly"), sql, w.values, cols,
-                  daily ? QStringLiteral("rq desc, l.g_sn, ghs_name") : QStringLiteral("tjrq desc, l.g_sn, ghs_name"));
+                  daily ? QStringLiteral("rq desc, l.g_sn, ghs_name, l.ghs_sn")
+                        : QStringLiteral("tjrq desc, l.g_sn, ghs_name, l.ghs_sn"));
 }
 } // namespace
 
@@ -132,7 +133,7 @@ DataSource Moves(Side side, const SourceParams& p, const QString& dayOrMonth, co
                         "l.gl_cbj, l.gl_zcb, l.gl_lr, l.ghs_name " +
                         kFrom + "where l.gl_flag in " + flags(side) + w.sql;
     return Source(QStringLiteral("rkrbyb.moves"), sql, w.values, cols,
-                  QStringLiteral("l.gl_kdrq desc, l.g_sn, l.ghs_name, l.id"));
+                  QStringLiteral("l.gl_kdrq desc, l.g_sn, l.ghs_name, l.gl_djh, l.id"));
 }
 
 } // namespace rkrbyb

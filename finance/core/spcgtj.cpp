@@ -63,7 +63,7 @@ DataSource Lines(const SourceParams& p, const Find& f) {
                    money("gl_taxje", "税额", ColumnRight::Tax).when([] { return ColumnRightGranted(ColumnRight::Cost); }),
                    money("gl_zje", "总金额", ColumnRight::Cost), SourceColumn("gg_name", "规格型号", 90),
                    SourceColumn("color_name", "颜色", 60), SourceColumn("u_name", "经办人", 70)},
-                  QStringLiteral("l.gl_kdrq desc, l.id"));
+                  QStringLiteral("l.gl_kdrq desc, l.gl_djh, l.id"));
 }
 
 DataSource Goods(const SourceParams& p, const Find& f) {

@@ -100,7 +100,7 @@ DataSource Moves(const SourceParams& p, const Filter& f) {
                    taxed("gl_taxje", "税额", kMoney, true), money("gl_zje", "总金额", ColumnRight::Cost),
                    SourceColumn("gg_name", "规格型号", 90), SourceColumn("color_name", "颜色", 60),
                    SourceColumn("u_name", "经办人", 70)},
-                  QStringLiteral("l.gl_kdrq, l.id"));
+                  QStringLiteral("l.gl_kdrq, l.gl_djh, l.id"));
 }
 
 DataSource Goods(const SourceParams& p, const Filter& f) {

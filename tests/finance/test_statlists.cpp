@@ -41,6 +41,8 @@ TEST_F(StatLists, PurchasesPerLineGoodsAndClassAreNetOfReturns) {
         {"class", {}, QStringLiteral("01"), {}, {"CT2612060001"}},
         {"key", {}, {}, QStringLiteral("贴"), {"CJ2612050001"}},
         {"wildcard key", {}, {}, QStringLiteral("_"), {}},
+        {"percent key", {}, {}, QStringLiteral("%"), {}},
+        {"pasted quote", {{}, QStringLiteral("乙' or '1'='1"), {}, {}, {}}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SourceParams q = p;
