@@ -10,6 +10,7 @@
 #include "statcommon.h"
 #include "ui_rkrbyb.h"
 #include "uikit.h"
+#include <QKeyEvent>
 #include <QMenu>
 
 using rkrbyb::Side;
@@ -135,6 +136,14 @@ bool TF_Rkrbyb::functionKey(int key) {
     if (key != Qt::Key_F2) return false;
     Guard([this] { search(); });
     return true;
+}
+
+void TF_Rkrbyb::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && ui->pnlParty->isVisible()) {
+        ui->pnlParty->hide();
+        return;
+    }
+    TStatWindow::keyPressEvent(e);
 }
 
 void TF_Rkrbyb::search() {

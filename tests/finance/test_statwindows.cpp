@@ -253,6 +253,11 @@ TEST_F(StatWindows, InAndOutReportsFromThePanelListTheRowsBehindTheirSummary) {
             EXPECT_EQ(w.list(TF_Rkrbyb::Monthly).rowCount(), c.months);
             // A party typed and picked in the panel narrows the daily report to its rows.
             Drive::get<QTabWidget>(&d, "pageControl")->setCurrentIndex(0);
+            Drive::type(&d, "tParty1", QStringLiteral("普"));
+            EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlParty")->isHidden());
+            Drive::key(&d, Qt::Key_Escape);
+            EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlParty")->isHidden());
+            Drive::get<QLineEdit>(&d, "tParty1")->clear();
             Drive::type(&d, "tParty1", QStringLiteral("乙"));
             EXPECT_EQ(Drive::get<QTableView>(&d, "gridParty")->model()->rowCount(), 1);
             Drive::click(&d, "btnPartyOK");
