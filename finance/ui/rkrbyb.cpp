@@ -39,8 +39,10 @@ TF_Rkrbyb::TF_Rkrbyb(Side side, QWidget* parent) : TStatWindow(parent), ui(new U
     const SourceParams none;
     addList(
         ui->gridDaily, rkrbyb::Daily(side, none, {}).columns,
-        [this](const SourceParams& p) { return rkrbyb::Daily(m_side, p, filter(true)).fetch(p); }, ui->lblFooter1);
-    addList(ui->gridMoves1, rkrbyb::Moves(side, none, {}, {}, {}, true).columns, nullptr, ui->lblFooterMoves1);
+        [this](const SourceParams& p) { return rkrbyb::Daily(m_side, p, filter(true)).fetch(p); },
+        ui->lblFooter1);
+    addList(ui->gridMoves1, rkrbyb::Moves(side, none, {}, {}, {}, true).columns, nullptr,
+            ui->lblFooterMoves1);
     addList(
         ui->gridMonthly, rkrbyb::Monthly(side, none, {}, {}, {}).columns,
         [this](const SourceParams& p) {
@@ -50,7 +52,8 @@ TF_Rkrbyb::TF_Rkrbyb(Side side, QWidget* parent) : TStatWindow(parent), ui(new U
                 .fetch(p);
         },
         ui->lblFooter2);
-    addList(ui->gridMoves2, rkrbyb::Moves(side, none, {}, {}, {}, false).columns, nullptr, ui->lblFooterMoves2);
+    addList(ui->gridMoves2, rkrbyb::Moves(side, none, {}, {}, {}, false).columns, nullptr,
+            ui->lblFooterMoves2);
 
     m_party = new PartyPanel(this, ui->tParty1, ui->btnParty1, ui->pnlParty, ui->gridParty, ui->btnPartyOK,
                              ui->btnPartyExit, !out, true);

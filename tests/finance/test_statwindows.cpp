@@ -160,7 +160,8 @@ TEST_F(StatWindows, SalesmanSalesFromTheEmployeeWindowStartWithThatSalesman) {
     modal.expect("TF_Ywycgtj", [&](QDialog& d) -> int {
         ran = true;
         EXPECT_EQ(Drive::get<QComboBox>(&d, "comYwy")->currentText(), QStringLiteral("张三"));
-        EXPECT_EQ(column(static_cast<TF_Ywycgtj&>(d).list(TF_Ywycgtj::Docs), "djh"), QStringList({"CT2612060001"}));
+        EXPECT_EQ(column(static_cast<TF_Ywycgtj&>(d).list(TF_Ywycgtj::Docs), "djh"),
+                  QStringList({"CT2612060001"}));
         return int(QDialog::Rejected);
     });
     page.findChild<QAction*>("actPurchaseStats")->trigger();
@@ -177,8 +178,7 @@ TEST_F(StatWindows, SalesmanPurchasesFromThePanelFollowTheFindDialog) {
         auto& w = static_cast<TF_Ywycgtj&>(d);
         EXPECT_EQ(Drive::get<QComboBox>(&d, "comYwy")->currentText(), QStringLiteral("所有业务员"));
         EXPECT_EQ(column(w.list(TF_Ywycgtj::Docs), "djh"), QStringList({"CT2612060001", "CJ2612050001"}));
-        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDoc")->text(),
-                  QStringLiteral("CT2612060001  张三  普通供货商"));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDoc")->text(), QStringLiteral("CT2612060001  张三  普通供货商"));
         modal.expect("TF_Ywycgtj_Cx", [](QDialog& c) {
             Drive::get<QComboBox>(&c, "comYwy")->setCurrentText(QStringLiteral("李四"));
             Drive::click(&c, "btnOK");
@@ -237,8 +237,9 @@ TEST_F(StatWindows, InAndOutReportsFromThePanelListTheRowsBehindTheirSummary) {
         int days, months;
         QString party;
         int partyDays;
-    } cases[] = {{"btn_Menu4_Btn1", "TF_Rkrbyb", QStringLiteral("入库日报月报"), 2, 2, QStringLiteral("乙供货商"), 1},
-                 {"btn_Menu4_Btn6", "TF_Ckrbyb", QStringLiteral("出库日报月报"), 4, 3, QStringLiteral("乙客户"), 3}};
+    } cases[] = {
+        {"btn_Menu4_Btn1", "TF_Rkrbyb", QStringLiteral("入库日报月报"), 2, 2, QStringLiteral("乙供货商"), 1},
+        {"btn_Menu4_Btn6", "TF_Ckrbyb", QStringLiteral("出库日报月报"), 4, 3, QStringLiteral("乙客户"), 3}};
     for (const Case& c : cases) {
         bool ran = false;
         modal.expect(c.window, [&](QDialog& d) -> int {
@@ -263,7 +264,8 @@ TEST_F(StatWindows, InAndOutReportsFromThePanelListTheRowsBehindTheirSummary) {
             Drive::click(&d, "btnPartyOK");
             EXPECT_EQ(Drive::get<QLineEdit>(&d, "tParty1")->text(), c.party);
             EXPECT_EQ(w.list(TF_Rkrbyb::Daily).rowCount(), c.partyDays);
-            EXPECT_EQ(c.window == QLatin1String("TF_Rkrbyb") ? session().CurSupplierSn : session().CurCustomerSn,
+            EXPECT_EQ(c.window == QLatin1String("TF_Rkrbyb") ? session().CurSupplierSn
+                                                             : session().CurCustomerSn,
                       "100002");
             return int(QDialog::Rejected);
         });
