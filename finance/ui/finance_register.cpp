@@ -4,6 +4,11 @@
 #include "spxsph.h"
 #include "spxstj.h"
 #include "yhzh.h"
+#include "rkrbyb.h"
+#include "spcgtj.h"
+#include "spxstj_fx.h"
+#include "ywycgtj.h"
+#include "ywyxstj.h"
 
 void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh>();
@@ -16,4 +21,10 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Spxstj_Ghs>();
     RegisterMenuWindow<TF_Spxstj_Kh>();
     RegisterMenuWindow<TF_Spxsph>();
+    RegisterMenuWindow<TF_Spcgtj>();
+    RegisterMenuWindow<TF_Ywyxstj>();
+    RegisterMenuWindow<TF_Ywycgtj>();
+    RegisterMenuWindow<TF_Spxstj_Fx>();
+    RegisterMenuWindow<TF_Rkrbyb>();
+    RegisterMenuWindow<TF_Ckrbyb>();
 }

@@ -1,4 +1,5 @@
 #include "spxstj.h"
+#include "spxstj_fx.h"
 #include "chart.h"
 #include "classtree.h"
 #include "clock.h"
@@ -18,6 +19,7 @@
 #include "uikit.h"
 #include <QChartView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -416,12 +418,11 @@ void TF_Spxstj::openAnalysis() {
     if (i < 0 || list(i).rowCount() == 0) return;
     const QString goods = FocusedText(listGrid(i), list(i), "g_sn");
     if (goods.isEmpty() || goods == QLatin1String("00000000")) return;
-    // The analysis window takes the goods code and shows the name handed over with it.
+    // The analysis window takes the goods code and shows the goods name in its label.
     session().PickedKey = goods;
-    session().HandOverValue = FocusedText(listGrid(i), list(i), "g_name");
+    WindowRegistry::get<TF_Spxstj_Fx>().nameLabel()->setText(FocusedText(listGrid(i), list(i), "g_name"));
     OpenMenuWindow(QStringLiteral("TF_Spxstj_Fx"));
     session().PickedKey.clear();
-    session().HandOverValue.clear();
 }
 
 void TF_Spxstj::exportShown() {

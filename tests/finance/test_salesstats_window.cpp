@@ -12,6 +12,7 @@
 #include "sheets.h"
 #include "ui/spxsph.h"
 #include "ui/spxstj.h"
+#include "ui/spxstj_fx.h"
 #include "uikit.h"
 #include "windowcatalog.h"
 #include <QComboBox>
@@ -101,12 +102,6 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
     QTemporaryDir dir;
     SaveTo files;
     SetUiSeams({nullptr, nullptr, &files});
-    QString analysed, analysedName;
-    RegisterMenuWindow("TF_Spxstj_Fx", [&] {
-        analysed = session().PickedKey;
-        analysedName = session().HandOverValue;
-        return int(QDialog::Rejected);
-    });
     TF_MainForm form;
     bool ran = false;
     modal.expect("TF_Spxstj", [&](QDialog& d) -> int {
@@ -123,9 +118,12 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         EXPECT_TRUE(Drive::get<QPushButton>(&d, "btnPrint1")->isEnabled());
 
         // The analysis of the focused line's goods, handed over and cleared again.
+        modal.expect("TF_Spxstj_Fx", [&](QDialog& a) -> int {
+            EXPECT_EQ(session().PickedKey, "01010001");
+            EXPECT_EQ(static_cast<TF_Spxstj_Fx&>(a).nameLabel()->text(), QStringLiteral("手机A"));
+            return int(QDialog::Rejected);
+        });
         Drive::click(&d, "btnAnalysis1");
-        EXPECT_EQ(analysed, "01010001");
-        EXPECT_EQ(analysedName, QStringLiteral("手机A"));
         EXPECT_TRUE(session().PickedKey.isEmpty());
 
         // The printed list of the lines.
@@ -196,6 +194,14 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         Drive::get<QRadioButton>(&d, "rbSummary")->setChecked(true);
         EXPECT_EQ(w.list(TF_Spxstj::CustomerGoods).rowCount(), 1);
         EXPECT_EQ(w.list(TF_Spxstj::CustomerGoods).text(0, "g_sn"), "02000002");
+
+        // Back on the first page, still filtered to returns: the document-discount goods is never
+        // analysed (no window opens).
+        RunSql("update jxc_goodslist set g_sn = '00000000' where gl_djh = 'XT2612080001'");
+        Drive::get<QTabWidget>(&d, "pages")->setCurrentIndex(0);
+        Drive::click(&d, "btnSearch1");
+        EXPECT_EQ(w.list(TF_Spxstj::Lines).text(0, "g_sn"), "00000000");
+        Drive::click(&d, "btnAnalysis1");
         return int(QDialog::Rejected);
     });
     form.MenuButtonClick("btn_Menu4_Btn8");
