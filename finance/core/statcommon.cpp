@@ -77,8 +77,16 @@ DataSource Source(const QString& name, const QString& select, const QVariantList
 
 SourceRows FetchStatement(const QString& sql, const QVariantList& values) {
     SourceRows out;
-    ForEachRow(sql, values, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
+    ForEachRow(
+        sql, values, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
     return out;
+}
+
+QStringList StatementFields(const QString& sql, const QVariantList& values) {
+    QStringList fields;
+    ForEachRow(
+        "select t.* from (" + sql + ") t limit 0", values, [](const QVariantList&) {}, &fields);
+    return fields;
 }
 
 QString AroundStatement(const DataSource& source, const SourceParams& p, const QString& outerWhere,

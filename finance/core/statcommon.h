@@ -49,6 +49,9 @@ DataSource Source(const QString& name, const QString& select, const QVariantList
 
 // The rows of a statement built here, its values bound in order.
 SourceRows FetchStatement(const QString& sql, const QVariantList& values);
+// The names of the fields a statement's rows carry, asked of the main connection without reading a
+// row (so that a worker may read the rows on a connection of its own).
+QStringList StatementFields(const QString& sql, const QVariantList& values);
 // A source's statement inside an outer one that keeps the rows meeting outerWhere ("" for all; it names
 // the rows' fields as t.<field>) in outerOrder (t.<field> [desc], ...): lists filtered or sorted on
 // figures the database sums first. Its values are appended to values.

@@ -1,5 +1,4 @@
 #include "spxstj.h"
-#include "spxstj_fx.h"
 #include "chart.h"
 #include "classtree.h"
 #include "clock.h"
@@ -8,9 +7,11 @@
 #include "docreport.h"
 #include "gridkit.h"
 #include "gridmenu.h"
+#include "listwait.h"
 #include "listwindow.h"
 #include "menuregistry.h"
 #include "session.h"
+#include "spxstj_fx.h"
 #include "textutil.h"
 #include "ui_spxstj.h"
 #include "ui_spxstj_cx.h"
@@ -57,38 +58,50 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxst
     bindWarehouse(ui->comCk1, [] { return SourceWarehouses(true); });
     addList(
         ui->gridLines, SalesLines().columns,
-        [this](const SourceParams&) { return SalesLines(m_filter).fetch(pageParams(1)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(SalesLines(m_filter), pageParams(1));
+        },
         ui->lblFooterLines);
     addList(
         ui->gridGoods, SalesGoods().columns,
-        [this](const SourceParams&) { return SalesGoods(m_filter).fetch(pageParams(1)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(SalesGoods(m_filter), pageParams(1));
+        },
         ui->lblFooterGoods);
     addList(
         ui->gridClasses, SalesClasses().columns,
-        [this](const SourceParams&) { return SalesClasses(m_filter).fetch(pageParams(1)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(SalesClasses(m_filter), pageParams(1));
+        },
         ui->lblFooterClasses);
     addList(
         ui->gridSuppliers, SupplierSalesColumns(),
-        [this](const SourceParams&) { return SupplierSales(pageParams(2), m_adv[0]); },
+        [this](const SourceParams&) {
+            QVariantList values;
+            const QString sql = SupplierSalesStatement(pageParams(2), m_adv[0], values);
+            return ReadRowsKeepingWindowPainted(sql, values);
+        },
         ui->lblFooterSuppliers);
     addList(
         ui->gridSupLines, spxstj::SupplierLines(QString()).columns,
         [this](const SourceParams&) {
             SourceParams p = pageParams(2);
             p.partySn.clear();
-            return spxstj::SupplierLines(m_supplierDetail).fetch(p);
+            return ReadRowsKeepingWindowPainted(spxstj::SupplierLines(m_supplierDetail), p);
         },
         ui->lblFooterSupLines);
     addList(
         ui->gridCustomers, CustomerSales().columns,
-        [this](const SourceParams&) { return CustomerSales(m_adv[1]).fetch(pageParams(3)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(CustomerSales(m_adv[1]), pageParams(3));
+        },
         ui->lblFooterCustomers);
     addList(
         ui->gridCusLines, spxstj::CustomerLines(QString()).columns,
         [this](const SourceParams&) {
             SourceParams p = pageParams(3);
             p.partySn.clear();
-            return spxstj::CustomerLines(m_customerDetail).fetch(p);
+            return ReadRowsKeepingWindowPainted(spxstj::CustomerLines(m_customerDetail), p);
         },
         ui->lblFooterCusLines);
     addList(
@@ -96,7 +109,7 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxst
         [this](const SourceParams&) {
             SourceParams p = pageParams(3);
             p.partySn.clear();
-            return spxstj::CustomerGoods(m_customerDetail).fetch(p);
+            return ReadRowsKeepingWindowPainted(spxstj::CustomerGoods(m_customerDetail), p);
         },
         ui->lblFooterCusGoods);
 

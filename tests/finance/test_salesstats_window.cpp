@@ -10,6 +10,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "sheets.h"
+#include "ui/listwait.h"
 #include "ui/spxsph.h"
 #include "ui/spxstj.h"
 #include "ui/spxstj_fx.h"
@@ -275,4 +276,21 @@ TEST_F(SalesStatsWindows, SalesRankingFromItsPanelButton) {
     form.MenuButtonClick("btn_Menu4_Btn9");
     EXPECT_TRUE(ran);
     modal.verify();
+}
+
+// What the windows show of a long period is read on a connection of its own, and reads the same rows
+// and fields as the main connection.
+TEST_F(SalesStatsWindows, ListsAreReadOnAConnectionOfTheirOwn) {
+    QVariantList values;
+    const QString sql = spxstj::SupplierSalesStatement(december(), {}, values);
+    const std::optional<QList<QVariantList>> own = SelectRowsOnOwnConnection(sql, values);
+    ASSERT_TRUE(own.has_value());
+    const SourceRows main = spxstj::SupplierSales(december());
+    EXPECT_EQ(own->size(), main.rows.size());
+    const SourceRows shown = ReadRowsKeepingWindowPainted(sql, values);
+    EXPECT_EQ(shown.fields, main.fields);
+    const QStringList fields{"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "wcl", "mll"};
+    EXPECT_EQ(table(shown, fields), table(main, fields));
+    EXPECT_EQ(table(shown, {"ghs_sn", "wcl"}),
+              (QList<QStringList>{{"100001", "37.78"}, {"100002", "40"}, {"100003", "0"}}));
 }
