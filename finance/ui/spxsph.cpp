@@ -211,15 +211,12 @@ bool TF_Spxsph::functionKey(int key) {
         search();
         return true;
     }
-    return false;
-}
-
-void TF_Spxsph::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
+    // "确定(F5)" of the goods picker while it is shown.
+    if (key == Qt::Key_F5 && ui->pnlGoods->isVisible()) {
+        goodsPicked();
+        return true;
     }
-    TStatWindow::keyPressEvent(e);
+    return false;
 }
 
 void TF_Spxsph::search() {

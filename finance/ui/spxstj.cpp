@@ -286,6 +286,14 @@ bool TF_Spxstj::functionKey(int key) {
         searchPage(page());
         return true;
     }
+    // "确定(F5)" of a party picker while it is shown.
+    if (key == Qt::Key_F5 && page() > 1) {
+        QWidget* panel = page() == 2 ? ui->pnlSupplier : ui->pnlCustomer;
+        if (panel->isVisible()) {
+            partyPicked(page());
+            return true;
+        }
+    }
     return false;
 }
 

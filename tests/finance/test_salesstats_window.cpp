@@ -187,6 +187,16 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         Drive::click(&d, "btnAdv2");
         EXPECT_EQ(w.list(TF_Spxstj::Suppliers).rowCount(), 1);
         EXPECT_EQ(w.list(TF_Spxstj::Suppliers).text(0, "ghs_name"), QStringLiteral("华南供货"));
+        // The picker panel: the typed short code filters it, F5 takes its row.
+        Drive::get<QLineEdit>(&d, "tSupplier")->clear();
+        Drive::type(&d, "tSupplier", "hngh");
+        EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlSupplier")->isVisible());
+        EXPECT_EQ(Drive::get<QTableView>(&d, "gridSupplierPick")->model()->rowCount(), 1);
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlSupplier")->isVisible());
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tSupplier")->text(), QStringLiteral("华南供货"));
+        EXPECT_EQ(w.supplierShown(), "100002");
+        EXPECT_EQ(w.list(TF_Spxstj::SupplierLines).rowCount(), 5);
 
         // The customer page: its first customer's goods summary.
         Drive::get<QTabWidget>(&d, "pages")->setCurrentIndex(2);
@@ -271,6 +281,17 @@ TEST_F(SalesStatsWindows, SalesRankingFromItsPanelButton) {
         EXPECT_TRUE(sheet.header.contains(QStringLiteral("周转比率")));
         EXPECT_EQ(sheet.rows.size(), 3);
         EXPECT_EQ(sheet.rows.value(0).value(0), "01010001");
+
+        // The goods picker: typed text filters it, F5 puts the goods' name in the field and searches.
+        Drive::type(&d, "tGoods5", "sja");
+        EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlGoods")->isVisible());
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tGoods5")->text(), QStringLiteral("手机A"));
+        EXPECT_EQ(w.list(TF_Spxsph::SlowMovers).rowCount(), 1);
+        // F2 searches the page shown again.
+        RunSql("delete from jxc_goodslist where g_sn = '01010001' and gl_flag = 'cj'");
+        Drive::key(&d, Qt::Key_F2);
+        EXPECT_EQ(w.list(TF_Spxsph::SlowMovers).rowCount(), 0);
         return int(QDialog::Rejected);
     });
     form.MenuButtonClick("btn_Menu4_Btn9");
