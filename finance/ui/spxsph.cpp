@@ -312,7 +312,6 @@ void TF_Spxsph::printShown() {
         break;
     }
     header.prepend(QStringLiteral("统计日期：") + params.from + QStringLiteral("至") + params.to);
-    header << QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     printList(shownList(), title, header);
 }
 

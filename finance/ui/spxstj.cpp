@@ -463,7 +463,6 @@ void TF_Spxstj::printShown() {
     const SourceParams params = pageParams(p);
     QStringList header{QStringLiteral("统计日期：") + params.from + QStringLiteral("至") + params.to};
     if (p == 1) header << QStringLiteral("统计仓库：") + ui->comCk1->currentText().trimmed();
-    header << QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     printList(i, title, header);
 }
 

@@ -5,6 +5,7 @@
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "programfolder.h"
 #include "report.h"
 #include "salesfixture.h"
 #include "session.h"
@@ -17,6 +18,8 @@
 #include "uikit.h"
 #include "windowcatalog.h"
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -314,4 +317,54 @@ TEST_F(SalesStatsWindows, ListsAreReadOnAConnectionOfTheirOwn) {
     EXPECT_EQ(table(shown, fields), table(main, fields));
     EXPECT_EQ(table(shown, {"ghs_sn", "wcl"}),
               (QList<QStringList>{{"100001", "37.78"}, {"100002", "40"}, {"100003", "0"}}));
+}
+
+// "查看单据" previews the sale or return of the focused line with its own template and opens nothing
+// for a purchase; "打印" previews the list shown with its title and period, and nothing for the chart.
+TEST_F(SalesStatsWindows, DocumentViewAndListPrintGoToThePreview) {
+    loginClerk(true, true);
+    RecordingReportPrinting printing;
+    SetReportPrinting(&printing);
+    QDir().mkpath(ProgramPath("report"));
+    QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/xsth.vrt"), ProgramPath("report/xsth.vrt"));
+    bool ran = false;
+    modal.expect("TF_Spxstj", [&](QDialog& d) -> int {
+        ran = true;
+        auto& w = static_cast<TF_Spxstj&>(d);
+        EXPECT_EQ(w.list(TF_Spxstj::Lines).text(0, "gl_djh"), "XT2612080001");
+        Drive::click(&d, "btnView1");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            EXPECT_TRUE(printing.jobs[0].preview);
+            EXPECT_TRUE(printing.jobs[0].templateFile.contains("xsth"))
+                << printing.jobs[0].templateFile.toStdString();
+        }
+        Drive::click(&d, "btnPrint1");
+        EXPECT_EQ(printing.jobs.size(), 2);
+        if (printing.jobs.size() == 2) {
+            const QString text = printing.jobs[1].document.plainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("销售统计报表"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("统计日期：2026-12-01至2026-12-16")));
+            EXPECT_TRUE(text.contains(QStringLiteral("统计仓库：所有仓库")));
+            EXPECT_EQ(text.count(QStringLiteral("打印日期：")), 1);
+        }
+        // The chart tab prints nothing.
+        Drive::get<QTabWidget>(&d, "tabs1")->setCurrentIndex(3);
+        Drive::click(&d, "btnPrint1");
+        EXPECT_EQ(printing.jobs.size(), 2);
+
+        // A purchase row of the supplier's movements has no document view.
+        Drive::get<QTabWidget>(&d, "pages")->setCurrentIndex(1);
+        ListModel& moves = w.list(TF_Spxstj::SupplierLines);
+        const int purchase = moves.find("gl_djh", "CJ2612010003");
+        EXPECT_GE(purchase, 0);
+        auto* grid = Drive::get<QTableView>(&d, "gridSupLines");
+        grid->setCurrentIndex(moves.index(purchase, 1));
+        Drive::click(&d, "btnView2");
+        EXPECT_EQ(printing.jobs.size(), 2);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(OpenMenuWindow("TF_Spxstj"));
+    EXPECT_TRUE(ran);
+    SetReportPrinting(nullptr);
 }
