@@ -3,7 +3,7 @@
 #include "settingscache.h"
 #include "statcommon.h"
 
-using namespace statlists;
+using namespace stat;
 
 namespace rkrbyb {
 

@@ -2,11 +2,14 @@
 #include "dataaccess.h"
 #include "statcommon.h"
 
-using namespace statlists;
+using namespace stat;
 
 namespace spxsph {
 
 namespace {
+// The money and turnover patterns of the ranking.
+const QString kYuan = QStringLiteral("￥,0.00;-￥,0.00");
+const QString kMargin = QStringLiteral("0.00;-0.00");
 const QString kSalesRows = QStringLiteral("l.gl_flag in ('xs', 'xt')");
 const QString kEligible = QStringLiteral("coalesce(g.g_jy, 0) = 0 and g.g_sn <> '00000000'");
 
@@ -14,16 +17,16 @@ bool salesRight() {
     return ColumnRightGranted(ColumnRight::Sales);
 }
 SourceColumn taxSum(const QString& field, const QString& caption) {
-    return SourceColumn(field, caption, 90, ColumnRight::Tax).format(kMoney).sum().when(salesRight);
+    return SourceColumn(field, caption, 90, ColumnRight::Tax).format(kYuan).sum().when(salesRight);
 }
 SourceColumn moneySum(const QString& field, const QString& caption, ColumnRight right) {
-    return SourceColumn(field, caption, 100, right).format(kMoney).sum();
+    return SourceColumn(field, caption, 100, right).format(kYuan).sum();
 }
 SourceColumn qtySum(const QString& field, const QString& caption) {
     return SourceColumn(field, caption, 80).format(kQty).sum();
 }
 SourceColumn margin() {
-    return SourceColumn("mll", QStringLiteral("毛利率(%)"), 70, ColumnRight::Profit).format(kPercent);
+    return SourceColumn("mll", QStringLiteral("毛利率(%)"), 70, ColumnRight::Profit).format(kMargin);
 }
 
 QString sums(bool withProfit) {
@@ -170,7 +173,7 @@ QList<SourceColumn> SlowMoverColumns() {
             qtySum("cgsl", QStringLiteral("采购数量")),
             qtySum("xssl", QStringLiteral("销售数量")),
             qtySum("g_kc", QStringLiteral("当前库存量")),
-            SourceColumn("zzbl", QStringLiteral("周转比率"), 80).format(kPercent)};
+            SourceColumn("zzbl", QStringLiteral("周转比率"), 80).format(kMargin)};
 }
 
 DataSource SlowMoversGrouped() {

@@ -4,11 +4,14 @@
 #include "datamodule.h"
 #include "statcommon.h"
 
-using namespace statlists;
+using namespace stat;
 
 namespace spxstj {
 
 namespace {
+// The money and margin patterns of this window's lists.
+const QString kYuan = QStringLiteral("￥,0.00;-￥,0.00");
+const QString kMargin = QStringLiteral("0.00;-0.00");
 const QString kSalesRows = QStringLiteral("l.gl_flag in ('xs', 'xt')");
 
 bool salesRight() {
@@ -20,10 +23,10 @@ SourceColumn taxColumn(const QString& field, const QString& caption, int width, 
     return SourceColumn(field, caption, width, ColumnRight::Tax).format(pattern).when(salesRight);
 }
 SourceColumn taxSum(const QString& field, const QString& caption, int width) {
-    return taxColumn(field, caption, width, kMoney).sum();
+    return taxColumn(field, caption, width, kYuan).sum();
 }
 SourceColumn money(const QString& field, const QString& caption, int width, ColumnRight right) {
-    return SourceColumn(field, caption, width, right).format(kMoney);
+    return SourceColumn(field, caption, width, right).format(kYuan);
 }
 SourceColumn moneySum(const QString& field, const QString& caption, int width, ColumnRight right) {
     return money(field, caption, width, right).sum();
@@ -32,7 +35,7 @@ SourceColumn qtySum(const QString& field, const QString& caption, int width = 70
     return SourceColumn(field, caption, width).format(kQty).sum();
 }
 SourceColumn margin(const QString& field = QStringLiteral("mll")) {
-    return SourceColumn(field, QStringLiteral("毛利率(%)"), 70, ColumnRight::Profit).format(kPercent);
+    return SourceColumn(field, QStringLiteral("毛利率(%)"), 70, ColumnRight::Profit).format(kMargin);
 }
 
 // The filter dialog's kind and salesman as conditions of the select.
@@ -77,7 +80,7 @@ QList<SourceColumn> partyLineColumns() {
             moneySum("gl_zcb", QStringLiteral("总成本"), 90, ColumnRight::Cost),
             taxSum("gl_je", QStringLiteral("金额"), 90),
             taxColumn("gl_tax", QStringLiteral("税率"), 60, kRate),
-            taxColumn("gl_taxdj", QStringLiteral("含税单价"), 80, kMoney),
+            taxColumn("gl_taxdj", QStringLiteral("含税单价"), 80, kYuan),
             taxSum("gl_taxje", QStringLiteral("税额"), 80),
             moneySum("gl_zje", QStringLiteral("总金额"), 90, ColumnRight::Sales),
             moneySum("gl_lr", QStringLiteral("利润"), 90, ColumnRight::Profit),
@@ -96,7 +99,7 @@ QString lineFields() {
            MarginSql("l.gl_lr", "l.gl_je") + " as mll, l.u_name, l.ck_sn, l.ck_name, l.gg_name, l.color_name";
 }
 
-const QString kLineOrder = QStringLiteral("l.gl_kdrq desc, l.gl_djh, l.id");
+const QString kLineOrder = QStringLiteral("l.gl_kdrq desc, l.id");
 
 // Page one's rows: sales and returns of goods in the catalogue, with the page's conditions.
 DataSource pageOne(const QString& fields, const SalesFilter& f, const QString& joins = QString()) {
@@ -144,7 +147,7 @@ DataSource SalesLines(const SalesFilter& f) {
                  moneySum("gl_zcb", QStringLiteral("总成本"), 90, ColumnRight::Cost),
                  taxSum("gl_je", QStringLiteral("金额"), 90),
                  taxColumn("gl_tax", QStringLiteral("税率"), 60, kRate),
-                 taxColumn("gl_taxdj", QStringLiteral("含税单价"), 80, kMoney),
+                 taxColumn("gl_taxdj", QStringLiteral("含税单价"), 80, kYuan),
                  taxSum("gl_taxje", QStringLiteral("税额"), 80),
                  moneySum("gl_zje", QStringLiteral("总金额"), 90, ColumnRight::Sales),
                  moneySum("gl_lr", QStringLiteral("利润"), 90, ColumnRight::Profit),
@@ -190,15 +193,18 @@ QList<SourceColumn> SupplierSalesColumns() {
             qtySum("xssl", QStringLiteral("销售数量")),
             moneySum("xsje", QStringLiteral("销售金额"), 100, ColumnRight::Sales),
             moneySum("xslr", QStringLiteral("销售利润"), 100, ColumnRight::Profit),
-            SourceColumn("wcl", QStringLiteral("销售完成率(%)"), 90).format(kPercent),
+            SourceColumn("wcl", QStringLiteral("销售完成率(%)"), 90).format(kMargin),
             margin()};
 }
 
 QString SupplierSalesStatement(const SourceParams& p, const PartyFilter& f, QVariantList& values) {
     // The suppliers outer-joined to two grouped reads of the ledger: every supplier is listed once,
     // with zeros where nothing matches, in one statement however many there are.
-    SourceParams inner = p;
-    inner.warehouseSn.clear();
+    // The period, the class and the restriction; no warehouse is chosen on this page.
+    Where w;
+    Period(w, QStringLiteral("l.gl_kdrq"), p.from, p.to);
+    if (!p.classSn.isEmpty()) w.add(QStringLiteral("g.gc_sn like ? escape '\\'"), {LikePrefix(p.classSn)});
+    RestrictWarehouses(w, QStringLiteral("l.ck_sn"), p);
     QString sql =
         "select s.ghs_sn, s.ghs_name, coalesce(pu.jhsl, 0) as jhsl, coalesce(pu.jhje, 0) as jhje, "
         "coalesce(sa.xssl, 0) as xssl, coalesce(sa.xsje, 0) as xsje, coalesce(sa.xslr, 0) as xslr, " +
@@ -208,13 +214,15 @@ QString SupplierSalesStatement(const SourceParams& p, const PartyFilter& f, QVar
         "left join (select l.ghs_sn, sum(l.gl_sl) as jhsl, sum(l.gl_zje) as jhje from jxc_goodslist l "
         "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx k on k.ck_sn = l.ck_sn "
         "where l.gl_flag in ('cj', 'ct') and exists (select 1 from jxc_ghsxx gs where gs.ghs_sn = g.ghs_sn)";
-    sql += LedgerConditions(inner, values);
+    sql += w.sql;
+    values << w.values;
     sql += " group by l.ghs_sn) pu on pu.ghs_sn = s.ghs_sn "
            "left join (select g.ghs_sn, sum(l.gl_sl) as xssl, sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr "
            "from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx k on k.ck_sn = l.ck_sn "
            "where " +
            kSalesRows;
-    sql += LedgerConditions(inner, values);
+    sql += w.sql;
+    values << w.values;
     sql += " group by g.ghs_sn) sa on sa.ghs_sn = s.ghs_sn where 1=1";
     if (!p.partySn.isEmpty()) {
         sql += " and s.ghs_sn = ?";

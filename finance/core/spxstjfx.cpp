@@ -5,7 +5,7 @@
 #include "statcommon.h"
 #include "transaction.h"
 
-using namespace statlists;
+using namespace stat;
 
 namespace spxstjfx {
 

@@ -2,7 +2,7 @@
 #include "dataaccess.h"
 #include "statcommon.h"
 
-using namespace statlists;
+using namespace stat;
 
 namespace ywyxstj {
 

@@ -16,15 +16,15 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh_Modi>();
     RegisterMenuWindow<TF_Yhzh_Qcjz>();
     InstallCashDocKinds();
+    RegisterMenuWindow<TF_Spxstj>();
+    RegisterMenuWindow<TF_Spxstj_Cx>();
+    RegisterMenuWindow<TF_Spxstj_Ghs>();
+    RegisterMenuWindow<TF_Spxstj_Kh>();
+    RegisterMenuWindow<TF_Spxsph>();
     RegisterMenuWindow<TF_Spcgtj>();
     RegisterMenuWindow<TF_Ywyxstj>();
     RegisterMenuWindow<TF_Ywycgtj>();
     RegisterMenuWindow<TF_Spxstj_Fx>();
     RegisterMenuWindow<TF_Rkrbyb>();
     RegisterMenuWindow<TF_Ckrbyb>();
-    RegisterMenuWindow<TF_Spxstj>();
-    RegisterMenuWindow<TF_Spxstj_Cx>();
-    RegisterMenuWindow<TF_Spxstj_Ghs>();
-    RegisterMenuWindow<TF_Spxstj_Kh>();
-    RegisterMenuWindow<TF_Spxsph>();
 }

@@ -47,8 +47,8 @@ TF_Rkrbyb::TF_Rkrbyb(Side side, QWidget* parent) : TStatWindow(parent), ui(new U
         ui->gridMonthly, rkrbyb::Monthly(side, none, {}, {}, {}).columns,
         [this](const SourceParams& p) {
             return rkrbyb::Monthly(m_side, p, filter(false),
-                                   statlists::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
-                                   statlists::MonthText(ui->spYear2->value(), ui->spMonth2->value()))
+                                   stat::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
+                                   stat::MonthText(ui->spYear2->value(), ui->spMonth2->value()))
                 .fetch(p);
         },
         ui->lblFooter2);

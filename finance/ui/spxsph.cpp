@@ -5,6 +5,7 @@
 #include "datemenu.h"
 #include "docfields.h"
 #include "gridkit.h"
+#include "listwait.h"
 #include "listwindow.h"
 #include "textutil.h"
 #include "ui_spxsph.h"
@@ -14,6 +15,13 @@
 using namespace spxsph;
 
 namespace {
+// A ranking read without freezing the window.
+SourceRows ranked(const DataSource& source, const SourceParams& p) {
+    QVariantList values;
+    const QString sql = RankStatement(source, p, values);
+    return ReadRowsKeepingWindowPainted(sql, values);
+}
+
 bool profitRight() {
     return ColumnRightGranted(ColumnRight::Profit);
 }
@@ -29,13 +37,13 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxsp
     ui->setupUi(this);
     addList(
         ui->gridRank1, RankGoods().columns,
-        [this](const SourceParams&) { return Rank(RankGoods(), pageParams(1)); }, ui->lblFooter1);
+        [this](const SourceParams&) { return ranked(RankGoods(), pageParams(1)); }, ui->lblFooter1);
     addList(
         ui->gridRank2, RankClassGoods().columns,
         [this](const SourceParams&) {
             SourceParams p = pageParams(2);
             p.classSn = GoodsClassTree::of(ui->treeClass)->currentSn();
-            return Rank(RankClassGoods(), p);
+            return ranked(RankClassGoods(), p);
         },
         ui->lblFooter2);
     const Buyers tabs[] = {Buyers::ByCustomerType, Buyers::ByRegion, Buyers::ByCustomer};
@@ -46,17 +54,22 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxsp
         addList(
             buyerGrids[t], RankBuyers(by, QString()).columns,
             [this, by](const SourceParams&) {
-                return Rank(RankBuyers(by, ReplaceSpecialChars(ui->tGoods3->text().trimmed())),
-                            pageParams(3));
+                return ranked(RankBuyers(by, ReplaceSpecialChars(ui->tGoods3->text().trimmed())),
+                              pageParams(3));
             },
             buyerFooters[t]);
     }
     addList(
         ui->gridRank4, RankGoodsCustomers().columns,
-        [this](const SourceParams&) { return Rank(RankGoodsCustomers(), pageParams(4)); }, ui->lblFooter4);
+        [this](const SourceParams&) { return ranked(RankGoodsCustomers(), pageParams(4)); }, ui->lblFooter4);
     addList(
         ui->gridSlow, SlowMoverColumns(),
-        [this](const SourceParams&) { return spxsph::SlowMovers(pageParams(5)); }, ui->lblFooter5);
+        [this](const SourceParams&) {
+            QVariantList values;
+            const QString sql = SlowMoversStatement(pageParams(5), values);
+            return ReadRowsKeepingWindowPainted(sql, values);
+        },
+        ui->lblFooter5);
 
     for (int i = 1; i <= 5; ++i) {
         auto* from = findChild<QDateEdit*>(QStringLiteral("date%1a").arg(i));
@@ -198,15 +211,12 @@ bool TF_Spxsph::functionKey(int key) {
         search();
         return true;
     }
-    return false;
-}
-
-void TF_Spxsph::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
+    // "确定(F5)" of the goods picker while it is shown.
+    if (key == Qt::Key_F5 && ui->pnlGoods->isVisible()) {
+        goodsPicked();
+        return true;
     }
-    TStatWindow::keyPressEvent(e);
+    return false;
 }
 
 void TF_Spxsph::search() {
@@ -302,7 +312,6 @@ void TF_Spxsph::printShown() {
         break;
     }
     header.prepend(QStringLiteral("统计日期：") + params.from + QStringLiteral("至") + params.to);
-    header << QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     printList(shownList(), title, header);
 }
 

@@ -29,7 +29,6 @@ public:
 protected:
     void FormActivate() override;
     bool functionKey(int key) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void applyColumnRights() override;
 
 private:

@@ -7,9 +7,11 @@
 #include "docreport.h"
 #include "gridkit.h"
 #include "gridmenu.h"
+#include "listwait.h"
 #include "listwindow.h"
 #include "menuregistry.h"
 #include "session.h"
+#include "spxstj_fx.h"
 #include "textutil.h"
 #include "ui_spxstj.h"
 #include "ui_spxstj_cx.h"
@@ -18,6 +20,7 @@
 #include "uikit.h"
 #include <QChartView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -55,38 +58,50 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxst
     bindWarehouse(ui->comCk1, [] { return SourceWarehouses(true); });
     addList(
         ui->gridLines, SalesLines().columns,
-        [this](const SourceParams&) { return SalesLines(m_filter).fetch(pageParams(1)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(SalesLines(m_filter), pageParams(1));
+        },
         ui->lblFooterLines);
     addList(
         ui->gridGoods, SalesGoods().columns,
-        [this](const SourceParams&) { return SalesGoods(m_filter).fetch(pageParams(1)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(SalesGoods(m_filter), pageParams(1));
+        },
         ui->lblFooterGoods);
     addList(
         ui->gridClasses, SalesClasses().columns,
-        [this](const SourceParams&) { return SalesClasses(m_filter).fetch(pageParams(1)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(SalesClasses(m_filter), pageParams(1));
+        },
         ui->lblFooterClasses);
     addList(
         ui->gridSuppliers, SupplierSalesColumns(),
-        [this](const SourceParams&) { return SupplierSales(pageParams(2), m_adv[0]); },
+        [this](const SourceParams&) {
+            QVariantList values;
+            const QString sql = SupplierSalesStatement(pageParams(2), m_adv[0], values);
+            return ReadRowsKeepingWindowPainted(sql, values);
+        },
         ui->lblFooterSuppliers);
     addList(
         ui->gridSupLines, spxstj::SupplierLines(QString()).columns,
         [this](const SourceParams&) {
             SourceParams p = pageParams(2);
             p.partySn.clear();
-            return spxstj::SupplierLines(m_supplierDetail).fetch(p);
+            return ReadRowsKeepingWindowPainted(spxstj::SupplierLines(m_supplierDetail), p);
         },
         ui->lblFooterSupLines);
     addList(
         ui->gridCustomers, CustomerSales().columns,
-        [this](const SourceParams&) { return CustomerSales(m_adv[1]).fetch(pageParams(3)); },
+        [this](const SourceParams&) {
+            return ReadRowsKeepingWindowPainted(CustomerSales(m_adv[1]), pageParams(3));
+        },
         ui->lblFooterCustomers);
     addList(
         ui->gridCusLines, spxstj::CustomerLines(QString()).columns,
         [this](const SourceParams&) {
             SourceParams p = pageParams(3);
             p.partySn.clear();
-            return spxstj::CustomerLines(m_customerDetail).fetch(p);
+            return ReadRowsKeepingWindowPainted(spxstj::CustomerLines(m_customerDetail), p);
         },
         ui->lblFooterCusLines);
     addList(
@@ -94,7 +109,7 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxst
         [this](const SourceParams&) {
             SourceParams p = pageParams(3);
             p.partySn.clear();
-            return spxstj::CustomerGoods(m_customerDetail).fetch(p);
+            return ReadRowsKeepingWindowPainted(spxstj::CustomerGoods(m_customerDetail), p);
         },
         ui->lblFooterCusGoods);
 
@@ -271,6 +286,14 @@ bool TF_Spxstj::functionKey(int key) {
         searchPage(page());
         return true;
     }
+    // "确定(F5)" of a party picker while it is shown.
+    if (key == Qt::Key_F5 && page() > 1) {
+        QWidget* panel = page() == 2 ? ui->pnlSupplier : ui->pnlCustomer;
+        if (panel->isVisible()) {
+            partyPicked(page());
+            return true;
+        }
+    }
     return false;
 }
 
@@ -416,12 +439,11 @@ void TF_Spxstj::openAnalysis() {
     if (i < 0 || list(i).rowCount() == 0) return;
     const QString goods = FocusedText(listGrid(i), list(i), "g_sn");
     if (goods.isEmpty() || goods == QLatin1String("00000000")) return;
-    // The analysis window takes the goods code and shows the name handed over with it.
+    // The analysis window takes the goods code and shows the goods name in its label.
     session().PickedKey = goods;
-    session().HandOverValue = FocusedText(listGrid(i), list(i), "g_name");
+    WindowRegistry::get<TF_Spxstj_Fx>().nameLabel()->setText(FocusedText(listGrid(i), list(i), "g_name"));
     OpenMenuWindow(QStringLiteral("TF_Spxstj_Fx"));
     session().PickedKey.clear();
-    session().HandOverValue.clear();
 }
 
 void TF_Spxstj::exportShown() {
@@ -441,7 +463,6 @@ void TF_Spxstj::printShown() {
     const SourceParams params = pageParams(p);
     QStringList header{QStringLiteral("统计日期：") + params.from + QStringLiteral("至") + params.to};
     if (p == 1) header << QStringLiteral("统计仓库：") + ui->comCk1->currentText().trimmed();
-    header << QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     printList(i, title, header);
 }
 

@@ -85,8 +85,8 @@ void TF_Spxstj_Fx::drawChart() {
     SourceRows rows;
     if (monthly()) {
         rows = spxstjfx::MonthlyQuantities(p, m_goods,
-                                           statlists::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
-                                           statlists::MonthText(ui->spYear2->value(), ui->spMonth2->value()))
+                                           stat::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
+                                           stat::MonthText(ui->spYear2->value(), ui->spMonth2->value()))
                    .fetch({});
         style.title = QStringLiteral("按月分析");
     } else {

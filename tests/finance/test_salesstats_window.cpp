@@ -5,16 +5,21 @@
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "programfolder.h"
 #include "report.h"
 #include "salesfixture.h"
 #include "session.h"
 #include "settingscache.h"
 #include "sheets.h"
+#include "ui/listwait.h"
 #include "ui/spxsph.h"
 #include "ui/spxstj.h"
+#include "ui/spxstj_fx.h"
 #include "uikit.h"
 #include "windowcatalog.h"
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -101,12 +106,6 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
     QTemporaryDir dir;
     SaveTo files;
     SetUiSeams({nullptr, nullptr, &files});
-    QString analysed, analysedName;
-    RegisterMenuWindow("TF_Spxstj_Fx", [&] {
-        analysed = session().PickedKey;
-        analysedName = session().HandOverValue;
-        return int(QDialog::Rejected);
-    });
     TF_MainForm form;
     bool ran = false;
     modal.expect("TF_Spxstj", [&](QDialog& d) -> int {
@@ -123,9 +122,12 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         EXPECT_TRUE(Drive::get<QPushButton>(&d, "btnPrint1")->isEnabled());
 
         // The analysis of the focused line's goods, handed over and cleared again.
+        modal.expect("TF_Spxstj_Fx", [&](QDialog& a) -> int {
+            EXPECT_EQ(session().PickedKey, "01010001");
+            EXPECT_EQ(static_cast<TF_Spxstj_Fx&>(a).nameLabel()->text(), QStringLiteral("手机A"));
+            return int(QDialog::Rejected);
+        });
         Drive::click(&d, "btnAnalysis1");
-        EXPECT_EQ(analysed, "01010001");
-        EXPECT_EQ(analysedName, QStringLiteral("手机A"));
         EXPECT_TRUE(session().PickedKey.isEmpty());
 
         // The printed list of the lines.
@@ -188,6 +190,16 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         Drive::click(&d, "btnAdv2");
         EXPECT_EQ(w.list(TF_Spxstj::Suppliers).rowCount(), 1);
         EXPECT_EQ(w.list(TF_Spxstj::Suppliers).text(0, "ghs_name"), QStringLiteral("华南供货"));
+        // The picker panel: the typed short code filters it, F5 takes its row.
+        Drive::get<QLineEdit>(&d, "tSupplier")->clear();
+        Drive::type(&d, "tSupplier", "hngh");
+        EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlSupplier")->isVisible());
+        EXPECT_EQ(Drive::get<QTableView>(&d, "gridSupplierPick")->model()->rowCount(), 1);
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlSupplier")->isVisible());
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tSupplier")->text(), QStringLiteral("华南供货"));
+        EXPECT_EQ(w.supplierShown(), "100002");
+        EXPECT_EQ(w.list(TF_Spxstj::SupplierLines).rowCount(), 5);
 
         // The customer page: its first customer's goods summary.
         Drive::get<QTabWidget>(&d, "pages")->setCurrentIndex(2);
@@ -196,6 +208,14 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         Drive::get<QRadioButton>(&d, "rbSummary")->setChecked(true);
         EXPECT_EQ(w.list(TF_Spxstj::CustomerGoods).rowCount(), 1);
         EXPECT_EQ(w.list(TF_Spxstj::CustomerGoods).text(0, "g_sn"), "02000002");
+
+        // Back on the first page, still filtered to returns: the document-discount goods is never
+        // analysed (no window opens).
+        RunSql("update jxc_goodslist set g_sn = '00000000' where gl_djh = 'XT2612080001'");
+        Drive::get<QTabWidget>(&d, "pages")->setCurrentIndex(0);
+        Drive::click(&d, "btnSearch1");
+        EXPECT_EQ(w.list(TF_Spxstj::Lines).text(0, "g_sn"), "00000000");
+        Drive::click(&d, "btnAnalysis1");
         return int(QDialog::Rejected);
     });
     form.MenuButtonClick("btn_Menu4_Btn8");
@@ -264,9 +284,87 @@ TEST_F(SalesStatsWindows, SalesRankingFromItsPanelButton) {
         EXPECT_TRUE(sheet.header.contains(QStringLiteral("周转比率")));
         EXPECT_EQ(sheet.rows.size(), 3);
         EXPECT_EQ(sheet.rows.value(0).value(0), "01010001");
+
+        // The goods picker: typed text filters it, F5 puts the goods' name in the field and searches.
+        Drive::type(&d, "tGoods5", "sja");
+        EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlGoods")->isVisible());
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tGoods5")->text(), QStringLiteral("手机A"));
+        EXPECT_EQ(w.list(TF_Spxsph::SlowMovers).rowCount(), 1);
+        // F2 searches the page shown again.
+        RunSql("delete from jxc_goodslist where g_sn = '01010001' and gl_flag = 'cj'");
+        Drive::key(&d, Qt::Key_F2);
+        EXPECT_EQ(w.list(TF_Spxsph::SlowMovers).rowCount(), 0);
         return int(QDialog::Rejected);
     });
     form.MenuButtonClick("btn_Menu4_Btn9");
     EXPECT_TRUE(ran);
     modal.verify();
+}
+
+// What the windows show of a long period is read on a connection of its own, and reads the same rows
+// and fields as the main connection.
+TEST_F(SalesStatsWindows, ListsAreReadOnAConnectionOfTheirOwn) {
+    QVariantList values;
+    const QString sql = spxstj::SupplierSalesStatement(december(), {}, values);
+    const std::optional<QList<QVariantList>> own = SelectRowsOnOwnConnection(sql, values);
+    ASSERT_TRUE(own.has_value());
+    const SourceRows main = spxstj::SupplierSales(december());
+    EXPECT_EQ(own->size(), main.rows.size());
+    const SourceRows shown = ReadRowsKeepingWindowPainted(sql, values);
+    EXPECT_EQ(shown.fields, main.fields);
+    const QStringList fields{"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "wcl", "mll"};
+    EXPECT_EQ(table(shown, fields), table(main, fields));
+    EXPECT_EQ(table(shown, {"ghs_sn", "wcl"}),
+              (QList<QStringList>{{"100001", "37.78"}, {"100002", "40"}, {"100003", "0"}}));
+}
+
+// "查看单据" previews the sale or return of the focused line with its own template and opens nothing
+// for a purchase; "打印" previews the list shown with its title and period, and nothing for the chart.
+TEST_F(SalesStatsWindows, DocumentViewAndListPrintGoToThePreview) {
+    loginClerk(true, true);
+    RecordingReportPrinting printing;
+    SetReportPrinting(&printing);
+    QDir().mkpath(ProgramPath("report"));
+    QFile::copy(QStringLiteral(VD_REPORT_SOURCE_DIR "/xsth.vrt"), ProgramPath("report/xsth.vrt"));
+    bool ran = false;
+    modal.expect("TF_Spxstj", [&](QDialog& d) -> int {
+        ran = true;
+        auto& w = static_cast<TF_Spxstj&>(d);
+        EXPECT_EQ(w.list(TF_Spxstj::Lines).text(0, "gl_djh"), "XT2612080001");
+        Drive::click(&d, "btnView1");
+        EXPECT_EQ(printing.jobs.size(), 1);
+        if (!printing.jobs.isEmpty()) {
+            EXPECT_TRUE(printing.jobs[0].preview);
+            EXPECT_TRUE(printing.jobs[0].templateFile.contains("xsth"))
+                << printing.jobs[0].templateFile.toStdString();
+        }
+        Drive::click(&d, "btnPrint1");
+        EXPECT_EQ(printing.jobs.size(), 2);
+        if (printing.jobs.size() == 2) {
+            const QString text = printing.jobs[1].document.plainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("销售统计报表"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("统计日期：2026-12-01至2026-12-16")));
+            EXPECT_TRUE(text.contains(QStringLiteral("统计仓库：所有仓库")));
+            EXPECT_EQ(text.count(QStringLiteral("打印日期：")), 1);
+        }
+        // The chart tab prints nothing.
+        Drive::get<QTabWidget>(&d, "tabs1")->setCurrentIndex(3);
+        Drive::click(&d, "btnPrint1");
+        EXPECT_EQ(printing.jobs.size(), 2);
+
+        // A purchase row of the supplier's movements has no document view.
+        Drive::get<QTabWidget>(&d, "pages")->setCurrentIndex(1);
+        ListModel& moves = w.list(TF_Spxstj::SupplierLines);
+        const int purchase = moves.find("gl_djh", "CJ2612010003");
+        EXPECT_GE(purchase, 0);
+        auto* grid = Drive::get<QTableView>(&d, "gridSupLines");
+        grid->setCurrentIndex(moves.index(purchase, 1));
+        Drive::click(&d, "btnView2");
+        EXPECT_EQ(printing.jobs.size(), 2);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(OpenMenuWindow("TF_Spxstj"));
+    EXPECT_TRUE(ran);
+    SetReportPrinting(nullptr);
 }
