@@ -1,13 +1,23 @@
 // A report source over the five-year shop's ledger (1,000,000 rows), grouped by goods, for one month
 // and for "所有时间": what a statistics window does (the rows of its first page with the row count and
 // the footer sums, summed by the database in the same statement) against the same grouped statement run raw on the
-// connection and read to its end, as windows reading a cursor did. Paired per round.
+// connection and read to its end, as windows reading a cursor did. Paired per round. Then the heaviest
+// list of each statistics window (the goods sales statistics' supplier page with its two grouped reads,
+// its goods summary, the ranking's slow movers; the purchase statistics' goods summary, the salesman
+// performance with its grouped joins, the salesman purchase documents, the daily outbound report)
+// read through its source against its statement run raw.
 // Usage: source_bench --data=<folder> [--rounds=N]; the shop is <data>/big.pristine.mdb, generated
 // here when postings_bench has not made it.
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "datasource.h"
 #include "clock.h"
+#include "core/rkrbyb.h"
+#include "core/spcgtj.h"
+#include "core/spxsph.h"
+#include "core/spxstj.h"
+#include "core/ywycgtj.h"
+#include "core/ywyxstj.h"
 #include "programfolder.h"
 #include "rights.h"
 #include "session.h"
@@ -20,9 +30,11 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -71,6 +83,43 @@ struct Paired {
                     ratio.empty() ? 0 : ratio.back(), med <= 1.5 ? "met" : "NOT MET");
     }
 };
+
+// Rows through a statistics list against its statement read raw, paired per round.
+void benchList(const char* caption, int rounds, const std::function<SourceRows()>& product,
+               const QString& sql, const QVariantList& values) {
+    Paired fig;
+    int rows = 0, rawRows = 0;
+    for (int r = 0; r <= rounds; ++r) {
+        double productMs = 0, rawMs = 0;
+        for (int leg = 0; leg < 2; ++leg) {
+            const bool productLeg = (leg == 0) == (r % 2 == 0);
+            QElapsedTimer t;
+            t.start();
+            if (productLeg) {
+                rows = int(product().rows.size());
+                productMs = msSince(t);
+            } else {
+                QSqlQuery q = SelectSql(sql, values);
+                const int columns = q.record().count();
+                rawRows = 0;
+                while (q.next()) {
+                    for (int c = 0; c < columns; ++c)
+                        (void)q.value(c);
+                    ++rawRows;
+                }
+                rawMs = msSince(t);
+            }
+        }
+        if (r == 0) {
+            std::printf("  %-26s cold: list %.1f ms, raw %.1f ms\n", caption, productMs, rawMs);
+            continue;
+        }
+        fig.product.push_back(productMs);
+        fig.raw.push_back(rawMs);
+    }
+    std::printf("  %-26s %d rows (raw %d)\n", caption, rows, rawRows);
+    fig.print(caption);
+}
 
 } // namespace
 
@@ -166,6 +215,58 @@ int main(int argc, char** argv) {
         std::printf("  %-26s %d goods (page of %d read), raw read %d rows\n", period.caption, count, pageRows,
                     rawRows);
         fig.print(period.caption);
+    }
+    std::printf("heaviest lists of the sales statistics and the ranking, load %.2f\n", loadAverage());
+    for (const Period& period : periods) {
+        SourceParams p = SourceParams::ofSession();
+        p.from = period.from;
+        p.to = period.to;
+        const QString name = QString::fromUtf8(period.caption);
+        {
+            QVariantList values;
+            const QString sql = spxstj::SupplierSalesStatement(p, {}, values);
+            benchList(
+                qPrintable(QStringLiteral("suppliers, ") + name), rounds,
+                [&p] { return spxstj::SupplierSales(p); }, sql, values);
+        }
+        {
+            const DataSource goods = spxstj::SalesGoods();
+            QVariantList values;
+            const QString sql = goods.statement(p, values);
+            benchList(
+                qPrintable(QStringLiteral("sales per goods, ") + name), rounds,
+                [&p, &goods] { return goods.fetch(p); }, sql, values);
+        }
+        {
+            QVariantList values;
+            const QString sql = spxsph::SlowMoversStatement(p, values);
+            benchList(
+                qPrintable(QStringLiteral("slow movers, ") + name), rounds,
+                [&p] { return spxsph::SlowMovers(p); }, sql, values);
+        }
+    }
+    // The purchase, salesman and in/out statistics: each window's heaviest list through its source
+    // against the same statement run raw.
+    std::printf("heaviest lists of the purchase, salesman and in/out statistics, load %.2f\n", loadAverage());
+    for (const Period& period : periods) {
+        SourceParams p = SourceParams::ofSession();
+        p.from = period.from;
+        p.to = period.to;
+        const QString name = QString::fromUtf8(period.caption);
+        const struct {
+            const char* caption;
+            DataSource source;
+        } lists[] = {{"purchases per goods, ", spcgtj::Goods(p)},
+                     {"salesman performance, ", ywyxstj::Performance(p, QString())},
+                     {"salesman purchases, ", ywycgtj::Docs(p, {})},
+                     {"daily outbound, ", rkrbyb::Daily(rkrbyb::Side::Out, p, {})}};
+        for (const auto& l : lists) {
+            QVariantList values;
+            const QString sql = l.source.statement(p, values);
+            benchList(
+                qPrintable(QString::fromUtf8(l.caption) + name), rounds, [&p, &l] { return l.source.fetch(p); }, sql,
+                values);
+        }
     }
     std::printf("load average after: %.2f\n", loadAverage());
     return 0;

@@ -5,8 +5,15 @@
 #include "fylx.h"
 #include "gdzc.h"
 #include "menuregistry.h"
+#include "rkrbyb.h"
+#include "spcgtj.h"
+#include "spxsph.h"
+#include "spxstj.h"
+#include "spxstj_fx.h"
 #include "xjyh.h"
 #include "yhzh.h"
+#include "ywycgtj.h"
+#include "ywyxstj.h"
 
 void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh>();
@@ -28,4 +35,15 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Gdzc_Qc>();
     RegisterMenuWindow<TF_Gdzc_Zj>();
     RegisterMenuWindow<TF_Gdzc_Js>();
+    RegisterMenuWindow<TF_Spxstj>();
+    RegisterMenuWindow<TF_Spxstj_Cx>();
+    RegisterMenuWindow<TF_Spxstj_Ghs>();
+    RegisterMenuWindow<TF_Spxstj_Kh>();
+    RegisterMenuWindow<TF_Spxsph>();
+    RegisterMenuWindow<TF_Spcgtj>();
+    RegisterMenuWindow<TF_Ywyxstj>();
+    RegisterMenuWindow<TF_Ywycgtj>();
+    RegisterMenuWindow<TF_Spxstj_Fx>();
+    RegisterMenuWindow<TF_Rkrbyb>();
+    RegisterMenuWindow<TF_Ckrbyb>();
 }
