@@ -3,15 +3,21 @@
 // the footer sums, summed by the database in the same statement) against the same grouped statement run raw on the
 // connection and read to its end, as windows reading a cursor did. Paired per round. Then the heaviest
 // list of each statistics window (the goods sales statistics' supplier page with its two grouped reads,
-// its goods summary, the ranking's slow movers) read through its source against its statement run raw.
+// its goods summary, the ranking's slow movers; the purchase statistics' goods summary, the salesman
+// performance with its grouped joins, the salesman purchase documents, the daily outbound report)
+// read through its source against its statement run raw.
 // Usage: source_bench --data=<folder> [--rounds=N]; the shop is <data>/big.pristine.mdb, generated
 // here when postings_bench has not made it.
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "datasource.h"
 #include "clock.h"
+#include "core/rkrbyb.h"
+#include "core/spcgtj.h"
 #include "core/spxsph.h"
 #include "core/spxstj.h"
+#include "core/ywycgtj.h"
+#include "core/ywyxstj.h"
 #include "programfolder.h"
 #include "rights.h"
 #include "session.h"
@@ -237,6 +243,29 @@ int main(int argc, char** argv) {
             benchList(
                 qPrintable(QStringLiteral("slow movers, ") + name), rounds,
                 [&p] { return spxsph::SlowMovers(p); }, sql, values);
+        }
+    }
+    // The purchase, salesman and in/out statistics: each window's heaviest list through its source
+    // against the same statement run raw.
+    std::printf("heaviest lists of the purchase, salesman and in/out statistics, load %.2f\n", loadAverage());
+    for (const Period& period : periods) {
+        SourceParams p = SourceParams::ofSession();
+        p.from = period.from;
+        p.to = period.to;
+        const QString name = QString::fromUtf8(period.caption);
+        const struct {
+            const char* caption;
+            DataSource source;
+        } lists[] = {{"purchases per goods, ", spcgtj::Goods(p)},
+                     {"salesman performance, ", ywyxstj::Performance(p, QString())},
+                     {"salesman purchases, ", ywycgtj::Docs(p, {})},
+                     {"daily outbound, ", rkrbyb::Daily(rkrbyb::Side::Out, p, {})}};
+        for (const auto& l : lists) {
+            QVariantList values;
+            const QString sql = l.source.statement(p, values);
+            benchList(
+                qPrintable(QString::fromUtf8(l.caption) + name), rounds, [&p, &l] { return l.source.fetch(p); }, sql,
+                values);
         }
     }
     std::printf("load average after: %.2f\n", loadAverage());

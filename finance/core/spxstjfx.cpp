@@ -52,8 +52,10 @@ const QString kOwn = QStringLiteral("a_name = ?");
 
 void BuildAnalysis(const QString& goodsSn, const QDate& today, const SourceParams& p) {
     const QString op = session().CurOperName;
-    const QString classSn = GetSqlValue(QStringLiteral("select gc_sn from jxc_goods where g_sn = ?"), {goodsSn});
-    const QString periods[3] = {today.toString(QStringLiteral("yyyy")), today.toString(QStringLiteral("yyyy-MM")),
+    const QString classSn =
+        GetSqlValue(QStringLiteral("select gc_sn from jxc_goods where g_sn = ?"), {goodsSn});
+    const QString periods[3] = {today.toString(QStringLiteral("yyyy")),
+                                today.toString(QStringLiteral("yyyy-MM")),
                                 today.toString(QStringLiteral("yyyy-MM-dd"))};
     Figures f[3];
     for (int i = 0; i < 3; ++i)
@@ -62,26 +64,30 @@ void BuildAnalysis(const QString& goodsSn, const QDate& today, const SourceParam
     static const Item items[6] = {{1, "全部数量"}, {2, "全部金额"}, {3, "本类数量"},
                                   {4, "本类金额"}, {5, "销售数量"}, {6, "销售金额(元)"}};
     // The cost price of the goods' first stock row, 0 without one.
-    const QVariant cost = Decimal::fromString(GetSqlValue(
-        QStringLiteral("select coalesce(kc_cbj, 0) from jxc_kcsp where g_sn = ? order by id limit 1"), {goodsSn}))
-                              .toVariant();
+    const QVariant cost =
+        Decimal::fromString(
+            GetSqlValue(
+                QStringLiteral("select coalesce(kc_cbj, 0) from jxc_kcsp where g_sn = ? order by id limit 1"),
+                {goodsSn}))
+            .toVariant();
     Transaction tx;
     ClearTempLines();
     for (int i = 0; i < 6; ++i)
         RunSql(QStringLiteral("insert into jxc_tempspxf (a_name, ts_dzl, ts_note, ts_dj, ts_sl, ts_zje) "
                               "values (?, ?, ?, ?, ?, ?)"),
-               {op, items[i].no, QString::fromUtf8(items[i].caption), f[0].v[i].toVariant(), f[1].v[i].toVariant(),
-                f[2].v[i].toVariant()});
+               {op, items[i].no, QString::fromUtf8(items[i].caption), f[0].v[i].toVariant(),
+                f[1].v[i].toVariant(), f[2].v[i].toVariant()});
     // The derived items from the operator's rows, one column (year, month, day) at a time.
     const auto ratio = [&](int no, const char* caption, int num, int den) {
         QString cols;
         for (const char* c : {"ts_dj", "ts_sl", "ts_zje"})
             cols += QStringLiteral(", ") + MarginSql(QStringLiteral("n.") + c, QStringLiteral("d.") + c);
-        RunSql("insert into jxc_tempspxf (a_name, ts_dzl, ts_note, ts_dj, ts_sl, ts_zje) select n.a_name, ?, ?" +
-                   cols +
-                   " from jxc_tempspxf n join jxc_tempspxf d on d.a_name = n.a_name and d.ts_dzl = ? "
-                   "where n.a_name = ? and n.ts_dzl = ?",
-               {no, QString::fromUtf8(caption), den, op, num});
+        RunSql(
+            "insert into jxc_tempspxf (a_name, ts_dzl, ts_note, ts_dj, ts_sl, ts_zje) select n.a_name, ?, ?" +
+                cols +
+                " from jxc_tempspxf n join jxc_tempspxf d on d.a_name = n.a_name and d.ts_dzl = ? "
+                "where n.a_name = ? and n.ts_dzl = ?",
+            {no, QString::fromUtf8(caption), den, op, num});
     };
     ratio(7, "销售量占全部商品的百分比(%)", 5, 1);
     ratio(8, "销售额占全部商品的百分比(%)", 6, 2);
@@ -106,7 +112,8 @@ QString GoodsName(const QString& goodsSn) {
 
 DataSource AnalysisRows(const QString& operatorName) {
     return Source(QStringLiteral("spxstjfx.rows"),
-                  "select ts_dzl, ts_note, ts_dj, ts_sl, ts_zje from jxc_tempspxf where " + kOwn + " and ts_dzl > 4",
+                  "select ts_dzl, ts_note, ts_dj, ts_sl, ts_zje from jxc_tempspxf where " + kOwn +
+                      " and ts_dzl > 4",
                   {operatorName},
                   {SourceColumn("ts_dzl", "序号").hidden(), SourceColumn("ts_note", "分析项目", 220),
                    SourceColumn("ts_dj", "全年合计", 100).format(kMoney),
@@ -125,8 +132,9 @@ DataSource quantities(const QString& name, const QString& bucket, Where w, const
     w.add(QStringLiteral("l.g_sn = ?"), {goodsSn});
     RestrictWarehouses(w, QStringLiteral("l.ck_sn"), p);
     return Source(name,
-                  "select " + bucket + " as rq, sum(l.gl_sl) as sl from jxc_goodslist l "
-                                       "join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_flag in ('xs', 'xt')" +
+                  "select " + bucket +
+                      " as rq, sum(l.gl_sl) as sl from jxc_goodslist l "
+                      "join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_flag in ('xs', 'xt')" +
                       w.sql + " group by " + bucket,
                   w.values, {SourceColumn("rq", "日期", 90), SourceColumn("sl", "数量", 70).format(kQty)},
                   QStringLiteral("rq"));
@@ -136,7 +144,8 @@ DataSource quantities(const QString& name, const QString& bucket, Where w, const
 DataSource DailyQuantities(const SourceParams& p, const QString& goodsSn) {
     Where w;
     Period(w, QStringLiteral("l.gl_kdrq"), p.from, p.to);
-    return quantities(QStringLiteral("spxstjfx.daily"), QStringLiteral("substr(l.gl_kdrq, 1, 10)"), w, goodsSn, p);
+    return quantities(QStringLiteral("spxstjfx.daily"), QStringLiteral("substr(l.gl_kdrq, 1, 10)"), w,
+                      goodsSn, p);
 }
 
 DataSource MonthlyQuantities(const SourceParams& p, const QString& goodsSn, const QString& fromMonth,
@@ -144,7 +153,8 @@ DataSource MonthlyQuantities(const SourceParams& p, const QString& goodsSn, cons
     Where w;
     w.add(QStringLiteral("substr(l.gl_kdrq, 1, 7) >= ?"), {fromMonth});
     w.add(QStringLiteral("substr(l.gl_kdrq, 1, 7) <= ?"), {toMonth});
-    return quantities(QStringLiteral("spxstjfx.monthly"), QStringLiteral("substr(l.gl_kdrq, 1, 7)"), w, goodsSn, p);
+    return quantities(QStringLiteral("spxstjfx.monthly"), QStringLiteral("substr(l.gl_kdrq, 1, 7)"), w,
+                      goodsSn, p);
 }
 
 } // namespace spxstjfx

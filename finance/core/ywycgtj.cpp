@@ -61,11 +61,11 @@ DataSource Docs(const SourceParams& p, const Filter& f) {
     }
     const QString sql = "select * from (" + parts.join(QStringLiteral(" union all ")) + ") d where 1=1";
     return Source(QStringLiteral("ywycgtj.docs"), sql, values,
-                  {SourceColumn("kdrq", "开单日期", 90).footerText("记录数："), SourceColumn("u_name", "业务员", 70).count(),
-                   SourceColumn("ywlx", "业务类型", 70), SourceColumn("djh", "单据号", 110),
-                   money("yfje", "应付金额"), money("sfje", "实付金额"), SourceColumn("ck_name", "仓库名称", 80),
-                   SourceColumn("ghs_name", "供货商", 120), SourceColumn("a_name", "操作员", 70),
-                   SourceColumn("note", "备注", 120)},
+                  {SourceColumn("kdrq", "开单日期", 90).footerText("记录数："),
+                   SourceColumn("u_name", "业务员", 70).count(), SourceColumn("ywlx", "业务类型", 70),
+                   SourceColumn("djh", "单据号", 110), money("yfje", "应付金额"), money("sfje", "实付金额"),
+                   SourceColumn("ck_name", "仓库名称", 80), SourceColumn("ghs_name", "供货商", 120),
+                   SourceColumn("a_name", "操作员", 70), SourceColumn("note", "备注", 120)},
                   QStringLiteral("kdrq desc, djh"));
 }
 
@@ -79,16 +79,18 @@ Where movesWhere(const SourceParams& p, const Filter& f) {
     common(w, QStringLiteral("l.u_name"), QStringLiteral("l.ghs_sn"), QStringLiteral("l.ck_sn"), p, f);
     return w;
 }
-const QString kMovesFrom = QStringLiteral("from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn "
-                                          "join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_flag in ('cj', 'ct')");
+const QString kMovesFrom =
+    QStringLiteral("from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn "
+                   "join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_flag in ('cj', 'ct')");
 } // namespace
 
 DataSource Moves(const SourceParams& p, const Filter& f) {
     const Where w = movesWhere(p, f);
-    const QString sql = "select l.id, l.gl_djh, l.gl_kdrq, l.ghs_name, l.g_sn, l.g_name, c.ck_name, l.dw_name, "
-                        "l.gl_dj, l.gl_sl, l.gl_je, l.gl_tax, l.gl_taxdj, l.gl_taxje, l.gl_zje, l.gg_name, "
-                        "l.color_name, l.u_name " +
-                        kMovesFrom + w.sql;
+    const QString sql =
+        "select l.id, l.gl_djh, l.gl_kdrq, l.ghs_name, l.g_sn, l.g_name, c.ck_name, l.dw_name, "
+        "l.gl_dj, l.gl_sl, l.gl_je, l.gl_tax, l.gl_taxdj, l.gl_taxje, l.gl_zje, l.gg_name, "
+        "l.color_name, l.u_name " +
+        kMovesFrom + w.sql;
     return Source(QStringLiteral("ywycgtj.moves"), sql, w.values,
                   {SourceColumn("id", "id").hidden(), SourceColumn("gl_djh", "单号", 110).count("记录数:"),
                    SourceColumn("gl_kdrq", "开单日期", 90), SourceColumn("ghs_name", "供货商名称", 120),
@@ -100,15 +102,16 @@ DataSource Moves(const SourceParams& p, const Filter& f) {
                    taxed("gl_taxje", "税额", kMoney, true), money("gl_zje", "总金额", ColumnRight::Cost),
                    SourceColumn("gg_name", "规格型号", 90), SourceColumn("color_name", "颜色", 60),
                    SourceColumn("u_name", "经办人", 70)},
-                  QStringLiteral("l.gl_kdrq, l.id"));
+                  QStringLiteral("l.gl_kdrq, l.gl_djh, l.id"));
 }
 
 DataSource Goods(const SourceParams& p, const Filter& f) {
     const Where w = movesWhere(p, f);
-    const QString sql = "select l.g_sn, max(l.g_name) as g_name, max(l.dw_name) as dw_name, max(l.gg_name) as "
-                        "gg_name, max(l.color_name) as color_name, sum(l.gl_sl) as sl, sum(l.gl_je) as je, "
-                        "sum(l.gl_taxje) as taxje, sum(l.gl_zje) as zje, max(l.ghs_name) as ghs_name " +
-                        kMovesFrom + w.sql + " group by l.g_sn";
+    const QString sql =
+        "select l.g_sn, max(l.g_name) as g_name, max(l.dw_name) as dw_name, max(l.gg_name) as "
+        "gg_name, max(l.color_name) as color_name, sum(l.gl_sl) as sl, sum(l.gl_je) as je, "
+        "sum(l.gl_taxje) as taxje, sum(l.gl_zje) as zje, max(l.ghs_name) as ghs_name " +
+        kMovesFrom + w.sql + " group by l.g_sn";
     return Source(QStringLiteral("ywycgtj.goods"), sql, w.values,
                   {SourceColumn("g_sn", "商品编号", 80).footerText("品种合计："),
                    SourceColumn("g_name", "商品名称", 140).count(), SourceColumn("dw_name", "单位", 50),
@@ -126,10 +129,11 @@ DataSource DocLines(const QString& docNo) {
     QString sql;
     QVariantList values;
     if (receipt || prefix == QLatin1String("CT")) {
-        sql = QStringLiteral("select d.id, d.g_sn, g.g_name, g.dw_name, d.%1_dj as dj, d.%1_sl as sl, d.%1_je as je, "
-                             "d.%1_tax as tax, d.%1_taxdj as taxdj, d.%1_taxje as taxje, d.%1_zje as zje, "
-                             "g.gg_name, g.color_name, d.g_xlh from %2 d join jxc_goods g on g.g_sn = d.g_sn "
-                             "where d.%3 = ?")
+        sql = QStringLiteral(
+                  "select d.id, d.g_sn, g.g_name, g.dw_name, d.%1_dj as dj, d.%1_sl as sl, d.%1_je as je, "
+                  "d.%1_tax as tax, d.%1_taxdj as taxdj, d.%1_taxje as taxje, d.%1_zje as zje, "
+                  "g.gg_name, g.color_name, d.g_xlh from %2 d join jxc_goods g on g.g_sn = d.g_sn "
+                  "where d.%3 = ?")
                   .arg(t, receipt ? QStringLiteral("jxc_jhsp") : QStringLiteral("jxc_thsp"),
                        receipt ? QStringLiteral("j_sn") : QStringLiteral("gl_djh"));
         values << docNo;

@@ -6,11 +6,11 @@
 namespace ywycgtj {
 
 struct Filter {
-    QString salesman;    // the top list's name; empty for "所有业务员"
+    QString salesman;     // the top list's name; empty for "所有业务员"
     QString findSalesman; // the find dialog's
-    QString supplierSn;  // picked in the find dialog
-    QString kind;        // "进货单", "退货单"; anything else adds nothing
-    QString warehouseSn; // empty or "-1": every warehouse
+    QString supplierSn;   // picked in the find dialog
+    QString kind;         // "进货单", "退货单"; anything else adds nothing
+    QString warehouseSn;  // empty or "-1": every warehouse
 };
 
 // p: the period and the operator for the warehouse restriction.

@@ -15,8 +15,9 @@ SourceColumn amount(const char* field, const char* caption, ColumnRight right) {
 }
 
 // The ledger rows of sales and customer returns of existing goods and warehouses.
-const QString kLedger = QStringLiteral("from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn "
-                                       "join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_flag in ('xs', 'xt')");
+const QString kLedger =
+    QStringLiteral("from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn "
+                   "join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_flag in ('xs', 'xt')");
 
 Where ledgerWhere(const SourceParams& p, const QString& salesman) {
     Where w;
@@ -28,21 +29,27 @@ Where ledgerWhere(const SourceParams& p, const QString& salesman) {
 
 // The line columns shared by the ledger-row lists.
 QList<SourceColumn> lineFigures() {
-    return {SourceColumn("dw_name", "单位", 50),
-            amount("gl_cbj", "成本价", ColumnRight::Cost),
-            amount("gl_dj", "单价", ColumnRight::Sales),
-            SourceColumn("gl_sl", "数量", 70).format(kQty).sum(),
-            money("gl_zcb", "总成本", ColumnRight::Cost),
-            money("gl_je", "金额", ColumnRight::Sales).when([] { return ColumnRightGranted(ColumnRight::Tax); }),
-            SourceColumn("gl_tax", "税率", 70, ColumnRight::Sales).format(kRate).when([] {
-                return ColumnRightGranted(ColumnRight::Tax);
-            }),
-            amount("gl_taxdj", "含税单价", ColumnRight::Sales).when([] { return ColumnRightGranted(ColumnRight::Tax); }),
-            money("gl_taxje", "税额", ColumnRight::Sales).when([] { return ColumnRightGranted(ColumnRight::Tax); }),
-            money("gl_zje", "总金额", ColumnRight::Sales)};
+    return {
+        SourceColumn("dw_name", "单位", 50),
+        amount("gl_cbj", "成本价", ColumnRight::Cost),
+        amount("gl_dj", "单价", ColumnRight::Sales),
+        SourceColumn("gl_sl", "数量", 70).format(kQty).sum(),
+        money("gl_zcb", "总成本", ColumnRight::Cost),
+        money("gl_je", "金额", ColumnRight::Sales).when([] { return ColumnRightGranted(ColumnRight::Tax); }),
+        SourceColumn("gl_tax", "税率", 70, ColumnRight::Sales).format(kRate).when([] {
+            return ColumnRightGranted(ColumnRight::Tax);
+        }),
+        amount("gl_taxdj", "含税单价", ColumnRight::Sales).when([] {
+            return ColumnRightGranted(ColumnRight::Tax);
+        }),
+        money("gl_taxje", "税额", ColumnRight::Sales).when([] {
+            return ColumnRightGranted(ColumnRight::Tax);
+        }),
+        money("gl_zje", "总金额", ColumnRight::Sales)};
 }
-const QString kLineFields = QStringLiteral("l.dw_name, l.gl_cbj, l.gl_dj, l.gl_sl, l.gl_zcb, l.gl_je, l.gl_tax, "
-                                           "l.gl_taxdj, l.gl_taxje, l.gl_zje");
+const QString kLineFields =
+    QStringLiteral("l.dw_name, l.gl_cbj, l.gl_dj, l.gl_sl, l.gl_zcb, l.gl_je, l.gl_tax, "
+                   "l.gl_taxdj, l.gl_taxje, l.gl_zje");
 } // namespace
 
 DataSource Docs(const SourceParams& p, const Filter& f) {
@@ -67,7 +74,8 @@ DataSource Docs(const SourceParams& p, const Filter& f) {
                          .arg(c, MarginSql("sum(l.gl_lr)", "max(h." + c + "_yfje)"),
                               sales ? QStringLiteral("销售付款") : QStringLiteral("退货支出")) +
                      kLedger.section(QStringLiteral(" where "), 0, 0) + " join " + h +
-                     " h on h.gl_djh = l.gl_djh where l.gl_flag in ('xs', 'xt')" + w.sql + " group by l.gl_djh";
+                     " h on h.gl_djh = l.gl_djh where l.gl_flag in ('xs', 'xt')" + w.sql +
+                     " group by l.gl_djh";
         values << w.values;
     }
     const QString sql = "select * from (" + parts.join(QStringLiteral(" union all ")) + ") d where 1=1";
@@ -86,21 +94,25 @@ DataSource DocLines(const SourceParams& p, const QString& docNo) {
     Where w;
     w.add(QStringLiteral("l.gl_djh = ?"), {docNo});
     RestrictWarehouses(w, QStringLiteral("l.ck_sn"), p);
-    QList<SourceColumn> cols{SourceColumn("id", "id").hidden(), SourceColumn("g_sn", "商品编号", 80).count("记录数："),
+    QList<SourceColumn> cols{SourceColumn("id", "id").hidden(),
+                             SourceColumn("g_sn", "商品编号", 80).count("记录数："),
                              SourceColumn("g_name", "商品名称", 140)};
-    cols << lineFigures() << SourceColumn("gg_name", "规格型号", 90) << SourceColumn("color_name", "颜色", 60);
+    cols << lineFigures() << SourceColumn("gg_name", "规格型号", 90)
+         << SourceColumn("color_name", "颜色", 60);
     return Source(QStringLiteral("ywyxstj.doclines"),
-                  "select l.id, l.g_sn, l.g_name, " + kLineFields + ", l.gg_name, l.color_name " + kLedger + w.sql,
+                  "select l.id, l.g_sn, l.g_name, " + kLineFields + ", l.gg_name, l.color_name " + kLedger +
+                      w.sql,
                   w.values, cols, QStringLiteral("l.id"));
 }
 
 DataSource Goods(const SourceParams& p, const QString& salesman) {
     const Where w = ledgerWhere(p, salesman);
-    const QString sql = "select l.g_sn, max(l.g_name) as g_name, max(l.dw_name) as dw_name, sum(l.gl_sl) as sl, "
-                        "sum(l.gl_je) as je, sum(l.gl_taxje) as taxje, sum(l.gl_zje) as zje, sum(l.gl_lr) as lr, "
-                        "max(g.g_kc) as g_kc, max(l.gg_name) as gg_name, max(l.color_name) as color_name, "
-                        "max(g.g_bz) as g_bz " +
-                        kLedger + w.sql + " group by l.g_sn";
+    const QString sql =
+        "select l.g_sn, max(l.g_name) as g_name, max(l.dw_name) as dw_name, sum(l.gl_sl) as sl, "
+        "sum(l.gl_je) as je, sum(l.gl_taxje) as taxje, sum(l.gl_zje) as zje, sum(l.gl_lr) as lr, "
+        "max(g.g_kc) as g_kc, max(l.gg_name) as gg_name, max(l.color_name) as color_name, "
+        "max(g.g_bz) as g_bz " +
+        kLedger + w.sql + " group by l.g_sn";
     return Source(
         QStringLiteral("ywyxstj.goods"), sql, w.values,
         {SourceColumn("g_sn", "商品编号", 80).count("记录数："), SourceColumn("g_name", "商品名称", 140),
@@ -116,10 +128,12 @@ DataSource Goods(const SourceParams& p, const QString& salesman) {
 DataSource GoodsLines(const SourceParams& p, const QString& salesman, const QString& goodsSn) {
     Where w = ledgerWhere(p, salesman);
     w.add(QStringLiteral("l.g_sn = ?"), {goodsSn});
-    QList<SourceColumn> cols{SourceColumn("id", "id").hidden(), SourceColumn("gl_djh", "单据号", 110).count("记录数："),
+    QList<SourceColumn> cols{SourceColumn("id", "id").hidden(),
+                             SourceColumn("gl_djh", "单据号", 110).count("记录数："),
                              SourceColumn("gl_kdrq", "开单日期", 90)};
-    cols << lineFigures() << money("gl_lr", "利润", ColumnRight::Profit) << SourceColumn("gg_name", "规格型号", 90)
-         << SourceColumn("color_name", "颜色", 60) << SourceColumn("ghs_name", "客户名称", 120);
+    cols << lineFigures() << money("gl_lr", "利润", ColumnRight::Profit)
+         << SourceColumn("gg_name", "规格型号", 90) << SourceColumn("color_name", "颜色", 60)
+         << SourceColumn("ghs_name", "客户名称", 120);
     return Source(QStringLiteral("ywyxstj.goodslines"),
                   "select l.id, l.gl_djh, l.gl_kdrq, " + kLineFields +
                       ", l.gl_lr, l.gg_name, l.color_name, l.ghs_name " + kLedger + w.sql,
@@ -133,7 +147,8 @@ DataSource Lines(const SourceParams& p, const Filter& f) {
     if (f.kind == QStringLiteral("销售单")) w.add(QStringLiteral("l.gl_flag = 'xs'"));
     if (f.kind == QStringLiteral("退货单")) w.add(QStringLiteral("l.gl_flag = 'xt'"));
     Contains(w, {"l.g_sn", "l.g_jm", "l.g_name"}, f.goodsText);
-    QList<SourceColumn> cols{SourceColumn("id", "id").hidden(), SourceColumn("gl_djh", "单据号", 110).count("记录数："),
+    QList<SourceColumn> cols{SourceColumn("id", "id").hidden(),
+                             SourceColumn("gl_djh", "单据号", 110).count("记录数："),
                              SourceColumn("gl_kdrq", "销售日期", 90), SourceColumn("g_sn", "商品编号", 80),
                              SourceColumn("g_name", "商品名称", 140)};
     cols << lineFigures() << money("gl_lr", "利润", ColumnRight::Profit)
@@ -166,11 +181,12 @@ Parts sums(const SourceParams& p, bool perCustomer, const QString& salesmanSn) {
     };
     const QString key = perCustomer ? QStringLiteral("kh_sn") : QStringLiteral("u_sn");
     Where sw = headerWhere("h", "ls_status", "ls_xsrq");
-    out.sql += " left join (select h." + key +
-               " as k, sum(h.ls_yfje) as s, sum(h.ls_sfje) as p, "
-               "sum(coalesce(h.ls_yfje, 0) - coalesce(h.ls_sfje, 0) - coalesce(h.ls_yhje, 0) - "
-               "coalesce(h.ls_hkje, 0)) as u from jxc_lsxsd h join jxc_ckxx c on c.ck_sn = h.ck_sn where 1=1" +
-               sw.sql + " group by h." + key + ") xs on xs.k = x.sn";
+    out.sql +=
+        " left join (select h." + key +
+        " as k, sum(h.ls_yfje) as s, sum(h.ls_sfje) as p, "
+        "sum(coalesce(h.ls_yfje, 0) - coalesce(h.ls_sfje, 0) - coalesce(h.ls_yhje, 0) - "
+        "coalesce(h.ls_hkje, 0)) as u from jxc_lsxsd h join jxc_ckxx c on c.ck_sn = h.ck_sn where 1=1" +
+        sw.sql + " group by h." + key + ") xs on xs.k = x.sn";
     out.values << sw.values;
     Where rw = headerWhere("h", "th_status", "th_xsrq");
     out.sql += " left join (select h." + key +
@@ -227,16 +243,16 @@ DataSource Performance(const SourceParams& p, const QString& salesman) {
     const QString sql =
         "select x.sn as u_sn, x.u_name, coalesce(xs.s, 0) as xsje, coalesce(xt.r, 0) as thje, "
         "coalesce(xs.s, 0) - coalesce(xt.r, 0) as hjje, " +
-        kCollected + " as yhsje, " + kOutstanding +
-        " as whsje, coalesce(x.u_tc, 0) as tcbl, (" + kCollected +
+        kCollected + " as yhsje, " + kOutstanding + " as whsje, coalesce(x.u_tc, 0) as tcbl, (" + kCollected +
         " - coalesce(tc.a, 0)) * coalesce(x.u_tc, 0) * 0.01 + coalesce(tc.c, 0) - coalesce(zp.gg, 0) as tcje "
         "from (select u_sn as sn, u_name, u_tc from jxc_user) x" +
         parts.sql + where;
     return Source(QStringLiteral("ywyxstj.performance"), sql, values,
-                  {SourceColumn("u_sn", "业务员编号").hidden(), SourceColumn("u_name", "业务员名称", 90).count("业务员数量:"),
-                   money("xsje", "销售金额"), money("thje", "退货金额"), money("hjje", "合计金额"),
-                   money("yhsje", "已回收金额"), money("whsje", "未回收金额"),
-                   SourceColumn("tcbl", "提成比例", 70).format(kMoney), money("tcje", "提成金额")},
+                  {SourceColumn("u_sn", "业务员编号").hidden(),
+                   SourceColumn("u_name", "业务员名称", 90).count("业务员数量:"), money("xsje", "销售金额"),
+                   money("thje", "退货金额"), money("hjje", "合计金额"), money("yhsje", "已回收金额"),
+                   money("whsje", "未回收金额"), SourceColumn("tcbl", "提成比例", 70).format(kMoney),
+                   money("tcje", "提成金额")},
                   QStringLiteral("x.sn"));
 }
 
@@ -244,9 +260,11 @@ DataSource Customers(const SourceParams& p, const QString& salesmanSn) {
     const Parts parts = sums(p, true, salesmanSn);
     const QString sql = "select x.sn as kh_sn, x.kh_name, coalesce(xs.s, 0) - coalesce(xt.r, 0) as hjje, " +
                         kCollected + " as yhsje, " + kOutstanding +
-                        " as whsje from (select kh_sn as sn, kh_name from jxc_khxx) x" + parts.sql + " where 1=1";
+                        " as whsje from (select kh_sn as sn, kh_name from jxc_khxx) x" + parts.sql +
+                        " where 1=1";
     return Source(QStringLiteral("ywyxstj.customers"), sql, parts.values,
-                  {SourceColumn("kh_sn", "客户编号").hidden(), SourceColumn("kh_name", "客户名称", 140).count("客户合计："),
+                  {SourceColumn("kh_sn", "客户编号").hidden(),
+                   SourceColumn("kh_name", "客户名称", 140).count("客户合计："),
                    money("hjje", "销售合计金额"), money("yhsje", "已回收金额"), money("whsje", "未回收金额")},
                   QStringLiteral("x.sn"));
 }

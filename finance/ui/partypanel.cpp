@@ -11,13 +11,15 @@
 #include <QLineEdit>
 #include <QTableView>
 
-PartyPanel::PartyPanel(QWidget* owner, QLineEdit* box, QAbstractButton* opener, QWidget* panel, QTableView* grid,
-                       QAbstractButton* ok, QAbstractButton* exit, bool suppliers, bool withContacts)
+PartyPanel::PartyPanel(QWidget* owner, QLineEdit* box, QAbstractButton* opener, QWidget* panel,
+                       QTableView* grid, QAbstractButton* ok, QAbstractButton* exit, bool suppliers,
+                       bool withContacts)
     : QObject(owner), m_owner(owner), m_box(box), m_panel(panel), m_grid(grid), m_suppliers(suppliers) {
     const QString p = suppliers ? QStringLiteral("ghs") : QStringLiteral("kh");
-    QList<SourceColumn> cols{SourceColumn(p + "_sn", QStringLiteral("编号"), 80),
-                             SourceColumn(p + "_name", suppliers ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"),
-                                          180)};
+    QList<SourceColumn> cols{
+        SourceColumn(p + "_sn", QStringLiteral("编号"), 80),
+        SourceColumn(p + "_name", suppliers ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"),
+                     180)};
     if (withContacts)
         cols << SourceColumn(p + "_lxr", QStringLiteral("联系人"), 80)
              << SourceColumn(p + "_tele", QStringLiteral("联系电话"), 100)
@@ -26,7 +28,7 @@ PartyPanel::PartyPanel(QWidget* owner, QLineEdit* box, QAbstractButton* opener, 
     BindGrid(grid, &m_model, m_model.columns());
     panel->hide();
     bindBox(box, opener);
-    connect(ok, &QAbstractButton::clicked, this, [this] { Guard([this] { take(); }); });
+    connect(ok, &QAbstractButton::clicked, this, [this] { Guard([this] { take(takesNone); }); });
     connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { take(); }); });
     connect(exit, &QAbstractButton::clicked, panel, &QWidget::hide);
 }

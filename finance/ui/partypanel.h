@@ -30,6 +30,8 @@ public:
     ListModel& model() { return m_model; }
     // After a party was taken.
     std::function<void()> onPicked;
+    // "确定" with no row takes no party instead of doing nothing.
+    bool takesNone = false;
 
 private:
     void filter();

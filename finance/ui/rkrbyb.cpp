@@ -10,6 +10,7 @@
 #include "statcommon.h"
 #include "ui_rkrbyb.h"
 #include "uikit.h"
+#include <QKeyEvent>
 #include <QMenu>
 
 using rkrbyb::Side;
@@ -38,8 +39,10 @@ TF_Rkrbyb::TF_Rkrbyb(Side side, QWidget* parent) : TStatWindow(parent), ui(new U
     const SourceParams none;
     addList(
         ui->gridDaily, rkrbyb::Daily(side, none, {}).columns,
-        [this](const SourceParams& p) { return rkrbyb::Daily(m_side, p, filter(true)).fetch(p); }, ui->lblFooter1);
-    addList(ui->gridMoves1, rkrbyb::Moves(side, none, {}, {}, {}, true).columns, nullptr, ui->lblFooterMoves1);
+        [this](const SourceParams& p) { return rkrbyb::Daily(m_side, p, filter(true)).fetch(p); },
+        ui->lblFooter1);
+    addList(ui->gridMoves1, rkrbyb::Moves(side, none, {}, {}, {}, true).columns, nullptr,
+            ui->lblFooterMoves1);
     addList(
         ui->gridMonthly, rkrbyb::Monthly(side, none, {}, {}, {}).columns,
         [this](const SourceParams& p) {
@@ -49,11 +52,13 @@ TF_Rkrbyb::TF_Rkrbyb(Side side, QWidget* parent) : TStatWindow(parent), ui(new U
                 .fetch(p);
         },
         ui->lblFooter2);
-    addList(ui->gridMoves2, rkrbyb::Moves(side, none, {}, {}, {}, false).columns, nullptr, ui->lblFooterMoves2);
+    addList(ui->gridMoves2, rkrbyb::Moves(side, none, {}, {}, {}, false).columns, nullptr,
+            ui->lblFooterMoves2);
 
     m_party = new PartyPanel(this, ui->tParty1, ui->btnParty1, ui->pnlParty, ui->gridParty, ui->btnPartyOK,
                              ui->btnPartyExit, !out, true);
     m_party->addBox(ui->tParty2, ui->btnParty2);
+    m_party->takesNone = out;
     m_party->onPicked = [this] {
         partyCode() = m_party->sn();
         search();
@@ -134,6 +139,14 @@ bool TF_Rkrbyb::functionKey(int key) {
     if (key != Qt::Key_F2) return false;
     Guard([this] { search(); });
     return true;
+}
+
+void TF_Rkrbyb::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && ui->pnlParty->isVisible()) {
+        ui->pnlParty->hide();
+        return;
+    }
+    TStatWindow::keyPressEvent(e);
 }
 
 void TF_Rkrbyb::search() {

@@ -25,6 +25,8 @@ protected:
     TF_Rkrbyb(rkrbyb::Side side, QWidget* parent);
     void FormActivate() override;
     bool functionKey(int key) override;
+    // Esc hides the party panel while it is shown, and closes the window otherwise.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool daily() const;

@@ -20,7 +20,8 @@
 
 TF_Spcgtj_Cx::TF_Spcgtj_Cx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Spcgtj_Cx) {
     ui->setupUi(this);
-    m_party = new PartyPanel(this, ui->tGhs, ui->btnGhs, ui->pnlGhs, ui->gridGhs, ui->btnGhsOK, ui->btnGhsExit, true);
+    m_party = new PartyPanel(this, ui->tGhs, ui->btnGhs, ui->pnlGhs, ui->gridGhs, ui->btnGhsOK,
+                             ui->btnGhsExit, true);
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ui->btnOK, ui->btnExit);
@@ -62,12 +63,17 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spcgt
     InstallSearchKeyFilter(ui->tClass);
     ui->tClass->setReadOnly(true);
     SourceParams none;
-    addList(ui->gridLines, spcgtj::Lines(none).columns,
-            [this](const SourceParams&) { return spcgtj::Lines(current(), m_find).fetch(current()); }, ui->lblFooter1);
-    addList(ui->gridGoods, spcgtj::Goods(none).columns,
-            [this](const SourceParams&) { return spcgtj::Goods(current(), m_find).fetch(current()); }, ui->lblFooter2);
-    addList(ui->gridClasses, spcgtj::Classes(none).columns,
-            [this](const SourceParams&) { return spcgtj::Classes(current()).fetch(current()); }, ui->lblFooter3);
+    addList(
+        ui->gridLines, spcgtj::Lines(none).columns,
+        [this](const SourceParams&) { return spcgtj::Lines(current(), m_find).fetch(current()); },
+        ui->lblFooter1);
+    addList(
+        ui->gridGoods, spcgtj::Goods(none).columns,
+        [this](const SourceParams&) { return spcgtj::Goods(current(), m_find).fetch(current()); },
+        ui->lblFooter2);
+    addList(
+        ui->gridClasses, spcgtj::Classes(none).columns,
+        [this](const SourceParams&) { return spcgtj::Classes(current()).fetch(current()); }, ui->lblFooter3);
     ui->pnlClass->hide();
     ui->tClass->installEventFilter(this);
     connect(ui->btnQuery, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
@@ -86,7 +92,8 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spcgt
     for (QRadioButton* r : {ui->rbBar, ui->rbPie})
         connect(r, &QRadioButton::clicked, this, [this] { Guard([this] { drawChart(); }); });
     connect(ui->btnClassOK, &QPushButton::clicked, this, [this] { Guard([this] { classChosen(); }); });
-    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { classChosen(); }); });
+    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this,
+            [this] { Guard([this] { classChosen(); }); });
     connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
     connect(ui->gridLines, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
     for (QTableView* g : {ui->gridLines, ui->gridGoods, ui->gridClasses}) {

@@ -1,7 +1,7 @@
 #include "spxstj_fx.h"
 #include "chart.h"
-#include "core/statcommon.h"
 #include "clock.h"
+#include "core/statcommon.h"
 #include "gridkit.h"
 #include "session.h"
 #include "ui_spxstj_fx.h"
@@ -17,9 +17,8 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    addList(ui->gridRows, spxstjfx::AnalysisRows(QString()).columns, [](const SourceParams&) {
-        return spxstjfx::AnalysisRows(session().CurOperName).fetch({});
-    });
+    addList(ui->gridRows, spxstjfx::AnalysisRows(QString()).columns,
+            [](const SourceParams&) { return spxstjfx::AnalysisRows(session().CurOperName).fetch({}); });
     connect(ui->rbDay, &QRadioButton::clicked, this, [this] { Guard([this] { dailyMode(); }); });
     connect(ui->rbMonth, &QRadioButton::clicked, this, [this] { Guard([this] { monthlyMode(); }); });
     for (QPushButton* b : {ui->btnDayQuery, ui->btnMonthQuery})
@@ -43,7 +42,9 @@ bool TF_Spxstj_Fx::monthly() const {
 void TF_Spxstj_Fx::FormActivate() {
     TStatWindow::FormActivate();
     m_goods = session().PickedKey;
-    ui->lblName->setText(spxstjfx::GoodsName(m_goods));
+    // The opener hands the name over with the code; opened by name alone, the goods record gives it.
+    const QString handed = session().HandOverValue;
+    ui->lblName->setText(handed.isEmpty() ? spxstjfx::GoodsName(m_goods) : handed);
     spxstjfx::BuildAnalysis(m_goods, Clock::now().date(), SourceParams::ofSession());
     queryList(0);
     const QSignalBlocker quiet(ui->pageControl);
@@ -83,7 +84,8 @@ void TF_Spxstj_Fx::drawChart() {
     style.kind = ChartKind::Line;
     SourceRows rows;
     if (monthly()) {
-        rows = spxstjfx::MonthlyQuantities(p, m_goods, stat::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
+        rows = spxstjfx::MonthlyQuantities(p, m_goods,
+                                           stat::MonthText(ui->spYear1->value(), ui->spMonth1->value()),
                                            stat::MonthText(ui->spYear2->value(), ui->spMonth2->value()))
                    .fetch({});
         style.title = QStringLiteral("按月分析");

@@ -1,7 +1,7 @@
 #pragma once
 // "单品分析": one goods item's year, month and day figures (into the operator's scratch rows, gone
 // again when the window closes) and its sold quantity per day or month as a line chart. The goods
-// comes in PickedKey, its name in the name label.
+// comes in PickedKey, its name in HandOverValue (or from the goods record).
 #include "core/spxstjfx.h"
 #include "statframe.h"
 

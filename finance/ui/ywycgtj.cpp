@@ -17,15 +17,16 @@
 namespace {
 ComboItems salesmen() {
     ComboItems c;
-    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QStringLiteral("所有业务员"), "where coalesce(u_name, '') <> ''",
-                               "id", "u_sn");
+    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QStringLiteral("所有业务员"),
+                               "where coalesce(u_name, '') <> ''", "id", "u_sn");
     return c;
 }
 } // namespace
 
 TF_Ywycgtj_Cx::TF_Ywycgtj_Cx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Ywycgtj_Cx) {
     ui->setupUi(this);
-    m_party = new PartyPanel(this, ui->tGhs, ui->btnGhs, ui->pnlGhs, ui->gridGhs, ui->btnGhsOK, ui->btnGhsExit, true);
+    m_party = new PartyPanel(this, ui->tGhs, ui->btnGhs, ui->pnlGhs, ui->gridGhs, ui->btnGhsOK,
+                             ui->btnGhsExit, true);
     connect(ui->btnOK, &QPushButton::clicked, this, [this] {
         session().HandOverValue = QStringLiteral("1");
         accept();
@@ -70,12 +71,17 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Ywy
     ui->setupUi(this);
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
     const SourceParams none;
-    addList(ui->gridDocs, ywycgtj::Docs(none, {}).columns,
-            [this](const SourceParams& p) { return ywycgtj::Docs(p, currentFilter()).fetch(p); }, ui->lblFooter1);
-    addList(ui->gridMoves, ywycgtj::Moves(none, {}).columns,
-            [this](const SourceParams& p) { return ywycgtj::Moves(p, currentFilter()).fetch(p); }, ui->lblFooter2);
-    addList(ui->gridGoods, ywycgtj::Goods(none, {}).columns,
-            [this](const SourceParams& p) { return ywycgtj::Goods(p, currentFilter()).fetch(p); }, ui->lblFooter3);
+    addList(
+        ui->gridDocs, ywycgtj::Docs(none, {}).columns,
+        [this](const SourceParams& p) { return ywycgtj::Docs(p, currentFilter()).fetch(p); }, ui->lblFooter1);
+    addList(
+        ui->gridMoves, ywycgtj::Moves(none, {}).columns,
+        [this](const SourceParams& p) { return ywycgtj::Moves(p, currentFilter()).fetch(p); },
+        ui->lblFooter2);
+    addList(
+        ui->gridGoods, ywycgtj::Goods(none, {}).columns,
+        [this](const SourceParams& p) { return ywycgtj::Goods(p, currentFilter()).fetch(p); },
+        ui->lblFooter3);
     addList(ui->gridLines, ywycgtj::DocLines(QString()).columns, nullptr, ui->lblFooterLines);
     connect(ui->btnQuery, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
     onClick(ui->btnFind, &TF_Ywycgtj::btnFindClick);

@@ -19,8 +19,8 @@
 namespace {
 ComboItems salesmen() {
     ComboItems c;
-    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QStringLiteral("所有员工"), "where coalesce(u_name, '') <> ''", "id",
-                               "u_sn");
+    FillCodeComboWhereAllFirst(c, "jxc_user", "u_name", QStringLiteral("所有员工"),
+                               "where coalesce(u_name, '') <> ''", "id", "u_sn");
     return c;
 }
 enum Page { Detail = 0, Perf = 1 };
@@ -29,7 +29,8 @@ enum Inner { DocsTab = 0, GoodsTab = 1, LinesTab = 2 };
 
 TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Ywyxstj_Cx) {
     ui->setupUi(this);
-    m_party = new PartyPanel(this, ui->tKh, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, false);
+    m_party =
+        new PartyPanel(this, ui->tKh, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, false);
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ui->btnOK, ui->btnExit);
@@ -75,11 +76,14 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Ywy
     InstallSearchKeyFilter(ui->tGoods);
 
     const SourceParams none;
-    addList(ui->gridDocs, ywyxstj::Docs(none, {}).columns,
-            [this](const SourceParams& p) { return ywyxstj::Docs(p, m_filter).fetch(p); }, ui->lblFooter1);
+    addList(
+        ui->gridDocs, ywyxstj::Docs(none, {}).columns,
+        [this](const SourceParams& p) { return ywyxstj::Docs(p, m_filter).fetch(p); }, ui->lblFooter1);
     addList(ui->gridDocLines, ywyxstj::DocLines(none, {}).columns, nullptr, ui->lblFooterDocLines);
-    addList(ui->gridGoods, ywyxstj::Goods(none, {}).columns,
-            [this](const SourceParams& p) { return ywyxstj::Goods(p, m_filter.salesman).fetch(p); }, ui->lblFooter2);
+    addList(
+        ui->gridGoods, ywyxstj::Goods(none, {}).columns,
+        [this](const SourceParams& p) { return ywyxstj::Goods(p, m_filter.salesman).fetch(p); },
+        ui->lblFooter2);
     addList(ui->gridGoodsLines, ywyxstj::GoodsLines(none, {}, {}).columns, nullptr, ui->lblFooterGoodsLines);
     addList(
         ui->gridLines, ywyxstj::Lines(none, {}).columns,
@@ -111,7 +115,8 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Ywy
             exportList(lists[ui->innerTabs->currentIndex()]);
         });
     });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Performance); }); });
+    connect(ui->btnExport2, &QPushButton::clicked, this,
+            [this] { Guard([this] { exportList(Performance); }); });
     for (QPushButton* b : {ui->btnExit, ui->btnExit2})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->innerTabs, &QTabWidget::currentChanged, this, [this](int i) {
@@ -226,15 +231,17 @@ void TF_Ywyxstj::showDocLines() {
     ui->lblDoc->setText(r < 0 ? QString()
                               : no + QStringLiteral("  ") + docs.text(r, "u_name") + QStringLiteral("  ") +
                                     docs.text(r, "kh_name"));
-    showRows(DocLines, r < 0 ? SourceRows{list(DocLines).fields(), {}} : ywyxstj::DocLines(params(), no).fetch({}));
+    showRows(DocLines,
+             r < 0 ? SourceRows{list(DocLines).fields(), {}} : ywyxstj::DocLines(params(), no).fetch({}));
 }
 
 void TF_Ywyxstj::showGoodsLines() {
     ListModel& goods = list(Goods);
     const int r = goods.rowCount() ? FocusedRow(ui->gridGoods, goods) : -1;
     ui->lblGoodsName->setText(r < 0 ? QString() : goods.text(r, "g_name"));
-    showRows(GoodsLines, r < 0 ? SourceRows{list(GoodsLines).fields(), {}}
-                               : ywyxstj::GoodsLines(params(), m_filter.salesman, goods.text(r, "g_sn")).fetch({}));
+    showRows(GoodsLines,
+             r < 0 ? SourceRows{list(GoodsLines).fields(), {}}
+                   : ywyxstj::GoodsLines(params(), m_filter.salesman, goods.text(r, "g_sn")).fetch({}));
 }
 
 void TF_Ywyxstj::showCustomers() {

@@ -4,8 +4,8 @@
 // goods in three classes with their commission kinds, and approved and pending purchases, purchase
 // returns, sales with gift lines and customer returns in November and December 2026 (the clock stands
 // at 2026-12-16). Approved documents go through the approvals, so the ledger rows are the postings'.
-#include "shellfixture.h"
 #include "datasource.h"
+#include "shellfixture.h"
 
 class StatShop : public ShellTest {
 public:
@@ -19,12 +19,14 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
-    static void purchase(const QString& no, const QString& date, const QString& supplier, const QString& warehouse,
-                         const QString& salesman, const QList<Line>& lines, bool approved);
+    static void purchase(const QString& no, const QString& date, const QString& supplier,
+                         const QString& warehouse, const QString& salesman, const QList<Line>& lines,
+                         bool approved);
     static void purchaseReturn(const QString& no, const QString& date, const QString& supplier,
                                const QString& warehouse, const QString& salesman, const QList<Line>& lines);
-    static void sale(const QString& no, const QString& date, const QString& customer, const QString& warehouse,
-                     const QString& salesman, const QList<Line>& lines, double paid, bool approved);
+    static void sale(const QString& no, const QString& date, const QString& customer,
+                     const QString& warehouse, const QString& salesman, const QList<Line>& lines, double paid,
+                     bool approved);
     static void salesReturn(const QString& no, const QString& date, const QString& customer,
                             const QString& warehouse, const QString& salesman, const QList<Line>& lines);
 

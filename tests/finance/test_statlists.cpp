@@ -20,9 +20,11 @@ TEST_F(StatLists, PurchasesPerLineGoodsAndClassAreNetOfReturns) {
     EXPECT_EQ(texts(spcgtj::Lines(p), p, {"gl_djh", "g_sn", "gl_sl", "gl_zje", "ghs_name"}),
               Rows({{"CT2612060001", "G1", "-2.00", "-200.00", QStringLiteral("普通供货商")},
                     {"CJ2612050001", "G3", "20.00", "100.00", QStringLiteral("乙供货商")}}));
-    EXPECT_EQ(texts(spcgtj::Goods(p), p, {"g_sn", "sl", "zje"}), Rows({{"G1", "-2.00", "-200.00"}, {"G3", "20.00", "100.00"}}));
-    EXPECT_EQ(texts(spcgtj::Classes(p), p, {"gc_name", "sl", "zje"}),
-              Rows({{QStringLiteral("国产"), "-2.00", "-200.00"}, {QStringLiteral("配件"), "20.00", "100.00"}}));
+    EXPECT_EQ(texts(spcgtj::Goods(p), p, {"g_sn", "sl", "zje"}),
+              Rows({{"G1", "-2.00", "-200.00"}, {"G3", "20.00", "100.00"}}));
+    EXPECT_EQ(
+        texts(spcgtj::Classes(p), p, {"gc_name", "sl", "zje"}),
+        Rows({{QStringLiteral("国产"), "-2.00", "-200.00"}, {QStringLiteral("配件"), "20.00", "100.00"}}));
 
     // The advanced find: returns only; a supplier typed but not picked; a purchaser; the class
     // takes in its sub-classes; the goods key with a LIKE wildcard is plain text.
@@ -35,12 +37,18 @@ TEST_F(StatLists, PurchasesPerLineGoodsAndClassAreNetOfReturns) {
         {"returns", {{}, {}, {}, QStringLiteral("退货单"), {}}, {}, {}, {"CT2612060001"}},
         {"receipts", {{}, {}, {}, QStringLiteral("进货单"), {}}, {}, {}, {"CJ2612050001"}},
         {"typed supplier", {{}, QStringLiteral("乙"), {}, {}, {}}, {}, {}, {"CJ2612050001"}},
-        {"picked supplier", {QStringLiteral("100001"), QStringLiteral("乙"), {}, {}, {}}, {}, {}, {"CT2612060001"}},
+        {"picked supplier",
+         {QStringLiteral("100001"), QStringLiteral("乙"), {}, {}, {}},
+         {},
+         {},
+         {"CT2612060001"}},
         {"purchaser", {{}, {}, QStringLiteral("李四"), {}, {}}, {}, {}, {"CJ2612050001"}},
         {"warehouse", {{}, {}, {}, {}, QStringLiteral("100001")}, {}, {}, {"CT2612060001"}},
         {"class", {}, QStringLiteral("01"), {}, {"CT2612060001"}},
         {"key", {}, {}, QStringLiteral("贴"), {"CJ2612050001"}},
         {"wildcard key", {}, {}, QStringLiteral("_"), {}},
+        {"percent key", {}, {}, QStringLiteral("%"), {}},
+        {"pasted quote", {{}, QStringLiteral("乙' or '1'='1"), {}, {}, {}}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SourceParams q = p;
@@ -57,22 +65,26 @@ TEST_F(StatLists, SalesmanPurchasesListApprovedDocumentsTheirLinesAndMoves) {
     SourceParams all = SourceParams::ofSession();
     all.to = QStringLiteral("2026-12-16");
     EXPECT_EQ(texts(ywycgtj::Docs(all, {}), all, {"djh", "kdrq", "u_name", "ywlx", "yfje", "ghs_name"}),
-              Rows({{"CT2612060001", "2026-12-06", QStringLiteral("张三"), QStringLiteral("采购退货"), "-200.00",
-                     QStringLiteral("普通供货商")},
-                    {"CJ2612050001", "2026-12-05", QStringLiteral("李四"), QStringLiteral("采购进货"), "100.00",
-                     QStringLiteral("乙供货商")},
-                    {"CJ2611020001", "2026-11-02", QStringLiteral("张三"), QStringLiteral("采购进货"), "1250.00",
-                     QStringLiteral("普通供货商")}}));
+              Rows({{"CT2612060001", "2026-12-06", QStringLiteral("张三"), QStringLiteral("采购退货"),
+                     "-200.00", QStringLiteral("普通供货商")},
+                    {"CJ2612050001", "2026-12-05", QStringLiteral("李四"), QStringLiteral("采购进货"),
+                     "100.00", QStringLiteral("乙供货商")},
+                    {"CJ2611020001", "2026-11-02", QStringLiteral("张三"), QStringLiteral("采购进货"),
+                     "1250.00", QStringLiteral("普通供货商")}}));
     struct Case {
         const char* what;
         ywycgtj::Filter f;
         QStringList docs, moves;
     } cases[] = {
-        {"salesman", {QStringLiteral("张三"), {}, {}, {}, {}}, {"CT2612060001", "CJ2611020001"},
+        {"salesman",
+         {QStringLiteral("张三"), {}, {}, {}, {}},
+         {"CT2612060001", "CJ2611020001"},
          {"CJ2611020001", "CJ2611020001", "CT2612060001"}},
         {"returns", {{}, {}, {}, QStringLiteral("退货单"), {}}, {"CT2612060001"}, {"CT2612060001"}},
         // A payment kind is no restriction.
-        {"payments", {{}, {}, {}, QStringLiteral("付款单"), {}}, {"CT2612060001", "CJ2612050001", "CJ2611020001"},
+        {"payments",
+         {{}, {}, {}, QStringLiteral("付款单"), {}},
+         {"CT2612060001", "CJ2612050001", "CJ2611020001"},
          {"CJ2611020001", "CJ2611020001", "CJ2612050001", "CT2612060001"}},
         {"supplier", {{}, {}, QStringLiteral("100002"), {}, {}}, {"CJ2612050001"}, {"CJ2612050001"}},
         {"warehouse", {{}, {}, {}, {}, QStringLiteral("100002")}, {"CJ2612050001"}, {"CJ2612050001"}},
@@ -87,8 +99,9 @@ TEST_F(StatLists, SalesmanPurchasesListApprovedDocumentsTheirLinesAndMoves) {
         EXPECT_EQ(docs, c.docs) << c.what;
         EXPECT_EQ(moves, c.moves) << c.what;
     }
-    EXPECT_EQ(texts(ywycgtj::Goods(all, {QStringLiteral("张三"), {}, {}, {}, {}}), all, {"g_sn", "sl", "zje"}),
-              Rows({{"G1", "8.00", "800.00"}, {"G2", "5.00", "250.00"}}));
+    EXPECT_EQ(
+        texts(ywycgtj::Goods(all, {QStringLiteral("张三"), {}, {}, {}, {}}), all, {"g_sn", "sl", "zje"}),
+        Rows({{"G1", "8.00", "800.00"}, {"G2", "5.00", "250.00"}}));
     EXPECT_EQ(texts(ywycgtj::DocLines("CJ2611020001"), all, {"g_sn", "sl", "zje"}),
               Rows({{"G1", "10.00", "1000.00"}, {"G2", "5.00", "250.00"}}));
     EXPECT_EQ(texts(ywycgtj::DocLines("CT2612060001"), all, {"g_sn", "sl"}), Rows({{"G1", "2.00"}}));
@@ -137,21 +150,24 @@ TEST_F(StatLists, SalesmanSalesDocumentsGoodsAndLinesCountApprovedDocumentsOnly)
     EXPECT_EQ(texts(ywyxstj::GoodsLines(p, QStringLiteral("张三"), "G1"), p, {"gl_djh", "gl_sl"}),
               Rows({{"XS2612100001", "2.00"}, {"XT2612130001", "-1.00"}}));
     f.goodsText = QStringLiteral("进口");
-    EXPECT_EQ(texts(ywyxstj::Lines(p, f), p, {"gl_djh", "g_sn", "mll"}), Rows({{"XS2612100001", "G2", "83.33"}}));
+    EXPECT_EQ(texts(ywyxstj::Lines(p, f), p, {"gl_djh", "g_sn", "mll"}),
+              Rows({{"XS2612100001", "G2", "83.33"}}));
 }
 
 // The performance: sales, returns, collections and commission per salesman, where a gift line lowers
 // the commission only when its sale is approved (a pending sale counts nowhere else either).
 TEST_F(StatLists, PerformanceAndCommissionCountApprovedDocumentsOnly) {
     const SourceParams p = december();
-    EXPECT_EQ(texts(ywyxstj::Performance(p, {}), p,
-                    {"u_name", "xsje", "thje", "hjje", "yhsje", "whsje", "tcbl", "tcje"}),
-              Rows({{QStringLiteral("默认员工"), "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
-                    // (900 - 300 + 100 - 50 - 300 of G2) x 5 % + 300 x 10 %
-                    {QStringLiteral("张三"), "900.00", "300.00", "600.00", "650.00", "-50.00", "5.00", "47.50"},
-                    // (80 - 80 of G3) x 10 % + 5 x 2 - the approved gift's 1 x 2
-                    {QStringLiteral("李四"), "80.00", "0.00", "80.00", "80.00", "0.00", "10.00", "8.00"}}));
-    EXPECT_EQ(texts(ywyxstj::Performance(p, QStringLiteral("李四")), p, {"u_name"}), Rows({{QStringLiteral("李四")}}));
+    EXPECT_EQ(
+        texts(ywyxstj::Performance(p, {}), p,
+              {"u_name", "xsje", "thje", "hjje", "yhsje", "whsje", "tcbl", "tcje"}),
+        Rows({{QStringLiteral("默认员工"), "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
+              // (900 - 300 + 100 - 50 - 300 of G2) x 5 % + 300 x 10 %
+              {QStringLiteral("张三"), "900.00", "300.00", "600.00", "650.00", "-50.00", "5.00", "47.50"},
+              // (80 - 80 of G3) x 10 % + 5 x 2 - the approved gift's 1 x 2
+              {QStringLiteral("李四"), "80.00", "0.00", "80.00", "80.00", "0.00", "10.00", "8.00"}}));
+    EXPECT_EQ(texts(ywyxstj::Performance(p, QStringLiteral("李四")), p, {"u_name"}),
+              Rows({{QStringLiteral("李四")}}));
     EXPECT_EQ(texts(ywyxstj::Customers(p, "100002"), p, {"kh_name", "hjje", "yhsje", "whsje"}),
               Rows({{QStringLiteral("普通客户"), "0.00", "0.00", "0.00"},
                     {QStringLiteral("乙客户"), "600.00", "650.00", "-50.00"}}));
@@ -177,7 +193,8 @@ TEST_F(StatLists, DailyAndMonthlyInAndOutSumBackToTheLedger) {
                 // Every summary row is the sum of the ledger rows listed behind it.
                 const SourceRows moves =
                     rkrbyb::Moves(side, p, summary.value(i, isDaily ? "rq" : "tjrq").toString(),
-                                  summary.value(i, "ghs_sn").toString(), summary.value(i, "g_sn").toString(), isDaily)
+                                  summary.value(i, "ghs_sn").toString(), summary.value(i, "g_sn").toString(),
+                                  isDaily)
                         .fetch(p);
                 double msl = 0, mzje = 0;
                 for (int m = 0; m < moves.rows.size(); ++m) {
@@ -197,14 +214,18 @@ TEST_F(StatLists, DailyAndMonthlyInAndOutSumBackToTheLedger) {
                                       .toDouble());
         }
     }
-    EXPECT_EQ(texts(rkrbyb::Daily(rkrbyb::Side::Out, p, {}), p, {"rq", "g_sn", "ghs_name", "sl", "zje", "zcb", "lr"}),
+    EXPECT_EQ(texts(rkrbyb::Daily(rkrbyb::Side::Out, p, {}), p,
+                    {"rq", "g_sn", "ghs_name", "sl", "zje", "zcb", "lr"}),
               Rows({{"2026-12-13", "G1", QStringLiteral("乙客户"), "-1.00", "-300.00", "-100.00", "-200.00"},
                     {"2026-12-11", "G3", QStringLiteral("普通客户"), "5.00", "80.00", "25.00", "55.00"},
                     {"2026-12-10", "G1", QStringLiteral("乙客户"), "2.00", "600.00", "200.00", "400.00"},
                     {"2026-12-10", "G2", QStringLiteral("乙客户"), "1.00", "300.00", "50.00", "250.00"}}));
-    EXPECT_EQ(texts(rkrbyb::Monthly(rkrbyb::Side::Out, p, {}, "2026-11", "2026-12"), p, {"tjrq", "g_sn", "sl"}),
-              Rows({{"2026-12", "G1", "1.00"}, {"2026-12", "G2", "1.00"}, {"2026-12", "G3", "5.00"},
-                    {"2026-11", "G1", "1.00"}}));
+    EXPECT_EQ(
+        texts(rkrbyb::Monthly(rkrbyb::Side::Out, p, {}, "2026-11", "2026-12"), p, {"tjrq", "g_sn", "sl"}),
+        Rows({{"2026-12", "G1", "1.00"},
+              {"2026-12", "G2", "1.00"},
+              {"2026-12", "G3", "5.00"},
+              {"2026-11", "G1", "1.00"}}));
     // A party typed but not picked filters by the party code held; an empty code matches nothing.
     rkrbyb::Filter f;
     f.partyText = QStringLiteral("乙");
@@ -230,9 +251,11 @@ TEST_F(StatLists, AWarehouseBoundOperatorSeesOnlyHisWarehouseInEveryList) {
     EXPECT_EQ(docs(ywyxstj::Docs(p, {}), "djh"), QStringList({"XS2612110001"}));
     EXPECT_EQ(docs(ywyxstj::Lines(p, {}), "gl_djh"), QStringList({"XS2612110001", "XS2612110001"}));
     EXPECT_TRUE(ywyxstj::DocLines(p, "XS2612100001").fetch(p).rows.isEmpty());
-    EXPECT_EQ(texts(ywyxstj::Performance(p, QStringLiteral("张三")), p, {"xsje", "tcje"}), Rows({{"0.00", "2.50"}}));
+    EXPECT_EQ(texts(ywyxstj::Performance(p, QStringLiteral("张三")), p, {"xsje", "tcje"}),
+              Rows({{"0.00", "2.50"}}));
     EXPECT_EQ(docs(rkrbyb::Daily(rkrbyb::Side::Out, p, {}), "g_sn"), QStringList({"G3"}));
-    EXPECT_TRUE(rkrbyb::Moves(rkrbyb::Side::Out, p, "2026-12-10", "100002", "G1", true).fetch(p).rows.isEmpty());
+    EXPECT_TRUE(
+        rkrbyb::Moves(rkrbyb::Side::Out, p, "2026-12-10", "100002", "G1", true).fetch(p).rows.isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "report.h"
 #include "rkrbyb.h"
 #include "session.h"
+#include "settingscache.h"
 #include "sheets.h"
 #include "spcgtj.h"
 #include "spxstj_fx.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -153,6 +155,18 @@ TEST_F(StatWindows, SalesmanSalesFromTheEmployeeWindowStartWithThatSalesman) {
     ASSERT_TRUE(stats);
     stats->trigger();
     EXPECT_TRUE(ran);
+    // 采购业绩 hands the same salesman to the purchase statistics.
+    ran = false;
+    modal.expect("TF_Ywycgtj", [&](QDialog& d) -> int {
+        ran = true;
+        EXPECT_EQ(Drive::get<QComboBox>(&d, "comYwy")->currentText(), QStringLiteral("张三"));
+        EXPECT_EQ(column(static_cast<TF_Ywycgtj&>(d).list(TF_Ywycgtj::Docs), "djh"),
+                  QStringList({"CT2612060001"}));
+        return int(QDialog::Rejected);
+    });
+    page.findChild<QAction*>("actPurchaseStats")->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(session().CurContractSn.isEmpty());
     page.hide();
 }
 
@@ -164,8 +178,7 @@ TEST_F(StatWindows, SalesmanPurchasesFromThePanelFollowTheFindDialog) {
         auto& w = static_cast<TF_Ywycgtj&>(d);
         EXPECT_EQ(Drive::get<QComboBox>(&d, "comYwy")->currentText(), QStringLiteral("所有业务员"));
         EXPECT_EQ(column(w.list(TF_Ywycgtj::Docs), "djh"), QStringList({"CT2612060001", "CJ2612050001"}));
-        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDoc")->text(),
-                  QStringLiteral("CT2612060001  张三  普通供货商"));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblDoc")->text(), QStringLiteral("CT2612060001  张三  普通供货商"));
         modal.expect("TF_Ywycgtj_Cx", [](QDialog& c) {
             Drive::get<QComboBox>(&c, "comYwy")->setCurrentText(QStringLiteral("李四"));
             Drive::click(&c, "btnOK");
@@ -175,6 +188,14 @@ TEST_F(StatWindows, SalesmanPurchasesFromThePanelFollowTheFindDialog) {
         EXPECT_EQ(Drive::get<QComboBox>(&d, "comYwy")->currentText(), QStringLiteral("李四"));
         EXPECT_EQ(column(w.list(TF_Ywycgtj::Docs), "djh"), QStringList({"CJ2612050001"}));
         EXPECT_EQ(column(w.list(TF_Ywycgtj::DocLines), "g_sn"), QStringList({"G3"}));
+        // Without the cost right no prices or amounts of the lines, and no print.
+        SysParams().CanSeeCostPrice = false;
+        w.applyColumnRights();
+        auto* lines = Drive::get<QTableView>(&d, "gridLines");
+        EXPECT_TRUE(lines->isColumnHidden(w.list(TF_Ywycgtj::DocLines).columnOf("zje")));
+        EXPECT_TRUE(lines->isColumnHidden(w.list(TF_Ywycgtj::DocLines).columnOf("dj")));
+        EXPECT_FALSE(lines->isColumnHidden(w.list(TF_Ywycgtj::DocLines).columnOf("sl")));
+        EXPECT_FALSE(Drive::get<QPushButton>(&d, "btnPrint")->isEnabled());
         return int(QDialog::Rejected);
     });
     form.MenuButtonClick("btn_Menu4_Btn3");
@@ -214,8 +235,11 @@ TEST_F(StatWindows, InAndOutReportsFromThePanelListTheRowsBehindTheirSummary) {
         const char* window;
         QString title;
         int days, months;
-    } cases[] = {{"btn_Menu4_Btn1", "TF_Rkrbyb", QStringLiteral("入库日报月报"), 2, 2},
-                 {"btn_Menu4_Btn6", "TF_Ckrbyb", QStringLiteral("出库日报月报"), 4, 3}};
+        QString party;
+        int partyDays;
+    } cases[] = {
+        {"btn_Menu4_Btn1", "TF_Rkrbyb", QStringLiteral("入库日报月报"), 2, 2, QStringLiteral("乙供货商"), 1},
+        {"btn_Menu4_Btn6", "TF_Ckrbyb", QStringLiteral("出库日报月报"), 4, 3, QStringLiteral("乙客户"), 3}};
     for (const Case& c : cases) {
         bool ran = false;
         modal.expect(c.window, [&](QDialog& d) -> int {
@@ -228,6 +252,21 @@ TEST_F(StatWindows, InAndOutReportsFromThePanelListTheRowsBehindTheirSummary) {
             EXPECT_GE(w.list(TF_Rkrbyb::DailyMoves).rowCount(), 1);
             Drive::get<QTabWidget>(&d, "pageControl")->setCurrentIndex(1);
             EXPECT_EQ(w.list(TF_Rkrbyb::Monthly).rowCount(), c.months);
+            // A party typed and picked in the panel narrows the daily report to its rows.
+            Drive::get<QTabWidget>(&d, "pageControl")->setCurrentIndex(0);
+            Drive::type(&d, "tParty1", QStringLiteral("普"));
+            EXPECT_FALSE(Drive::get<QWidget>(&d, "pnlParty")->isHidden());
+            Drive::key(&d, Qt::Key_Escape);
+            EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlParty")->isHidden());
+            Drive::get<QLineEdit>(&d, "tParty1")->clear();
+            Drive::type(&d, "tParty1", QStringLiteral("乙"));
+            EXPECT_EQ(Drive::get<QTableView>(&d, "gridParty")->model()->rowCount(), 1);
+            Drive::click(&d, "btnPartyOK");
+            EXPECT_EQ(Drive::get<QLineEdit>(&d, "tParty1")->text(), c.party);
+            EXPECT_EQ(w.list(TF_Rkrbyb::Daily).rowCount(), c.partyDays);
+            EXPECT_EQ(c.window == QLatin1String("TF_Rkrbyb") ? session().CurSupplierSn
+                                                             : session().CurCustomerSn,
+                      "100002");
             return int(QDialog::Rejected);
         });
         form.MenuButtonClick(c.button);
