@@ -99,7 +99,7 @@ QString lineFields() {
            MarginSql("l.gl_lr", "l.gl_je") + " as mll, l.u_name, l.ck_sn, l.ck_name, l.gg_name, l.color_name";
 }
 
-const QString kLineOrder = QStringLiteral("l.gl_kdrq desc, l.id");
+const QString kLineOrder = QStringLiteral("l.gl_kdrq desc, l.gl_djh, l.id");
 
 // Page one's rows: sales and returns of goods in the catalogue, with the page's conditions.
 DataSource pageOne(const QString& fields, const SalesFilter& f, const QString& joins = QString()) {

@@ -17,6 +17,10 @@
 #include "ui/spxstj_fx.h"
 #include "uikit.h"
 #include "windowcatalog.h"
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
@@ -159,6 +164,19 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         EXPECT_EQ(labels(bars),
                   (QStringList{QStringLiteral("手机"), QStringLiteral("智能机"), QStringLiteral("配件")}));
         EXPECT_EQ(values(bars), (QList<double>{1800, 3300, 350}));
+        // Each class's bar in a colour of its own.
+        if (auto* view = Drive::get<QWidget>(&d, "chartClasses")->findChild<QChartView*>()) {
+            const auto* series = qobject_cast<QAbstractBarSeries*>(view->chart()->series().value(0));
+            EXPECT_TRUE(series);
+            if (series) {
+                QSet<QRgb> colours;
+                for (QBarSet* set : series->barSets())
+                    colours.insert(set->color().rgb());
+                EXPECT_EQ(colours.size(), 3);
+            }
+        } else {
+            ADD_FAILURE() << "no chart view";
+        }
         Drive::get<QRadioButton>(&d, "rbPie")->setChecked(true);
         EXPECT_EQ(values(ChartPoints(Drive::get<QWidget>(&d, "chartClasses"))),
                   (QList<double>{1800, 3300, 350}));
