@@ -45,7 +45,7 @@ void RegisterInventoryWindows() {
     inventory::InstallAssemblySteps();
     RegisterMenuWindow<TF_Bsby>();
     RegisterMenuWindow<TF_Cfkb>();
-    RegisterMenuWindow<TF_Qcjz>();
+    RegisterMenuWindow(QStringLiteral("TF_Qcjz"), &TF_Qcjz::openForMenu);
     RegisterMenuWindow<TF_Djcx>();
     RegisterMenuWindow<TF_Jxctj>();
 }

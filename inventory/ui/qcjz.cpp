@@ -146,6 +146,16 @@ TF_Qcjz::~TF_Qcjz() {
     delete ui;
 }
 
+int TF_Qcjz::openForMenu() {
+    // Nothing can be opened without a warehouse: the warehouse window comes instead.
+    if (OpeningWarehouses().size() == 0) {
+        ShowInfo(kNoWarehouseText);
+        OpenMenuWindow(QStringLiteral("TF_Ckgl"));
+        return int(QDialog::Rejected);
+    }
+    return WindowRegistry::showModal<TF_Qcjz>();
+}
+
 QString TF_Qcjz::warehouseSn() const {
     return ComboCode(ui->comCk);
 }
@@ -154,16 +164,7 @@ void TF_Qcjz::FormActivate() {
     TStatWindow::FormActivate();
     m_init = true;
     FillCombo(ui->comCk, OpeningWarehouses());
-    if (ui->comCk->count() == 0) {
-        m_init = false;
-        refuse(Outcome::refuse(kNoWarehouseText));
-        QMetaObject::invokeMethod(this, [this] {
-            close();
-            OpenMenuWindow(QStringLiteral("TF_Ckgl"));
-        }, Qt::QueuedConnection);
-        return;
-    }
-    ui->comCk->setCurrentIndex(0);
+    ui->comCk->setCurrentIndex(ui->comCk->count() ? 0 : -1);
     ui->tFilter->clear();
     ui->tKey->clear();
     GoodsClassTree* tree = GoodsClassTree::of(ui->treeClass);

@@ -35,6 +35,8 @@ public:
     explicit TF_Qcjz(QWidget* parent = nullptr);
     ~TF_Qcjz() override;
     enum List { Goods = 0, ClassGoods = 1, Stock = 2 };
+    // How the menu opens it: without any warehouse the warehouse window instead.
+    static int openForMenu();
 
     // "增加到仓库(F2)" on the focused goods of the visible tab.
     void btnAddClick();

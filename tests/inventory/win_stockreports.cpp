@@ -257,3 +257,19 @@ TEST_F(StockReportWindows, SummaryFromTheStatisticsMenu) {
     modal.verify();
     messages.verify();
 }
+
+// Opened by name as the first-use guide opens it, in a shop without warehouses: the warehouse window
+// comes instead.
+TEST_F(StockReportWindows, OpeningStockWithoutWarehouses) {
+    RunSql("delete from jxc_ckxx");
+    messages.expectInfo(inventory::kNoWarehouseText);
+    bool warehouses = false;
+    modal.expect("TF_Ckgl", [&](QDialog&) {
+        warehouses = true;
+        return int(QDialog::Rejected);
+    });
+    OpenMenuWindow(QStringLiteral("TF_Qcjz"));
+    EXPECT_TRUE(warehouses);
+    modal.verify();
+    messages.verify();
+}
