@@ -49,7 +49,8 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void pair(const char* what, int rounds, const std::function<void()>& product, const std::function<void()>& raw) {
+void pair(const char* what, int rounds, const std::function<void()>& product,
+          const std::function<void()>& raw) {
     std::vector<double> p, r, ratio;
     for (int i = 0; i <= rounds; ++i) {
         double tp = 0, tr = 0;
@@ -66,8 +67,8 @@ void pair(const char* what, int rounds, const std::function<void()>& product, co
         ratio.push_back(tr > 0 ? tp / tr : 0);
     }
     const double med = median(ratio);
-    std::printf("  %-28s product %8.1f ms  raw %8.1f ms  ratio median %.2f   target <= 1.5   %s\n", what, median(p),
-                median(r), med, med <= 1.5 ? "met" : "NOT MET");
+    std::printf("  %-28s product %8.1f ms  raw %8.1f ms  ratio median %.2f   target <= 1.5   %s\n", what,
+                median(p), median(r), med, med <= 1.5 ? "met" : "NOT MET");
 }
 
 // The raw floor of the month's first page: the headers of the approved documents of the month with
@@ -76,16 +77,22 @@ QString rawDocuments() {
     struct K {
         const char *table, *number, *date, *state, *party;
     };
-    const K kinds[] = {{"jxc_jhd", "j_sn", "j_jhrq", "j_status", "ghs"},   {"jxc_thd", "gl_djh", "th_thrq", "th_status", "ghs"},
-                       {"jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_status", "kh"}, {"jxc_xsthd", "gl_djh", "th_xsrq", "th_status", "kh"},
-                       {"jxc_kcdbd", "gl_djh", "db_dbrq", "db_status", ""},  {"jxc_bsd", "gl_djh", "bs_bsrq", "bs_status", ""},
-                       {"jxc_byd", "gl_djh", "by_byrq", "by_status", ""},    {"jxc_cfd", "gl_djh", "cf_cfrq", "cf_status", ""},
-                       {"jxc_kbd", "gl_djh", "kb_kbrq", "kb_status", ""},    {"jxc_dhd", "gl_djh", "dh_dhrq", "", ""}};
+    const K kinds[] = {{"jxc_jhd", "j_sn", "j_jhrq", "j_status", "ghs"},
+                       {"jxc_thd", "gl_djh", "th_thrq", "th_status", "ghs"},
+                       {"jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_status", "kh"},
+                       {"jxc_xsthd", "gl_djh", "th_xsrq", "th_status", "kh"},
+                       {"jxc_kcdbd", "gl_djh", "db_dbrq", "db_status", ""},
+                       {"jxc_bsd", "gl_djh", "bs_bsrq", "bs_status", ""},
+                       {"jxc_byd", "gl_djh", "by_byrq", "by_status", ""},
+                       {"jxc_cfd", "gl_djh", "cf_cfrq", "cf_status", ""},
+                       {"jxc_kbd", "gl_djh", "kb_kbrq", "kb_status", ""},
+                       {"jxc_dhd", "gl_djh", "dh_dhrq", "", ""}};
     QStringList parts;
     int order = 0;
     for (const K& k : kinds) {
         const QString party = QLatin1String(k.party);
-        QString s = QStringLiteral("select h.%1 as djh, h.%2 as kdrq, %3 as xh, ").arg(k.number, k.date).arg(++order);
+        QString s =
+            QStringLiteral("select h.%1 as djh, h.%2 as kdrq, %3 as xh, ").arg(k.number, k.date).arg(++order);
         s += party == "ghs" ? "p.ghs_name as dwmc" : party == "kh" ? "p.kh_name as dwmc" : "'' as dwmc";
         s += QStringLiteral(" from %1 h").arg(k.table);
         if (party == "ghs") s += " left join jxc_ghsxx p on p.ghs_sn=h.ghs_sn";
@@ -118,40 +125,54 @@ int main(int argc, char** argv) {
     std::printf("document query and summary over the five-year shop, %d rounds after a cold one\n", rounds);
 
     const QString raw = rawDocuments();
-    pair("documents, first page of a month", rounds,
-         [&] { (void)inventory::FindDocuments({from, to, QString(), QString()}, 0, 100); },
-         [&] {
-             QVariantList v;
-             for (int i = 0; i < 10; ++i)
-                 v << from << to + " 23:59:59";
-             readAll(raw, v);
-         });
+    pair(
+        "documents, first page of a month", rounds,
+        [&] {
+            (void)inventory::FindDocuments({from, to, QString(), QString()}, 0, 100);
+        },
+        [&] {
+            QVariantList v;
+            for (int i = 0; i < 10; ++i)
+                v << from << to + " 23:59:59";
+            readAll(raw, v);
+        });
 
-    const QString serial = GetSqlValue("select t_xlh from jxc_tkc where t_sl=0 order by id limit 1 offset 1000");
-    pair("exact serial", rounds,
-         [&] {
-             SourceRows rows;
-             (void)inventory::FindSerialMovements(serial, rows);
-         },
-         [&] {
-             readAll("select l.gl_djh, l.gl_kdrq, l.gl_flag, l.g_xlh from jxc_goodslist l where l.g_sn in (select "
-                     "t.g_sn from jxc_tkc t where t.t_xlh=?) and l.g_xlh like ? order by l.gl_kdrq desc, l.id desc",
-                     {serial, "%" + serial + "%"});
-         });
+    const QString serial =
+        GetSqlValue("select t_xlh from jxc_tkc where t_sl=0 order by id limit 1 offset 1000");
+    pair(
+        "exact serial", rounds,
+        [&] {
+            SourceRows rows;
+            (void)inventory::FindSerialMovements(serial, rows);
+        },
+        [&] {
+            readAll(
+                "select l.gl_djh, l.gl_kdrq, l.gl_flag, l.g_xlh from jxc_goodslist l where l.g_sn in (select "
+                "t.g_sn from jxc_tkc t where t.t_xlh=?) and l.g_xlh like ? order by l.gl_kdrq desc, l.id "
+                "desc",
+                {serial, "%" + serial + "%"});
+        });
 
     const QString yearFrom = DateText(today.addYears(-1).addDays(1)), yearTo = DateText(today.addDays(-1));
-    pair("summary of a year", rounds,
-         [&] { (void)inventory::JxcSummary({yearFrom, yearTo, "-1", QString(), QString(), false}); },
-         [&] {
-             readAll("select g_sn, sum(case when gl_sl>0 then gl_sl else 0 end), sum(case when gl_sl>0 then gl_je else "
-                     "0 end), sum(case when gl_sl<0 then -gl_sl else 0 end), sum(case when gl_sl<0 then -gl_je else 0 "
-                     "end) from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? group by g_sn",
-                     {yearFrom, yearTo + " 23:59:59"});
-             for (const QString& end : {yearTo + " 23:59:59", yearFrom})
-                 readAll("select g_sn, sum(gl_kc), sum(gl_kczje) from (select g_sn, gl_kc, gl_kczje, row_number() over "
-                         "(partition by g_sn, ck_sn order by gl_kdrq desc, id desc) as rn from jxc_goodslist where "
-                         "gl_kdrq<=?) z where rn=1 group by g_sn",
-                         {end});
-         });
+    pair(
+        "summary of a year", rounds,
+        [&] {
+            (void)inventory::JxcSummary({yearFrom, yearTo, "-1", QString(), QString(), false});
+        },
+        [&] {
+            readAll("select g_sn, sum(case when gl_sl>0 then gl_sl else 0 end), sum(case when gl_sl>0 then "
+                    "gl_je else "
+                    "0 end), sum(case when gl_sl<0 then -gl_sl else 0 end), sum(case when gl_sl<0 then "
+                    "-gl_je else 0 "
+                    "end) from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? group by g_sn",
+                    {yearFrom, yearTo + " 23:59:59"});
+            for (const QString& end : {yearTo + " 23:59:59", yearFrom})
+                readAll("select g_sn, sum(gl_kc), sum(gl_kczje) from (select g_sn, gl_kc, gl_kczje, "
+                        "row_number() over "
+                        "(partition by g_sn, ck_sn order by gl_kdrq desc, id desc) as rn from jxc_goodslist "
+                        "where "
+                        "gl_kdrq<=?) z where rn=1 group by g_sn",
+                        {end});
+        });
     return 0;
 }

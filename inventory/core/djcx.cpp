@@ -22,27 +22,27 @@ struct DocListKind {
 // party: "ghs" or "kh" (the header's party code column joined to its table), or "" for none.
 const QList<DocListKind>& listKinds() {
     static const QList<DocListKind> kinds = {
-        {QStringLiteral("采购进货单"), "CJ", "jxc_jhd", "j_sn", "j_jhrq", "j_yfje", "j_sfje", "ghs", "ck_sn", "j_sn2",
-         "j_note", "j_status", 1},
-        {QStringLiteral("采购退货单"), "CT", "jxc_thd", "gl_djh", "th_thrq", "th_yfje", "th_sfje", "ghs", "ck_sn", "",
-         "th_note", "th_status", 2},
-        {QStringLiteral("商品销售单"), "XS", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_yfje", "ls_sfje", "kh", "ck_sn",
-         "gl_djh2", "ls_note", "ls_status", 4},
-        {QStringLiteral("顾客退货单"), "XT", "jxc_xsthd", "gl_djh", "th_xsrq", "th_yfje", "th_sfje", "kh", "ck_sn", "",
-         "th_note", "th_status", 5},
-        {QStringLiteral("库存调拨单"), "DB", "jxc_kcdbd", "gl_djh", "db_dbrq", "", "", "", "ck_out", "-", "db_note",
-         "db_status", 7},
-        {QStringLiteral("商品报损单"), "BS", "jxc_bsd", "gl_djh", "bs_bsrq", "", "", "", "ck_sn", "-", "bs_note",
-         "bs_status", 8},
-        {QStringLiteral("商品报溢单"), "BY", "jxc_byd", "gl_djh", "by_byrq", "", "", "", "ck_sn", "-", "by_note",
-         "by_status", 9},
-        {QStringLiteral("商品拆分单"), "CF", "jxc_cfd", "gl_djh", "cf_cfrq", "", "", "", "ck_sn", "-", "cf_note",
-         "cf_status", 10},
-        {QStringLiteral("商品捆绑单"), "KB", "jxc_kbd", "gl_djh", "kb_kbrq", "", "", "", "ck_sn", "-", "kb_note",
-         "kb_status", 11},
+        {QStringLiteral("采购进货单"), "CJ", "jxc_jhd", "j_sn", "j_jhrq", "j_yfje", "j_sfje", "ghs", "ck_sn",
+         "j_sn2", "j_note", "j_status", 1},
+        {QStringLiteral("采购退货单"), "CT", "jxc_thd", "gl_djh", "th_thrq", "th_yfje", "th_sfje", "ghs",
+         "ck_sn", "", "th_note", "th_status", 2},
+        {QStringLiteral("商品销售单"), "XS", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_yfje", "ls_sfje", "kh",
+         "ck_sn", "gl_djh2", "ls_note", "ls_status", 4},
+        {QStringLiteral("顾客退货单"), "XT", "jxc_xsthd", "gl_djh", "th_xsrq", "th_yfje", "th_sfje", "kh",
+         "ck_sn", "", "th_note", "th_status", 5},
+        {QStringLiteral("库存调拨单"), "DB", "jxc_kcdbd", "gl_djh", "db_dbrq", "", "", "", "ck_out", "-",
+         "db_note", "db_status", 7},
+        {QStringLiteral("商品报损单"), "BS", "jxc_bsd", "gl_djh", "bs_bsrq", "", "", "", "ck_sn", "-",
+         "bs_note", "bs_status", 8},
+        {QStringLiteral("商品报溢单"), "BY", "jxc_byd", "gl_djh", "by_byrq", "", "", "", "ck_sn", "-",
+         "by_note", "by_status", 9},
+        {QStringLiteral("商品拆分单"), "CF", "jxc_cfd", "gl_djh", "cf_cfrq", "", "", "", "ck_sn", "-",
+         "cf_note", "cf_status", 10},
+        {QStringLiteral("商品捆绑单"), "KB", "jxc_kbd", "gl_djh", "kb_kbrq", "", "", "", "ck_sn", "-",
+         "kb_note", "kb_status", 11},
         // Gift exchanges are written approved: every row counts.
-        {QStringLiteral("赠品兑换单"), "DH", "jxc_dhd", "gl_djh", "dh_dhrq", "", "", "", "ck_sn", "-", "dh_note", "",
-         12},
+        {QStringLiteral("赠品兑换单"), "DH", "jxc_dhd", "gl_djh", "dh_dhrq", "", "", "", "ck_sn", "-",
+         "dh_note", "", 12},
     };
     return kinds;
 }
@@ -75,11 +75,13 @@ QString kindSelect(const DocListKind& k, const DocQuery& q, const QStringList& l
     const QString party = k.party == "ghs"  ? QStringLiteral("coalesce(s.ghs_name,'')")
                           : k.party == "kh" ? QStringLiteral("coalesce(c.kh_name,'')")
                                             : QString("'" + kNoParty + "'");
-    QString sql = "select h." + k.number + " as djh, h." + k.date + " as kdrq, '" + k.title + "' as zflx, " + party + " as dwmc, " +
-                  "coalesce(w.ck_name,'') as ckmc, " + (k.due.isEmpty() ? QStringLiteral("0") : QString(h + k.due)) +
-                  " as yfje, " + (k.paid.isEmpty() ? QStringLiteral("0") : QString(h + k.paid)) + " as sfje, " +
-                  (k.prefix == "DH" ? QStringLiteral("''") : QStringLiteral("coalesce(u.u_name,'')")) + " as jbr, " +
-                  (k.origin == "-"          ? QString("'" + kNoOrigin + "'")
+    QString sql = "select h." + k.number + " as djh, h." + k.date + " as kdrq, '" + k.title + "' as zflx, " +
+                  party + " as dwmc, " + "coalesce(w.ck_name,'') as ckmc, " +
+                  (k.due.isEmpty() ? QStringLiteral("0") : QString(h + k.due)) + " as yfje, " +
+                  (k.paid.isEmpty() ? QStringLiteral("0") : QString(h + k.paid)) + " as sfje, " +
+                  (k.prefix == "DH" ? QStringLiteral("''") : QStringLiteral("coalesce(u.u_name,'')")) +
+                  " as jbr, " +
+                  (k.origin == "-"      ? QString("'" + kNoOrigin + "'")
                    : k.origin.isEmpty() ? QStringLiteral("''")
                                         : QString("coalesce(h." + k.origin + ",'')")) +
                   " as ysdh, coalesce(h." + k.note + ",'') as bz, coalesce(h.a_name,'') as a_name, " +
@@ -110,7 +112,8 @@ QString kindSelect(const DocListKind& k, const DocQuery& q, const QStringList& l
 QString serialLabel() {
     return QStringLiteral(
         "case l.gl_flag when 'xs' then '商品销售' when 'xt' then '顾客退货' when 'cj' then '采购进货' "
-        "when 'ct' then '采购退货' when 'bs' then '商品报损单' when 'by' then '商品报溢单' when 'cf' then '商品拆分单' "
+        "when 'ct' then '采购退货' when 'bs' then '商品报损单' when 'by' then '商品报溢单' when 'cf' then "
+        "'商品拆分单' "
         "when 'kb' then '商品捆绑单' when 'db' then '库存调拨单' else '' end");
 }
 } // namespace
@@ -127,7 +130,8 @@ SourceRows FindDocuments(const DocQuery& q, int offset, int limit) {
     QStringList parts;
     QVariantList p;
     for (const DocListKind& k : listKinds())
-        if (q.kind.isEmpty() || q.kind == kAllDocKindsText || q.kind == k.title) parts << kindSelect(k, q, like, p);
+        if (q.kind.isEmpty() || q.kind == kAllDocKindsText || q.kind == k.title)
+            parts << kindSelect(k, q, like, p);
     SourceRows out;
     if (parts.isEmpty()) return out;
     QString sql = "select djh, kdrq, zflx, dwmc, ckmc, yfje, sfje, jbr, ysdh, bz, a_name, xh from (" +
@@ -136,7 +140,8 @@ SourceRows FindDocuments(const DocQuery& q, int offset, int limit) {
         sql += QStringLiteral(" limit ? offset ?");
         p << limit << qMax(0, offset);
     }
-    ForEachRow(sql, p, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
+    ForEachRow(
+        sql, p, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
     return out;
 }
 
@@ -169,11 +174,12 @@ SourceRows DocumentLines(const QString& docNo) {
     const QString prefix = docNo.left(2).toUpper();
     for (const L& t : tables) {
         if (t.prefix != prefix) continue;
-        const QString sql = "select l.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, l." + t.qty + " as sl, " +
-                            (t.serials ? QStringLiteral("coalesce(l.g_xlh,'')") : QStringLiteral("''")) +
-                            " as g_xlh from " + t.table + " l left join jxc_goods g on g.g_sn=l.g_sn where l." +
-                            t.number + "=? order by l.id";
-        ForEachRow(sql, {docNo}, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
+        const QString sql =
+            "select l.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, l." + t.qty + " as sl, " +
+            (t.serials ? QStringLiteral("coalesce(l.g_xlh,'')") : QStringLiteral("''")) + " as g_xlh from " +
+            t.table + " l left join jxc_goods g on g.g_sn=l.g_sn where l." + t.number + "=? order by l.id";
+        ForEachRow(
+            sql, {docNo}, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
     }
     return out;
 }
@@ -204,11 +210,12 @@ Outcome FindSerialMovements(const QString& serial, SourceRows& rows) {
     // would turn the "-" of a serial into a character no stored serial holds.
     const QString text = serial.trimmed();
     if (text.isEmpty()) return Outcome::refuse(kEnterSerialText);
-    const QString select = "select l.gl_djh, l.gl_kdrq, " + serialLabel() +
-                           " as djlx, coalesce(w.ck_name, l.ck_name) as ck_name, l.ghs_name, l.g_sn, "
-                           "coalesce(g.g_name, l.g_name) as g_name, g.dw_name, g.gg_name, g.color_name, l.u_name, "
-                           "l.g_xlh from jxc_goodslist l left join jxc_goods g on g.g_sn=l.g_sn "
-                           "left join jxc_ckxx w on w.ck_sn=l.ck_sn where ";
+    const QString select =
+        "select l.gl_djh, l.gl_kdrq, " + serialLabel() +
+        " as djlx, coalesce(w.ck_name, l.ck_name) as ck_name, l.ghs_name, l.g_sn, "
+        "coalesce(g.g_name, l.g_name) as g_name, g.dw_name, g.gg_name, g.color_name, l.u_name, "
+        "l.g_xlh from jxc_goodslist l left join jxc_goods g on g.g_sn=l.g_sn "
+        "left join jxc_ckxx w on w.ck_sn=l.ck_sn where ";
     const QString order = QStringLiteral(" order by l.gl_kdrq desc, l.id desc");
     const QStringList like = likePatterns(text);
     // The exact serial: the goods that know it (the serial stock is indexed by serial), then their
@@ -219,7 +226,8 @@ Outcome FindSerialMovements(const QString& serial, SourceRows& rows) {
                       anyLike({"l.g_xlh"}, {LikeContains(text)}, p) + " ";
         RestrictToOwnWarehouses(sql, p, QStringLiteral("l.ck_sn"));
         SourceRows exact;
-        ForEachRow(sql + order, p, [&](const QVariantList& row) { exact.rows << row; }, &exact.fields);
+        ForEachRow(
+            sql + order, p, [&](const QVariantList& row) { exact.rows << row; }, &exact.fields);
         const int xlh = exact.fieldIndex(QStringLiteral("g_xlh"));
         rows.fields = exact.fields;
         for (const QVariantList& row : exact.rows)
@@ -230,7 +238,8 @@ Outcome FindSerialMovements(const QString& serial, SourceRows& rows) {
     QString sql = select + anyLike({"l.g_xlh"}, like, p) + " ";
     RestrictToOwnWarehouses(sql, p, QStringLiteral("l.ck_sn"));
     rows = SourceRows{};
-    ForEachRow(sql + order, p, [&rows](const QVariantList& row) { rows.rows << row; }, &rows.fields);
+    ForEachRow(
+        sql + order, p, [&rows](const QVariantList& row) { rows.rows << row; }, &rows.fields);
     return Outcome::success();
 }
 
@@ -250,11 +259,13 @@ QList<SourceColumn> SerialMovementColumns() {
 }
 
 bool ReadSaleRemark(const QString& docNo, SaleRemark& r) {
-    QSqlQuery q = SelectSql("select h.gl_djh, h.ls_xsrq, coalesce(c.kh_name,''), coalesce(h.ls_note,'') from jxc_lsxsd h "
-                            "left join jxc_khxx c on c.kh_sn=h.kh_sn where h.gl_djh=? and h.ls_status=1",
-                            {docNo});
+    QSqlQuery q = SelectSql(
+        "select h.gl_djh, h.ls_xsrq, coalesce(c.kh_name,''), coalesce(h.ls_note,'') from jxc_lsxsd h "
+        "left join jxc_khxx c on c.kh_sn=h.kh_sn where h.gl_djh=? and h.ls_status=1",
+        {docNo});
     if (!docNo.startsWith(QLatin1String("XS")) || !q.next()) return false;
-    r = SaleRemark{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    r = SaleRemark{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                   q.value(3).toString()};
     return true;
 }
 

@@ -30,7 +30,8 @@ const QList<Move>& moves() {
         {"l.gl_flag='cj'", QStringLiteral("采购入库单"), true, false, "gl_je"},
         {"l.gl_flag='ct'", QStringLiteral("采购退货单"), false, true, "gl_je"},
         {"l.gl_flag='xs' and l.gl_sl>=0", QStringLiteral("商品销售单"), false, false, "gl_je"},
-        {"l.gl_flag='xt' or (l.gl_flag='xs' and l.gl_sl<0)", QStringLiteral("顾客退货单"), true, true, "gl_je"},
+        {"l.gl_flag='xt' or (l.gl_flag='xs' and l.gl_sl<0)", QStringLiteral("顾客退货单"), true, true,
+         "gl_je"},
         {"l.gl_flag='pd'", QStringLiteral("库存盘点单"), true, false, "gl_zje"},
         {"l.gl_flag='db' and l.gl_sl>0", QStringLiteral("库存调拨入库"), true, false, "gl_zje"},
         {"l.gl_flag='db' and l.gl_sl<0", QStringLiteral("库存调拨出库"), false, true, "gl_zje"},
@@ -106,18 +107,19 @@ SourceRows JxcDetail(const JxcQuery& q) {
     }
     label += QStringLiteral(" else '' end");
     const QString dj = QStringLiteral("coalesce(l.gl_dj,0)");
-    QString sql = "select c.gc_name, l.gl_djh, l.gl_kdrq, l.g_sn, g.g_name, g.dw_name, l.ghs_name, g.gg_name, " +
-                  label + " as djlx, l.ck_name, g.color_name, l.gl_sqsl, l.gl_sqje, " +
-                  sideCase(true, [&](const Move&) { return dj; }) + " as rkdj, " +
-                  sideCase(true, [](const Move& m) { return signed_(m, "gl_sl"); }) + " as rksl, " +
-                  sideCase(true, [](const Move& m) { return signed_(m, m.amount); }) + " as rkje, " +
-                  sideCase(false, [&](const Move&) { return dj; }) + " as ckdj, " +
-                  sideCase(false, [](const Move& m) { return signed_(m, "gl_sl"); }) + " as cksl, " +
-                  sideCase(false, [](const Move& m) { return signed_(m, m.amount); }) + " as ckje, " +
-                  "l.gl_kc, l.gl_pjjj, l.gl_kczje, l.gl_checker, l.gl_chkrq, l.a_name, l.gl_note, l.id "
-                  "from jxc_goodslist l join jxc_goods g on g.g_sn=l.g_sn "
-                  "left join jxc_goodsclass c on c.gc_sn=g.gc_sn where (" +
-                  conds.join(QStringLiteral(" or ")) + ") and not (l.gl_flag='qc' and coalesce(l.gl_sl,0)=0) ";
+    QString sql =
+        "select c.gc_name, l.gl_djh, l.gl_kdrq, l.g_sn, g.g_name, g.dw_name, l.ghs_name, g.gg_name, " +
+        label + " as djlx, l.ck_name, g.color_name, l.gl_sqsl, l.gl_sqje, " +
+        sideCase(true, [&](const Move&) { return dj; }) + " as rkdj, " +
+        sideCase(true, [](const Move& m) { return signed_(m, "gl_sl"); }) + " as rksl, " +
+        sideCase(true, [](const Move& m) { return signed_(m, m.amount); }) + " as rkje, " +
+        sideCase(false, [&](const Move&) { return dj; }) + " as ckdj, " +
+        sideCase(false, [](const Move& m) { return signed_(m, "gl_sl"); }) + " as cksl, " +
+        sideCase(false, [](const Move& m) { return signed_(m, m.amount); }) + " as ckje, " +
+        "l.gl_kc, l.gl_pjjj, l.gl_kczje, l.gl_checker, l.gl_chkrq, l.a_name, l.gl_note, l.id "
+        "from jxc_goodslist l join jxc_goods g on g.g_sn=l.g_sn "
+        "left join jxc_goodsclass c on c.gc_sn=g.gc_sn where (" +
+        conds.join(QStringLiteral(" or ")) + ") and not (l.gl_flag='qc' and coalesce(l.gl_sl,0)=0) ";
     QVariantList p;
     if (!q.from.isEmpty()) {
         sql += "and l.gl_kdrq>=? ";
@@ -135,7 +137,8 @@ SourceRows JxcDetail(const JxcQuery& q) {
     }
     sql += QStringLiteral("order by l.ck_name, l.g_sn, l.gl_kdrq, l.id");
     SourceRows out;
-    ForEachRow(sql, p, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
+    ForEachRow(
+        sql, p, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
     return out;
 }
 
@@ -191,9 +194,10 @@ struct Summary {
     // figures: the eight columns in order, each an expression or "0".
     void add(const QStringList& figures, bool pseudo, const QString& where) const {
         QVariantList p{op};
-        QString sql = "insert into jxc_jxchz (g_sn, hz_kc, hz_kczje, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, hz_glkc, "
-                      "hz_glkczje, a_name) select l.g_sn, " +
-                      figures.join(QStringLiteral(", ")) + ", ? ";
+        QString sql =
+            "insert into jxc_jxchz (g_sn, hz_kc, hz_kczje, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, hz_glkc, "
+            "hz_glkczje, a_name) select l.g_sn, " +
+            figures.join(QStringLiteral(", ")) + ", ? ";
         sql += from(p, pseudo);
         sql += inRange(p);
         sql += where + QStringLiteral(" group by l.g_sn");
@@ -205,8 +209,9 @@ struct Summary {
         QVariantList p{op};
         const QString pair = closing ? QStringLiteral("0, 0, 0, 0, 0, 0, z.gl_kc, z.gl_kczje")
                                      : QStringLiteral("z.gl_kc, z.gl_kczje, 0, 0, 0, 0, 0, 0");
-        QString inner = QStringLiteral("select l.g_sn, l.gl_kc, l.gl_kczje, row_number() over (partition by l.g_sn, "
-                                       "l.ck_sn order by l.gl_kdrq desc, l.id desc) as rn ");
+        QString inner =
+            QStringLiteral("select l.g_sn, l.gl_kc, l.gl_kczje, row_number() over (partition by l.g_sn, "
+                           "l.ck_sn order by l.gl_kdrq desc, l.id desc) as rn ");
         inner += from(p, false);
         if (closing) {
             inner += QStringLiteral("and l.gl_kdrq<=? ");
@@ -238,10 +243,11 @@ struct Summary {
     // The warehouses' stock now, for a period that ends today or later.
     void stockNow(bool periodOnly) const {
         QVariantList p{op};
-        QString sql = QStringLiteral(
-            "insert into jxc_jxchz (g_sn, hz_kc, hz_kczje, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, hz_glkc, hz_glkczje, "
-            "a_name) select k.g_sn, 0, 0, 0, 0, 0, 0, coalesce(k.kc_zsl,0), coalesce(k.kc_zsl,0)*coalesce(k.kc_cbj,0), "
-            "? from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.g_sn<>? ");
+        QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, hz_kc, hz_kczje, hz_rksl, hz_rkzje, "
+                                     "hz_cksl, hz_ckzje, hz_glkc, hz_glkczje, "
+                                     "a_name) select k.g_sn, 0, 0, 0, 0, 0, 0, coalesce(k.kc_zsl,0), "
+                                     "coalesce(k.kc_zsl,0)*coalesce(k.kc_cbj,0), "
+                                     "? from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.g_sn<>? ");
         p << kPseudoGoodsSn;
         addWarehouse(sql, p, q, QStringLiteral("k.ck_sn"));
         addKey(sql, p, like);
@@ -249,8 +255,9 @@ struct Summary {
         if (periodOnly) {
             sql += movedInPeriod(p, QStringLiteral("k.g_sn"));
         } else {
-            sql += QStringLiteral("and exists (select 1 from jxc_goodslist l where l.g_sn=k.g_sn and l.ck_sn=k.ck_sn "
-                                  "and l.gl_kdrq<=?)");
+            sql += QStringLiteral(
+                "and exists (select 1 from jxc_goodslist l where l.g_sn=k.g_sn and l.ck_sn=k.ck_sn "
+                "and l.gl_kdrq<=?)");
             p << endOf(q.to);
         }
         RunSql(sql, p);
@@ -273,9 +280,11 @@ SourceRows JxcSummary(const JxcQuery& q) {
         s.add({"0", "0", absSl, absJe, "0", "0", "0", "0"}, false,
               "and (l.gl_flag in ('cj','xt','lt','sc','jg','ws','by') or (l.gl_flag in ('db','cf','kb') and "
               "l.gl_sl>0) or (l.gl_flag='xs' and l.gl_sl<0))");
-        s.add({"0", "0", "sum(coalesce(l.gl_sl,0))", je, "0", "0", "0", "0"}, false, "and l.gl_flag in ('pd','qc')");
+        s.add({"0", "0", "sum(coalesce(l.gl_sl,0))", je, "0", "0", "0", "0"}, false,
+              "and l.gl_flag in ('pd','qc')");
         s.add({"0", "0", "0", "0", absSl, absJe, "0", "0"}, false,
-              "and ((l.gl_flag='xs' and l.gl_sl>0) or l.gl_flag in ('ct','ly','st','pl','wp','bs','wt','dh','bf') or "
+              "and ((l.gl_flag='xs' and l.gl_sl>0) or l.gl_flag in "
+              "('ct','ly','st','pl','wp','bs','wt','dh','bf') or "
               "(l.gl_flag in ('db','cf','kb') and l.gl_sl<0))");
         // The period's end: today's stock stands in the warehouses; a past day's in the ledger.
         if (q.to >= Today())
@@ -288,7 +297,8 @@ SourceRows JxcSummary(const JxcQuery& q) {
     QVariantList p{op};
     QString sql = QStringLiteral(
         "select j.g_sn, c.gc_name, g.g_name, g.dw_name, g.gg_name, g.color_name, sum(j.hz_kc) as hz_kc, "
-        "sum(j.hz_kczje) as hz_kczje, sum(j.hz_rksl) as hz_rksl, sum(j.hz_rkzje) as hz_rkzje, sum(j.hz_cksl) as "
+        "sum(j.hz_kczje) as hz_kczje, sum(j.hz_rksl) as hz_rksl, sum(j.hz_rkzje) as hz_rkzje, sum(j.hz_cksl) "
+        "as "
         "hz_cksl, sum(j.hz_ckzje) as hz_ckzje, sum(j.hz_glkc) as hz_glkc, sum(j.hz_glkczje) as hz_glkczje "
         "from jxc_jxchz j join jxc_goods g on g.g_sn=j.g_sn left join jxc_goodsclass c on c.gc_sn=g.gc_sn "
         "where j.a_name=? ");
@@ -297,9 +307,11 @@ SourceRows JxcSummary(const JxcQuery& q) {
         sql += "and g.gc_sn=? ";
         p << q.classSn;
     }
-    sql += QStringLiteral("group by j.g_sn, c.gc_name, g.g_name, g.dw_name, g.gg_name, g.color_name order by j.g_sn");
+    sql += QStringLiteral(
+        "group by j.g_sn, c.gc_name, g.g_name, g.dw_name, g.gg_name, g.color_name order by j.g_sn");
     SourceRows out;
-    ForEachRow(sql, p, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
+    ForEachRow(
+        sql, p, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
     return out;
 }
 

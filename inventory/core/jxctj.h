@@ -13,10 +13,10 @@ namespace inventory {
 inline const QString kCancelOnDetailOnlyText = QStringLiteral("取消审核操作只能在“明细表”进行。");
 
 struct JxcQuery {
-    QString from, to;    // "yyyy-MM-dd"
-    QString warehouseSn; // empty or "-1": every warehouse the operator may see
-    QString classSn;     // the goods' class code exactly; empty: every class
-    QString key;         // typed; found in goods code, short code, name or specification
+    QString from, to;       // "yyyy-MM-dd"
+    QString warehouseSn;    // empty or "-1": every warehouse the operator may see
+    QString classSn;        // the goods' class code exactly; empty: every class
+    QString key;            // typed; found in goods code, short code, name or specification
     bool periodOnly = true; // "统计本期": only goods that moved in the period
 };
 

@@ -52,9 +52,10 @@ QString serialRefusal(const OpeningEntry& e, const QStringList& serials) {
     QVariantList p{e.goodsSn, e.warehouseSn};
     for (const QString& s : serials)
         p << s;
-    const QString known = GetSqlValue("select min(t_xlh) from jxc_tkc where g_sn=? and not (ck_sn=?) and t_xlh in (" +
-                                          Placeholders(int(serials.size())) + ")",
-                                      p);
+    const QString known =
+        GetSqlValue("select min(t_xlh) from jxc_tkc where g_sn=? and not (ck_sn=?) and t_xlh in (" +
+                        Placeholders(int(serials.size())) + ")",
+                    p);
     if (!known.isEmpty()) return QStringLiteral("串号已存在：") + known;
     return QString();
 }
@@ -84,10 +85,10 @@ ComboItems OpeningWarehouses() {
 DataSource OpeningGoodsSource(const QString& warehouseSn, const QString& classSn) {
     DataSource s;
     s.name = QStringLiteral("opening-goods");
-    s.select = QStringLiteral(
-        "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jm, g.gc_sn, "
-        "case when exists (select 1 from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?) then 1 else 0 end as opened "
-        "from jxc_goods g where coalesce(g.g_jy,0)=0 and g.g_sn<>?");
+    s.select = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jm, g.gc_sn, "
+                              "case when exists (select 1 from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?) "
+                              "then 1 else 0 end as opened "
+                              "from jxc_goods g where coalesce(g.g_jy,0)=0 and g.g_sn<>?");
     s.selectValues = {warehouseSn, kPseudoGoodsSn};
     if (!classSn.isEmpty()) {
         s.select += QStringLiteral(" and g.gc_sn=?");
@@ -130,8 +131,9 @@ DataSource OpeningStockSource(const QString& warehouseSn) {
 }
 
 bool GoodsHasBusiness(const QString& goodsSn, const QString& warehouseSn) {
-    return !GetSqlValue("select 1 from jxc_goodslist where g_sn=? and ck_sn=? and coalesce(gl_djh,'')<>'' limit 1",
-                        {goodsSn, warehouseSn})
+    return !GetSqlValue(
+                "select 1 from jxc_goodslist where g_sn=? and ck_sn=? and coalesce(gl_djh,'')<>'' limit 1",
+                {goodsSn, warehouseSn})
                 .isEmpty();
 }
 
@@ -161,13 +163,15 @@ Outcome StartOpeningAdd(const QString& goodsSn, const QString& warehouseSn, Open
 Outcome StartOpeningChange(const QString& goodsSn, const QString& warehouseSn, OpeningForm& form) {
     if (GoodsHasBusiness(goodsSn, warehouseSn)) return Outcome::refuse(kOpeningBusinessText);
     if (!fillGoods(goodsSn, warehouseSn, form)) return Outcome::refuse(QStringLiteral("该商品不存在！"));
-    QSqlQuery q = SelectSql("select kc_sl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouseSn});
+    QSqlQuery q =
+        SelectSql("select kc_sl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouseSn});
     if (q.next()) {
         form.qty = Dec(q, 0);
         form.cost = Dec(q, 1);
     }
     QStringList serials;
-    QSqlQuery s = SelectSql("select t_xlh from jxc_tkc where g_sn=? and ck_sn=? order by id", {goodsSn, warehouseSn});
+    QSqlQuery s =
+        SelectSql("select t_xlh from jxc_tkc where g_sn=? and ck_sn=? order by id", {goodsSn, warehouseSn});
     while (s.next())
         serials << Txt(s, 0);
     form.serials = serials.join(QLatin1Char('\n'));
@@ -194,14 +198,17 @@ Outcome SaveOpeningEntry(const OpeningEntry& e, bool change) {
         setGoodsPrices(e.goodsSn, e.qty, e.cost);
         const Decimal value = e.cost * e.qty;
         RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-               "color_name, gl_dj, gl_pjjj, gl_taxdj, gl_sl, gl_sysl, gl_kc, gl_zje, gl_kczje, gl_je, gl_lr, gl_dzl, "
-               "u_name, a_name, gl_checker, gl_chkrq, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc, gl_dqkc, g_xlh, "
+               "color_name, gl_dj, gl_pjjj, gl_taxdj, gl_sl, gl_sysl, gl_kc, gl_zje, gl_kczje, gl_je, gl_lr, "
+               "gl_dzl, "
+               "u_name, a_name, gl_checker, gl_chkrq, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc, gl_dqkc, "
+               "g_xlh, "
                "gl_sqsl, gl_sqje, gl_note, gl_tax, gl_taxje, gl_lsj) "
-               "select 'qc', '', ?, g_sn, g_name, g_jm, dw_name, gg_name, color_name, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+               "select 'qc', '', ?, g_sn, g_name, g_jm, dw_name, gg_name, color_name, ?, ?, ?, ?, ?, ?, ?, "
+               "?, ?, "
                "0, 1, ?, ?, ?, ?, ?, ?, '', ?, '', 0, ?, 0, 0, g_bz, 0, 0, 0 from jxc_goods where g_sn=?",
                {today, Val(e.cost), Val(e.cost), Val(e.cost), Val(e.qty), Val(e.qty), Val(e.qty), Val(value),
-                Val(value), Val(value), GetDefaultUserName(), session().CurOperName, session().CurOperName, today,
-                e.warehouseSn, warehouseName(e.warehouseSn), kOpeningPartyName, lines, e.goodsSn});
+                Val(value), Val(value), GetDefaultUserName(), session().CurOperName, session().CurOperName,
+                today, e.warehouseSn, warehouseName(e.warehouseSn), kOpeningPartyName, lines, e.goodsSn});
     } else {
         if (GoodsHasBusiness(e.goodsSn, e.warehouseSn)) return Outcome::refuse(kOpeningBusinessText);
         QSqlQuery q = SelectSql("select kc_sl, kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?",
@@ -211,10 +218,11 @@ Outcome SaveOpeningEntry(const OpeningEntry& e, bool change) {
         RunSql("update jxc_kcsp set kc_cbj=?, kc_sl=?, kc_zsl=? where g_sn=? and ck_sn=?",
                {Val(e.cost), Val(e.qty), Val(e.qty), e.goodsSn, e.warehouseSn});
         const Decimal value = e.cost * e.qty;
-        RunSql("update jxc_goodslist set gl_dj=?, gl_sl=?, gl_zje=?, gl_pjjj=?, gl_kc=?, gl_taxdj=?, gl_kczje=?, "
+        RunSql("update jxc_goodslist set gl_dj=?, gl_sl=?, gl_zje=?, gl_pjjj=?, gl_kc=?, gl_taxdj=?, "
+               "gl_kczje=?, "
                "gl_je=?, gl_sysl=?, g_xlh=? where g_sn=? and ck_sn=? and coalesce(gl_djh,'')=''",
-               {Val(e.cost), Val(e.qty), Val(value), Val(e.cost), Val(e.qty), Val(e.cost), Val(value), Val(value),
-                Val(e.qty), lines, e.goodsSn, e.warehouseSn});
+               {Val(e.cost), Val(e.qty), Val(value), Val(e.cost), Val(e.qty), Val(e.cost), Val(value),
+                Val(value), Val(e.qty), lines, e.goodsSn, e.warehouseSn});
         setGoodsPrices(e.goodsSn, e.qty - oldQty, e.cost);
         MoveMonthStockTotal(e.warehouseSn, month, {e.qty - oldQty, value - oldQty * oldCost});
     }
@@ -224,30 +232,32 @@ Outcome SaveOpeningEntry(const OpeningEntry& e, bool change) {
 }
 
 QString OpeningDeleteQuestion() {
-    return QStringLiteral("您在删除之前请确认该商品没有发生过：\n\n进货、销售、拆分捆绑、报损报溢、调拨、等任何业务，\n\n"
-                          "否则将会导致数据不准确！\n\n请您慎重使用！");
+    return QStringLiteral(
+        "您在删除之前请确认该商品没有发生过：\n\n进货、销售、拆分捆绑、报损报溢、调拨、等任何业务，\n\n"
+        "否则将会导致数据不准确！\n\n请您慎重使用！");
 }
 
 Outcome DeleteOpeningEntry(const QString& goodsSn, const QString& warehouseSn) {
     Transaction t;
     if (GoodsHasBusiness(goodsSn, warehouseSn)) return Outcome::refuse(kOpeningDeleteBusinessText);
-    QSqlQuery q = SelectSql("select k.kc_sl, k.kc_cbj, g.g_name from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn "
-                            "where k.g_sn=? and k.ck_sn=?",
-                            {goodsSn, warehouseSn});
+    QSqlQuery q =
+        SelectSql("select k.kc_sl, k.kc_cbj, g.g_name from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn "
+                  "where k.g_sn=? and k.ck_sn=?",
+                  {goodsSn, warehouseSn});
     if (!q.next()) return Outcome::refuse(QStringLiteral("该商品的建账信息已被删除！"));
     const Decimal qty = Dec(q, 0), cost = Dec(q, 1);
     const QString name = Txt(q, 2);
     const QString month = Today().left(7);
-    WriteLog(QStringLiteral("删除期初建账商品数据商品编号：") + goodsSn + QStringLiteral("，商品名称：") + name +
-             QStringLiteral("，操作员：") + session().CurOperName + QStringLiteral("，仓库编号：") + warehouseSn +
-             QStringLiteral("，库存数量：") + qty.toString());
+    WriteLog(QStringLiteral("删除期初建账商品数据商品编号：") + goodsSn + QStringLiteral("，商品名称：") +
+             name + QStringLiteral("，操作员：") + session().CurOperName + QStringLiteral("，仓库编号：") +
+             warehouseSn + QStringLiteral("，库存数量：") + qty.toString());
     RunSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {goodsSn, warehouseSn});
     InitMonthStockRows(month);
     if (qty != Decimal()) MoveMonthStockTotal(warehouseSn, month, {-qty, -(qty * cost)});
     RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?", {Val(qty), goodsSn});
     RunSql("update jxc_goods set g_pjjj=? where g_sn=?",
-           {Val(GoodsAverage(goodsSn, Decimal::fromString(GetSqlValue("select g_pjjj from jxc_goods where g_sn=?",
-                                                                        {goodsSn})))),
+           {Val(GoodsAverage(goodsSn, Decimal::fromString(GetSqlValue(
+                                          "select g_pjjj from jxc_goods where g_sn=?", {goodsSn})))),
             goodsSn});
     RunSql("delete from jxc_goodslist where g_sn=? and ck_sn=? and coalesce(gl_djh,'')='' and gl_flag='qc'",
            {goodsSn, warehouseSn});

@@ -40,11 +40,12 @@ void TF_Djcx_Modi::btnOKClick() {
 TF_Djcx::TF_Djcx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Djcx) {
     ui->setupUi(this);
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
-    addList(ui->gridDocs, DocumentColumns(),
-            [this](const SourceParams& p) {
-                return FindDocuments({p.from, p.to, ui->tKey->text(), ui->comKind->currentText()});
-            },
-            ui->lblDocFooter);
+    addList(
+        ui->gridDocs, DocumentColumns(),
+        [this](const SourceParams& p) {
+            return FindDocuments({p.from, p.to, ui->tKey->text(), ui->comKind->currentText()});
+        },
+        ui->lblDocFooter);
     addList(ui->gridLines, DocumentLineColumns(), RowsFetch(), ui->lblLinesFooter);
     addList(ui->gridSerials, SerialMovementColumns(), RowsFetch(), ui->lblSerialFooter);
     InstallSearchKeyFilter(ui->tKey);
@@ -55,7 +56,8 @@ TF_Djcx::TF_Djcx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Djcx) {
     onClick(ui->btnCx2, &TF_Djcx::btnCx2Click);
     onClick(ui->btnSerials, &TF_Djcx::serialsClick);
     onClick(ui->btnRemark, &TF_Djcx::remarkClick);
-    connect(ui->btnView, &QPushButton::clicked, this, [this] { Guard([this] { viewDoc(ui->gridDocs, Docs, "djh"); }); });
+    connect(ui->btnView, &QPushButton::clicked, this,
+            [this] { Guard([this] { viewDoc(ui->gridDocs, Docs, "djh"); }); });
     connect(ui->btnView2, &QPushButton::clicked, this,
             [this] { Guard([this] { viewDoc(ui->gridSerials, Serials, "gl_djh"); }); });
     connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Docs); }); });

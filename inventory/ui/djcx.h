@@ -2,8 +2,8 @@
 // "单据查询": the approved stock documents of a period found by number, original number, remark and
 // kind, the lines of the one clicked with its serials and print preview; the movements of a serial;
 // and the sale remark dialog "销售单备注修改".
-#include "core/djcx.h"
 #include "basewindow.h"
+#include "core/djcx.h"
 #include "statframe.h"
 
 namespace Ui {

@@ -1,11 +1,11 @@
 #include "jxctj.h"
 #include "classtree.h"
 #include "clock.h"
+#include "core/djcx.h"
 #include "docfields.h"
 #include "docreport.h"
 #include "gridkit.h"
 #include "listwindow.h"
-#include "core/djcx.h"
 #include "ui_jxctj.h"
 #include "uikit.h"
 #include <QMouseEvent>
@@ -16,10 +16,12 @@ TF_Jxctj::TF_Jxctj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Jxctj) 
     ui->setupUi(this);
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
     bindWarehouse(ui->comCk, [] { return SourceWarehouses(true); });
-    addList(ui->gridDetail, JxcDetailColumns(), [this](const SourceParams&) { return JxcDetail(jxcQuery()); },
-            ui->lblDetailFooter);
-    addList(ui->gridSummary, JxcSummaryColumns(), [this](const SourceParams&) { return JxcSummary(jxcQuery()); },
-            ui->lblSummaryFooter);
+    addList(
+        ui->gridDetail, JxcDetailColumns(), [this](const SourceParams&) { return JxcDetail(jxcQuery()); },
+        ui->lblDetailFooter);
+    addList(
+        ui->gridSummary, JxcSummaryColumns(), [this](const SourceParams&) { return JxcSummary(jxcQuery()); },
+        ui->lblSummaryFooter);
     GoodsClassTree::of(ui->treeClass);
     InstallSearchKeyFilter(ui->tKey);
     ui->pnlClass->hide();
@@ -35,7 +37,8 @@ TF_Jxctj::TF_Jxctj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Jxctj) 
     connect(ui->btnPrint, &QPushButton::clicked, this, [this] {
         Guard([this] {
             const bool s = summaryShown();
-            printList(s ? Summary : Detail, s ? QStringLiteral("进销存汇总表") : QStringLiteral("进销存明细表"));
+            printList(s ? Summary : Detail,
+                      s ? QStringLiteral("进销存汇总表") : QStringLiteral("进销存明细表"));
         });
     });
     auto chosen = [this] {
@@ -77,8 +80,12 @@ bool TF_Jxctj::summaryShown() const {
 
 JxcQuery TF_Jxctj::jxcQuery() const {
     // The class selected in the tree filters, confirmed or not.
-    return {DateText(ui->date1->date()), DateText(ui->date2->date()), ComboCode(ui->comCk),
-            GoodsClassTree::of(ui->treeClass)->currentSn(), ui->tKey->text(), ui->chkPeriod->isChecked()};
+    return {DateText(ui->date1->date()),
+            DateText(ui->date2->date()),
+            ComboCode(ui->comCk),
+            GoodsClassTree::of(ui->treeClass)->currentSn(),
+            ui->tKey->text(),
+            ui->chkPeriod->isChecked()};
 }
 
 void TF_Jxctj::FormActivate() {

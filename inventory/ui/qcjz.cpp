@@ -73,28 +73,31 @@ void TF_Qcjz_Add::btnOKClick() {
         return;
     }
     m_form.qty = qty;
-    if (!refuse(SaveOpeningEntry({m_form.goodsSn, m_form.warehouseSn, qty, cost, ui->memoSerials->toPlainText()},
-                                 m_change)))
+    if (!refuse(SaveOpeningEntry(
+            {m_form.goodsSn, m_form.warehouseSn, qty, cost, ui->memoSerials->toPlainText()}, m_change)))
         return;
     accept();
 }
 
 TF_Qcjz::TF_Qcjz(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Qcjz) {
     ui->setupUi(this);
-    addList(ui->gridGoods, OpeningGoodsSource(QString()).columns,
-            [this](const SourceParams&) { return OpeningGoodsSource(warehouseSn()).fetch(SourceParams{}); },
-            ui->lblGoodsFooter);
-    addList(ui->gridClassGoods, OpeningGoodsSource(QString()).columns,
-            [this](const SourceParams&) {
-                return OpeningGoodsSource(warehouseSn(), GoodsClassTree::of(ui->treeClass)->currentSn())
-                    .fetch(SourceParams{});
-            });
-    addList(ui->gridStock, OpeningStockSource(QString()).columns,
-            [this](const SourceParams&) { return OpeningStockSource(warehouseSn()).fetch(SourceParams{}); },
-            ui->lblStockFooter);
+    addList(
+        ui->gridGoods, OpeningGoodsSource(QString()).columns,
+        [this](const SourceParams&) { return OpeningGoodsSource(warehouseSn()).fetch(SourceParams{}); },
+        ui->lblGoodsFooter);
+    addList(ui->gridClassGoods, OpeningGoodsSource(QString()).columns, [this](const SourceParams&) {
+        return OpeningGoodsSource(warehouseSn(), GoodsClassTree::of(ui->treeClass)->currentSn())
+            .fetch(SourceParams{});
+    });
+    addList(
+        ui->gridStock, OpeningStockSource(QString()).columns,
+        [this](const SourceParams&) { return OpeningStockSource(warehouseSn()).fetch(SourceParams{}); },
+        ui->lblStockFooter);
     ui->gridGoods->setItemDelegate(new MarkDelegate(list(Goods), "opened", Qt::red, ui->gridGoods));
-    ui->gridClassGoods->setItemDelegate(new MarkDelegate(list(ClassGoods), "opened", Qt::red, ui->gridClassGoods));
-    ui->gridStock->setItemDelegate(new MarkDelegate(list(Stock), "business", QColor(0, 128, 0), ui->gridStock));
+    ui->gridClassGoods->setItemDelegate(
+        new MarkDelegate(list(ClassGoods), "opened", Qt::red, ui->gridClassGoods));
+    ui->gridStock->setItemDelegate(
+        new MarkDelegate(list(Stock), "business", QColor(0, 128, 0), ui->gridStock));
     InstallSearchKeyFilter(ui->tFilter);
     InstallSearchKeyFilter(ui->tKey);
     GoodsClassTree::of(ui->treeClass);
@@ -114,7 +117,8 @@ TF_Qcjz::TF_Qcjz(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Qcjz) {
             reloadStock();
         });
     });
-    connect(ui->treeClass, &QTreeWidget::itemClicked, this, [this] { Guard([this] { queryList(ClassGoods); }); });
+    connect(ui->treeClass, &QTreeWidget::itemClicked, this,
+            [this] { Guard([this] { queryList(ClassGoods); }); });
     connect(ui->tabGoods, &QTabWidget::currentChanged, this, [this] {
         if (!m_init) Guard([this] { reloadGoods(); });
     });
@@ -126,7 +130,8 @@ TF_Qcjz::TF_Qcjz(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Qcjz) {
     connect(ui->actClass, &QAction::triggered, this, [this] {
         const QString cls = FocusedText(ui->gridStock, list(Stock), "gc_sn");
         ui->tKey->clear();
-        list(Stock).setRowFilter([cls](const ListModel& m, int row) { return m.loadedValue(row, "gc_sn").toString() == cls; });
+        list(Stock).setRowFilter(
+            [cls](const ListModel& m, int row) { return m.loadedValue(row, "gc_sn").toString() == cls; });
         refreshFooter(Stock);
     });
     connect(ui->actAll, &QAction::triggered, this, [this] {
@@ -179,10 +184,17 @@ void TF_Qcjz::FormActivate() {
 
 bool TF_Qcjz::functionKey(int key) {
     switch (key) {
-    case Qt::Key_F2: Guard([this] { btnAddClick(); }); return true;
-    case Qt::Key_F3: Guard([this] { btnModiClick(); }); return true;
-    case Qt::Key_F4: ui->btnSearch->click(); return true;
-    default: return false;
+    case Qt::Key_F2:
+        Guard([this] { btnAddClick(); });
+        return true;
+    case Qt::Key_F3:
+        Guard([this] { btnModiClick(); });
+        return true;
+    case Qt::Key_F4:
+        ui->btnSearch->click();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // "库存商品期初建帐": the goods not yet opened in the chosen warehouse (by list or by class) beside
 // the goods opened there, and the entry dialog that adds or changes an opening entry.
-#include "core/qcjz.h"
 #include "basewindow.h"
+#include "core/qcjz.h"
 #include "statframe.h"
 
 namespace Ui {

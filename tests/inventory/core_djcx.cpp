@@ -39,19 +39,21 @@ protected:
 TEST_F(DocQueryTest, DocumentsFoundByPeriodTextAndKind) {
     // A pending sale is no approved document; a gift exchange is always one.
     sale("XS26112510001", A, "2026-11-25", "N2", 1, 20, "");
-    RunSql("insert into jxc_dhd (gl_djh, hy_sn, dh_dhrq, dh_note, a_name, ck_sn) values ('DH26112610001', '', "
-           "'2026-11-26', '', 'admin', ?)",
-           {A});
+    RunSql(
+        "insert into jxc_dhd (gl_djh, hy_sn, dh_dhrq, dh_note, a_name, ck_sn) values ('DH26112610001', '', "
+        "'2026-11-26', '', 'admin', ?)",
+        {A});
     RunSql("insert into jxc_dhzp (gl_djh, g_sn, dh_sl, a_name) values ('DH26112610001', 'N2', 1, 'admin')");
     const QString a = QStringLiteral("主仓库"), b = QStringLiteral("配件仓库");
     const QString none = QStringLiteral("---------"), dash = QStringLiteral("------");
-    EXPECT_EQ(found({"2026-11-01", "2026-11-30", "", ""}),
-              (QStringList{"CJ26110510001 " + QStringLiteral("采购进货单 ") + supplier() + " " + a + " YS10001",
-                           "CJ26110510002 " + QStringLiteral("采购进货单 ") + supplier() + " " + a + " YS10002",
-                           "XS26112010001 " + QStringLiteral("商品销售单 ") + customer() + " " + b + " ",
-                           // A transfer shows the warehouse it leaves and no party.
-                           "DB26111010001 " + QStringLiteral("库存调拨单 ") + none + " " + a + " " + dash,
-                           "DH26112610001 " + QStringLiteral("赠品兑换单 ") + none + " " + a + " " + dash}));
+    EXPECT_EQ(
+        found({"2026-11-01", "2026-11-30", "", ""}),
+        (QStringList{"CJ26110510001 " + QStringLiteral("采购进货单 ") + supplier() + " " + a + " YS10001",
+                     "CJ26110510002 " + QStringLiteral("采购进货单 ") + supplier() + " " + a + " YS10002",
+                     "XS26112010001 " + QStringLiteral("商品销售单 ") + customer() + " " + b + " ",
+                     // A transfer shows the warehouse it leaves and no party.
+                     "DB26111010001 " + QStringLiteral("库存调拨单 ") + none + " " + a + " " + dash,
+                     "DH26112610001 " + QStringLiteral("赠品兑换单 ") + none + " " + a + " " + dash}));
     struct Case {
         const char* name;
         DocQuery q;
@@ -60,7 +62,9 @@ TEST_F(DocQueryTest, DocumentsFoundByPeriodTextAndKind) {
     const QList<Case> cases = {
         {"a remark only", {"", "", QStringLiteral("老客户"), ""}, {"XS26112010001"}},
         {"an original number", {"", "", "YS10002", ""}, {"CJ26110510002"}},
-        {"part of a number", {"", "", "2612", ""}, {"CT26121010001", "XS26120510001", "XT26120310001", "BS26120810001"}},
+        {"part of a number",
+         {"", "", "2612", ""},
+         {"CT26121010001", "XS26120510001", "XT26120310001", "BS26120810001"}},
         {"one kind", {"2026-12-01", "2026-12-16", "", QStringLiteral("采购退货单")}, {"CT26121010001"}},
         {"the last day counts whole", {"2026-12-05", "2026-12-05", "", ""}, {"XS26120510001"}},
         {"an underscore is no wildcard", {"", "", "XS_6", ""}, {}},
@@ -132,7 +136,8 @@ TEST_F(DocQueryTest, SaleRemarkCorrected) {
     // Typed or pasted characters are stored as data, made full-width.
     const Outcome o = SaveSaleRemark("XS26112010001", QStringLiteral("  换货'100%  "));
     EXPECT_EQ(o.text, kRemarkSavedText);
-    EXPECT_EQ(value("select ls_note from jxc_lsxsd where gl_djh='XS26112010001'"), QStringLiteral("换货‘100％"));
+    EXPECT_EQ(value("select ls_note from jxc_lsxsd where gl_djh='XS26112010001'"),
+              QStringLiteral("换货‘100％"));
     // Only an approved sale has a remark to correct here.
     EXPECT_FALSE(ReadSaleRemark("CJ26110510001", r));
     EXPECT_FALSE(SaveSaleRemark("CJ26110510001", "x").ok);

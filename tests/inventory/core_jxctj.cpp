@@ -30,8 +30,8 @@ protected:
         QMap<QString, QStringList> out;
         for (int i = 0; i < r.rows.size(); ++i) {
             QStringList t;
-            for (const char* f : {"hz_kc", "hz_kczje", "hz_rksl", "hz_rkzje", "hz_cksl", "hz_ckzje", "hz_glkc",
-                                  "hz_glkczje"})
+            for (const char* f :
+                 {"hz_kc", "hz_kczje", "hz_rksl", "hz_rkzje", "hz_cksl", "hz_ckzje", "hz_glkc", "hz_glkczje"})
                 t << Decimal::fromVariant(r.value(i, f)).toString();
             out[r.value(i, "g_sn").toString()] = t;
         }
@@ -44,9 +44,10 @@ protected:
     static Figures fromLedger(const QString& goods, const QString& from, const QString& to) {
         Figures f;
         QMap<QString, QPair<Decimal, Decimal>> before, atEnd;
-        const QList<QStringList> r = rows("select ck_sn, gl_kdrq, gl_flag, gl_sl, gl_je, gl_kc, gl_kczje from "
-                                          "jxc_goodslist where g_sn=? order by gl_kdrq, id",
-                                          {goods});
+        const QList<QStringList> r =
+            rows("select ck_sn, gl_kdrq, gl_flag, gl_sl, gl_je, gl_kc, gl_kczje from "
+                 "jxc_goodslist where g_sn=? order by gl_kdrq, id",
+                 {goods});
         for (const QStringList& row : r) {
             const QString day = row[1].left(10);
             const Decimal qty = Decimal::fromString(row[3]), amount = Decimal::fromString(row[4]);
@@ -77,7 +78,8 @@ protected:
         // Up to today the warehouses' own stock is the closing stock.
         if (to >= "2026-12-16") {
             f.close = Decimal::fromString(value("select sum(kc_zsl) from jxc_kcsp where g_sn=?", {goods}));
-            f.closeValue = Decimal::fromString(value("select sum(kc_zsl*kc_cbj) from jxc_kcsp where g_sn=?", {goods}));
+            f.closeValue =
+                Decimal::fromString(value("select sum(kc_zsl*kc_cbj) from jxc_kcsp where g_sn=?", {goods}));
         }
         return f;
     }
@@ -87,7 +89,8 @@ protected:
         const SourceRows r = JxcDetail({from, to, wh, "", goods, false});
         QStringList out;
         for (int i = 0; i < r.rows.size(); ++i)
-            out << QStringList{r.value(i, "djlx").toString(), Decimal::fromVariant(r.value(i, "rksl")).toString(),
+            out << QStringList{r.value(i, "djlx").toString(),
+                               Decimal::fromVariant(r.value(i, "rksl")).toString(),
                                Decimal::fromVariant(r.value(i, "cksl")).toString(),
                                Decimal::fromVariant(r.value(i, "gl_kc")).toString()}
                        .join(' ');
@@ -113,7 +116,8 @@ TEST_F(Summary, EachMonthAndBothAgainstTheLedger) {
         ASSERT_EQ(s.keys(), (QStringList{"N1", "N2"}));
         for (const QString& g : {QStringLiteral("N1"), QStringLiteral("N2")}) {
             SCOPED_TRACE(g.toStdString());
-            EXPECT_EQ(s[g].join(' ').toStdString(), fromLedger(g, c.from, c.to).text().join(' ').toStdString());
+            EXPECT_EQ(s[g].join(' ').toStdString(),
+                      fromLedger(g, c.from, c.to).text().join(' ').toStdString());
             const QStringList& q = g == "N1" ? c.n1 : c.n2;
             EXPECT_EQ((QStringList{s[g][0], s[g][2], s[g][4], s[g][6]}), q);
         }
@@ -137,7 +141,8 @@ TEST_F(Summary, PeriodOnlyKeepsGoodsThatMoved) {
 
 TEST_F(Summary, TwoOperatorsBuildTheirOwnRows) {
     summary("2026-11-01", "2026-11-30", false);
-    const QList<QStringList> mine = rows("select g_sn, hz_glkc from jxc_jxchz where a_name='admin' order by id");
+    const QList<QStringList> mine =
+        rows("select g_sn, hz_glkc from jxc_jxchz where a_name='admin' order by id");
     session().CurOperName = "clerk";
     const QMap<QString, QStringList> theirs = summary("2026-12-01", "2026-12-16", false);
     EXPECT_EQ(theirs["N2"][6], "22");
@@ -148,19 +153,24 @@ TEST_F(Summary, TwoOperatorsBuildTheirOwnRows) {
 }
 
 TEST_F(Summary, DetailListAndCancelledApproval) {
-    EXPECT_EQ(detail("N2", A), (QStringList{QStringLiteral("期初数 20 0 20"), QStringLiteral("采购入库单 10 0 30"),
-                                            QStringLiteral("商品销售单 0 5 25"), QStringLiteral("商品报损 0 2 23"),
-                                            QStringLiteral("采购退货单 0 1 22")}));
-    EXPECT_EQ(detail("N1", B), (QStringList{QStringLiteral("库存调拨入库 1 0 1"), QStringLiteral("商品销售单 0 1 0"),
-                                            QStringLiteral("顾客退货单 1 0 1")}));
+    EXPECT_EQ(detail("N2", A),
+              (QStringList{QStringLiteral("期初数 20 0 20"), QStringLiteral("采购入库单 10 0 30"),
+                           QStringLiteral("商品销售单 0 5 25"), QStringLiteral("商品报损 0 2 23"),
+                           QStringLiteral("采购退货单 0 1 22")}));
+    EXPECT_EQ(detail("N1", B),
+              (QStringList{QStringLiteral("库存调拨入库 1 0 1"), QStringLiteral("商品销售单 0 1 0"),
+                           QStringLiteral("顾客退货单 1 0 1")}));
     // The sale cancelled from the list: gone, and the stock after it rebuilt.
-    const JxcCancelResult r = JxcCancelApproval("XS26120510001", [](const QString&, const QString&) { return true; });
+    const JxcCancelResult r =
+        JxcCancelApproval("XS26120510001", [](const QString&, const QString&) { return true; });
     ASSERT_TRUE(r.applies);
     ASSERT_TRUE(r.outcome.ok) << r.outcome.text.toStdString();
-    EXPECT_EQ(detail("N2", A), (QStringList{QStringLiteral("期初数 20 0 20"), QStringLiteral("采购入库单 10 0 30"),
-                                            QStringLiteral("商品报损 0 2 28"), QStringLiteral("采购退货单 0 1 27")}));
+    EXPECT_EQ(detail("N2", A),
+              (QStringList{QStringLiteral("期初数 20 0 20"), QStringLiteral("采购入库单 10 0 30"),
+                           QStringLiteral("商品报损 0 2 28"), QStringLiteral("采购退货单 0 1 27")}));
     // A refusal leaves everything as it was; a number of no listed kind does nothing.
-    const JxcCancelResult again = JxcCancelApproval("XS26120510001", [](const QString&, const QString&) { return true; });
+    const JxcCancelResult again =
+        JxcCancelApproval("XS26120510001", [](const QString&, const QString&) { return true; });
     EXPECT_TRUE(again.applies);
     EXPECT_FALSE(again.outcome.ok);
     EXPECT_FALSE(JxcCancelApproval("", {}).applies);

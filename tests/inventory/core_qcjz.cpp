@@ -15,16 +15,20 @@ protected:
         addGoods("N1", QStringLiteral("新手机"), 0, 1000);
         RunSql("update jxc_goods set g_jj=450, g_bz='备注N1' where g_sn='N1'");
     }
-    static Outcome save(const QString& wh, double qty, double cost, const QString& serials, bool change = false) {
-        return SaveOpeningEntry({"N1", wh, Decimal::fromDouble(qty), Decimal::fromDouble(cost), serials}, change);
+    static Outcome save(const QString& wh, double qty, double cost, const QString& serials,
+                        bool change = false) {
+        return SaveOpeningEntry({"N1", wh, Decimal::fromDouble(qty), Decimal::fromDouble(cost), serials},
+                                change);
     }
     // Stock row, opening ledger rows and serials of N1 in the warehouse.
     static QList<QList<QStringList>> state(const QString& wh) {
         QList<QList<QStringList>> s;
         s << rows("select kc_sl, kc_zsl, kc_cbj, kc_xssl from jxc_kcsp where g_sn='N1' and ck_sn=?", {wh});
-        s << rows("select gl_flag, gl_djh, gl_kdrq, gl_dj, gl_sl, gl_zje, gl_je, gl_kc, gl_kczje, gl_pjjj, ghs_name, "
-                  "gl_note, g_xlh, a_name, gl_checker from jxc_goodslist where g_sn='N1' and ck_sn=? order by id",
-                  {wh});
+        s << rows(
+            "select gl_flag, gl_djh, gl_kdrq, gl_dj, gl_sl, gl_zje, gl_je, gl_kc, gl_kczje, gl_pjjj, "
+            "ghs_name, "
+            "gl_note, g_xlh, a_name, gl_checker from jxc_goodslist where g_sn='N1' and ck_sn=? order by id",
+            {wh});
         s << rows("select t_xlh, t_sl, t_jhrq from jxc_tkc where g_sn='N1' and ck_sn=? order by id", {wh});
         return s;
     }
@@ -45,10 +49,11 @@ TEST_F(OpeningStock, AddChangeAndDeleteWhileUntouched) {
 
     ASSERT_TRUE(save(A, 3, 5, "N-1\nN-2\r\nN-3\n"));
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn='N1' and ck_sn=?", {A}), "3");
-    EXPECT_EQ(rows("select gl_flag, gl_djh, gl_kdrq, gl_sl, gl_zje, gl_kc, gl_kczje, ghs_name, gl_note, g_xlh from "
-                   "jxc_goodslist where g_sn='N1'"),
-              (QList<QStringList>{{"qc", "", "2026-12-16", "3", "15", "3", "15", QStringLiteral("期初建账"),
-                                   QStringLiteral("备注N1"), "N-1\r\nN-2\r\nN-3"}}));
+    EXPECT_EQ(
+        rows("select gl_flag, gl_djh, gl_kdrq, gl_sl, gl_zje, gl_kc, gl_kczje, ghs_name, gl_note, g_xlh from "
+             "jxc_goodslist where g_sn='N1'"),
+        (QList<QStringList>{{"qc", "", "2026-12-16", "3", "15", "3", "15", QStringLiteral("期初建账"),
+                             QStringLiteral("备注N1"), "N-1\r\nN-2\r\nN-3"}}));
     EXPECT_EQ(num("select g_kc from jxc_goods where g_sn='N1'"), "3");
     EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn='N1'"), "5");
     EXPECT_EQ(monthFigures(A), (QStringList{(Decimal::fromString(monthBefore[0]) + Decimal(3)).toString(),
@@ -67,7 +72,8 @@ TEST_F(OpeningStock, AddChangeAndDeleteWhileUntouched) {
     EXPECT_EQ(num("select g_kc from jxc_goods where g_sn='N1'"), "2");
     EXPECT_EQ(monthFigures(A), (QStringList{(Decimal::fromString(monthBefore[0]) + Decimal(2)).toString(),
                                             (Decimal::fromString(monthBefore[1]) + Decimal(12)).toString()}));
-    EXPECT_EQ(rows("select t_xlh from jxc_tkc where g_sn='N1' order by id"), (QList<QStringList>{{"N-2"}, {"N-4"}}));
+    EXPECT_EQ(rows("select t_xlh from jxc_tkc where g_sn='N1' order by id"),
+              (QList<QStringList>{{"N-2"}, {"N-4"}}));
 
     // Deleted while untouched: everything the entry wrote is gone, and the log says so.
     ASSERT_TRUE(DeleteOpeningEntry("N1", A));
@@ -75,8 +81,9 @@ TEST_F(OpeningStock, AddChangeAndDeleteWhileUntouched) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(num("select g_kc from jxc_goods where g_sn='N1'"), "0");
     EXPECT_EQ(monthFigures(A), monthBefore);
-    EXPECT_TRUE(value("select log_note from jxc_log order by id desc limit 1")
-                    .startsWith(QStringLiteral("删除期初建账商品数据商品编号：N1，商品名称：新手机，操作员：admin")));
+    EXPECT_TRUE(
+        value("select log_note from jxc_log order by id desc limit 1")
+            .startsWith(QStringLiteral("删除期初建账商品数据商品编号：N1，商品名称：新手机，操作员：admin")));
 }
 
 TEST_F(OpeningStock, EntriesThatAreRefused) {
@@ -118,10 +125,13 @@ TEST_F(OpeningStock, EntriesThatAreRefused) {
 TEST_F(OpeningStock, ChangeAndDeletionRefusedOnceSold) {
     ASSERT_TRUE(save(A, 2, 5, "N-1\nN-2"));
     ASSERT_TRUE(save(B, 1, 5, "N-3"));
-    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, ls_status, ls_jsfs, "
-           "ls_kmmc) values ('XS26121610001', '100001', ?, '2026-12-16', 900, 900, '100001', 'admin', 0, 1, ?)",
-           {A, QStringLiteral("现金")});
-    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_je, ls_zje, ls_cbj, ls_zcb, ls_dzl, ls_cksl, g_xlh, "
+    RunSql(
+        "insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, ls_status, "
+        "ls_jsfs, "
+        "ls_kmmc) values ('XS26121610001', '100001', ?, '2026-12-16', 900, 900, '100001', 'admin', 0, 1, ?)",
+        {A, QStringLiteral("现金")});
+    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_je, ls_zje, ls_cbj, ls_zcb, ls_dzl, "
+           "ls_cksl, g_xlh, "
            "t_zp, a_name) values ('XS26121610001', 'N1', 900, 1, 900, 900, 5, 5, 1, 1, 'N-1', '', 'admin')");
     const ApprovalOutcome sold = ApproveDoc("XS", value("select id from jxc_lsxsd").toLongLong(),
                                             [](const QString&, const QString&) { return true; });

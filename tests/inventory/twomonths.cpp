@@ -49,15 +49,18 @@ void TwoMonthsShop::approve(const QString& kind, const QString& table) {
     ASSERT_TRUE(a.ok) << kind.toStdString() << ": " << a.text.toStdString();
 }
 
-void TwoMonthsShop::purchase(const QString& no, const QString& date, const QString& goods, double qty, double price,
-                             const QString& serials) {
-    RunSql("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_status, "
-           "j_checker, j_chkrq, j_jsfs, j_kmmc, j_fpje, j_fpno, j_yf, j_bzf, j_yffs, j_sn2, j_hkje, j_yhje) "
-           "values (?, '100001', ?, ?, ?, ?, '100001', '', 'admin', 0, '', '', 1, ?, 0, '', 0, 0, '', ?, 0, 0)",
-           {no, A, date, qty * price, qty * price, QStringLiteral("现金"), "YS" + no.right(5)});
-    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje, jh_tax, jh_taxdj, jh_taxje, jh_dzl, "
-           "jh_rksl, jh_qxsl, g_xlh, a_name, color_name) values (?, ?, ?, ?, ?, ?, 0, ?, 0, 1, ?, 0, ?, 'admin', '')",
-           {no, goods, price, qty, qty * price, qty * price, price, qty, serials});
+void TwoMonthsShop::purchase(const QString& no, const QString& date, const QString& goods, double qty,
+                             double price, const QString& serials) {
+    RunSql(
+        "insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_status, "
+        "j_checker, j_chkrq, j_jsfs, j_kmmc, j_fpje, j_fpno, j_yf, j_bzf, j_yffs, j_sn2, j_hkje, j_yhje) "
+        "values (?, '100001', ?, ?, ?, ?, '100001', '', 'admin', 0, '', '', 1, ?, 0, '', 0, 0, '', ?, 0, 0)",
+        {no, A, date, qty * price, qty * price, QStringLiteral("现金"), "YS" + no.right(5)});
+    RunSql(
+        "insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje, jh_tax, jh_taxdj, jh_taxje, jh_dzl, "
+        "jh_rksl, jh_qxsl, g_xlh, a_name, color_name) values (?, ?, ?, ?, ?, ?, 0, ?, 0, 1, ?, 0, ?, "
+        "'admin', '')",
+        {no, goods, price, qty, qty * price, qty * price, price, qty, serials});
 }
 
 void TwoMonthsShop::purchaseReturn(const QString& no, const QString& date, const QString& goods, double qty,
@@ -66,42 +69,51 @@ void TwoMonthsShop::purchaseReturn(const QString& no, const QString& date, const
            "th_status, th_checker, th_chkrq, th_jsfs, th_kmmc, th_fpno, th_fpje, a_name, th_qk) "
            "values (?, '100001', ?, ?, ?, ?, 0, '100001', '', 0, '', '', 1, ?, '', 0, 'admin', 0)",
            {no, A, date, -qty * price, -qty * price, QStringLiteral("现金")});
-    RunSql("insert into jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, id2, th_je, th_tax, th_taxdj, th_taxje, "
-           "th_zje, a_name, color_name, g_xlh) values (?, ?, ?, ?, 1, 0, ?, 0, ?, 0, ?, 'admin', '', '')",
-           {no, goods, price, qty, qty * price, price, qty * price});
+    RunSql(
+        "insert into jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, id2, th_je, th_tax, th_taxdj, th_taxje, "
+        "th_zje, a_name, color_name, g_xlh) values (?, ?, ?, ?, 1, 0, ?, 0, ?, 0, ?, 'admin', '', '')",
+        {no, goods, price, qty, qty * price, price, qty * price});
 }
 
-void TwoMonthsShop::sale(const QString& no, const QString& wh, const QString& date, const QString& goods, double qty,
-                         double price, const QString& serials, const QString& note) {
-    RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, ls_note, a_name, ls_status, "
-           "ls_checker, ls_chkrq, ls_jsfs, ls_kmmc, ls_fpje, ls_fpno, ls_yf, ls_bzf, ls_yffs, gl_djh2, ls_hkje, "
-           "ls_dhbz, hy_sn) values (?, '100001', ?, ?, ?, ?, '100001', ?, 'admin', 0, '', '', 1, ?, 0, '', 0, 0, "
-           "'', '', 0, 0, '')",
-           {no, wh, date, qty * price, qty * price, note, QStringLiteral("现金")});
-    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_je, ls_zje, ls_cbj, ls_zcb, ls_tax, ls_taxdj, "
+void TwoMonthsShop::sale(const QString& no, const QString& wh, const QString& date, const QString& goods,
+                         double qty, double price, const QString& serials, const QString& note) {
+    RunSql(
+        "insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, ls_note, a_name, "
+        "ls_status, "
+        "ls_checker, ls_chkrq, ls_jsfs, ls_kmmc, ls_fpje, ls_fpno, ls_yf, ls_bzf, ls_yffs, gl_djh2, ls_hkje, "
+        "ls_dhbz, hy_sn) values (?, '100001', ?, ?, ?, ?, '100001', ?, 'admin', 0, '', '', 1, ?, 0, '', 0, "
+        "0, "
+        "'', '', 0, 0, '')",
+        {no, wh, date, qty * price, qty * price, note, QStringLiteral("现金")});
+    RunSql("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_je, ls_zje, ls_cbj, ls_zcb, ls_tax, "
+           "ls_taxdj, "
            "ls_taxje, ls_lsj, ls_dzl, ls_cksl, ls_qxsl, g_xlh, t_zp, a_name, color_name) "
            "values (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, 0, 1, ?, 0, ?, '', 'admin', '')",
            {no, goods, price, qty, qty * price, qty * price, price, qty, serials});
 }
 
-void TwoMonthsShop::salesReturn(const QString& no, const QString& wh, const QString& date, const QString& goods,
-                                double qty, double price, const QString& serials) {
-    RunSql("insert into jxc_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, th_hkje, u_sn, th_note, a_name, "
+void TwoMonthsShop::salesReturn(const QString& no, const QString& wh, const QString& date,
+                                const QString& goods, double qty, double price, const QString& serials) {
+    RunSql("insert into jxc_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, th_hkje, u_sn, th_note, "
+           "a_name, "
            "th_qk, th_status, th_checker, th_chkrq, th_jsfs, th_kmmc, th_fpno, th_fpje, hy_sn) "
            "values (?, '100001', ?, ?, ?, ?, 0, '100001', '', 'admin', 0, 0, '', '', 1, ?, '', 0, '')",
            {no, wh, date, -qty * price, -qty * price, QStringLiteral("现金")});
-    RunSql("insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_cbj, th_zcb, th_sl, id2, th_je, th_tax, th_taxdj, "
-           "th_taxje, th_zje, a_name, th_dzl, color_name, g_xlh) "
-           "values (?, ?, ?, 0, 0, ?, 0, ?, 0, ?, 0, ?, 'admin', 1, '', ?)",
-           {no, goods, price, qty, qty * price, price, qty * price, serials});
+    RunSql(
+        "insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_cbj, th_zcb, th_sl, id2, th_je, th_tax, th_taxdj, "
+        "th_taxje, th_zje, a_name, th_dzl, color_name, g_xlh) "
+        "values (?, ?, ?, 0, 0, ?, 0, ?, 0, ?, 0, ?, 'admin', 1, '', ?)",
+        {no, goods, price, qty, qty * price, price, qty * price, serials});
 }
 
 void TwoMonthsShop::transfer(const QString& no, const QString& date, const QString& goods, double qty,
                              const QString& serials) {
-    RunSql("insert into jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, db_checker, db_chkrq, u_sn, db_note, "
+    RunSql("insert into jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, db_checker, db_chkrq, u_sn, "
+           "db_note, "
            "a_name) values (?, ?, ?, ?, 0, '', '', '100001', '', 'admin')",
            {no, A, B, date});
-    RunSql("insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_sj, db_zje, a_name, g_xlh) values (?, ?, ?, 500, "
+    RunSql("insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_sj, db_zje, a_name, g_xlh) values (?, ?, ?, "
+           "500, "
            "900, ?, 'admin', ?)",
            {no, goods, qty, qty * 500, serials});
 }
@@ -110,7 +122,8 @@ void TwoMonthsShop::loss(const QString& no, const QString& date, const QString& 
     RunSql("insert into jxc_bsd (gl_djh, ck_sn, bs_bsrq, u_sn, bs_note, a_name, bs_status) values (?, ?, ?, "
            "'100001', '', 'admin', 0)",
            {no, A, date});
-    RunSql("insert into jxc_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, g_xlh, a_name) values (?, ?, ?, 10, ?, '', "
+    RunSql("insert into jxc_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, g_xlh, a_name) values (?, ?, ?, 10, ?, "
+           "'', "
            "'admin')",
            {no, goods, qty, qty * 10});
 }

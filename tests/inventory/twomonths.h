@@ -11,12 +11,12 @@ protected:
     void TearDown() override;
     static void approve(const QString& kind, const QString& table);
     // Pending documents as the windows save them.
-    static void purchase(const QString& no, const QString& date, const QString& goods, double qty, double price,
-                         const QString& serials);
+    static void purchase(const QString& no, const QString& date, const QString& goods, double qty,
+                         double price, const QString& serials);
     static void purchaseReturn(const QString& no, const QString& date, const QString& goods, double qty,
                                double price);
-    static void sale(const QString& no, const QString& wh, const QString& date, const QString& goods, double qty,
-                     double price, const QString& serials, const QString& note = QString());
+    static void sale(const QString& no, const QString& wh, const QString& date, const QString& goods,
+                     double qty, double price, const QString& serials, const QString& note = QString());
     static void salesReturn(const QString& no, const QString& wh, const QString& date, const QString& goods,
                             double qty, double price, const QString& serials);
     static void transfer(const QString& no, const QString& date, const QString& goods, double qty,
