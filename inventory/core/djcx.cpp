@@ -69,28 +69,23 @@ QString anyLike(const QStringList& columns, const QStringList& patterns, QVarian
     return "(" + parts.join(QStringLiteral(" or ")) + ")";
 }
 
-// The select of one kind with its conditions; values appended in order.
+// The select of one kind with its conditions, its codes not yet named (the page is cut first, then
+// only its rows are joined to the names); values appended in order.
 QString kindSelect(const DocListKind& k, const DocQuery& q, const QStringList& like, QVariantList& p) {
     const QString h = "h.";
-    const QString party = k.party == "ghs"  ? QStringLiteral("coalesce(s.ghs_name,'')")
-                          : k.party == "kh" ? QStringLiteral("coalesce(c.kh_name,'')")
-                                            : QString("'" + kNoParty + "'");
+    // The texts put into the statement are the code's own constants, never typed input.
     QString sql = "select h." + k.number + " as djh, h." + k.date + " as kdrq, '" + k.title + "' as zflx, " +
-                  party + " as dwmc, " + "coalesce(w.ck_name,'') as ckmc, " +
+                  (k.party.isEmpty() ? QStringLiteral("''") : QString(h + k.party + "_sn")) + " as psn, '" +
+                  k.party + "' as pkind, h." + k.warehouse + " as cksn, " +
                   (k.due.isEmpty() ? QStringLiteral("0") : QString(h + k.due)) + " as yfje, " +
                   (k.paid.isEmpty() ? QStringLiteral("0") : QString(h + k.paid)) + " as sfje, " +
-                  (k.prefix == "DH" ? QStringLiteral("''") : QStringLiteral("coalesce(u.u_name,'')")) +
-                  " as jbr, " +
+                  (k.prefix == "DH" ? QStringLiteral("''") : QStringLiteral("coalesce(h.u_sn,'')")) +
+                  " as usn, " +
                   (k.origin == "-"      ? QString("'" + kNoOrigin + "'")
                    : k.origin.isEmpty() ? QStringLiteral("''")
                                         : QString("coalesce(h." + k.origin + ",'')")) +
                   " as ysdh, coalesce(h." + k.note + ",'') as bz, coalesce(h.a_name,'') as a_name, " +
-                  QString::number(k.order) + " as xh from " + k.table + " h";
-    // The texts above are the code's own constants, never typed input.
-    if (k.party == "ghs") sql += " left join jxc_ghsxx s on s.ghs_sn=h.ghs_sn";
-    if (k.party == "kh") sql += " left join jxc_khxx c on c.kh_sn=h.kh_sn";
-    if (k.prefix != "DH") sql += " left join jxc_user u on u.u_sn=h.u_sn";
-    sql += " left join jxc_ckxx w on w.ck_sn=h." + k.warehouse + " where 1=1 ";
+                  QString::number(k.order) + " as xh from " + k.table + " h where 1=1 ";
     if (!k.state.isEmpty()) sql += "and h." + k.state + "=1 ";
     if (!q.from.isEmpty()) {
         sql += "and h." + k.date + ">=? ";
@@ -134,12 +129,22 @@ SourceRows FindDocuments(const DocQuery& q, int offset, int limit) {
             parts << kindSelect(k, q, like, p);
     SourceRows out;
     if (parts.isEmpty()) return out;
-    QString sql = "select djh, kdrq, zflx, dwmc, ckmc, yfje, sfje, jbr, ysdh, bz, a_name, xh from (" +
-                  parts.join(QStringLiteral(" union all ")) + ") d order by xh, kdrq, djh";
+    QString page =
+        "select * from (" + parts.join(QStringLiteral(" union all ")) + ") x order by xh, kdrq, djh";
     if (limit > 0) {
-        sql += QStringLiteral(" limit ? offset ?");
+        page += QStringLiteral(" limit ? offset ?");
         p << limit << qMax(0, offset);
     }
+    const QString sql =
+        "select d.djh, d.kdrq, d.zflx, case d.pkind when 'ghs' then coalesce(s.ghs_name,'') when 'kh' "
+        "then coalesce(c.kh_name,'') else '" +
+        kNoParty +
+        "' end as dwmc, coalesce(w.ck_name,'') as ckmc, d.yfje, d.sfje, coalesce(u.u_name,'') as jbr, "
+        "d.ysdh, d.bz, d.a_name, d.xh from (" +
+        page +
+        ") d left join jxc_ghsxx s on d.pkind='ghs' and s.ghs_sn=d.psn left join jxc_khxx c on "
+        "d.pkind='kh' and c.kh_sn=d.psn left join jxc_user u on d.usn<>'' and u.u_sn=d.usn "
+        "left join jxc_ckxx w on w.ck_sn=d.cksn order by d.xh, d.kdrq, d.djh";
     ForEachRow(
         sql, p, [&out](const QVariantList& row) { out.rows << row; }, &out.fields);
     return out;
