@@ -176,3 +176,42 @@ TEST_F(Summary, DetailListAndCancelledApproval) {
     EXPECT_FALSE(JxcCancelApproval("", {}).applies);
     EXPECT_FALSE(JxcCancelApproval("DH26112610001", {}).applies);
 }
+
+// Each movement kind on its side with the sign the list shows it with; the class is matched exactly.
+TEST_F(Summary, KindsSidesAndClass) {
+    struct Case {
+        const char* flag;
+        double qty;
+        QString label, in, out;
+    };
+    const QList<Case> cases = {
+        {"xs", -1, QStringLiteral("顾客退货单"), "1", "0"},
+        {"pd", -2, QStringLiteral("库存盘点单"), "-2", "0"},
+        {"db", 1, QStringLiteral("库存调拨入库"), "1", "0"},
+        {"cf", -1, QStringLiteral("被拆分出库"), "0", "1"},
+        {"kb", 1, QStringLiteral("捆绑入库"), "1", "0"},
+        {"dh", 1, QStringLiteral("积分换赠品"), "0", "1"},
+        {"lt", -1, QStringLiteral("部门退回单"), "1", "0"},
+        {"wt", -3, QStringLiteral("外发配料调整"), "0", "3"},
+    };
+    for (const Case& c : cases)
+        ledgerRow(c.flag, QStringLiteral("ZZ") + c.flag, "N1", A, "2026-12-12", c.qty, 0, 10);
+    // An opening row of nothing is no movement.
+    ledgerRow("qc", "", "N1", A, "2026-12-12", 0, 0, 10);
+    const QStringList listed = detail("N1", A, "2026-12-12", "2026-12-12");
+    ASSERT_EQ(listed.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(listed[i], QStringList({cases[i].label, cases[i].in, cases[i].out, "0"}).join(' '))
+            << cases[i].flag;
+
+    // N2 in the parent class, N1 in its child: the parent lists N2 alone.
+    RunSql("update jxc_goods set gc_sn='01' where g_sn='N2'");
+    RunSql("update jxc_goods set gc_sn='0101' where g_sn='N1'");
+    JxcQuery q{"2026-11-01", "2026-12-16", "-1", "01", "N", false};
+    const SourceRows s = JxcSummary(q);
+    ASSERT_EQ(s.rows.size(), 1);
+    EXPECT_EQ(s.value(0, "g_sn").toString(), "N2");
+    const SourceRows d = JxcDetail(q);
+    for (int i = 0; i < d.rows.size(); ++i)
+        EXPECT_EQ(d.value(i, "g_sn").toString(), "N2");
+}
