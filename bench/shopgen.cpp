@@ -9,6 +9,10 @@
 #include "tabledef.h"
 #include "transaction.h"
 #include <QDate>
+#include <QDir>
+#include <QSqlDatabase>
+#include "programfolder.h"
+#include <cstdio>
 #include <QFile>
 #include <algorithm>
 #include <map>
@@ -659,6 +663,46 @@ void Generate(const QString& path, bool history, const Sizes& sizes) {
                    {g});
     }
     t.commit();
+}
+
+bool ParseBenchArgs(int argc, char** argv, BenchArgs& args) {
+    args.dataDir = QDir::currentPath() + "/bench-data";
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith("--data="))
+            args.dataDir = QDir(a.mid(7)).absolutePath();
+        else if (a.startsWith("--rounds="))
+            args.rounds = std::max(1, a.mid(9).toInt());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrepareShopFolder(const QString& dataDir, const QString& name) {
+    const QString folder = dataDir + "/" + name;
+    QDir().mkpath(folder + "/data");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(folder + "/data/jxc.mdb" + suffix);
+    SetProgramFolder(folder);
+}
+
+void OpenShopCopy(const QString& dataDir, const QString& name) {
+    const QString pristine = dataDir + "/big.pristine.mdb";
+    const QString db = dataDir + "/" + name + "/data/jxc.mdb";
+    if (!QFile::exists(pristine)) {
+        std::fprintf(stderr, "generating the five-year shop at %s ...\n", qPrintable(pristine));
+        Generate(db, true);
+        RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        RunSql("PRAGMA journal_mode=DELETE");
+        QSqlDatabase::database(kMainConn).close();
+        QFile::copy(db, pristine);
+    } else {
+        QFile::copy(pristine, db);
+    }
+    ConnectAccountDb(QStringLiteral("jxc.mdb"));
 }
 
 } // namespace shopgen

@@ -34,4 +34,18 @@ QStringList SaleGoods();
 // transaction, prepared inserts.
 void Generate(const QString& path, bool history, const Sizes& sizes = Sizes());
 
+// The options every benchmark takes: --data=<folder> (default ./bench-data) and --rounds=N. False
+// after naming an unknown option.
+struct BenchArgs {
+    QString dataDir;
+    int rounds = 9;
+};
+bool ParseBenchArgs(int argc, char** argv, BenchArgs& args);
+// Makes <dataDir>/<name> the program folder with a fresh copy of the five-year shop as its jxc.mdb,
+// generating the shop first when <dataDir>/big.pristine.mdb is missing; connected on return. The
+// caller's data module exists.
+void OpenShopCopy(const QString& dataDir, const QString& name);
+// Empties the folder's database files and makes it the program folder; before the data module.
+void PrepareShopFolder(const QString& dataDir, const QString& name);
+
 } // namespace shopgen

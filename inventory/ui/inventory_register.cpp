@@ -16,6 +16,9 @@
 #include "menuregistry.h"
 #include "messages.h"
 #include "rights.h"
+#include "djcx.h"
+#include "jxctj.h"
+#include "qcjz.h"
 
 void RegisterInventoryWindows() {
     RegisterMenuWindow<TF_Ckxlh>();
@@ -42,4 +45,7 @@ void RegisterInventoryWindows() {
     inventory::InstallAssemblySteps();
     RegisterMenuWindow<TF_Bsby>();
     RegisterMenuWindow<TF_Cfkb>();
+    RegisterMenuWindow(QStringLiteral("TF_Qcjz"), &TF_Qcjz::openForMenu);
+    RegisterMenuWindow<TF_Djcx>();
+    RegisterMenuWindow<TF_Jxctj>();
 }
