@@ -11,7 +11,7 @@
 #include "hyxf.h"
 #include "menuregistry.h"
 #include "posrj.h"
-#include "posxs_hy.h"
+#include "posxs_hytj.h"
 #include "posxs_lsz.h"
 #include "posxs_rj.h"
 #include "posxs_rjmx.h"
@@ -50,7 +50,7 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Posxs_Rj>();
     RegisterMenuWindow<TF_Posxs_Rjmx>();
     RegisterMenuWindow<TF_Posxs_Lsz>();
-    RegisterMenuWindow<TF_Posxs_Hy>();
+    RegisterMenuWindow(QStringLiteral("TF_Posxs_Hy"), [] { return WindowRegistry::showModal<TF_Posxs_Hytj>(); });
     RegisterMenuWindow<TF_Posxs_Tj>();
     RegisterMenuWindow<TF_Posxs_Tjmx>();
     InstallSettlementKind();

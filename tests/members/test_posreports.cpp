@@ -12,7 +12,7 @@
 #include "posreprint.h"
 #include "posrj.h"
 #include "postj.h"
-#include "posxs_hy.h"
+#include "posxs_hytj.h"
 #include "posxs_lsz.h"
 #include "posxs_rj.h"
 #include "posxs_rjmx.h"
@@ -395,7 +395,7 @@ TEST_F(CounterWindows, JournalMemberAndGoodsWindowsOpenFromTheMenu) {
     clickAction(form, "btn_Poslsz");
     modal.expect("TF_Posxs_Hy", [&](QDialog& d) {
         ++ran;
-        auto& w = static_cast<TF_Posxs_Hy&>(d);
+        auto& w = static_cast<TF_Posxs_Hytj&>(d);
         // Nothing until the first search.
         EXPECT_EQ(w.list(0).rowCount(), 0);
         Drive::key(&d, Qt::Key_F2);
