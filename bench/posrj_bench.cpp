@@ -130,19 +130,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder + "/data");
     SetProgramFolder(folder);
     TF_DataModule dm(false);
-    if (!QFile::exists(shop)) {
-        shopgen::Generate(folder + "/data/jxc.mdb", false);
-        addReceipts();
-        RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
-        RunSql("PRAGMA journal_mode=DELETE");
-        ConnectAccountDb("jxc.mdb");
-        QFile::copy(folder + "/data/jxc.mdb", shop);
-    } else {
-        QFile::remove(folder + "/data/jxc.mdb");
-        QFile::remove(folder + "/data/jxc.mdb-wal");
-        QFile::copy(shop, folder + "/data/jxc.mdb");
-        ConnectAccountDb("jxc.mdb");
-    }
+    shopgen::OpenShopCopy(folder, shop, QString(), addReceipts);
     session().CurOperName = "admin";
     session().CurOperSn = "100001";
     session().CurRoleSn = "100001";

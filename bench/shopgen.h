@@ -5,6 +5,7 @@
 // follow the ledger, month totals, current accounts, the cash journal and the operation log.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace shopgen {
 
@@ -33,5 +34,11 @@ QStringList SaleGoods();
 // Writes a fresh database file at path: master records, and with history the five years. One
 // transaction, prepared inserts.
 void Generate(const QString& path, bool history, const Sizes& sizes = Sizes());
+
+// Puts a fresh copy of the pristine shop at folder/data/jxc.mdb and connects to it. Without a pristine
+// copy yet, fill makes the shop in place on the connected database (starting from the copy of
+// fromShop, or from nothing when it is empty), and its result is kept as the pristine copy.
+void OpenShopCopy(const QString& folder, const QString& pristine, const QString& fromShop,
+                  const std::function<void()>& fill);
 
 } // namespace shopgen

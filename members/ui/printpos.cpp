@@ -1,5 +1,6 @@
 #include "printpos.h"
 #include "listmodel.h"
+#include "listreport.h"
 #include "posreprint.h"
 #include "report.h"
 
@@ -18,18 +19,11 @@ bool printPos(const QString& docNo, QWidget* parent) {
 bool PrintListRows(const QString& templateStem, const QString& dataSet, const ListModel& rows,
                    const QList<QPair<QString, QString>>& variables, QWidget* parent) {
     if (rows.rowCount() == 0) return false;
-    QList<QVariantList> shown;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        QVariantList row;
-        for (const QString& f : rows.fields())
-            row << rows.value(r, f);
-        shown << row;
-    }
     Report rep;
     rep.loadTemplate(templateStem);
     for (const auto& v : variables)
         rep.setVariable(v.first, v.second);
-    rep.setDataSet(dataSet, ReportDataSet(rows.fields(), shown));
+    rep.setDataSet(dataSet, ShownRowsDataSet(rows));
     rep.preview(parent);
     return true;
 }

@@ -14,13 +14,7 @@
 
 void CounterDay::SetUp() {
     PosTest::SetUp();
-    addPhoneAndCase();
-    RunSql("update jxc_kcsp set kc_zsl = kc_sl");
-    addLevel("100002", QStringLiteral("金卡"), "1");
-    addMember("100002", "HY100001", "66", "100002");
-    RunSql("insert into jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz, jbfl) values "
-           "('100002', '收银员', '', '', '', '', '', '', '0000000000000000000', '')");
-    RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'cashier', '100002', '')");
+    addCounterShop();
     // A second salesman.
     RunSql("insert into jxc_user (u_sn, u_name, u_xs, u_xspl) values ('100002', '小李', 1, 0)");
     // The supervisor who authorises returns.
