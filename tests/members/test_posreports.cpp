@@ -21,6 +21,7 @@
 #include "printpos.h"
 #include "session.h"
 #include "settingscache.h"
+#include "sheets.h"
 #include "transaction.h"
 #include <QComboBox>
 #include <QLabel>
@@ -58,6 +59,21 @@ QStringList column(const SourceRows& rows, const QString& field) {
     for (int r = 0; r < rows.rows.size(); ++r)
         out << ValueText(rows.value(r, field));
     return out;
+}
+
+// The save dialog answers with a file of the test's folder.
+class ExportTo : public FileChooser {
+public:
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return path; }
+    QString path;
+};
+
+// The header and the rows of an exported sheet.
+SheetTable readBack(const QString& path) {
+    SheetTable sheet;
+    QString error;
+    EXPECT_TRUE(ReadFirstSheet(path, &sheet, &error)) << error.toStdString();
+    return sheet;
 }
 
 void clickAction(TF_MainForm& form, const QString& name) {
@@ -353,6 +369,8 @@ protected:
 
 TEST_F(CounterWindows, SettlementWindowSettlesShowsItsDetailAndPrints) {
     TF_MainForm form;
+    ExportTo files;
+    SetUiSeams({nullptr, nullptr, &files});
     bool ran = false;
     modal.expect("TF_Posxs_Rj", [&](QDialog& d) {
         ran = true;
@@ -391,9 +409,17 @@ TEST_F(CounterWindows, SettlementWindowSettlesShowsItsDetailAndPrints) {
         });
         Drive::click(&d, "btnDetail");
         Drive::click(&d, "btnPrint");
+        // The export writes the list as the grid shows it.
+        files.path = pdfDir->filePath("rj.xls");
+        Drive::click(&d, "btnExport");
+        const SheetTable sheet = readBack(files.path);
+        EXPECT_TRUE(sheet.header.contains(QStringLiteral("实收金额")));
+        EXPECT_EQ(sheet.rows.size(), 1);
         return int(QDialog::Rejected);
     });
     clickAction(form, "btn_Posrj");
+    static FileChooser plain;
+    SetUiSeams({nullptr, nullptr, &plain});
     EXPECT_TRUE(ran);
     modal.verify();
     messages.verify();
@@ -409,6 +435,8 @@ TEST_F(CounterWindows, SettlementWindowSettlesShowsItsDetailAndPrints) {
 
 TEST_F(CounterWindows, JournalMemberAndGoodsWindowsOpenFromTheMenu) {
     TF_MainForm form;
+    ExportTo files;
+    SetUiSeams({nullptr, nullptr, &files});
     int ran = 0;
     modal.expect("TF_Posxs_Lsz", [&](QDialog& d) {
         ++ran;
@@ -421,9 +449,16 @@ TEST_F(CounterWindows, JournalMemberAndGoodsWindowsOpenFromTheMenu) {
         Drive::get<QTabWidget>(&d, "pageMain")->setCurrentIndex(1);
         EXPECT_EQ(w.list(1).rowCount(), 6);
         Drive::click(&d, "btnPrint2");
+        files.path = pdfDir->filePath("lines.xls");
+        Drive::click(&d, "btnExport2");
+        const SheetTable sheet = readBack(files.path);
+        EXPECT_EQ(sheet.rows.size(), 6);
+        EXPECT_TRUE(sheet.header.contains(QStringLiteral("会员编号")));
         return int(QDialog::Rejected);
     });
     clickAction(form, "btn_Poslsz");
+    static FileChooser plain;
+    SetUiSeams({nullptr, nullptr, &plain});
     modal.expect("TF_Posxs_Hy", [&](QDialog& d) {
         ++ran;
         auto& w = static_cast<TF_Posxs_Hytj&>(d);
