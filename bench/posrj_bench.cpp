@@ -2,9 +2,9 @@
 // (and the sales documents derived from them) waiting, settled in one transaction by MakeSettlement,
 // against the same stamp, group and insert statements run raw on the same connection. Then the
 // counter journal and goods statistics over "所有时间" (from 2010-01-01) of five years of receipts, read
-// whole as their windows read them, against their statements read raw. Each figure is the median of five runs; every settlement
-// run is rolled back, so each one finds the whole year waiting.
-// Usage: posrj_bench --data=<folder for the generated shop>
+// whole as their windows read them, against their statements read raw. Each figure is the median of five
+// runs; every settlement run is rolled back, so each one finds the whole year waiting. Usage: posrj_bench
+// --data=<folder for the generated shop>
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "messages.h"
@@ -42,12 +42,16 @@ void addReceipts() {
     Transaction t;
     QSqlQuery head = PrepareSql(
         "insert into jxc_posxsd (gl_djh, hy_sn, pos_xsrq, ck_sn, pos_yfje, pos_sfje, pos_mlje, a_name, u_sn, "
-        "pos_note, pos_zffs, pos_xj, pos_rjid) values (?, '', ?, '100001', ?, ?, 0, ?, '100001', ?, 1, ?, ?)");
-    QSqlQuery sale = PrepareSql("insert into jxc_lsxsd (gl_djh, ls_xsrq, ls_status, ls_zt, pos_rjid) values (?, ?, "
-                                "1, 'pos', ?)");
-    QSqlQuery back = PrepareSql("insert into jxc_xsthd (gl_djh, th_xsrq, th_status, pos_rjid) values (?, ?, 1, ?)");
-    QSqlQuery line = PrepareSql("insert into jxc_posxssp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje, pos_dzl, a_name) "
-                                "values (?, ?, ?, ?, ?, 1, ?)");
+        "pos_note, pos_zffs, pos_xj, pos_rjid) values (?, '', ?, '100001', ?, ?, 0, ?, '100001', ?, 1, ?, "
+        "?)");
+    QSqlQuery sale =
+        PrepareSql("insert into jxc_lsxsd (gl_djh, ls_xsrq, ls_status, ls_zt, pos_rjid) values (?, ?, "
+                   "1, 'pos', ?)");
+    QSqlQuery back =
+        PrepareSql("insert into jxc_xsthd (gl_djh, th_xsrq, th_status, pos_rjid) values (?, ?, 1, ?)");
+    QSqlQuery line =
+        PrepareSql("insert into jxc_posxssp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje, pos_dzl, a_name) "
+                   "values (?, ?, ?, ?, ?, 1, ?)");
     const QDate today = QDate::fromString(shopgen::Today(), "yyyy-MM-dd");
     const QDate first = today.addDays(-5 * 365);
     const int perDay = kFiveYearReceipts / (5 * 365) + 1;
@@ -56,8 +60,9 @@ void addReceipts() {
         const bool ret = i % 15 == 14;
         const bool held = i % 997 == 0;
         const QString no = (ret ? "XT" : "XS") + d.toString("yyMMdd") + QString::number(10001 + i % perDay);
-        const QString at = d.toString("yyyy-MM-dd") + QString(" %1:%2:00").arg(8 + (i % perDay) / 30, 2, 10, QChar('0'))
-                                                                  .arg((i % 30) * 2, 2, 10, QChar('0'));
+        const QString at = d.toString("yyyy-MM-dd") + QString(" %1:%2:00")
+                                                          .arg(8 + (i % perDay) / 30, 2, 10, QChar('0'))
+                                                          .arg((i % 30) * 2, 2, 10, QChar('0'));
         const bool settled = i < kFiveYearReceipts - kYearReceipts;
         const QString rj = settled && !held ? "RJ" + d.toString("yyMMdd") + "10001" : QString();
         const int lines = i % 6 == 0 ? 3 : 2;
@@ -92,15 +97,20 @@ void rawSettlement(const QString& no) {
            "jxc_posxsd where pos_rjid=? and gl_djh like 'XT%' union select gl_djh from jxc_posthd where "
            "pos_rjid=?)",
            {no, no, no});
-    RunSql("insert into jxc_rjsp (gl_djh, rj_xsrq, g_sn, rj_sl, rj_je, a_name) select ?, s.rq, s.g_sn, sum(s.sl), "
-           "sum(s.je), 'admin' from (select substr(d.pos_xsrq,1,10) as rq, l.g_sn, coalesce(l.pos_sl,0) as sl, "
-           "coalesce(l.pos_zje,0) as je from jxc_posxssp l join jxc_posxsd d on d.gl_djh=l.gl_djh where "
-           "d.pos_rjid=? union all select substr(d.pos_xsrq,1,10), l.g_sn, -coalesce(l.pos_sl,0), "
-           "-coalesce(l.pos_zje,0) from jxc_posthsp l join jxc_posthd d on d.gl_djh=l.gl_djh where d.pos_rjid=?) s "
-           "group by s.rq, s.g_sn order by s.rq, s.g_sn",
-           {no, no, no});
-    RunSql("insert into jxc_rjd (gl_djh, rj_rq, rj_sl, rj_je, a_name, rj_ssje) select ?, ?, coalesce(sum(rj_sl),0), "
-           "coalesce(sum(rj_je),0), 'admin', (select coalesce(sum(pos_sfje),0) from jxc_posxsd where pos_rjid=?) - "
+    RunSql(
+        "insert into jxc_rjsp (gl_djh, rj_xsrq, g_sn, rj_sl, rj_je, a_name) select ?, s.rq, s.g_sn, "
+        "sum(s.sl), "
+        "sum(s.je), 'admin' from (select substr(d.pos_xsrq,1,10) as rq, l.g_sn, coalesce(l.pos_sl,0) as sl, "
+        "coalesce(l.pos_zje,0) as je from jxc_posxssp l join jxc_posxsd d on d.gl_djh=l.gl_djh where "
+        "d.pos_rjid=? union all select substr(d.pos_xsrq,1,10), l.g_sn, -coalesce(l.pos_sl,0), "
+        "-coalesce(l.pos_zje,0) from jxc_posthsp l join jxc_posthd d on d.gl_djh=l.gl_djh where "
+        "d.pos_rjid=?) s "
+        "group by s.rq, s.g_sn order by s.rq, s.g_sn",
+        {no, no, no});
+    RunSql("insert into jxc_rjd (gl_djh, rj_rq, rj_sl, rj_je, a_name, rj_ssje) select ?, ?, "
+           "coalesce(sum(rj_sl),0), "
+           "coalesce(sum(rj_je),0), 'admin', (select coalesce(sum(pos_sfje),0) from jxc_posxsd where "
+           "pos_rjid=?) - "
            "(select coalesce(sum(pos_sfje),0) from jxc_posthd where pos_rjid=?) from jxc_rjsp where gl_djh=?",
            {no, shopgen::Today(), no, no, no});
 }
@@ -113,7 +123,8 @@ double timed(const std::function<void()>& f) {
 }
 
 void report(const char* what, double ours, double raw) {
-    std::printf("%-58s %9.1f ms, raw %9.1f ms, ratio %.2f (target <= 1.5)\n", what, ours, raw, raw > 0 ? ours / raw : 0);
+    std::printf("%-58s %9.1f ms, raw %9.1f ms, ratio %.2f (target <= 1.5)\n", what, ours, raw,
+                raw > 0 ? ours / raw : 0);
 }
 } // namespace
 

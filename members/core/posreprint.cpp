@@ -20,10 +20,11 @@ QString capitals(const QVariant& v) {
 }
 
 bool readFrom(const Source& s, const QString& docNo, PosReprint& out) {
-    QSqlQuery h = SelectSql(QStringLiteral("select pos_xsrq, pos_yfje, pos_sfje from %1 where gl_djh=? and %2 "
-                                           "order by id limit 1")
-                                .arg(QLatin1String(s.header), PosReceiptNotHeld()),
-                            {docNo});
+    QSqlQuery h =
+        SelectSql(QStringLiteral("select pos_xsrq, pos_yfje, pos_sfje from %1 where gl_djh=? and %2 "
+                                 "order by id limit 1")
+                      .arg(QLatin1String(s.header), PosReceiptNotHeld()),
+                  {docNo});
     if (!h.next()) return false;
     out.variables = {{QStringLiteral("kdrq"), ValueText(h.value(0))},
                      {QStringLiteral("yf"), capitals(h.value(1))},

@@ -17,7 +17,7 @@ inline const QString kPosReprintLinesSet = QStringLiteral("frxDBDataset1");
 struct PosReprint {
     QString templateStem; // "posxsd" for a sale, "posthd" for a return; empty: nothing to print
     QList<QPair<QString, QString>> variables; // kdrq, yf, sf
-    ReportDataSet lines; // every column of the line table plus g_name, in id order
+    ReportDataSet lines;                      // every column of the line table plus g_name, in id order
     bool printable() const { return !templateStem.isEmpty(); }
 };
 

@@ -63,16 +63,19 @@ SettlementResult MakeSettlement(const QString& proposed) {
     SettlementResult r;
     Transaction t;
     // Another office PC may have settled under this number since it was shown.
-    r.docNo = GetSqlValue("select 1 from jxc_rjd where gl_djh=? limit 1", {proposed}).isEmpty() ? proposed
-                                                                                                : NewSettlementNo();
+    r.docNo = GetSqlValue("select 1 from jxc_rjd where gl_djh=? limit 1", {proposed}).isEmpty()
+                  ? proposed
+                  : NewSettlementNo();
     const QString no = r.docNo;
     const QString notHeld = PosReceiptNotHeld();
     // The stamp decides which receipts this settlement holds; everything after reads the stamp.
     const int receipts =
-        RunSqlCount(QStringLiteral("update jxc_posxsd set pos_rjid=? where %1 and %2").arg(kUnsettled, notHeld),
-                    {no}) +
-        RunSqlCount(QStringLiteral("update jxc_posthd set pos_rjid=? where %1 and %2").arg(kUnsettled, notHeld),
-                    {no});
+        RunSqlCount(
+            QStringLiteral("update jxc_posxsd set pos_rjid=? where %1 and %2").arg(kUnsettled, notHeld),
+            {no}) +
+        RunSqlCount(
+            QStringLiteral("update jxc_posthd set pos_rjid=? where %1 and %2").arg(kUnsettled, notHeld),
+            {no});
     if (receipts == 0) {
         t.rollback();
         r.outcome = Outcome::refuse(kNoNewPosSalesText);
@@ -80,19 +83,22 @@ SettlementResult MakeSettlement(const QString& proposed) {
     }
     // The documents derived from them: the sales of the sale receipts, the customer returns of the
     // counter's return receipts (and of the older return tables' rows).
-    RunSql(QStringLiteral("update jxc_lsxsd set pos_rjid=? where %1 and gl_djh in (select gl_djh from jxc_posxsd "
-                          "where pos_rjid=?)")
+    RunSql(QStringLiteral(
+               "update jxc_lsxsd set pos_rjid=? where %1 and gl_djh in (select gl_djh from jxc_posxsd "
+               "where pos_rjid=?)")
                .arg(kUnsettled),
            {no, no});
-    RunSql(QStringLiteral("update jxc_xsthd set pos_rjid=? where %1 and gl_djh in (select gl_djh from jxc_posxsd "
-                          "where pos_rjid=? and gl_djh like 'XT%' union select gl_djh from jxc_posthd where "
-                          "pos_rjid=?)")
+    RunSql(QStringLiteral(
+               "update jxc_xsthd set pos_rjid=? where %1 and gl_djh in (select gl_djh from jxc_posxsd "
+               "where pos_rjid=? and gl_djh like 'XT%' union select gl_djh from jxc_posthd where "
+               "pos_rjid=?)")
                .arg(kUnsettled),
            {no, no, no});
     const QString who = session().CurOperName;
     RunSql("insert into jxc_rjsp (gl_djh, rj_xsrq, g_sn, rj_sl, rj_je, a_name) "
            "select ?, s.rq, s.g_sn, sum(s.sl), sum(s.je), ? from ("
-           "select substr(d.pos_xsrq,1,10) as rq, l.g_sn, coalesce(l.pos_sl,0) as sl, coalesce(l.pos_zje,0) as je "
+           "select substr(d.pos_xsrq,1,10) as rq, l.g_sn, coalesce(l.pos_sl,0) as sl, coalesce(l.pos_zje,0) "
+           "as je "
            "from jxc_posxssp l join jxc_posxsd d on d.gl_djh=l.gl_djh where d.pos_rjid=? "
            "union all "
            "select substr(d.pos_xsrq,1,10), l.g_sn, -coalesce(l.pos_sl,0), -coalesce(l.pos_zje,0) "
@@ -133,9 +139,10 @@ DataSource SettlementListSource() {
 DataSource SettlementLinesSource(const QString& docNo) {
     DataSource s;
     s.name = QStringLiteral("posrjmx1");
-    s.select = QStringLiteral("select r.id, r.gl_djh, r.rj_xsrq, r.g_sn, coalesce(g.g_name,'') as g_name, r.rj_sl, "
-                              "r.rj_je, r.a_name from jxc_rjsp r left join jxc_goods g on g.g_sn=r.g_sn where "
-                              "r.gl_djh=?");
+    s.select =
+        QStringLiteral("select r.id, r.gl_djh, r.rj_xsrq, r.g_sn, coalesce(g.g_name,'') as g_name, r.rj_sl, "
+                       "r.rj_je, r.a_name from jxc_rjsp r left join jxc_goods g on g.g_sn=r.g_sn where "
+                       "r.gl_djh=?");
     s.selectValues = {docNo};
     s.orderBy = QStringLiteral("r.id");
     s.columns = {SourceColumn("id", "id").hidden(),
@@ -157,10 +164,12 @@ DataSource SettlementReceiptLinesSource(const QString& docNo, const QString& goo
     s.select = QStringLiteral(
         "select t.* from (select d.gl_djh, d.pos_xsrq, l.g_sn, coalesce(g.g_name,'') as g_name, l.pos_dj, "
         "l.pos_dzl, l.pos_sl, l.pos_zje, d.a_name, coalesce(u.u_name,'') as u_name, l.id from jxc_posxssp l "
-        "join jxc_posxsd d on d.gl_djh=l.gl_djh left join jxc_goods g on g.g_sn=l.g_sn left join jxc_user u on "
+        "join jxc_posxsd d on d.gl_djh=l.gl_djh left join jxc_goods g on g.g_sn=l.g_sn left join jxc_user u "
+        "on "
         "u.u_sn=d.u_sn where d.pos_rjid=? and l.g_sn=? and d.pos_xsrq>=? and d.pos_xsrq<=? "
         "union all select d.gl_djh, d.pos_xsrq, l.g_sn, coalesce(g.g_name,''), l.pos_dj, l.pos_dzl, "
-        "-l.pos_sl, -l.pos_zje, d.a_name, coalesce(u.u_name,''), l.id from jxc_posthsp l join jxc_posthd d on "
+        "-l.pos_sl, -l.pos_zje, d.a_name, coalesce(u.u_name,''), l.id from jxc_posthsp l join jxc_posthd d "
+        "on "
         "d.gl_djh=l.gl_djh left join jxc_goods g on g.g_sn=l.g_sn left join jxc_user u on u.u_sn=d.u_sn "
         "where d.pos_rjid=? and l.g_sn=? and d.pos_xsrq>=? and d.pos_xsrq<=?) t where 1=1");
     const QString end = day + QStringLiteral(" 23:59:59");

@@ -29,7 +29,7 @@ QString SettlementQuestion(const QString& docNo);
 
 struct SettlementResult {
     Outcome outcome;
-    QString docNo; // the number written; a new one when the proposed one was taken meanwhile
+    QString docNo;            // the number written; a new one when the proposed one was taken meanwhile
     Decimal quantity, amount; // the goods value of the lines
     Decimal takings;          // what the settled receipts took in after round-off
 };

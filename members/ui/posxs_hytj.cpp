@@ -31,9 +31,10 @@ TF_Posxs_Hytj::TF_Posxs_Hytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::
         [this](const SourceParams& p) { return MemberLedgerSource(filter()).fetch(p); }, ui->lblFooter3);
     m_filterMenu = new QMenu(this);
     m_filterMenu->setObjectName(QStringLiteral("menuFilter"));
-    const QList<QPair<QString, MemberDocFilter>> choices{{QStringLiteral("所有单据(&X)"), MemberDocFilter::All},
-                                                         {QStringLiteral("商品销售单(&Y)"), MemberDocFilter::Sales},
-                                                         {QStringLiteral("销售退货单(&Z)"), MemberDocFilter::Returns}};
+    const QList<QPair<QString, MemberDocFilter>> choices{
+        {QStringLiteral("所有单据(&X)"), MemberDocFilter::All},
+        {QStringLiteral("商品销售单(&Y)"), MemberDocFilter::Sales},
+        {QStringLiteral("销售退货单(&Z)"), MemberDocFilter::Returns}};
     for (const auto& [text, docs] : choices)
         connect(m_filterMenu->addAction(text), &QAction::triggered, this, [this, docs = docs] {
             Guard([this, docs] {
@@ -48,7 +49,8 @@ TF_Posxs_Hytj::TF_Posxs_Hytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::
     onClick(ui->btnExport, &TF_Posxs_Hytj::btnExportClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->gridReceipts, &QTableView::clicked, this, [this] { Guard([this] { receiptChosen(); }); });
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnViewClick(); }); });
     connect(ui->gridLedger, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
     connect(ui->pageMain, &QTabWidget::currentChanged, this, [this] {
         if (!m_loading) Guard([this] { search(); });

@@ -14,7 +14,8 @@ namespace {
 enum List { Receipts = 0, Lines = 1 };
 
 QList<QPair<QString, QString>> period(const QDateEdit* from, const QDateEdit* to) {
-    return {{QStringLiteral("date1"), DateText(from->date())}, {QStringLiteral("date2"), DateText(to->date())}};
+    return {{QStringLiteral("date1"), DateText(from->date())},
+            {QStringLiteral("date2"), DateText(to->date())}};
 }
 } // namespace
 
@@ -24,8 +25,10 @@ TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF
     bindPeriod(ui->date1, ui->date2, nullptr);
     for (QDateEdit* d : {ui->date3, ui->date4})
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    ui->btnDate1->setMenu(DatePresetMenu(this, ui->date1, ui->date2, [this] { Guard([this] { searchReceipts(); }); }));
-    ui->btnDate2->setMenu(DatePresetMenu(this, ui->date3, ui->date4, [this] { Guard([this] { searchLines(); }); }));
+    ui->btnDate1->setMenu(
+        DatePresetMenu(this, ui->date1, ui->date2, [this] { Guard([this] { searchReceipts(); }); }));
+    ui->btnDate2->setMenu(
+        DatePresetMenu(this, ui->date3, ui->date4, [this] { Guard([this] { searchLines(); }); }));
     for (QToolButton* b : {ui->btnDate1, ui->btnDate2})
         b->setPopupMode(QToolButton::InstantPopup);
     InstallSearchKeyFilter(ui->tKey);
@@ -48,7 +51,8 @@ TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF
     for (QPushButton* b : {ui->btnExit1, ui->btnExit2})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->tKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchLines(); }); });
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnViewClick(); }); });
     connect(ui->pageMain, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == Lines) Guard([this] { searchLines(); });
     });
@@ -122,6 +126,6 @@ void TF_Posxs_Lsz::printReceipts() {
 
 void TF_Posxs_Lsz::printLines() {
     if (!SysParams().CanSeeSalesPrice) return;
-    PrintListRows(QStringLiteral("posmxb"), QStringLiteral("frxDBDataset4"), list(Lines), period(ui->date3, ui->date4),
-                  this);
+    PrintListRows(QStringLiteral("posmxb"), QStringLiteral("frxDBDataset4"), list(Lines),
+                  period(ui->date3, ui->date4), this);
 }

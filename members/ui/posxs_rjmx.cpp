@@ -41,7 +41,8 @@ TF_Posxs_Rjmx::TF_Posxs_Rjmx(QWidget* parent) : TStatWindow(parent), ui(new Ui::
     onClick(ui->btnView, &TF_Posxs_Rjmx::btnViewClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->gridLines, &QTableView::clicked, this, [this] { Guard([this] { lineChosen(); }); });
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnViewClick(); }); });
 }
 
 TF_Posxs_Rjmx::~TF_Posxs_Rjmx() {
@@ -70,8 +71,9 @@ void TF_Posxs_Rjmx::btnViewClick() {
 }
 
 void TF_Posxs_Rjmx::printLines() {
-    PrintListRows(QStringLiteral("posrjmx1"), QStringLiteral("frxDBDataset2"), list(Lines),
-                  {{QStringLiteral("title"), QStringLiteral("日结单“") + m_docNo + QStringLiteral("”明细表")}}, this);
+    PrintListRows(
+        QStringLiteral("posrjmx1"), QStringLiteral("frxDBDataset2"), list(Lines),
+        {{QStringLiteral("title"), QStringLiteral("日结单“") + m_docNo + QStringLiteral("”明细表")}}, this);
 }
 
 void TF_Posxs_Rjmx::printReceipts() {

@@ -17,7 +17,9 @@ TF_Posxs_Tjmx::TF_Posxs_Tjmx(QWidget* parent) : TStatWindow(parent), ui(new Ui::
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
     addList(
         ui->gridLines, PosGoodsLinesSource(QString(), QString()).columns,
-        [this](const SourceParams& p) { return PosGoodsLinesSource(m_goodsSn, ComboCode(ui->comCashier)).fetch(p); },
+        [this](const SourceParams& p) {
+            return PosGoodsLinesSource(m_goodsSn, ComboCode(ui->comCashier)).fetch(p);
+        },
         ui->lblFooter);
     onClick(ui->btnQuery, &TF_Posxs_Tjmx::query);
     onClick(ui->btnView, &TF_Posxs_Tjmx::btnViewClick);

@@ -52,7 +52,9 @@ public:
     }
 
 private:
-    static QString ValueOf(const char* sql, const QString& v) { return GetSqlValue(QString::fromLatin1(sql), {v}); }
+    static QString ValueOf(const char* sql, const QString& v) {
+        return GetSqlValue(QString::fromLatin1(sql), {v});
+    }
     Session m_before;
 };
 } // namespace
@@ -103,8 +105,8 @@ QString CounterDay::hold(const QDateTime& at, const QStringList& keys) {
 
 void CounterDay::makeDay() {
     yesterday = pay(QDateTime(QDate(2026, 12, 15), QTime(9, 30)), {"SJK", "SJK"}, "admin", "100001");
-    memberSale = pay(QDateTime(QDate(2026, 12, 16), QTime(9, 0)), {"860000000000011", "SJK"}, "admin", "100001",
-                     "HY100001", "4");
+    memberSale = pay(QDateTime(QDate(2026, 12, 16), QTime(9, 0)), {"860000000000011", "SJK"}, "admin",
+                     "100001", "HY100001", "4");
     walkIn = pay(QDateTime(QDate(2026, 12, 16), QTime(9, 10)), {"SJK"}, "cashier", "100002");
     giveBackNo = giveBack(QDateTime(QDate(2026, 12, 16), QTime(9, 20)), walkIn, "10010002");
     held = hold(QDateTime(QDate(2026, 12, 16), QTime(9, 30)), {"SJK"});

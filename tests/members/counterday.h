@@ -31,8 +31,8 @@ protected:
     void makeDay();
 
     // The receipts of the day: yesterday's walk-in sale of two cases (admin), the
-    // member's phone and case with a round-off of 4 (admin), a walk-in case (cashier, salesman 100002), its return
-    // (admin) and a held case.
+    // member's phone and case with a round-off of 4 (admin), a walk-in case (cashier, salesman 100002), its
+    // return (admin) and a held case.
     QString yesterday, memberSale, walkIn, giveBackNo, held;
     std::unique_ptr<QTemporaryDir> pdfDir;
     std::unique_ptr<PdfPrinting> printer;

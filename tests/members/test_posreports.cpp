@@ -100,7 +100,8 @@ TEST_F(Settlement, StampsThenSumsExactlyTheStampedReceipts) {
     EXPECT_TRUE(HasUnsettledPosSales());
     const QString proposed = NewSettlementNo();
     EXPECT_EQ(proposed, "RJ26121610001");
-    EXPECT_EQ(SettlementQuestion(proposed), QStringLiteral("即将生成日结单：\r\n\r\nRJ26121610001\r\n\r\n确定日结吗？"));
+    EXPECT_EQ(SettlementQuestion(proposed),
+              QStringLiteral("即将生成日结单：\r\n\r\nRJ26121610001\r\n\r\n确定日结吗？"));
     const SettlementResult r = MakeSettlement(proposed);
     ASSERT_TRUE(r.outcome) << r.outcome.text.toStdString();
     EXPECT_EQ(r.docNo, proposed);
@@ -147,8 +148,9 @@ TEST_F(Settlement, StampsThenSumsExactlyTheStampedReceipts) {
 TEST_F(Settlement, ANumberTakenMeanwhileIsDrawnAgain) {
     makeDay();
     const QString proposed = NewSettlementNo();
-    RunSql("insert into jxc_rjd (gl_djh, rj_rq, rj_sl, rj_je, a_name) values (?, '2026-12-16', 0, 0, 'other')",
-           {proposed});
+    RunSql(
+        "insert into jxc_rjd (gl_djh, rj_rq, rj_sl, rj_je, a_name) values (?, '2026-12-16', 0, 0, 'other')",
+        {proposed});
     const SettlementResult r = MakeSettlement(proposed);
     ASSERT_TRUE(r.outcome);
     EXPECT_EQ(r.docNo, "RJ26121610002");
@@ -165,8 +167,8 @@ TEST_F(Settlement, AReceiptWrittenWhileItRunsLandsInTheNextOne) {
     const struct {
         QString driver, host, name, user, password, options;
         int port;
-    } c{main.driverName(), main.hostName(), main.databaseName(), main.userName(), main.password(),
-        main.connectOptions(), main.port()};
+    } c{main.driverName(), main.hostName(),       main.databaseName(), main.userName(),
+        main.password(),   main.connectOptions(), main.port()};
     std::promise<void> holding;
     bool tillOk = false;
     // Another till pays a receipt on its own connection. It holds a receipt the settlement is about to
@@ -181,13 +183,15 @@ TEST_F(Settlement, AReceiptWrittenWhileItRunsLandsInTheNextOne) {
             db.setConnectOptions(c.options);
             db.setPort(c.port);
             QSqlQuery q(db);
-            tillOk = db.open() && db.transaction() &&
-                     q.exec("update jxc_posxsd set pos_zlje = coalesce(pos_zlje, 0) where gl_djh = '" + yesterday +
-                            "'") &&
-                     q.exec("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, a_name, pos_note, "
-                            "pos_rjid) values ('XS26121610099', '2026-12-16 09:59:00', 25, 25, 'cashier', '', '')") &&
-                     q.exec("insert into jxc_posxssp (gl_djh, g_sn, pos_sl, pos_zje) values ('XS26121610099', "
-                            "'10010002', 1, 25)");
+            tillOk =
+                db.open() && db.transaction() &&
+                q.exec("update jxc_posxsd set pos_zlje = coalesce(pos_zlje, 0) where gl_djh = '" + yesterday +
+                       "'") &&
+                q.exec(
+                    "insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, a_name, pos_note, "
+                    "pos_rjid) values ('XS26121610099', '2026-12-16 09:59:00', 25, 25, 'cashier', '', '')") &&
+                q.exec("insert into jxc_posxssp (gl_djh, g_sn, pos_sl, pos_zje) values ('XS26121610099', "
+                       "'10010002', 1, 25)");
             holding.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             tillOk = db.commit() && tillOk;
@@ -217,7 +221,8 @@ TEST_F(Settlement, ReturnTablesCountNegatedAndTheirDocumentsAreStamped) {
     // An older release wrote counter returns into the return tables with positive figures.
     RunSql("insert into jxc_posthd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, a_name, u_sn) values "
            "('XT26121410001', '2026-12-14 11:00:00', 25, 25, 'admin', '100001')");
-    RunSql("insert into jxc_posthsp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje) values ('XT26121410001', '10010002', "
+    RunSql("insert into jxc_posthsp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje) values ('XT26121410001', "
+           "'10010002', "
            "25, 1, 25)");
     RunSql("insert into jxc_xsthd (gl_djh, th_xsrq) values ('XT26121410001', '2026-12-14')");
     const SettlementResult r = MakeSettlement(NewSettlementNo());
@@ -228,7 +233,8 @@ TEST_F(Settlement, ReturnTablesCountNegatedAndTheirDocumentsAreStamped) {
     EXPECT_EQ(value("select pos_rjid from jxc_posthd"), r.docNo);
     EXPECT_EQ(value("select pos_rjid from jxc_xsthd"), r.docNo);
     // Its detail lists the line negated.
-    const SourceRows d = SettlementReceiptLinesSource(r.docNo, "10010002", "2026-12-14").fetch(period("", ""));
+    const SourceRows d =
+        SettlementReceiptLinesSource(r.docNo, "10010002", "2026-12-14").fetch(period("", ""));
     EXPECT_EQ(column(d, "pos_sl"), QStringList{"-1"});
 }
 
@@ -264,8 +270,10 @@ TEST_F(CounterReports, EveryReportReconcilesWithTheSettlement) {
     EXPECT_EQ(total(lines, "pos_sl"), settled.quantity);
     // Filters: a cashier's name is contained, a salesman's code too.
     EXPECT_EQ(column(PosJournalSource(QString(), "cash").fetch(month), "gl_djh"), QStringList{walkIn});
-    EXPECT_EQ(column(PosJournalSource("100002", QString()).fetch(month), "gl_djh"), (QStringList{giveBackNo, walkIn}));
-    EXPECT_EQ(column(PosJournalSource("100001", "admin").fetch(month), "gl_djh"), (QStringList{memberSale, yesterday}));
+    EXPECT_EQ(column(PosJournalSource("100002", QString()).fetch(month), "gl_djh"),
+              (QStringList{giveBackNo, walkIn}));
+    EXPECT_EQ(column(PosJournalSource("100001", "admin").fetch(month), "gl_djh"),
+              (QStringList{memberSale, yesterday}));
     // The goods page finds by receipt number or member card.
     EXPECT_EQ(column(PosJournalLinesSource().fetch(period("2026-12-01", "2026-12-16", "hy1000")), "gl_djh"),
               (QStringList{memberSale, memberSale}));
@@ -301,7 +309,9 @@ TEST_F(CounterReports, MemberReturnsAndProfitRates) {
         QStringList numbers, types;
     };
     const QList<Case> cases{
-        {MemberDocFilter::All, {back, memberSale}, {QStringLiteral("销售退货单"), QStringLiteral("商品销售单")}},
+        {MemberDocFilter::All,
+         {back, memberSale},
+         {QStringLiteral("销售退货单"), QStringLiteral("商品销售单")}},
         {MemberDocFilter::Sales, {memberSale}, {QStringLiteral("商品销售单")}},
         {MemberDocFilter::Returns, {back}, {QStringLiteral("销售退货单")}},
     };
@@ -319,10 +329,12 @@ TEST_F(CounterReports, MemberReturnsAndProfitRates) {
     byCard.levelSn = "100001";
     EXPECT_TRUE(MemberReceiptsSource(byCard).fetch(today).rows.isEmpty());
     // A ledger row without an amount has a profit rate of 0, not a division by zero.
-    RunSql("update jxc_goodslist set gl_zje = 0, gl_lr = 5 where gl_djh = ? and g_sn = '10010002'", {memberSale});
+    RunSql("update jxc_goodslist set gl_zje = 0, gl_lr = 5 where gl_djh = ? and g_sn = '10010002'",
+           {memberSale});
     const SourceRows ledger = MemberLedgerSource({}).fetch(today);
     for (int r = 0; r < ledger.rows.size(); ++r)
-        if (ValueText(ledger.value(r, "g_sn")) == "10010002" && ValueText(ledger.value(r, "gl_djh")) == memberSale) {
+        if (ValueText(ledger.value(r, "g_sn")) == "10010002" &&
+            ValueText(ledger.value(r, "gl_djh")) == memberSale) {
             EXPECT_EQ(Decimal::fromVariant(ledger.value(r, "gl_mll")).toString(), "0");
         }
     EXPECT_EQ(MemberReceiptCaption(back), back + QStringLiteral("  销售退货单"));
@@ -334,7 +346,9 @@ TEST_F(CounterReports, ReceiptsPrintAgainFromTheCounterRecord) {
         QStringList texts; // what the printed page says
     };
     const QList<Case> cases{
-        {memberSale, "posxsd", {memberSale, QStringLiteral("贰仟零贰拾元整"), "2026-12-16 09:00:00", QStringLiteral("华为手机")}},
+        {memberSale,
+         "posxsd",
+         {memberSale, QStringLiteral("贰仟零贰拾元整"), "2026-12-16 09:00:00", QStringLiteral("华为手机")}},
         {giveBackNo, "posthd", {giveBackNo, QStringLiteral("负贰拾伍元整"), QStringLiteral("手机壳")}},
         {held, "", {}},
         {settled.docNo, "", {}},
@@ -376,7 +390,8 @@ TEST_F(CounterWindows, SettlementWindowSettlesShowsItsDetailAndPrints) {
         ran = true;
         auto& w = static_cast<TF_Posxs_Rj&>(d);
         EXPECT_EQ(w.list(0).rowCount(), 0);
-        messages.expectAsk(QStringLiteral("即将生成日结单：\r\n\r\nRJ26121610001\r\n\r\n确定日结吗？"), false);
+        messages.expectAsk(QStringLiteral("即将生成日结单：\r\n\r\nRJ26121610001\r\n\r\n确定日结吗？"),
+                           false);
         Drive::click(&d, "btnRj");
         EXPECT_EQ(value("select count(*) from jxc_rjd"), "0");
         messages.expectAsk(QStringLiteral("即将生成日结单：\r\n\r\nRJ26121610001\r\n\r\n确定日结吗？"), true);
@@ -425,12 +440,14 @@ TEST_F(CounterWindows, SettlementWindowSettlesShowsItsDetailAndPrints) {
     messages.verify();
     ASSERT_EQ(printer->jobs.size(), 4);
     EXPECT_EQ(printer->jobs[0].templateFile, "posrjmx1.vrt");
-    EXPECT_TRUE(printer->text(0).contains(QStringLiteral("日结单“RJ26121610001”明细表"))) << printer->text(0).toStdString();
+    EXPECT_TRUE(printer->text(0).contains(QStringLiteral("日结单“RJ26121610001”明细表")))
+        << printer->text(0).toStdString();
     EXPECT_TRUE(printer->text(1).contains(QStringLiteral("商品“手机壳 2026-12-16”销售单据明细表")))
         << printer->text(1).toStdString();
     EXPECT_EQ(printer->jobs[2].templateFile, "posthd.vrt");
     EXPECT_EQ(printer->jobs[3].templateFile, "posrjd.vrt");
-    EXPECT_TRUE(printer->text(3).contains("2,070.00") || printer->text(3).contains("2070.00")) << printer->text(3).toStdString();
+    EXPECT_TRUE(printer->text(3).contains("2,070.00") || printer->text(3).contains("2070.00"))
+        << printer->text(3).toStdString();
 }
 
 TEST_F(CounterWindows, JournalMemberAndGoodsWindowsOpenFromTheMenu) {
