@@ -69,21 +69,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder + "/data");
     SetProgramFolder(folder);
     TF_DataModule dm(false);
-    if (!QFile::exists(counterShop)) {
-        QFile::remove(folder + "/data/jxc.mdb");
-        QFile::copy(pristine, folder + "/data/jxc.mdb");
-        ConnectAccountDb("jxc.mdb");
-        addCounterHistory();
-        RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
-        RunSql("PRAGMA journal_mode=DELETE");
-        ConnectAccountDb("jxc.mdb");
-        QFile::copy(folder + "/data/jxc.mdb", counterShop);
-    } else {
-        QFile::remove(folder + "/data/jxc.mdb");
-        QFile::remove(folder + "/data/jxc.mdb-wal");
-        QFile::copy(counterShop, folder + "/data/jxc.mdb");
-        ConnectAccountDb("jxc.mdb");
-    }
+    shopgen::OpenShopCopy(folder, counterShop, pristine, addCounterHistory);
     session().CurOperName = "admin";
     session().CurOperSn = "100001";
     session().CurRoleSn = "100001";

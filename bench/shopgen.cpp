@@ -706,3 +706,30 @@ void OpenShopCopy(const QString& dataDir, const QString& name) {
 }
 
 } // namespace shopgen
+
+namespace shopgen {
+
+void OpenShopCopy(const QString& folder, const QString& pristine, const QString& fromShop,
+                  const std::function<void()>& fill) {
+    const QString file = folder + "/data/jxc.mdb";
+    QFile::remove(file);
+    QFile::remove(file + "-wal");
+    if (QFile::exists(pristine)) {
+        QFile::copy(pristine, file);
+        ConnectAccountDb("jxc.mdb");
+        return;
+    }
+    if (fromShop.isEmpty())
+        Generate(file, false);
+    else {
+        QFile::copy(fromShop, file);
+        ConnectAccountDb("jxc.mdb");
+    }
+    fill();
+    RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
+    RunSql("PRAGMA journal_mode=DELETE");
+    ConnectAccountDb("jxc.mdb");
+    QFile::copy(file, pristine);
+}
+
+} // namespace shopgen

@@ -5,6 +5,7 @@
 // follow the ledger, month totals, current accounts, the cash journal and the operation log.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace shopgen {
 
@@ -47,5 +48,10 @@ bool ParseBenchArgs(int argc, char** argv, BenchArgs& args);
 void OpenShopCopy(const QString& dataDir, const QString& name);
 // Empties the folder's database files and makes it the program folder; before the data module.
 void PrepareShopFolder(const QString& dataDir, const QString& name);
+// Puts a fresh copy of the pristine shop at folder/data/jxc.mdb and connects to it. Without a pristine
+// copy yet, fill makes the shop in place on the connected database (starting from the copy of
+// fromShop, or from nothing when it is empty), and its result is kept as the pristine copy.
+void OpenShopCopy(const QString& folder, const QString& pristine, const QString& fromShop,
+                  const std::function<void()>& fill);
 
 } // namespace shopgen

@@ -10,6 +10,13 @@
 #include "hyksz.h"
 #include "hyxf.h"
 #include "menuregistry.h"
+#include "posrj.h"
+#include "posxs_hytj.h"
+#include "posxs_lsz.h"
+#include "posxs_rj.h"
+#include "posxs_rjmx.h"
+#include "posxs_tj.h"
+#include "posxs_tjmx.h"
 #include "sjtx.h"
 #include "sms.h"
 #include "smscs.h"
@@ -40,4 +47,11 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sjtxgl_Add>();
     RegisterMenuWindow<TF_Sjtxgl_Modi>();
     InstallGiftExchangeKind();
+    RegisterMenuWindow<TF_Posxs_Rj>();
+    RegisterMenuWindow<TF_Posxs_Rjmx>();
+    RegisterMenuWindow<TF_Posxs_Lsz>();
+    RegisterMenuWindow(QStringLiteral("TF_Posxs_Hy"), [] { return WindowRegistry::showModal<TF_Posxs_Hytj>(); });
+    RegisterMenuWindow<TF_Posxs_Tj>();
+    RegisterMenuWindow<TF_Posxs_Tjmx>();
+    InstallSettlementKind();
 }

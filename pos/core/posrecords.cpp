@@ -1,13 +1,15 @@
 #include "posrecords.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "posreprint.h"
 #include "sqlrow.h"
 #include <QSqlQuery>
 
 using namespace postings;
 
 QString PosNotHeld(const QString& alias) {
-    return QStringLiteral("coalesce(%1pos_note,'') <> 'gd'").arg(alias);
+    // One rule for the counter and the back office's readings of the counter record.
+    return PosReceiptNotHeld(alias);
 }
 
 QString PosPayKindText(int kind) {

@@ -30,6 +30,16 @@ void PosTest::addPhoneAndCase() {
     addSerial("10010001", "860000000000029");
 }
 
+void PosTest::addCounterShop() {
+    addPhoneAndCase();
+    RunSql("update jxc_kcsp set kc_zsl = kc_sl");
+    addLevel("100002", QStringLiteral("金卡"), "1");
+    addMember("100002", "HY100001", "66", "100002");
+    RunSql("insert into jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz, jbfl) values "
+           "('100002', '收银员', '', '', '', '', '', '', '0000000000000000000', '')");
+    RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'cashier', '100002', '')");
+}
+
 void PosTest::addSerial(const QString& goodsSn, const QString& serial, const QString& warehouse,
                         int inStock) {
     RunSql(

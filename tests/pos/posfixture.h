@@ -18,6 +18,10 @@ protected:
     void addGoods(const Goods& g);
     // A phone (10010001) with two serials in stock and a phone case (10010002) without serials.
     void addPhoneAndCase();
+    // The phone and the case with their stock on the books, the level 金卡 (no discount) with the
+    // member HY100001 (code 100002, password "66"), and the cashier "cashier" of a role without the
+    // counter supervisor's right.
+    void addCounterShop();
     void addSerial(const QString& goodsSn, const QString& serial, const QString& warehouse = "100001",
                    int inStock = 1);
     void addLevel(const QString& sn, const QString& name, const QString& discount, const QString& from = "0",

@@ -12,14 +12,7 @@
 
 void TillTest::SetUp() {
     PosTest::SetUp();
-    addPhoneAndCase();
-    RunSql("update jxc_kcsp set kc_zsl = kc_sl");
-    addLevel("100002", QStringLiteral("金卡"), "1");
-    addMember("100002", "HY100001", "66", "100002");
-    // A cashier whose role holds no right of the counter's supervisor.
-    RunSql("insert into jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz, jbfl) values "
-           "('100002', '收银员', '', '', '', '', '', '', '0000000000000000000', '')");
-    RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'cashier', '100002', '')");
+    addCounterShop();
     session().CurOperName.clear();
     QDir().mkpath(ProgramPath("skinfiles"));
     QFile::copy(QStringLiteral(VD_SKIN_SOURCE_DIR "/iMaginary.skinres"),

@@ -1,0 +1,29 @@
+#include "printpos.h"
+#include "listmodel.h"
+#include "listreport.h"
+#include "posreprint.h"
+#include "report.h"
+
+bool printPos(const QString& docNo, QWidget* parent) {
+    const PosReprint p = PosReprintOf(docNo);
+    if (!p.printable()) return false;
+    Report r;
+    r.loadTemplate(p.templateStem);
+    for (const auto& v : p.variables)
+        r.setVariable(v.first, v.second);
+    r.setDataSet(kPosReprintLinesSet, p.lines);
+    r.preview(parent);
+    return true;
+}
+
+bool PrintListRows(const QString& templateStem, const QString& dataSet, const ListModel& rows,
+                   const QList<QPair<QString, QString>>& variables, QWidget* parent) {
+    if (rows.rowCount() == 0) return false;
+    Report rep;
+    rep.loadTemplate(templateStem);
+    for (const auto& v : variables)
+        rep.setVariable(v.first, v.second);
+    rep.setDataSet(dataSet, ShownRowsDataSet(rows));
+    rep.preview(parent);
+    return true;
+}
