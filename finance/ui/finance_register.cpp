@@ -1,6 +1,7 @@
 #include "finance_register.h"
 #include "core/xjyh.h"
 #include "menuregistry.h"
+#include "wxcx.h"
 #include "yhzh.h"
 
 void RegisterFinanceWindows() {
@@ -9,4 +10,5 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Yhzh_Modi>();
     RegisterMenuWindow<TF_Yhzh_Qcjz>();
     InstallCashDocKinds();
+    RegisterMenuWindow<TF_Wxcx>();
 }

@@ -1,4 +1,5 @@
 #include "listreport.h"
+#include "listmodel.h"
 #include "reportexpr.h"
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -205,4 +206,15 @@ Report ListReportFromView(const QTableView& view, ListReportSpec spec, const QHa
         widths << view.columnWidth(logical);
     }
     return ListReportFromModel(*model, columns, widths, std::move(spec), footer);
+}
+
+ReportDataSet ListRowsDataSet(const ListModel& model) {
+    QList<QVariantList> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList row;
+        for (const QString& f : model.fields())
+            row << model.value(r, f);
+        rows << row;
+    }
+    return ReportDataSet(model.fields(), rows);
 }

@@ -12,6 +12,7 @@
 
 class QTableView;
 class QAbstractItemModel;
+class ListModel;
 
 inline const QString kListSet = QStringLiteral("list");
 
@@ -49,3 +50,7 @@ Report ListReportFromModel(const QAbstractItemModel& model, const QList<int>& co
 // From a grid: its visible columns in their visual order.
 Report ListReportFromView(const QTableView& view, ListReportSpec spec,
                           const QHash<int, QString>& footer = {});
+
+// The rows a list model shows, in their order on screen, with every field it loaded (as a template's
+// named row set).
+ReportDataSet ListRowsDataSet(const ListModel& model);

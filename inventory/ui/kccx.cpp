@@ -5,6 +5,7 @@
 #include "gridmenu.h"
 #include "kccx_cx.h"
 #include "menuregistry.h"
+#include "listreport.h"
 #include "report.h"
 #include "salescombos.h"
 #include "session.h"
@@ -329,17 +330,10 @@ void TF_Kccx::btnAvgClick() {
 void TF_Kccx::btnPrintClick() {
     ListModel& m = page(Stock);
     if (m.rowCount() == 0 || !cost() || !sale()) return;
-    QList<QVariantList> rows;
-    for (int r = 0; r < m.rowCount(); ++r) {
-        QVariantList row;
-        for (const QString& f : m.fields())
-            row << m.value(r, f);
-        rows << row;
-    }
     Report rep;
     rep.loadTemplate(QStringLiteral("kccx"));
     rep.setVariable(QStringLiteral("ckName"), ui->comCk1->currentText());
-    rep.setDataSet(kDocLinesSet, ReportDataSet(m.fields(), rows));
+    rep.setDataSet(kDocLinesSet, ListRowsDataSet(m));
     rep.preview(this);
 }
 

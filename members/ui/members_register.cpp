@@ -10,6 +10,10 @@
 #include "hyksz.h"
 #include "hyxf.h"
 #include "menuregistry.h"
+#include "posxs_crk.h"
+#include "posxs_crk_add.h"
+#include "posxs_ph.h"
+#include "posxs_sytj.h"
 #include "sjtx.h"
 #include "sms.h"
 #include "smscs.h"
@@ -40,4 +44,8 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sjtxgl_Add>();
     RegisterMenuWindow<TF_Sjtxgl_Modi>();
     InstallGiftExchangeKind();
+    RegisterMenuWindow<TF_Posxs_Ph>();
+    RegisterMenuWindow<TF_Posxs_Sytj>();
+    RegisterMenuWindow<TF_Posxs_Crk>();
+    RegisterMenuWindow<TF_Posxs_Crk_Add>();
 }
