@@ -156,6 +156,7 @@ void TF_Posxs_Ph::drawChart(int page) {
     const int content = qMax(0, contents[page]->currentIndex());
     ChartStyle style;
     style.kind = pies[page]->isChecked() ? ChartKind::Pie : ChartKind::Bar;
+    style.legend = style.kind == ChartKind::Pie;
     style.axisTitle = contents[page]->currentText();
     // A colour of its own for each bar or slice.
     for (int i = 0; i < 12; ++i)

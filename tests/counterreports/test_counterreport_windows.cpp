@@ -19,6 +19,8 @@
 #include <QAbstractSeries>
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
+#include <QValueAxis>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -117,6 +119,15 @@ TEST_F(CounterReportWindows, RankingPagesChartsAndPrint) {
         EXPECT_EQ(points(ChartPointsOf(w.chartView(TF_Posxs_Ph::Goods))),
                   (QStringList{QStringLiteral("华为手机=24.96"), QStringLiteral("手机壳=68")}));
         EXPECT_EQ(w.chartView(TF_Posxs_Ph::Goods)->chart()->series().first()->type(), QAbstractSeries::SeriesTypePie);
+        EXPECT_TRUE(w.chartView(TF_Posxs_Ph::Goods)->chart()->legend()->isVisible());
+        EXPECT_EQ(w.chartView(TF_Posxs_Ph::Goods)->chart()->axes(Qt::Vertical).size(), 0);
+        Drive::click(&d, "rbBar1");
+        EXPECT_FALSE(w.chartView(TF_Posxs_Ph::Goods)->chart()->legend()->isVisible());
+        const QList<QAbstractAxis*> valueAxis = w.chartView(TF_Posxs_Ph::Goods)->chart()->axes(Qt::Vertical);
+        EXPECT_EQ(valueAxis.size(), 1);
+        if (!valueAxis.isEmpty()) {
+            EXPECT_EQ(valueAxis.first()->titleText(), QStringLiteral("销售利润率"));
+        }
         // A typed goods key.
         Drive::get<QLineEdit>(&d, "edtGoods")->setText("hwsj");
         Drive::key(Drive::find(&d, "edtGoods"), Qt::Key_Return);
