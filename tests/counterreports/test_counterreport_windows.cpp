@@ -22,6 +22,9 @@
 #include <QLegend>
 #include <QValueAxis>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -156,12 +159,16 @@ TEST_F(CounterReportWindows, RankingPagesChartsAndPrint) {
         // The class page: the panel's class, with the classes under it.
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(TF_Posxs_Ph::Class);
         EXPECT_EQ(w.list(TF_Posxs_Ph::Class).rowCount(), 2);
+        EXPECT_FALSE(Drive::find(&d, "pnlClass")->isVisible());
+        QTest::mouseClick(Drive::get<QLineEdit>(&d, "edtClass"), Qt::LeftButton);
+        EXPECT_TRUE(Drive::find(&d, "pnlClass")->isVisible());
         auto* tree = Drive::get<QTreeWidget>(&d, "treeClass");
         const QList<QTreeWidgetItem*> phones = tree->findItems(QStringLiteral("手机"), Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(phones.size(), 1);
         if (!phones.isEmpty()) tree->setCurrentItem(phones.first());
         Drive::click(&d, "btnClassOK");
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "edtClass")->text(), QStringLiteral("手机"));
+        EXPECT_FALSE(Drive::find(&d, "pnlClass")->isVisible());
         EXPECT_EQ(w.list(TF_Posxs_Ph::Class).rowCount(), 1);
         EXPECT_EQ(w.list(TF_Posxs_Ph::Class).text(0, "gc_name"), QStringLiteral("智能手机"));
         return int(QDialog::Rejected);
@@ -192,8 +199,15 @@ TEST_F(CounterReportWindows, CashierTakingsPrintsAndReprint) {
         // The first cashier's receipts after the search; the clicked cashier's then.
         EXPECT_EQ(Drive::get<QLabel>(&d, "lblDetail")->text(), "admin");
         EXPECT_EQ(w.list(TF_Posxs_Sytj::Receipts).rowCount(), 2);
-        w.showCashier(1);
+        // A click on a cashier lists his receipts of the last search's period, whatever the dates
+        // show now.
+        Drive::get<QDateEdit>(&d, "date1")->setDate(QDate(2026, 12, 16));
+        auto* grid = Drive::get<QTableView>(&d, "gridTotals");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
         EXPECT_EQ(Drive::get<QLabel>(&d, "lblDetail")->text(), "cashier");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        EXPECT_EQ(w.list(TF_Posxs_Sytj::Receipts).rowCount(), 2);
+        w.showCashier(1);
         EXPECT_EQ(w.list(TF_Posxs_Sytj::Receipts).text(0, "gl_djh"), walkInSale);
 
         Drive::menuItem(w.printMenu(), QStringLiteral("收银汇总(&Y)"))->trigger();
