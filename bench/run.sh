@@ -13,7 +13,7 @@ launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 # The test build leaves the benchmarks out; this folder always has them.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON $launcher >/dev/null
-cmake --build "$build" -j "${JOBS:-3}" --target postings_bench pos_bench goods_bench windows_bench source_bench
+cmake --build "$build" -j "${JOBS:-3}" --target postings_bench pos_bench goods_bench windows_bench source_bench posrj_bench
 "$build/bench/postings_bench" --data="$build/bench-data" "$@"
 case " $* " in
 *" --breakdown "* | *" --only="*) exit 0 ;;
@@ -21,6 +21,7 @@ esac
 "$build/bench/pos_bench" --data="$build/bench-data"
 "$build/bench/windows_bench" --data="$build/bench-data"
 "$build/bench/source_bench" --data="$build/bench-data"
+"$build/bench/posrj_bench" --data="$build/bench-data"
 regenerate=""
 case " $* " in *" --regenerate "*) regenerate="--regenerate" ;; esac
 exec "$build/bench/goods_bench" --data="$build/bench-data" $regenerate

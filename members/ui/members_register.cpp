@@ -10,10 +10,17 @@
 #include "hyksz.h"
 #include "hyxf.h"
 #include "menuregistry.h"
+#include "posrj.h"
 #include "posxs_crk.h"
 #include "posxs_crk_add.h"
+#include "posxs_hy.h"
+#include "posxs_lsz.h"
 #include "posxs_ph.h"
+#include "posxs_rj.h"
+#include "posxs_rjmx.h"
 #include "posxs_sytj.h"
+#include "posxs_tj.h"
+#include "posxs_tjmx.h"
 #include "sjtx.h"
 #include "sms.h"
 #include "smscs.h"
@@ -44,6 +51,13 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Sjtxgl_Add>();
     RegisterMenuWindow<TF_Sjtxgl_Modi>();
     InstallGiftExchangeKind();
+    RegisterMenuWindow<TF_Posxs_Rj>();
+    RegisterMenuWindow<TF_Posxs_Rjmx>();
+    RegisterMenuWindow<TF_Posxs_Lsz>();
+    RegisterMenuWindow<TF_Posxs_Hy>();
+    RegisterMenuWindow<TF_Posxs_Tj>();
+    RegisterMenuWindow<TF_Posxs_Tjmx>();
+    InstallSettlementKind();
     RegisterMenuWindow<TF_Posxs_Ph>();
     RegisterMenuWindow<TF_Posxs_Sytj>();
     RegisterMenuWindow<TF_Posxs_Crk>();

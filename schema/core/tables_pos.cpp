@@ -74,7 +74,8 @@ QList<DefaultRow> deviceRows() {
 
 // Tables of the point of sale: its receipts, settings, till cash, daily settlements and shifts.
 void DeclarePosTables(QList<TableDef>& t) {
-    t << Table("jxc_posxsd", kPosHeader, nullptr, {"gl_djh"});
+    // The back office reads receipts by time and a settlement by its stamp.
+    t << Table("jxc_posxsd", kPosHeader, nullptr, {"gl_djh", "pos_xsrq", "pos_rjid"});
     t << Table(
         "jxc_posxssp",
         "gl_djh varchar(16), g_sn varchar(32), pos_dj numeric(28,6), pos_sl numeric(28,6), "
@@ -111,7 +112,7 @@ void DeclarePosTables(QList<TableDef>& t) {
                nullptr, {"gl_djh"});
     t << Table("jxc_rjd",
                "gl_djh varchar(16), rj_rq varchar(32), rj_sl numeric(28,6), rj_je numeric(28,6), a_name "
-               "nvarchar(32)",
+               "nvarchar(32), rj_ssje numeric(28,6)",
                nullptr, {"gl_djh"});
     t << Table("jxc_rjsp",
                "gl_djh varchar(16), rj_xsrq varchar(32), g_sn varchar(32), rj_sl numeric(28,6), rj_je "

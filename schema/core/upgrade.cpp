@@ -657,6 +657,15 @@ QList<UpgradeStep> buildSteps() {
         S{"2015-03-31", "jxc_smshy", "sms_zt", [] { addColumn("jxc_smshy", "sms_zt", "nvarchar(200)"); }, nullptr},
         // The mark each restore renews, so that a counter finds its database restored under it.
         S{"2015-04-03", "jxc_dbmark", "dm_mark", [] { CreateTable(QStringLiteral("jxc_dbmark")); }, nullptr},
+        // A settlement keeps what its receipts took in beside their goods value; receipts are read by
+        // time and by settlement.
+        S{"2015-04-10", "jxc_rjd", "rj_ssje",
+          [] {
+              addColumn("jxc_rjd", "rj_ssje", kNumeric);
+              RunSql("create index if not exists ix_jxc_posxsd_2 on jxc_posxsd (pos_xsrq)");
+              RunSql("create index if not exists ix_jxc_posxsd_3 on jxc_posxsd (pos_rjid)");
+          },
+          nullptr},
     };
 }
 } // namespace

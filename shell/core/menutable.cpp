@@ -183,8 +183,7 @@ QList<MenuEntry> buildTable() {
               G::Pos)
       << open("btn_Syycrk", kPosMenu, "收银员出入款管理(&Y)", "TF_Posxs_Crk", "tjgl", 18,
               "收银员出入款管理！", G::Pos)
-      << open("btn_Posrj", kPosMenu, "POS日结管理(&Z)", "TF_Posxs_Rj", "tjgl", 12, "POS日结管理！", G::Pos,
-              -1, -1, kHidden);
+      << open("btn_Posrj", kPosMenu, "POS日结管理(&Z)", "TF_Posxs_Rj", "tjgl", 12, "POS日结管理！", G::Pos);
 
     // Panel 5, daily management.
     t << open("btn_Menu5_Btn1", 5, "供货商管理", "TF_GhsZhgl", "rcgl", 1, "供货商管理！", G::Supplier, 0, 0)

@@ -225,9 +225,9 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 // ---- schema upgrade ----
 
-TEST(UpgradeSteps, FortyThreeTextKeysInRisingOrder) {
+TEST(UpgradeSteps, FortyFourTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 43);
+    ASSERT_EQ(steps.size(), 44);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)

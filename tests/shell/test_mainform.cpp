@@ -183,7 +183,8 @@ TEST_F(MainForm, PanelsShowOneAtATimeWithTheirOptionalButtons) {
     // The account-set button exists but nothing shows it.
     Drive::click(form.get(), "menu6_btn");
     EXPECT_FALSE(shown(*form, "btn_Menu6_Right1"));
-    EXPECT_FALSE(form->findChild<QAction*>("btn_Posrj")->isVisible());
+    // The settlement is an entry of the counter's report menu like the others.
+    EXPECT_TRUE(form->findChild<QAction*>("btn_Posrj")->isVisible());
 }
 
 TEST_F(MainForm, EscAsksToExitAndYesLogsTheExit) {
