@@ -13,7 +13,7 @@
 #include "posrj.h"
 #include "posxs_crk.h"
 #include "posxs_crk_add.h"
-#include "posxs_hy.h"
+#include "posxs_hytj.h"
 #include "posxs_lsz.h"
 #include "posxs_ph.h"
 #include "posxs_rj.h"
@@ -54,7 +54,7 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Posxs_Rj>();
     RegisterMenuWindow<TF_Posxs_Rjmx>();
     RegisterMenuWindow<TF_Posxs_Lsz>();
-    RegisterMenuWindow<TF_Posxs_Hy>();
+    RegisterMenuWindow(QStringLiteral("TF_Posxs_Hy"), [] { return WindowRegistry::showModal<TF_Posxs_Hytj>(); });
     RegisterMenuWindow<TF_Posxs_Tj>();
     RegisterMenuWindow<TF_Posxs_Tjmx>();
     InstallSettlementKind();

@@ -318,6 +318,9 @@ public:
         }
         w->hide();
     }
+    void alsoNamed(const QString& cls, const QString& name) {
+        if (m_seen.contains(cls) && !m_seen.contains(name)) m_seen << name;
+    }
     QMap<QString, QStringList> findings;
     QStringList checked() const { return m_seen; }
 
@@ -330,7 +333,11 @@ class InspectingRunner : public ModalRunner {
 public:
     explicit InspectingRunner(Inspector& i) : m_inspector(i) {}
     int run(QDialog& d) override {
-        m_inspector.inspect(&d, QString::fromLatin1(d.metaObject()->className()));
+        const QString cls = QString::fromLatin1(d.metaObject()->className());
+        m_inspector.inspect(&d, cls);
+        // A window whose form name another program's window already carries is registered, and
+        // named, by that form name while its class has a name of its own.
+        if (!d.objectName().isEmpty() && d.objectName() != cls) m_inspector.alsoNamed(cls, d.objectName());
         return QDialog::Rejected;
     }
 

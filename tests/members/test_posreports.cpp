@@ -12,7 +12,7 @@
 #include "posreprint.h"
 #include "posrj.h"
 #include "postj.h"
-#include "posxs_hy.h"
+#include "posxs_hytj.h"
 #include "posxs_lsz.h"
 #include "posxs_rj.h"
 #include "posxs_rjmx.h"
@@ -29,6 +29,9 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 QString n(const char* v) {
@@ -142,24 +145,52 @@ TEST_F(Settlement, AReceiptWrittenWhileItRunsLandsInTheNextOne) {
     // wait, so only the server lets the two overlap.
     if (!OnServer()) GTEST_SKIP() << "the embedded database has one writer at a time";
     makeDay();
-    QSqlDatabase till = QSqlDatabase::cloneDatabase(dm->database(), "till");
-    ASSERT_TRUE(till.open());
-    {
-        QSqlQuery q(till);
-        ASSERT_TRUE(till.transaction());
-        ASSERT_TRUE(q.exec("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, a_name, pos_note, "
-                           "pos_rjid) values ('XS26121610099', '2026-12-16 09:59:00', 25, 25, 'cashier', '', '')"));
-        ASSERT_TRUE(q.exec("insert into jxc_posxssp (gl_djh, g_sn, pos_sl, pos_zje) values ('XS26121610099', "
-                           "'10010002', 1, 25)"));
-        // The till's receipt is not committed yet when the settlement stamps and sums.
-        const SettlementResult r = MakeSettlement(NewSettlementNo());
-        ASSERT_TRUE(r.outcome);
-        EXPECT_EQ(r.amount.toString(), n("2074"));
-        ASSERT_TRUE(till.commit());
-    }
-    till.close();
-    QSqlDatabase::removeDatabase("till");
+    const QSqlDatabase main = dm->database();
+    const struct {
+        QString driver, host, name, user, password, options;
+        int port;
+    } c{main.driverName(), main.hostName(), main.databaseName(), main.userName(), main.password(),
+        main.connectOptions(), main.port()};
+    std::promise<void> holding;
+    bool tillOk = false;
+    // Another till pays a receipt on its own connection. It holds a receipt the settlement is about to
+    // stamp, so the stamp waits, and commits its new receipt while the settlement waits.
+    std::thread till([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(c.driver, "till");
+            db.setHostName(c.host);
+            db.setDatabaseName(c.name);
+            db.setUserName(c.user);
+            db.setPassword(c.password);
+            db.setConnectOptions(c.options);
+            db.setPort(c.port);
+            QSqlQuery q(db);
+            tillOk = db.open() && db.transaction() &&
+                     q.exec("update jxc_posxsd set pos_zlje = coalesce(pos_zlje, 0) where gl_djh = '" + yesterday +
+                            "'") &&
+                     q.exec("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_yfje, pos_sfje, a_name, pos_note, "
+                            "pos_rjid) values ('XS26121610099', '2026-12-16 09:59:00', 25, 25, 'cashier', '', '')") &&
+                     q.exec("insert into jxc_posxssp (gl_djh, g_sn, pos_sl, pos_zje) values ('XS26121610099', "
+                            "'10010002', 1, 25)");
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            tillOk = db.commit() && tillOk;
+        }
+        QSqlDatabase::removeDatabase("till");
+    });
+    holding.get_future().wait();
+    const SettlementResult r = MakeSettlement(NewSettlementNo());
+    till.join();
+    ASSERT_TRUE(tillOk);
+    ASSERT_TRUE(r.outcome);
+    // The receipt the till held is stamped and counted; the one it paid meanwhile is neither.
+    EXPECT_EQ(value("select pos_rjid from jxc_posxsd where gl_djh=?", {yesterday}), r.docNo);
     EXPECT_EQ(value("select coalesce(pos_rjid,'') from jxc_posxsd where gl_djh='XS26121610099'"), "");
+    EXPECT_EQ(r.amount.toString(), n("2074"));
+    EXPECT_EQ(value("select sum(rj_je) from jxc_rjsp where gl_djh=?", {r.docNo}),
+              value("select sum(l.pos_zje) from jxc_posxssp l join jxc_posxsd d on d.gl_djh=l.gl_djh where "
+                    "d.pos_rjid=?",
+                    {r.docNo}));
     const SettlementResult next = MakeSettlement(NewSettlementNo());
     ASSERT_TRUE(next.outcome);
     EXPECT_EQ(rows("select g_sn, rj_sl, rj_je from jxc_rjsp where gl_djh=?", {next.docNo}),
@@ -395,7 +426,7 @@ TEST_F(CounterWindows, JournalMemberAndGoodsWindowsOpenFromTheMenu) {
     clickAction(form, "btn_Poslsz");
     modal.expect("TF_Posxs_Hy", [&](QDialog& d) {
         ++ran;
-        auto& w = static_cast<TF_Posxs_Hy&>(d);
+        auto& w = static_cast<TF_Posxs_Hytj&>(d);
         // Nothing until the first search.
         EXPECT_EQ(w.list(0).rowCount(), 0);
         Drive::key(&d, Qt::Key_F2);

@@ -1,10 +1,10 @@
-#include "posxs_hy.h"
+#include "posxs_hytj.h"
 #include "clock.h"
 #include "docfields.h"
 #include "gridkit.h"
 #include "listwindow.h"
 #include "printpos.h"
-#include "ui_posxs_hy.h"
+#include "ui_posxs_hytj.h"
 #include <QMenu>
 
 namespace {
@@ -12,7 +12,7 @@ enum List { Receipts = 0, Lines = 1, Ledger = 2 };
 enum Page { ReceiptPage = 0, GoodsPage = 1 };
 } // namespace
 
-TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Posxs_Hy) {
+TF_Posxs_Hytj::TF_Posxs_Hytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Posxs_Hytj) {
     ui->setupUi(this);
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
     InstallSearchKeyFilter(ui->tMember);
@@ -43,9 +43,9 @@ TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
         });
     ui->btnFilter->setMenu(m_filterMenu);
     ui->btnFilter->setPopupMode(QToolButton::InstantPopup);
-    onClick(ui->btnQuery, &TF_Posxs_Hy::search);
-    onClick(ui->btnView, &TF_Posxs_Hy::btnViewClick);
-    onClick(ui->btnExport, &TF_Posxs_Hy::btnExportClick);
+    onClick(ui->btnQuery, &TF_Posxs_Hytj::search);
+    onClick(ui->btnView, &TF_Posxs_Hytj::btnViewClick);
+    onClick(ui->btnExport, &TF_Posxs_Hytj::btnExportClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->gridReceipts, &QTableView::clicked, this, [this] { Guard([this] { receiptChosen(); }); });
     connect(ui->gridReceipts, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
@@ -55,15 +55,15 @@ TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
     });
 }
 
-TF_Posxs_Hy::~TF_Posxs_Hy() {
+TF_Posxs_Hytj::~TF_Posxs_Hytj() {
     delete ui;
 }
 
-MemberConsumptionFilter TF_Posxs_Hy::filter() const {
+MemberConsumptionFilter TF_Posxs_Hytj::filter() const {
     return {ui->tMember->text().trimmed(), ComboCode(ui->comLevel), m_docs};
 }
 
-void TF_Posxs_Hy::FormActivate() {
+void TF_Posxs_Hytj::FormActivate() {
     m_loading = true;
     TStatWindow::FormActivate();
     ui->pageMain->setCurrentIndex(ReceiptPage);
@@ -81,13 +81,13 @@ void TF_Posxs_Hy::FormActivate() {
     m_loading = false;
 }
 
-bool TF_Posxs_Hy::functionKey(int key) {
+bool TF_Posxs_Hytj::functionKey(int key) {
     if (key != Qt::Key_F2) return false;
     search();
     return true;
 }
 
-void TF_Posxs_Hy::search() {
+void TF_Posxs_Hytj::search() {
     if (ui->pageMain->currentIndex() == GoodsPage) {
         queryList(Ledger);
         return;
@@ -96,19 +96,19 @@ void TF_Posxs_Hy::search() {
     receiptChosen();
 }
 
-void TF_Posxs_Hy::receiptChosen() {
+void TF_Posxs_Hytj::receiptChosen() {
     m_receipt = FocusedText(ui->gridReceipts, list(Receipts), QStringLiteral("gl_djh"));
     ui->lblReceipt->setText(MemberReceiptCaption(m_receipt));
     queryList(Lines);
 }
 
-void TF_Posxs_Hy::btnViewClick() {
+void TF_Posxs_Hytj::btnViewClick() {
     const QString no = ui->pageMain->currentIndex() == GoodsPage
                            ? FocusedText(ui->gridLedger, list(Ledger), QStringLiteral("gl_djh"))
                            : FocusedText(ui->gridReceipts, list(Receipts), QStringLiteral("gl_djh"));
     if (!no.isEmpty()) printPos(no, this);
 }
 
-void TF_Posxs_Hy::btnExportClick() {
+void TF_Posxs_Hytj::btnExportClick() {
     exportList(ui->pageMain->currentIndex() == GoodsPage ? Ledger : Receipts);
 }

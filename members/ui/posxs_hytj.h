@@ -1,19 +1,21 @@
 #pragma once
 // "会员消费统计": members' receipts of a period with the lines of the current one, and the ledger rows
-// of their receipts with profit; filtered by member, level and document kind.
+// of their receipts with profit; filtered by member, level and document kind. The counter's member
+// dialog carries the form name TF_Posxs_Hy too, so this class has a name of its own and the window
+// is registered, and named, as TF_Posxs_Hy.
 #include "poshy.h"
 #include "statframe.h"
 
 namespace Ui {
-class TF_Posxs_Hy;
+class TF_Posxs_Hytj;
 }
 class QMenu;
 
-class TF_Posxs_Hy : public TStatWindow {
+class TF_Posxs_Hytj : public TStatWindow {
     Q_OBJECT
 public:
-    explicit TF_Posxs_Hy(QWidget* parent = nullptr);
-    ~TF_Posxs_Hy() override;
+    explicit TF_Posxs_Hytj(QWidget* parent = nullptr);
+    ~TF_Posxs_Hytj() override;
 
     void search();
     void receiptChosen();
@@ -27,7 +29,7 @@ protected:
     bool functionKey(int key) override;
 
 private:
-    Ui::TF_Posxs_Hy* ui;
+    Ui::TF_Posxs_Hytj* ui;
     QMenu* m_filterMenu = nullptr;
     MemberDocFilter m_docs = MemberDocFilter::All;
     QString m_receipt;
