@@ -10,7 +10,6 @@
 #include "datamodule.h"
 #include "messages.h"
 #include "poslsz.h"
-#include "posph.h" // kAllCashiersText
 #include "posrj.h"
 #include "possytj.h"
 #include "postj.h"
@@ -188,7 +187,7 @@ int main(int argc, char** argv) {
     } lists[] = {{"journal, 所有时间, every receipt", PosJournalSource(QString(), QString())},
                  {"goods statistics, 所有时间, every goods", PosGoodsTotalsSource()},
                  {"cashier takings, 所有时间, every cashier",
-                  PosCashierTotalsSource("2010-01-01 00:00:00", all.to + " 23:59:59", kAllCashiersText)},
+                  PosCashierTotalsSource("2010-01-01 00:00:00", all.to + " 23:59:59", "-1")},
                  {"cashier receipts, 所有时间, one cashier",
                   PosCashierReceiptsSource("2010-01-01 00:00:00", all.to + " 23:59:59", "admin")}};
     for (const auto& l : lists) {

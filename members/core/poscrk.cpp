@@ -20,10 +20,9 @@ DataSource PosCashMovesSource(const QString& from, const QString& to, const QStr
                "crk_flag = 'c' then 'POS 出款' else '' end as crk_type, a_name, a_name2, id from jxc_crk where "
                "crk_rq >= ? and crk_rq <= ?";
     s.selectValues << from << to + QStringLiteral(" 23:59:59");
-    const QString name = cashier.trimmed();
-    if (!name.isEmpty() && name != kAllCashiersText) {
+    if (!AnyPosCashier(cashier)) {
         s.select += " and a_name like ? escape '\\'";
-        s.selectValues << LikeContains(name);
+        s.selectValues << LikeContains(cashier.trimmed());
     }
     s.orderBy = "id desc";
     s.columns << SourceColumn("gl_djh", QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："))

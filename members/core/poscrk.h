@@ -12,7 +12,7 @@ enum class PosVoucher { In, Out };
 inline const QString kZeroVoucherText = QStringLiteral("金额不能为0，请重新输入！");
 
 // The period's rows ("yyyy-MM-dd" days, the last one whole) of the cashiers whose name contains
-// cashier (kAllCashiersText or empty: every row), newest first. Fields: gl_djh, crk_rq, rkje, ckje,
+// cashier ("-1" or empty: every row), newest first. Fields: gl_djh, crk_rq, rkje, ckje,
 // crk_type, a_name, a_name2.
 DataSource PosCashMovesSource(const QString& from, const QString& to, const QString& cashier);
 

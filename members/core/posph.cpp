@@ -2,7 +2,6 @@
 #include "dataaccess.h"
 #include "goodscodes.h"
 #include "textutil.h"
-#include <QSqlQuery>
 
 namespace {
 // The measures of a group; the rate as the database rounds it, so the order by rate is the shown one.
@@ -26,13 +25,9 @@ QList<SourceColumn> measureColumns(bool formatted) {
 }
 } // namespace
 
-QStringList PosCashierNames() {
-    QStringList out;
-    QSqlQuery q = SelectSql("select a_name from jxc_admin where coalesce(r_sn, '') <> '' and "
-                            "coalesce(a_name, '') <> '' order by id");
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+bool AnyPosCashier(const QString& cashier) {
+    const QString c = cashier.trimmed();
+    return c.isEmpty() || c == QLatin1String("-1");
 }
 
 DataSource PosRankSource(PosRankBy by, const QString& filter) {
@@ -62,7 +57,7 @@ DataSource PosRankSource(PosRankBy by, const QString& filter) {
                                   "a_name, max(a_sn) as a_sn from jxc_admin group by a_name) a on a.a_name = "
                                   "l.a_name where %2")
                        .arg(kMeasures, counterRows());
-        if (!text.isEmpty() && text != kAllCashiersText) {
+        if (!AnyPosCashier(text)) {
             s.select += " and l.a_name like ? escape '\\'";
             s.selectValues << LikeContains(text);
         }

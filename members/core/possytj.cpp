@@ -10,10 +10,9 @@ const char* const kMoney = "￥,0.00;-￥,0.00";
 QString receiptsWhere(const QString& from, const QString& to, const QString& cashier, QVariantList& values) {
     QString w = "d.pos_xsrq >= ? and d.pos_xsrq <= ? and " + PosReceiptNotHeld("d.");
     values << from << to;
-    const QString name = cashier.trimmed();
-    if (!name.isEmpty() && name != kAllCashiersText) {
+    if (!AnyPosCashier(cashier)) {
         w += " and d.a_name like ? escape '\\'";
-        values << LikeContains(name);
+        values << LikeContains(cashier.trimmed());
     }
     return w;
 }

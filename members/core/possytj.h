@@ -6,7 +6,7 @@
 #include <QString>
 
 // The bounds are "yyyy-MM-dd hh:mm:ss" texts, both included. cashier: the chosen name (its receipts
-// and those of every cashier whose name contains it), kAllCashiersText or empty for all.
+// and those of every cashier whose name contains it), "-1" or empty for all.
 // Fields: a_sn, a_name, yfje, sfje.
 DataSource PosCashierTotalsSource(const QString& from, const QString& to, const QString& cashier);
 // The receipts of the cashiers whose name contains cashier, newest first. Fields: gl_djh, pos_xsrq,

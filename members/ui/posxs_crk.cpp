@@ -4,7 +4,8 @@
 #include "listreport.h"
 #include "menuregistry.h"
 #include "poscrk.h"
-#include "posph.h"
+#include "docfields.h"
+#include "poslsz.h"
 #include "report.h"
 #include "session.h"
 #include "ui_posxs_crk.h"
@@ -14,7 +15,7 @@ TF_Posxs_Crk::TF_Posxs_Crk(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
     addList(ui->grid, PosCashMovesSource({}, {}, {}).columns,
             [this](const SourceParams& p) {
-                return PosCashMovesSource(p.from, p.to, ui->comCashier->currentText()).fetch({});
+                return PosCashMovesSource(p.from, p.to, ComboCode(ui->comCashier)).fetch({});
             },
             ui->lblFooter);
     onClick(ui->btnQuery, &TF_Posxs_Crk::search);
@@ -34,10 +35,8 @@ void TF_Posxs_Crk::FormActivate() {
     const QDate today = Clock::now().date();
     ui->date1->setDate(QDate(today.year(), today.month(), 1));
     ui->date2->setDate(today);
-    ui->comCashier->clear();
-    ui->comCashier->addItems(PosCashierNames());
-    ui->comCashier->addItem(kAllCashiersText);
-    ui->comCashier->setCurrentIndex(ui->comCashier->count() - 1);
+    FillCombo(ui->comCashier, PosCashierChoices());
+    ui->comCashier->setCurrentIndex(ui->comCashier->count() - 1); // "所有收银员"
     search();
 }
 

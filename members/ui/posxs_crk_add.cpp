@@ -1,6 +1,7 @@
 #include "posxs_crk_add.h"
 #include "poscrk.h"
-#include "posph.h"
+#include "docfields.h"
+#include "poslsz.h"
 #include "session.h"
 #include "ui_posxs_crk_add.h"
 
@@ -20,8 +21,10 @@ void TF_Posxs_Crk_Add::FormActivate() {
     m_saved = false;
     setWindowTitle(m_in ? QStringLiteral("入款") : QStringLiteral("出款"));
     ui->edtNo->setText(NextPosVoucherNo(m_in ? PosVoucher::In : PosVoucher::Out));
-    ui->comCashier->clear();
-    ui->comCashier->addItems(PosCashierNames());
+    // The cashiers of the reports without their "all" item.
+    ComboItems cashiers = PosCashierChoices();
+    if (!cashiers.items.isEmpty()) cashiers.items.removeLast();
+    FillCombo(ui->comCashier, cashiers);
     ui->comCashier->setCurrentIndex(ui->comCashier->count() ? 0 : -1);
     ui->edtAmount->setText(QStringLiteral("0"));
     ui->edtAmount->selectAll();

@@ -4,6 +4,8 @@
 #include "clock.h"
 #include "datemenu.h"
 #include "listwindow.h"
+#include "docfields.h"
+#include "poslsz.h"
 #include "posph.h"
 #include "settingscache.h"
 #include "ui_posxs_ph.h"
@@ -98,7 +100,7 @@ QString TF_Posxs_Ph::pageFilter(int page) const {
     case Goods:
         return ui->edtGoods->text();
     case Cashier:
-        return ui->comCashier->currentText();
+        return ComboCode(ui->comCashier);
     default:
         return m_classSn;
     }
@@ -108,10 +110,8 @@ void TF_Posxs_Ph::FormActivate() {
     m_init = true;
     TStatWindow::FormActivate();
     ui->cxPage->setCurrentIndex(Goods);
-    ui->comCashier->clear();
-    ui->comCashier->addItems(PosCashierNames());
-    ui->comCashier->addItem(kAllCashiersText);
-    ui->comCashier->setCurrentIndex(ui->comCashier->count() - 1);
+    FillCombo(ui->comCashier, PosCashierChoices());
+    ui->comCashier->setCurrentIndex(ui->comCashier->count() - 1); // "所有收银员"
     ui->edtGoods->clear();
     GoodsClassTree* tree = GoodsClassTree::of(ui->treeClass);
     tree->reload();

@@ -2,7 +2,8 @@
 #include "clock.h"
 #include "datemenu.h"
 #include "gridkit.h"
-#include "posph.h"
+#include "docfields.h"
+#include "poslsz.h"
 #include "possytj.h"
 #include "printpos.h"
 #include "listreport.h"
@@ -13,7 +14,7 @@
 TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Posxs_Sytj) {
     ui->setupUi(this);
     addList(ui->gridTotals, PosCashierTotalsSource({}, {}, {}).columns,
-            [this](const SourceParams&) { return PosCashierTotalsSource(m_begin, m_end, ui->comCashier->currentText()).fetch({}); },
+            [this](const SourceParams&) { return PosCashierTotalsSource(m_begin, m_end, ComboCode(ui->comCashier)).fetch({}); },
             ui->lblTotalsFooter);
     addList(ui->gridReceipts, PosCashierReceiptsSource({}, {}, {}).columns,
             [this](const SourceParams&) { return PosCashierReceiptsSource(m_begin, m_end, m_cashier).fetch({}); },
@@ -66,10 +67,8 @@ void TF_Posxs_Sytj::FormActivate() {
     ui->date2->setDate(today);
     ui->time2->setTime(QTime(23, 59, 59));
     ui->lblDetail->clear();
-    ui->comCashier->clear();
-    ui->comCashier->addItems(PosCashierNames());
-    ui->comCashier->addItem(kAllCashiersText);
-    ui->comCashier->setCurrentIndex(ui->comCashier->count() - 1);
+    FillCombo(ui->comCashier, PosCashierChoices());
+    ui->comCashier->setCurrentIndex(ui->comCashier->count() - 1); // "所有收银员"
     search();
 }
 

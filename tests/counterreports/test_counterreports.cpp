@@ -4,6 +4,7 @@
 #include "counterday.h"
 #include "dataaccess.h"
 #include "core/posth.h"
+#include "poslsz.h"
 #include "posph.h"
 #include "possytj.h"
 #include "session.h"
@@ -39,18 +40,18 @@ class CounterReports : public CounterDay {};
 
 TEST_F(CounterReports, RankingAndTakingsReconcilePerCashier) {
     const SourceParams month = period("2026-12-01", "2026-12-16");
-    const SourceRows byCashier = PosRankSource(PosRankBy::Cashier, kAllCashiersText).fetch(month);
+    const SourceRows byCashier = PosRankSource(PosRankBy::Cashier, "-1").fetch(month);
     // Net of the return, before the cashier's round-off of 1; highest profit rate first.
     EXPECT_EQ(fieldRows(byCashier, {"a_sn", "xssl", "xsje", "xslr", "lrl"}),
               (QStringList{"cashier:2.00/50.00/34.00/68.00", "admin:1.00/1999.00/499.00/24.96"}));
-    const SourceRows takings = PosCashierTotalsSource("2026-12-01 00:00:00", "2026-12-16 23:59:59", kAllCashiersText)
+    const SourceRows takings = PosCashierTotalsSource("2026-12-01 00:00:00", "2026-12-16 23:59:59", "-1")
                                    .fetch({});
     EXPECT_EQ(fieldRows(takings, {"a_sn", "yfje", "sfje"}), (QStringList{"admin:1999.00/1999.00", "cashier:49.00/49.00"}));
     EXPECT_EQ(value("select a_sn from jxc_admin where a_name='cashier'"), PosCashierTotalsSource("2026-12-01 00:00:00",
               "2026-12-16 23:59:59", "cashier").fetch({}).value(0, "a_sn").toString());
     // What the cashiers took and rounded off is what the ledger says they sold.
     const SourceRows receipts =
-        PosCashierReceiptsSource("2026-12-01 00:00:00", "2026-12-16 23:59:59", kAllCashiersText).fetch({});
+        PosCashierReceiptsSource("2026-12-01 00:00:00", "2026-12-16 23:59:59", "-1").fetch({});
     EXPECT_EQ(sumOf(byCashier, "xsje"),
               (Decimal::fromString(sumOf(takings, "yfje")) + Decimal::fromString(sumOf(receipts, "pos_mlje"))).toString(2));
     EXPECT_EQ(sumOf(receipts, "pos_mlje"), "1.00");
@@ -88,7 +89,8 @@ TEST_F(CounterReports, CashierChoiceMatchesPartOfTheName) {
     // A cashier whose name holds another's: choosing the shorter name lists both.
     RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100004', 'cashier2', '100002', '')");
     pay("cashier2", "2026-12-16 10:00:00", {"SJK"});
-    EXPECT_EQ(PosCashierNames(), (QStringList{"admin", "cashier", "boss", "cashier2"}));
+    EXPECT_EQ(PosCashierChoices().texts(),
+              (QStringList{"admin", "cashier", "boss", "cashier2", QStringLiteral("所有收银员")}));
     const SourceRows both =
         PosCashierTotalsSource("2026-12-16 00:00:00", "2026-12-16 23:59:59", "cashier").fetch({});
     EXPECT_EQ(fieldRows(both, {"a_sn", "yfje", "sfje"}), (QStringList{"cashier:49.00/49.00", "cashier2:25.00/25.00"}));
@@ -101,7 +103,7 @@ TEST_F(CounterReports, CashierChoiceMatchesPartOfTheName) {
     EXPECT_EQ(sumOf(ranked, "xsje"), "75.00");
     // A cashier no longer among the operators drops out of both, though his rows stay.
     RunSql("delete from jxc_admin where a_name='cashier'");
-    EXPECT_EQ(fieldRows(PosRankSource(PosRankBy::Cashier, kAllCashiersText).fetch(period("2026-12-01", "2026-12-16")),
+    EXPECT_EQ(fieldRows(PosRankSource(PosRankBy::Cashier, "-1").fetch(period("2026-12-01", "2026-12-16")),
                         {"a_sn", "xsje"}),
               (QStringList{"cashier2:25.00", "admin:1999.00"}));
     EXPECT_EQ(PosCashierTotalsSource("2026-12-16 00:00:00", "2026-12-16 23:59:59", "cashier").fetch({}).rows.size(), 1);

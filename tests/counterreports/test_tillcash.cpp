@@ -40,7 +40,7 @@ TEST_F(TillCashReports, VouchersJoinTheCountersNumbersAndHandover) {
                                   {"RK26121610002", "2026-12-16 11:15:00", "r", "-5", "", "cashier", ""}}));
 
     // The list: newest first, each amount under its own column.
-    const SourceRows list = PosCashMovesSource("2026-12-16", "2026-12-16", kAllCashiersText).fetch({});
+    const SourceRows list = PosCashMovesSource("2026-12-16", "2026-12-16", "-1").fetch({});
     QStringList shown;
     for (int r = 0; r < list.rows.size(); ++r)
         shown << QStringList{list.value(r, "gl_djh").toString(), Decimal::fromVariant(list.value(r, "rkje")).toString(2),
@@ -50,7 +50,7 @@ TEST_F(TillCashReports, VouchersJoinTheCountersNumbersAndHandover) {
                                   QStringLiteral("CK26121610001/0.00/50.00/POS 出款"),
                                   QStringLiteral("RK26121610001/100.00/0.00/POS 入款")}));
     EXPECT_TRUE(PosCashMovesSource("2026-12-16", "2026-12-16", "admin").fetch({}).rows.isEmpty());
-    EXPECT_TRUE(PosCashMovesSource("2026-12-15", "2026-12-15", kAllCashiersText).fetch({}).rows.isEmpty());
+    EXPECT_TRUE(PosCashMovesSource("2026-12-15", "2026-12-15", "-1").fetch({}).rows.isEmpty());
 
     // The cashier's handover of the day counts the vouchers beside the counter's movement.
     const PosShiftSums s = SumPosShift("cashier", "2026-12-16 08:00:00", "2026-12-16 23:59:59");
