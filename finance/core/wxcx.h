@@ -12,6 +12,7 @@ enum class WalletKind { All, Weixin, Alipay };
 // takes records without a trade type), newest first. Fields: id, gl_djh, auth_code, je (yuan),
 // trade_type, wx_flag, mch_create_ip, wx_time, a_name, err_msg, transaction_id, out_transaction_id,
 // and hidden: out_trade_no, tkje (refund in yuan), service, err_code, mch_id, time_end.
-DataSource OnlinePayRecordsSource(const QString& from, const QString& to, const QString& key, WalletKind wallet);
+DataSource OnlinePayRecordsSource(const QString& from, const QString& to, const QString& key,
+                                  WalletKind wallet);
 // Removes the one log record.
 void DeleteOnlinePayRecord(qint64 id);

@@ -10,13 +10,14 @@
 TF_Wxcx::TF_Wxcx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxcx) {
     ui->setupUi(this);
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
-    addList(ui->grid, OnlinePayRecordsSource({}, {}, {}, WalletKind::All).columns,
-            [this](const SourceParams& p) {
-                return OnlinePayRecordsSource(p.from, p.to, ui->edtKey->text(),
-                                              WalletKind(qMax(0, ui->comKind->currentIndex())))
-                    .fetch({});
-            },
-            ui->lblFooter);
+    addList(
+        ui->grid, OnlinePayRecordsSource({}, {}, {}, WalletKind::All).columns,
+        [this](const SourceParams& p) {
+            return OnlinePayRecordsSource(p.from, p.to, ui->edtKey->text(),
+                                          WalletKind(qMax(0, ui->comKind->currentIndex())))
+                .fetch({});
+        },
+        ui->lblFooter);
     InstallSearchKeyFilter(ui->edtKey);
     connect(ui->edtKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { search(); }); });
     onClick(ui->btnQuery, &TF_Wxcx::search);

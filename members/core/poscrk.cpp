@@ -15,10 +15,11 @@ DataSource PosCashMovesSource(const QString& from, const QString& to, const QStr
     const char* const money = "￥,0.00;-￥,0.00";
     DataSource s;
     s.name = "poscrk";
-    s.select = "select gl_djh, crk_rq, case when crk_flag = 'r' then crk_je else 0 end as rkje, case when "
-               "crk_flag = 'c' then crk_je else 0 end as ckje, case when crk_flag = 'r' then 'POS 入款' when "
-               "crk_flag = 'c' then 'POS 出款' else '' end as crk_type, a_name, a_name2, id from jxc_crk where "
-               "crk_rq >= ? and crk_rq <= ?";
+    s.select =
+        "select gl_djh, crk_rq, case when crk_flag = 'r' then crk_je else 0 end as rkje, case when "
+        "crk_flag = 'c' then crk_je else 0 end as ckje, case when crk_flag = 'r' then 'POS 入款' when "
+        "crk_flag = 'c' then 'POS 出款' else '' end as crk_type, a_name, a_name2, id from jxc_crk where "
+        "crk_rq >= ? and crk_rq <= ?";
     s.selectValues << from << to + QStringLiteral(" 23:59:59");
     if (!AnyPosCashier(cashier)) {
         s.select += " and a_name like ? escape '\\'";
@@ -50,9 +51,10 @@ Outcome RecordPosVoucher(PosVoucher kind, Decimal amount, const QString& cashier
     Transaction t;
     const QString no = NextPosVoucherNo(kind);
     // With the time of day: the handover compares "yyyy-MM-dd hh:mm:ss" bounds.
-    RunSql("insert into jxc_crk (gl_djh, crk_rq, crk_je, crk_flag, crk_note, a_name) values (?, ?, ?, ?, '', ?)",
-           {no, NowText(), amount.toVariant(), kind == PosVoucher::In ? QStringLiteral("r") : QStringLiteral("c"),
-            cashier});
+    RunSql(
+        "insert into jxc_crk (gl_djh, crk_rq, crk_je, crk_flag, crk_note, a_name) values (?, ?, ?, ?, '', ?)",
+        {no, NowText(), amount.toVariant(),
+         kind == PosVoucher::In ? QStringLiteral("r") : QStringLiteral("c"), cashier});
     t.commit();
     if (number) *number = no;
     return Outcome::success();

@@ -18,10 +18,11 @@ QList<SourceColumn> measureColumns(bool formatted) {
     const QString qty = formatted ? QStringLiteral(",0.00;-,0.00") : QString();
     const QString money = formatted ? QStringLiteral("￥,0.00;-￥,0.00") : QString();
     const QString rate = formatted ? QStringLiteral("0.00;-0.00") : QString();
-    return {SourceColumn("xssl", QStringLiteral("销售数量"), 80).format(qty).sum(qty),
-            SourceColumn("xsje", QStringLiteral("总销售额"), 100, ColumnRight::Sales).format(money).sum(money),
-            SourceColumn("xslr", QStringLiteral("利润"), 90, ColumnRight::Sales).format(money).sum(money),
-            SourceColumn("lrl", QStringLiteral("毛利率(%)"), 80, ColumnRight::Sales).format(rate)};
+    return {
+        SourceColumn("xssl", QStringLiteral("销售数量"), 80).format(qty).sum(qty),
+        SourceColumn("xsje", QStringLiteral("总销售额"), 100, ColumnRight::Sales).format(money).sum(money),
+        SourceColumn("xslr", QStringLiteral("利润"), 90, ColumnRight::Sales).format(money).sum(money),
+        SourceColumn("lrl", QStringLiteral("毛利率(%)"), 80, ColumnRight::Sales).format(rate)};
 }
 } // namespace
 
@@ -41,8 +42,9 @@ DataSource PosRankSource(PosRankBy by, const QString& filter) {
                        .arg(kMeasures, counterRows());
         if (!text.isEmpty()) {
             const QString like = LikeContains(ReplaceSpecialChars(text).toLower());
-            s.select += " and (lower(coalesce(l.g_sn, '')) like ? escape '\\' or lower(coalesce(l.g_name, '')) "
-                        "like ? escape '\\' or lower(coalesce(l.g_jm, '')) like ? escape '\\')";
+            s.select +=
+                " and (lower(coalesce(l.g_sn, '')) like ? escape '\\' or lower(coalesce(l.g_name, '')) "
+                "like ? escape '\\' or lower(coalesce(l.g_jm, '')) like ? escape '\\')";
             s.selectValues << like << like << like;
         }
         s.groupBy = "l.g_sn";
@@ -53,10 +55,11 @@ DataSource PosRankSource(PosRankBy by, const QString& filter) {
     case PosRankBy::Cashier:
         s.name = "posph_cashier";
         // One row per operator name, so that two operators of one name do not count its rows twice.
-        s.select = QStringLiteral("select max(a.a_sn) as a_sn, l.a_name, %1 from jxc_goodslist l join (select "
-                                  "a_name, max(a_sn) as a_sn from jxc_admin group by a_name) a on a.a_name = "
-                                  "l.a_name where %2")
-                       .arg(kMeasures, counterRows());
+        s.select =
+            QStringLiteral("select max(a.a_sn) as a_sn, l.a_name, %1 from jxc_goodslist l join (select "
+                           "a_name, max(a_sn) as a_sn from jxc_admin group by a_name) a on a.a_name = "
+                           "l.a_name where %2")
+                .arg(kMeasures, counterRows());
         if (!AnyPosCashier(text)) {
             s.select += " and l.a_name like ? escape '\\'";
             s.selectValues << LikeContains(text);

@@ -39,9 +39,10 @@ DataSource PosCashierTotalsSource(const QString& from, const QString& to, const 
 DataSource PosCashierReceiptsSource(const QString& from, const QString& to, const QString& cashier) {
     DataSource s;
     s.name = "possytj2";
-    s.select = "select d.gl_djh, d.pos_xsrq, d.pos_yfje, d.pos_sfje, d.pos_mlje, d.pos_xj, d.pos_czk, d.pos_yhk, "
-               "d.pos_djq, d.pos_wxje, d.a_name from jxc_posxsd d where " +
-               receiptsWhere(from, to, cashier, s.selectValues);
+    s.select =
+        "select d.gl_djh, d.pos_xsrq, d.pos_yfje, d.pos_sfje, d.pos_mlje, d.pos_xj, d.pos_czk, d.pos_yhk, "
+        "d.pos_djq, d.pos_wxje, d.a_name from jxc_posxsd d where " +
+        receiptsWhere(from, to, cashier, s.selectValues);
     s.orderBy = "d.pos_xsrq desc, d.id desc";
     s.columns << SourceColumn("gl_djh", QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："))
               << SourceColumn("pos_xsrq", QStringLiteral("开单日期"), 140)

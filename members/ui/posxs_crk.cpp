@@ -1,10 +1,10 @@
 #include "posxs_crk.h"
 #include "clock.h"
 #include "datemenu.h"
+#include "docfields.h"
 #include "listreport.h"
 #include "menuregistry.h"
 #include "poscrk.h"
-#include "docfields.h"
 #include "poslsz.h"
 #include "report.h"
 #include "session.h"
@@ -13,14 +13,17 @@
 TF_Posxs_Crk::TF_Posxs_Crk(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Posxs_Crk) {
     ui->setupUi(this);
     bindPeriod(ui->date1, ui->date2, ui->btnDate);
-    addList(ui->grid, PosCashMovesSource({}, {}, {}).columns,
-            [this](const SourceParams& p) {
-                return PosCashMovesSource(p.from, p.to, ComboCode(ui->comCashier)).fetch({});
-            },
-            ui->lblFooter);
+    addList(
+        ui->grid, PosCashMovesSource({}, {}, {}).columns,
+        [this](const SourceParams& p) {
+            return PosCashMovesSource(p.from, p.to, ComboCode(ui->comCashier)).fetch({});
+        },
+        ui->lblFooter);
     onClick(ui->btnQuery, &TF_Posxs_Crk::search);
-    connect(ui->btnIn, &QPushButton::clicked, this, [this] { Guard([this] { enter(QStringLiteral("r")); }); });
-    connect(ui->btnOut, &QPushButton::clicked, this, [this] { Guard([this] { enter(QStringLiteral("c")); }); });
+    connect(ui->btnIn, &QPushButton::clicked, this,
+            [this] { Guard([this] { enter(QStringLiteral("r")); }); });
+    connect(ui->btnOut, &QPushButton::clicked, this,
+            [this] { Guard([this] { enter(QStringLiteral("c")); }); });
     onClick(ui->btnPrint, &TF_Posxs_Crk::btnPrintClick);
     connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(0); }); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);

@@ -1,6 +1,6 @@
 #include "posxs_crk_add.h"
-#include "poscrk.h"
 #include "docfields.h"
+#include "poscrk.h"
 #include "poslsz.h"
 #include "session.h"
 #include "ui_posxs_crk_add.h"
@@ -33,7 +33,8 @@ void TF_Posxs_Crk_Add::FormActivate() {
 
 void TF_Posxs_Crk_Add::btnOKClick() {
     bool ok = false;
-    const Decimal amount = Decimal::fromString(ui->edtAmount->text().trimmed().remove(',').remove(QStringLiteral("￥")), &ok);
+    const Decimal amount =
+        Decimal::fromString(ui->edtAmount->text().trimmed().remove(',').remove(QStringLiteral("￥")), &ok);
     if (!ok) {
         ShowInfo(QStringLiteral("请输入正确的金额！"));
         return;

@@ -3,8 +3,8 @@
 #include "classtree.h"
 #include "clock.h"
 #include "datemenu.h"
-#include "listwindow.h"
 #include "docfields.h"
+#include "listwindow.h"
 #include "poslsz.h"
 #include "posph.h"
 #include "settingscache.h"
@@ -27,14 +27,15 @@ TF_Posxs_Ph::TF_Posxs_Ph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
     const PosRankBy kinds[] = {PosRankBy::Goods, PosRankBy::Cashier, PosRankBy::Class};
     for (int p = 0; p < 3; ++p) {
         const PosRankBy by = kinds[p];
-        addList(grids[p], PosRankSource(by, QString()).columns,
-                [this, p, by](const SourceParams& base) {
-                    SourceParams sp = base;
-                    sp.from = from(p);
-                    sp.to = to(p);
-                    return PosRankSource(by, pageFilter(p)).fetch(sp);
-                },
-                footers[p]);
+        addList(
+            grids[p], PosRankSource(by, QString()).columns,
+            [this, p, by](const SourceParams& base) {
+                SourceParams sp = base;
+                sp.from = from(p);
+                sp.to = to(p);
+                return PosRankSource(by, pageFilter(p)).fetch(sp);
+            },
+            footers[p]);
     }
     QDateEdit* froms[] = {ui->dateFrom1, ui->dateFrom2, ui->dateFrom3};
     QDateEdit* tos[] = {ui->dateTo1, ui->dateTo2, ui->dateTo3};
@@ -77,7 +78,8 @@ TF_Posxs_Ph::TF_Posxs_Ph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
     ui->pnlClass->hide();
     ui->edtClass->installEventFilter(this);
     onClick(ui->btnClassOK, &TF_Posxs_Ph::chooseClass);
-    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { chooseClass(); }); });
+    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this,
+            [this] { Guard([this] { chooseClass(); }); });
     connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
 }
 

@@ -1,29 +1,34 @@
 #include "posxs_sytj.h"
 #include "clock.h"
 #include "datemenu.h"
-#include "gridkit.h"
 #include "docfields.h"
+#include "gridkit.h"
+#include "listreport.h"
 #include "poslsz.h"
 #include "possytj.h"
 #include "printpos.h"
-#include "listreport.h"
 #include "report.h"
 #include "ui_posxs_sytj.h"
 #include <QMenu>
 
 TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Posxs_Sytj) {
     ui->setupUi(this);
-    addList(ui->gridTotals, PosCashierTotalsSource({}, {}, {}).columns,
-            [this](const SourceParams&) { return PosCashierTotalsSource(m_begin, m_end, ComboCode(ui->comCashier)).fetch({}); },
-            ui->lblTotalsFooter);
-    addList(ui->gridReceipts, PosCashierReceiptsSource({}, {}, {}).columns,
-            [this](const SourceParams&) { return PosCashierReceiptsSource(m_begin, m_end, m_cashier).fetch({}); },
-            ui->lblReceiptsFooter);
+    addList(
+        ui->gridTotals, PosCashierTotalsSource({}, {}, {}).columns,
+        [this](const SourceParams&) {
+            return PosCashierTotalsSource(m_begin, m_end, ComboCode(ui->comCashier)).fetch({});
+        },
+        ui->lblTotalsFooter);
+    addList(
+        ui->gridReceipts, PosCashierReceiptsSource({}, {}, {}).columns,
+        [this](const SourceParams&) { return PosCashierReceiptsSource(m_begin, m_end, m_cashier).fetch({}); },
+        ui->lblReceiptsFooter);
     ui->btnDate->setMenu(DatePresetMenu(this, ui->date1, ui->date2, [this] { search(); }));
     ui->btnDate->setPopupMode(QToolButton::InstantPopup);
     onClick(ui->btnQuery, &TF_Posxs_Sytj::search);
     onClick(ui->btnView, &TF_Posxs_Sytj::btnViewClick);
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnViewClick(); }); });
     connect(ui->gridTotals, &QTableView::clicked, this,
             [this](const QModelIndex& i) { Guard([this, i] { showCashier(i.row()); }); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
@@ -32,7 +37,8 @@ TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::
     for (QMenu* m : {m_printMenu, m_exportMenu}) {
         const bool printing = m == m_printMenu;
         for (int l : {Totals, Receipts}) {
-            QAction* a = m->addAction(l == Totals ? QStringLiteral("收银汇总(&Y)") : QStringLiteral("收银明细(&Z)"));
+            QAction* a =
+                m->addAction(l == Totals ? QStringLiteral("收银汇总(&Y)") : QStringLiteral("收银明细(&Z)"));
             connect(a, &QAction::triggered, this, [this, l, printing] {
                 Guard([this, l, printing] {
                     if (printing)

@@ -17,8 +17,8 @@ void CounterDay::as(const QString& cashier) {
     session().CurRoleSn = value("select r_sn from jxc_admin where a_name=?", {cashier});
 }
 
-QString CounterDay::pay(const QString& cashier, const QString& time, const QStringList& keys, const char* roundOff,
-                        const QString& card) {
+QString CounterDay::pay(const QString& cashier, const QString& time, const QStringList& keys,
+                        const char* roundOff, const QString& card) {
     at(time);
     as(cashier);
     OpenSale sale;
@@ -46,13 +46,16 @@ void CounterDay::SetUp() {
     addLevel("100002", QStringLiteral("金卡"), "1");
     addMember("100002", "HY100001", "66", "100002");
     // A phone class with a class under it, and an accessories class.
-    RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('2000', ?, 'SJ', 1, 20)",
-           {QStringLiteral("手机")});
-    RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('2000100', ?, 'ZNSJ', 20, "
+    RunSql(
+        "insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('2000', ?, 'SJ', 1, 20)",
+        {QStringLiteral("手机")});
+    RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('2000100', ?, 'ZNSJ', "
+           "20, "
            "21)",
            {QStringLiteral("智能手机")});
-    RunSql("insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('2001', ?, 'PJ', 1, 22)",
-           {QStringLiteral("配件")});
+    RunSql(
+        "insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('2001', ?, 'PJ', 1, 22)",
+        {QStringLiteral("配件")});
     RunSql("update jxc_goods set gc_sn='2000100' where g_sn='10010001'");
     RunSql("update jxc_goods set gc_sn='2001' where g_sn='10010002'");
     // The second cashier, without any right of the supervisor, and a supervisor for the return.
@@ -87,8 +90,10 @@ void CounterDay::SetUp() {
     EXPECT_TRUE(r.confirm(Decimal(25), boss));
     returnNo = r.docNo;
     // A back-office sale of the phone, which no counter report counts.
-    RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_sl, gl_zje, gl_lr, a_name, ck_sn, "
-           "gl_fdmc) values ('xs', 'XS26121600001', '2026-12-16 08:00:00', '10010001', ?, 1, 1800, 300, 'admin', "
+    RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_sl, gl_zje, gl_lr, a_name, "
+           "ck_sn, "
+           "gl_fdmc) values ('xs', 'XS26121600001', '2026-12-16 08:00:00', '10010001', ?, 1, 1800, 300, "
+           "'admin', "
            "'100001', '')",
            {QStringLiteral("华为手机")});
 }

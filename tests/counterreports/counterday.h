@@ -11,8 +11,8 @@ protected:
     void SetUp() override;
     // As that cashier at that moment: pays the scanned goods in cash (round-off R) and returns the
     // sale's number.
-    QString pay(const QString& cashier, const QString& at, const QStringList& keys, const char* roundOff = "0",
-                const QString& card = QString());
+    QString pay(const QString& cashier, const QString& at, const QStringList& keys,
+                const char* roundOff = "0", const QString& card = QString());
     void as(const QString& cashier);
     static void at(const QString& time);
 

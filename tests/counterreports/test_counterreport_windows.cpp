@@ -19,21 +19,21 @@
 #include <QAbstractSeries>
 #include <QChart>
 #include <QChartView>
-#include <QLegend>
-#include <QValueAxis>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTableView>
-#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
+#include <QValueAxis>
 
 namespace {
 class SaveAs : public FileChooser {
@@ -95,7 +95,9 @@ protected:
         SetUiSeams({nullptr, nullptr, &plain});
         return sheet;
     }
-    QString lastPrint() { return printer->jobs.isEmpty() ? QString() : printer->text(int(printer->jobs.size()) - 1); }
+    QString lastPrint() {
+        return printer->jobs.isEmpty() ? QString() : printer->text(int(printer->jobs.size()) - 1);
+    }
 
     std::unique_ptr<QTemporaryDir> pdfDir;
     std::unique_ptr<PdfPrinting> printer;
@@ -108,7 +110,8 @@ TEST_F(CounterReportWindows, RankingPagesChartsAndPrint) {
     modal.expect("TF_Posxs_Ph", [&](QDialog& d) {
         auto& w = static_cast<TF_Posxs_Ph&>(d);
         // The goods page of this month, with the note on discounts.
-        EXPECT_EQ(Drive::get<QLabel>(&d, "lblNote")->text(), QStringLiteral("说明：查询显示的总金额不包括优惠金额"));
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblNote")->text(),
+                  QStringLiteral("说明：查询显示的总金额不包括优惠金额"));
         EXPECT_EQ(w.list(TF_Posxs_Ph::Goods).rowCount(), 2);
         EXPECT_TRUE(Drive::get<QLabel>(&d, "lblFooter1")->text().contains(QStringLiteral("记录数：2")));
         // The chart is drawn when its sub-page is shown, one bar per goods, then by the chosen content.
@@ -121,7 +124,8 @@ TEST_F(CounterReportWindows, RankingPagesChartsAndPrint) {
         Drive::click(&d, "rbPie1");
         EXPECT_EQ(points(ChartPointsOf(w.chartView(TF_Posxs_Ph::Goods))),
                   (QStringList{QStringLiteral("华为手机=24.96"), QStringLiteral("手机壳=68")}));
-        EXPECT_EQ(w.chartView(TF_Posxs_Ph::Goods)->chart()->series().first()->type(), QAbstractSeries::SeriesTypePie);
+        EXPECT_EQ(w.chartView(TF_Posxs_Ph::Goods)->chart()->series().first()->type(),
+                  QAbstractSeries::SeriesTypePie);
         EXPECT_TRUE(w.chartView(TF_Posxs_Ph::Goods)->chart()->legend()->isVisible());
         EXPECT_EQ(w.chartView(TF_Posxs_Ph::Goods)->chart()->axes(Qt::Vertical).size(), 0);
         Drive::click(&d, "rbBar1");
@@ -141,8 +145,9 @@ TEST_F(CounterReportWindows, RankingPagesChartsAndPrint) {
         // The goods page prints with its title, its period and its rows, and exports them.
         Drive::click(&d, "btnPrint1");
         const QString text = lastPrint();
-        for (const QString& s : {QStringLiteral("POS商品销售排行统计"), QStringLiteral("2026-12-01 至 2026-12-16"),
-                                 QStringLiteral("华为手机"), QStringLiteral("1,999.00"), QStringLiteral("68.00")})
+        for (const QString& s :
+             {QStringLiteral("POS商品销售排行统计"), QStringLiteral("2026-12-01 至 2026-12-16"),
+              QStringLiteral("华为手机"), QStringLiteral("1,999.00"), QStringLiteral("68.00")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         const SheetTable goods = exported(&d, "btnExport1");
         EXPECT_EQ(goods.header.mid(0, 3), (QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"),
@@ -163,7 +168,8 @@ TEST_F(CounterReportWindows, RankingPagesChartsAndPrint) {
         QTest::mouseClick(Drive::get<QLineEdit>(&d, "edtClass"), Qt::LeftButton);
         EXPECT_TRUE(Drive::find(&d, "pnlClass")->isVisible());
         auto* tree = Drive::get<QTreeWidget>(&d, "treeClass");
-        const QList<QTreeWidgetItem*> phones = tree->findItems(QStringLiteral("手机"), Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem*> phones =
+            tree->findItems(QStringLiteral("手机"), Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(phones.size(), 1);
         if (!phones.isEmpty()) tree->setCurrentItem(phones.first());
         Drive::click(&d, "btnClassOK");
@@ -203,23 +209,28 @@ TEST_F(CounterReportWindows, CashierTakingsPrintsAndReprint) {
         // show now.
         Drive::get<QDateEdit>(&d, "date1")->setDate(QDate(2026, 12, 16));
         auto* grid = Drive::get<QTableView>(&d, "gridTotals");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 1)).center());
         EXPECT_EQ(Drive::get<QLabel>(&d, "lblDetail")->text(), "cashier");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 1)).center());
         EXPECT_EQ(w.list(TF_Posxs_Sytj::Receipts).rowCount(), 2);
         w.showCashier(1);
         EXPECT_EQ(w.list(TF_Posxs_Sytj::Receipts).text(0, "gl_djh"), walkInSale);
 
         Drive::menuItem(w.printMenu(), QStringLiteral("收银汇总(&Y)"))->trigger();
         QString text = lastPrint();
-        for (const QString& s : {QStringLiteral("收银员收银汇总"), QStringLiteral("admin"), QStringLiteral("1999.00"),
-                                 QStringLiteral("2048.00"), QStringLiteral("2026-12-01 00:00:00")})
+        for (const QString& s :
+             {QStringLiteral("收银员收银汇总"), QStringLiteral("admin"), QStringLiteral("1999.00"),
+              QStringLiteral("2048.00"), QStringLiteral("2026-12-01 00:00:00")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         Drive::menuItem(w.printMenu(), QStringLiteral("收银明细(&Z)"))->trigger();
         text = lastPrint();
-        for (const QString& s : {QStringLiteral("收银员收银明细"), walkInSale, QStringLiteral("49.00"), QStringLiteral("1.00")})
+        for (const QString& s :
+             {QStringLiteral("收银员收银明细"), walkInSale, QStringLiteral("49.00"), QStringLiteral("1.00")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-        const SheetTable totals = exported(&d, nullptr, Drive::menuItem(w.exportMenu(), QStringLiteral("收银汇总(&Y)")));
+        const SheetTable totals =
+            exported(&d, nullptr, Drive::menuItem(w.exportMenu(), QStringLiteral("收银汇总(&Y)")));
         EXPECT_EQ(totals.rows.size(), 2);
         EXPECT_TRUE(totals.header.contains(QStringLiteral("实收金额")));
 
@@ -264,13 +275,15 @@ TEST_F(CounterReportWindows, TillCashListAndVoucher) {
 
         Drive::click(&d, "btnPrint");
         const QString text = lastPrint();
-        for (const QString& s : {QStringLiteral("POS 出款"), QStringLiteral("CK26121610001"), QStringLiteral("50.00"),
-                                 QStringLiteral("100.00"), QStringLiteral("2026-12-01 至 2026-12-16")})
+        for (const QString& s :
+             {QStringLiteral("POS 出款"), QStringLiteral("CK26121610001"), QStringLiteral("50.00"),
+              QStringLiteral("100.00"), QStringLiteral("2026-12-01 至 2026-12-16")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         const SheetTable sheet = exported(&d, "btnExport");
         EXPECT_EQ(sheet.rows.size(), 2);
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Syycrk");
-    EXPECT_EQ(value("select crk_flag || '/' || a_name from jxc_crk where gl_djh = 'CK26121610001'"), "c/cashier");
+    EXPECT_EQ(value("select crk_flag || '/' || a_name from jxc_crk where gl_djh = 'CK26121610001'"),
+              "c/cashier");
 }

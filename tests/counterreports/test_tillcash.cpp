@@ -24,8 +24,10 @@ TEST_F(TillCashReports, VouchersJoinTheCountersNumbersAndHandover) {
     as("admin");
     EXPECT_EQ(NextPosVoucherNo(PosVoucher::In), "RK26121610002");
     EXPECT_EQ(NextPosVoucherNo(PosVoucher::Out), "CK26121610001");
-    EXPECT_EQ(PosVoucherQuestion(PosVoucher::In, "RK26121610002"), QStringLiteral("您确认生成入款单吗 RK26121610002？"));
-    EXPECT_EQ(PosVoucherQuestion(PosVoucher::Out, "CK26121610001"), QStringLiteral("您确认生成出款单 CK26121610001 吗？"));
+    EXPECT_EQ(PosVoucherQuestion(PosVoucher::In, "RK26121610002"),
+              QStringLiteral("您确认生成入款单吗 RK26121610002？"));
+    EXPECT_EQ(PosVoucherQuestion(PosVoucher::Out, "CK26121610001"),
+              QStringLiteral("您确认生成出款单 CK26121610001 吗？"));
     EXPECT_EQ(RecordPosVoucher(PosVoucher::Out, Decimal(), "cashier").text, kZeroVoucherText);
     QString out, in;
     ASSERT_TRUE(RecordPosVoucher(PosVoucher::Out, Decimal(50), "cashier", &out));
@@ -33,18 +35,21 @@ TEST_F(TillCashReports, VouchersJoinTheCountersNumbersAndHandover) {
     EXPECT_EQ(out, "CK26121610001");
     EXPECT_EQ(in, "RK26121610002");
     // Stored with the time of day, the amount as entered, nobody as second operator.
-    EXPECT_EQ(rows("select gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, coalesce(a_name2, '') from jxc_crk "
-                   "order by id"),
-              (QList<QStringList>{{"RK26121610001", "2026-12-16 08:30:00", "r", "100", "", "cashier", "boss"},
-                                  {"CK26121610001", "2026-12-16 11:15:00", "c", "50", "", "cashier", ""},
-                                  {"RK26121610002", "2026-12-16 11:15:00", "r", "-5", "", "cashier", ""}}));
+    EXPECT_EQ(
+        rows("select gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, coalesce(a_name2, '') from jxc_crk "
+             "order by id"),
+        (QList<QStringList>{{"RK26121610001", "2026-12-16 08:30:00", "r", "100", "", "cashier", "boss"},
+                            {"CK26121610001", "2026-12-16 11:15:00", "c", "50", "", "cashier", ""},
+                            {"RK26121610002", "2026-12-16 11:15:00", "r", "-5", "", "cashier", ""}}));
 
     // The list: newest first, each amount under its own column.
     const SourceRows list = PosCashMovesSource("2026-12-16", "2026-12-16", "-1").fetch({});
     QStringList shown;
     for (int r = 0; r < list.rows.size(); ++r)
-        shown << QStringList{list.value(r, "gl_djh").toString(), Decimal::fromVariant(list.value(r, "rkje")).toString(2),
-                             Decimal::fromVariant(list.value(r, "ckje")).toString(2), list.value(r, "crk_type").toString()}
+        shown << QStringList{list.value(r, "gl_djh").toString(),
+                             Decimal::fromVariant(list.value(r, "rkje")).toString(2),
+                             Decimal::fromVariant(list.value(r, "ckje")).toString(2),
+                             list.value(r, "crk_type").toString()}
                      .join('/');
     EXPECT_EQ(shown, (QStringList{QStringLiteral("RK26121610002/-5.00/0.00/POS 入款"),
                                   QStringLiteral("CK26121610001/0.00/50.00/POS 出款"),

@@ -49,8 +49,11 @@ protected:
         const char* orders[] = {"XS26121610001", "XS26121610002", "XS26121510007"};
         const char* amounts[] = {"12.34", "20", "5.5"};
         for (int i = 0; i < 3; ++i) {
-            QJsonObject fields{{"status", "0"},         {"result_code", "0"},     {"mch_id", "$mch_id"},
-                               {"out_trade_no", "$out_trade_no"}, {"total_fee", "$total_fee"},
+            QJsonObject fields{{"status", "0"},
+                               {"result_code", "0"},
+                               {"mch_id", "$mch_id"},
+                               {"out_trade_no", "$out_trade_no"},
+                               {"total_fee", "$total_fee"},
                                {"transaction_id", QStringLiteral("755100000%1").arg(i)}};
             if (*types[i]) fields.insert("trade_type", types[i]);
             GatewayStandIn::instance().script(QJsonArray{GatewayStandIn::reply(fields)});
@@ -68,14 +71,24 @@ TEST_F(OnlinePayRecords, FoundByPeriodKeyAndWallet) {
         WalletKind wallet;
         QStringList expected;
     } cases[] = {
-        {"2026-12-01", "2026-12-16", "", WalletKind::All,
+        {"2026-12-01",
+         "2026-12-16",
+         "",
+         WalletKind::All,
          {"XS26121510007/5.5", "XS26121610002/20", "XS26121610001/12.34"}},
         {"2026-12-01", "2026-12-15", "", WalletKind::All, {"XS26121510007/5.5"}},
         {"2026-12-16", "2026-12-16", "", WalletKind::All, {"XS26121610002/20", "XS26121610001/12.34"}},
         {"2026-12-01", "2026-12-16", "", WalletKind::Weixin, {"XS26121510007/5.5", "XS26121610001/12.34"}},
         {"2026-12-01", "2026-12-16", "", WalletKind::Alipay, {"XS26121610002/20"}},
-        {"2026-12-01", "2026-12-16", "xs261216", WalletKind::All, {"XS26121610002/20", "XS26121610001/12.34"}},
-        {"2026-12-01", "2026-12-16", "dmi", WalletKind::All,
+        {"2026-12-01",
+         "2026-12-16",
+         "xs261216",
+         WalletKind::All,
+         {"XS26121610002/20", "XS26121610001/12.34"}},
+        {"2026-12-01",
+         "2026-12-16",
+         "dmi",
+         WalletKind::All,
          {"XS26121510007/5.5", "XS26121610002/20", "XS26121610001/12.34"}},
         {"2026-12-01", "2026-12-16", "%", WalletKind::All, {}},
         {"2026-12-01", "2026-12-16", "XS_6", WalletKind::All, {}},
@@ -113,8 +126,8 @@ TEST_F(OnlinePayRecords, WindowListsPrintsExportsAndDeletes) {
         EXPECT_EQ(printer.jobs.size(), 1);
         const QString text = printer.text(0);
         for (const QString& s : {QStringLiteral("微信支付宝付款信息表"), QStringLiteral("XS26121610001"),
-                                 QStringLiteral("12.34"), QStringLiteral("金额合计："), QStringLiteral("37.84"),
-                                 QStringLiteral("7551000000")})
+                                 QStringLiteral("12.34"), QStringLiteral("金额合计："),
+                                 QStringLiteral("37.84"), QStringLiteral("7551000000")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 
         SaveTo files;
