@@ -1,15 +1,17 @@
 // The counter's daily settlement after a year without one: about 110,000 receipts with 240,000 lines
 // (and the sales documents derived from them) waiting, settled in one transaction by MakeSettlement,
 // against the same stamp, group and insert statements run raw on the same connection. Then the
-// counter journal and goods statistics over "所有时间" (from 2010-01-01) of five years of receipts, read
-// whole as their windows read them, against their statements read raw. Each figure is the median of five
-// runs; every settlement run is rolled back, so each one finds the whole year waiting. Usage: posrj_bench
-// --data=<folder for the generated shop>
+// counter journal, goods statistics and cashier takings over "所有时间" (from 2010-01-01)
+// of five years of receipts, read whole as their windows read them, against their statements read
+// raw. Each figure is the median of five runs; every settlement
+// run is rolled back, so each one finds the whole year waiting.
+// Usage: posrj_bench --data=<folder for the generated shop>
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "messages.h"
 #include "poslsz.h"
 #include "posrj.h"
+#include "possytj.h"
 #include "postj.h"
 #include "productinfo.h"
 #include "programfolder.h"
@@ -182,7 +184,11 @@ int main(int argc, char** argv) {
         const char* what;
         DataSource source;
     } lists[] = {{"journal, 所有时间, every receipt", PosJournalSource(QString(), QString())},
-                 {"goods statistics, 所有时间, every goods", PosGoodsTotalsSource()}};
+                 {"goods statistics, 所有时间, every goods", PosGoodsTotalsSource()},
+                 {"cashier takings, 所有时间, every cashier",
+                  PosCashierTotalsSource("2010-01-01 00:00:00", all.to + " 23:59:59", "-1")},
+                 {"cashier receipts, 所有时间, one cashier",
+                  PosCashierReceiptsSource("2010-01-01 00:00:00", all.to + " 23:59:59", "admin")}};
     for (const auto& l : lists) {
         std::vector<double> a, b;
         int rows = 0;

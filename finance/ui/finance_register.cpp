@@ -10,6 +10,7 @@
 #include "spxsph.h"
 #include "spxstj.h"
 #include "spxstj_fx.h"
+#include "wxcx.h"
 #include "xjyh.h"
 #include "yhzh.h"
 #include "ywycgtj.h"
@@ -46,4 +47,5 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Spxstj_Fx>();
     RegisterMenuWindow<TF_Rkrbyb>();
     RegisterMenuWindow<TF_Ckrbyb>();
+    RegisterMenuWindow<TF_Wxcx>();
 }

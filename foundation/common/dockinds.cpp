@@ -538,9 +538,21 @@ QStringList SharedHeaderClashes() {
     return out;
 }
 
+namespace {
+// Prefixes that numbers outside the registry use as well: the till's cash in and out (jxc_crk) is
+// numbered RK/CK like the warehousing documents. A number of such a prefix belongs to a kind only
+// when the kind's header table holds it.
+bool prefixUsedOutsideKinds(const QString& prefix) {
+    for (const char* p : {"RK", "CK"})
+        if (prefix.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+} // namespace
+
 const DocKindDef* KindOfDocNo(const QString& docNo) {
     const QList<const DocKindDef*> kinds = KindsWithPrefix(docNo.left(2));
-    if (kinds.size() <= 1) return kinds.value(0, nullptr);
+    if (kinds.isEmpty()) return nullptr;
+    if (kinds.size() == 1 && !prefixUsedOutsideKinds(docNo.left(2))) return kinds.first();
     for (const DocKindDef* k : kinds)
         if (!GetSqlValue("select 1 from " + k->headerTable + " where " + k->numberCol + "=? limit 1", {docNo})
                  .isEmpty())

@@ -213,8 +213,9 @@ const DocKindDef* FindKind(const QString& code);
 QList<const DocKindDef*> AllKinds();
 // The kinds numbered with that prefix.
 QList<const DocKindDef*> KindsWithPrefix(const QString& prefix);
-// The kind of a stored number: its first two letters, and where kinds share them, the kind whose
-// header table holds the number. Null when none does.
+// The kind of a stored number: its first two letters, and where kinds share them (or numbers outside
+// the registry do, as the till's RK/CK cash movements), the kind whose header table holds the number.
+// Null when none does.
 const DocKindDef* KindOfDocNo(const QString& docNo);
 // What a kind lacks that its flags require (post without reverse, printable without templates,
 // movable without a date column, ...): one line each; empty when it is complete.

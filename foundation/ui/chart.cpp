@@ -66,7 +66,7 @@ void addPie(QChart* chart, const QList<ChartPoint>& points, const ChartStyle& st
 void DrawChart(QChartView* view, const QList<ChartPoint>& points, const ChartStyle& style) {
     auto* chart = new QChart;
     chart->setTitle(style.title);
-    chart->legend()->hide();
+    chart->legend()->setVisible(style.legend);
     if (style.kind == ChartKind::Pie) {
         addPie(chart, points, style);
     } else {

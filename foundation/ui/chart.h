@@ -1,7 +1,7 @@
 #pragma once
 // The one way lists are drawn as charts (Qt Charts): one series over labelled values, as bars (each
 // bar its own set, so each takes its own colour and shows its value above it), as a pie or as a
-// line, without legend. The points come from a list's rows; a chart's points are read back from
+// line, without legend unless the style asks for one. The points come from a list's rows; a chart's points are read back from
 // its series, so what a test or a print reads is what the chart draws.
 #include <QColor>
 #include <QList>
@@ -25,6 +25,8 @@ struct ChartStyle {
     QString axisTitle; // of the value axis
     // Per bar or slice in turn; empty leaves them to the chart's theme.
     QList<QColor> colours;
+    // The labels listed beside the chart (a pie's slices).
+    bool legend = false;
 };
 
 // Draws the points in the view, in place of what it showed.

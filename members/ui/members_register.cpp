@@ -11,10 +11,14 @@
 #include "hyxf.h"
 #include "menuregistry.h"
 #include "posrj.h"
+#include "posxs_crk.h"
+#include "posxs_crk_add.h"
 #include "posxs_hytj.h"
 #include "posxs_lsz.h"
+#include "posxs_ph.h"
 #include "posxs_rj.h"
 #include "posxs_rjmx.h"
+#include "posxs_sytj.h"
 #include "posxs_tj.h"
 #include "posxs_tjmx.h"
 #include "sjtx.h"
@@ -54,4 +58,8 @@ void RegisterMembersWindows() {
     RegisterMenuWindow<TF_Posxs_Tj>();
     RegisterMenuWindow<TF_Posxs_Tjmx>();
     InstallSettlementKind();
+    RegisterMenuWindow<TF_Posxs_Ph>();
+    RegisterMenuWindow<TF_Posxs_Sytj>();
+    RegisterMenuWindow<TF_Posxs_Crk>();
+    RegisterMenuWindow<TF_Posxs_Crk_Add>();
 }
