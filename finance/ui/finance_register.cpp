@@ -1,4 +1,5 @@
 #include "finance_register.h"
+#include "cwbb.h"
 #include "core/xjyh.h"
 #include "gdzc.h"
 #include "menuregistry.h"
@@ -19,4 +20,5 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Gdzc_Qc>();
     RegisterMenuWindow<TF_Gdzc_Zj>();
     RegisterMenuWindow<TF_Gdzc_Js>();
+    RegisterMenuWindow<TF_Cwbb>();
 }
