@@ -9,6 +9,8 @@
 #include "menuregistry.h"
 #include "printreadback.h"
 #include "report.h"
+#include "sheets.h"
+#include "uikit.h"
 #include "windowcatalog.h"
 #include <QDateEdit>
 #include <QListWidget>
@@ -326,6 +328,17 @@ TEST_F(Statements, EmptyShopAndTwoOperatorsEachWithTheirOwnRows) {
     EXPECT_EQ(value("select count(*) from jxc_tempspxf"), "15");
 }
 
+namespace {
+class ExportFile : public FileChooser {
+public:
+    QString saveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+        seenFilter = filter;
+        return path;
+    }
+    QString path, seenFilter;
+};
+} // namespace
+
 TEST_F(Statements, WindowFromTheMainWindowWithItsTabsChartsAndPrint) {
     ClearMenuWindows();
     RegisterBackOfficeWindows();
@@ -357,6 +370,14 @@ TEST_F(Statements, WindowFromTheMainWindowWithItsTabsChartsAndPrint) {
         Drive::get<QDateEdit>(&d, "date1")->setDate(QDate(2026, 1, 1));
         Drive::click(&d, "btnDetail");
         EXPECT_EQ(column(w.list(TF_Cwbb::Entries), "gl_djh"), QStringList({"FK001", "CT001", "CJ001"}));
+        Drive::click(&d, "btnPrintDetail");
+        EXPECT_EQ(printing.texts.size(), 1);
+        for (const QString& t : printing.texts) {
+            for (const QString& s : {QStringLiteral("应收应付明细表"), QStringLiteral("华星"), QStringLiteral("CT001"),
+                                     QStringLiteral("2026-01-01 至 2026-03-20"), QStringLiteral("-100.00")})
+                EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
+        }
+        printing.texts.clear();
 
         auto* pages = Drive::get<QTabWidget>(&d, "pages");
         pages->setCurrentIndex(1);
@@ -365,6 +386,23 @@ TEST_F(Statements, WindowFromTheMainWindowWithItsTabsChartsAndPrint) {
         Drive::get<QDateEdit>(&d, "date4")->setDate(QDate(2026, 2, 28));
         Drive::key(&d, Qt::Key_F2);
         EXPECT_EQ(Decimal::fromVariant(w.list(TF_Cwbb::Statement).value(0, "ts_dj")).toString(), "450");
+        // The statement exported as shown.
+        ExportFile file;
+        QTemporaryDir dir;
+        file.path = dir.filePath("statement.xls");
+        SetUiSeams({nullptr, nullptr, &file});
+        Drive::click(&d, "btnExport");
+        static FileChooser plain;
+        SetUiSeams({nullptr, nullptr, &plain});
+        EXPECT_EQ(file.seenFilter, "(*.xls)");
+        SheetTable sheet;
+        QString error;
+        EXPECT_TRUE(ReadFirstSheet(file.path, &sheet, &error)) << error.toStdString();
+        QStringList all;
+        for (const QStringList& row : sheet.rows)
+            all << row.join('|');
+        EXPECT_TRUE(all.contains(QStringLiteral("    水电|40|40")) && all.contains(QStringLiteral("[总利润]|410|-940")))
+            << all.join('\n').toStdString();
 
         pages->setCurrentIndex(2);
         EXPECT_EQ(Drive::get<QLabel>(&d, "lblDayEnd")->text(), QStringLiteral("2026-03-20 23:59:59"));
