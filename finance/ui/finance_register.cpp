@@ -1,6 +1,7 @@
 #include "finance_register.h"
 #include "core/fyjsr.h"
 #include "core/xjyh.h"
+#include "cwbb.h"
 #include "fyjsr.h"
 #include "fylx.h"
 #include "gdzc.h"
@@ -48,4 +49,5 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Rkrbyb>();
     RegisterMenuWindow<TF_Ckrbyb>();
     RegisterMenuWindow<TF_Wxcx>();
+    RegisterMenuWindow<TF_Cwbb>();
 }

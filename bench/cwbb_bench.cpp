@@ -1,0 +1,143 @@
+// The balance sheet of a day a year back and the receivables at that day over the five-year shop:
+// what the financial statements window does (the statement built into the operator's scratch rows
+// and read back) against the same greatest-row-per-group queries run raw on the connection and read
+// to their end. Paired per round.
+// Usage: cwbb_bench --data=<folder> [--rounds=N]; the shop is <data>/big.pristine.mdb, generated
+// here when postings_bench has not made it.
+#include "core/cwbb.h"
+#include "dataaccess.h"
+#include "datamodule.h"
+#include "programfolder.h"
+#include "session.h"
+#include "settingscache.h"
+#include "shopgen.h"
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+double msSince(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void readAll(const QString& sql, const QVariantList& params) {
+    QSqlQuery q = SelectSql(sql, params);
+    while (q.next())
+        (void)q.value(0);
+}
+
+// The statements the balance sheet runs, raw.
+void rawBalanceSheet(const QString& day) {
+    const QString end = day + QStringLiteral(" 23:59:59");
+    const QString next = QDate::fromString(day, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    readAll(QStringLiteral("select coalesce(sum(v),0) from (select (select l.gl_kczje from jxc_goodslist l "
+                           "where l.g_sn=k.g_sn and l.ck_sn=k.ck_sn and l.gl_kdrq<? "
+                           "order by l.gl_kdrq desc, l.id desc limit 1) as v from jxc_kcsp k) t"),
+            {next});
+    readAll(QStringLiteral("select coalesce(sum(zc_je),0) from jxc_zcmx where substr(zc_rq,1,10)<=?"), {day});
+    QSqlQuery accounts = SelectSql(
+        QStringLiteral("select distinct xj_kmmc from jxc_xjyh where xj_chk='1' and xj_rq<=? order by xj_kmmc"), {end});
+    while (accounts.next())
+        readAll(QStringLiteral("select xj_ljje from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq<=? "
+                               "order by xj_rq desc, id desc limit 1"),
+                {accounts.value(0), end});
+    for (const char* type : {"kh", "ghs"})
+        readAll(QStringLiteral("select coalesce(sum(b),0) from (select (select y.k_ljje from jxc_ysyfk y where "
+                               "y.k_type=? and y.k_ghskh=p.k_ghskh and y.k_rq<=? order by y.k_rq desc, y.id desc "
+                               "limit 1) as b from (select distinct k_ghskh from jxc_ysyfk where k_type=? and "
+                               "k_rq<=?) p) t"),
+                {type, end, type, end});
+}
+
+void rawReceivables(const QString& day) {
+    const QString end = day + QStringLiteral(" 23:59:59");
+    readAll(QStringLiteral("select coalesce(sum(b),0) from (select (select y.k_ljje from jxc_ysyfk y where "
+                           "y.k_type='kh' and y.k_ghskh=p.k_ghskh and y.k_rq<=? order by y.k_rq desc, y.id desc "
+                           "limit 1) as b from (select distinct k_ghskh from jxc_ysyfk where k_type='kh' and "
+                           "k_rq<=?) p) t"),
+            {end, end});
+}
+
+void paired(const char* what, int rounds, const std::function<void()>& product, const std::function<void()>& raw) {
+    std::vector<double> p, r, ratio;
+    for (int round = 0; round <= rounds; ++round) {
+        double legs[2] = {0, 0};
+        for (int leg = 0; leg < 2; ++leg) {
+            // Alternating which runs first keeps the page cache's favour even.
+            const bool productLeg = (leg == 0) == (round % 2 == 0);
+            QElapsedTimer t;
+            t.start();
+            (productLeg ? product : raw)();
+            legs[productLeg ? 0 : 1] = msSince(t);
+        }
+        if (round == 0) continue; // the cold round
+        p.push_back(legs[0]);
+        r.push_back(legs[1]);
+        ratio.push_back(legs[1] > 0 ? legs[0] / legs[1] : 0);
+    }
+    const double med = median(ratio);
+    std::printf("  %-28s statement %8.1f ms  raw %8.1f ms  ratio median %.2f   target <= 1.5   %s\n", what,
+                median(p), median(r), med, med <= 1.5 ? "met" : "NOT MET");
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString dataDir = QDir::currentPath() + "/bench-data";
+    int rounds = 9;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith("--data="))
+            dataDir = QDir(a.mid(7)).absolutePath();
+        else if (a.startsWith("--rounds="))
+            rounds = std::max(1, a.mid(9).toInt());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    const QString pristine = dataDir + "/big.pristine.mdb";
+    const QString folder = dataDir + "/cwbb";
+    QDir().mkpath(folder + "/data");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(folder + "/data/jxc.mdb" + suffix);
+    SetProgramFolder(folder);
+    TF_DataModule dataModule(false);
+    if (!QFile::exists(pristine)) {
+        std::fprintf(stderr, "generating the five-year shop at %s ...\n", qPrintable(pristine));
+        shopgen::Generate(folder + "/data/jxc.mdb", true);
+        RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        RunSql("PRAGMA journal_mode=DELETE");
+        QSqlDatabase::database(kMainConn).close();
+        QFile::copy(folder + "/data/jxc.mdb", pristine);
+    } else {
+        QFile::copy(pristine, folder + "/data/jxc.mdb");
+    }
+    ConnectAccountDb(QStringLiteral("jxc.mdb"));
+    LoadSystemParams();
+    session().CurOperName = QStringLiteral("bench");
+
+    const QString day = QDate::fromString(shopgen::Today(), Qt::ISODate).addYears(-1).toString(Qt::ISODate);
+    std::printf("financial statements at %s, %d rounds after a cold one\n", qPrintable(day), rounds);
+    paired("balance sheet a year back", rounds, [&] {
+        BuildBalanceSheet(day);
+        (void)StatementLines();
+    }, [&] { rawBalanceSheet(day); });
+    paired("receivables a year back", rounds, [&] { (void)PartyBalancesAt(false, day); },
+           [&] { rawReceivables(day); });
+    return 0;
+}
