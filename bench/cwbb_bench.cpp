@@ -97,37 +97,14 @@ void paired(const char* what, int rounds, const std::function<void()>& product, 
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString dataDir = QDir::currentPath() + "/bench-data";
-    int rounds = 9;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith("--data="))
-            dataDir = QDir(a.mid(7)).absolutePath();
-        else if (a.startsWith("--rounds="))
-            rounds = std::max(1, a.mid(9).toInt());
-        else {
-            std::fprintf(stderr, "unknown option %s\n", argv[i]);
-            return 2;
-        }
-    }
-    const QString pristine = dataDir + "/big.pristine.mdb";
-    const QString folder = dataDir + "/cwbb";
-    QDir().mkpath(folder + "/data");
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(folder + "/data/jxc.mdb" + suffix);
-    SetProgramFolder(folder);
+    shopgen::BenchArgs args;
+    if (!shopgen::ParseBenchArgs(argc, argv, args))
+        return 2;
+    const QString dataDir = args.dataDir;
+    const int rounds = args.rounds;
+    shopgen::PrepareShopFolder(dataDir, QStringLiteral("cwbb"));
     TF_DataModule dataModule(false);
-    if (!QFile::exists(pristine)) {
-        std::fprintf(stderr, "generating the five-year shop at %s ...\n", qPrintable(pristine));
-        shopgen::Generate(folder + "/data/jxc.mdb", true);
-        RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
-        RunSql("PRAGMA journal_mode=DELETE");
-        QSqlDatabase::database(kMainConn).close();
-        QFile::copy(folder + "/data/jxc.mdb", pristine);
-    } else {
-        QFile::copy(pristine, folder + "/data/jxc.mdb");
-    }
-    ConnectAccountDb(QStringLiteral("jxc.mdb"));
+    shopgen::OpenShopCopy(dataDir, QStringLiteral("cwbb"));
     LoadSystemParams();
     session().CurOperName = QStringLiteral("bench");
 

@@ -68,24 +68,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const QString pristine = dataDir + "/big.pristine.mdb";
-    const QString folder = dataDir + "/repair";
-    QDir().mkpath(folder + "/data");
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(folder + "/data/jxc.mdb" + suffix);
-    SetProgramFolder(folder);
+    shopgen::PrepareShopFolder(dataDir, QStringLiteral("repair"));
     TF_DataModule dataModule(false);
-    if (!QFile::exists(pristine)) {
-        std::fprintf(stderr, "generating the five-year shop at %s ...\n", qPrintable(pristine));
-        shopgen::Generate(folder + "/data/jxc.mdb", true);
-        RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
-        RunSql("PRAGMA journal_mode=DELETE");
-        QSqlDatabase::database(kMainConn).close();
-        QFile::copy(folder + "/data/jxc.mdb", pristine);
-    } else {
-        QFile::copy(pristine, folder + "/data/jxc.mdb");
-    }
-    ConnectAccountDb(QStringLiteral("jxc.mdb"));
+    shopgen::OpenShopCopy(dataDir, QStringLiteral("repair"));
     LoadSystemParams();
     session().CurOperSn = QStringLiteral("100001");
     session().CurRoleSn = kAdminRoleSn;
