@@ -116,7 +116,7 @@ DataSource PartyBalanceSource(const QString& typed) {
 }
 
 DataSource PartyEntrySource(bool supplier, const QString& partySn, const QString& from, const QString& to,
-                            EntryFilter filter) {
+                            PartyEntryFilter filter) {
     DataSource s;
     s.name = QStringLiteral("cwbb_entries");
     QString sql = QStringLiteral(
@@ -124,9 +124,9 @@ DataSource PartyEntrySource(bool supplier, const QString& partySn, const QString
         "coalesce(y.k_yfje,0)-coalesce(y.k_sfje,0) as qkje, y.a_name, u.u_name, y.k_note "
         "from jxc_ysyfk y left join jxc_user u on u.u_sn=y.u_sn "
         "where y.k_type=? and y.k_ghskh=? and y.k_rq>=? and y.k_rq<=?");
-    if (filter == EntryFilter::Open)
+    if (filter == PartyEntryFilter::Open)
         sql += QStringLiteral(" and coalesce(y.k_yfje,0)-coalesce(y.k_sfje,0)<>0");
-    else if (filter == EntryFilter::Settled)
+    else if (filter == PartyEntryFilter::Settled)
         sql += QStringLiteral(" and coalesce(y.k_yfje,0)-coalesce(y.k_sfje,0)=0");
     s.select = sql;
     s.selectValues = {supplier ? QStringLiteral("ghs") : QStringLiteral("kh"), partySn, from, dayEnd(to)};

@@ -30,11 +30,11 @@ struct StatementLine {
 // "供货商"), sn, ysje (receivable), yfje (payable); ordered by type text, then code.
 DataSource PartyBalanceSource(const QString& typed);
 
-enum class EntryFilter { All, Open, Settled }; // "所有单据", "仅欠款单据", "不欠款的单据"
+enum class PartyEntryFilter { All, Open, Settled }; // "所有单据", "仅欠款单据", "不欠款的单据"
 // The ledger entries of one party dated from..to ("yyyy-MM-dd", both days whole), newest first:
 // k_rq, gl_djh, k_djtxt, k_yfje, k_sfje, qkje (due less paid, hidden), a_name, u_name, k_note.
 DataSource PartyEntrySource(bool supplier, const QString& partySn, const QString& from, const QString& to,
-                            EntryFilter filter);
+                            PartyEntryFilter filter);
 // The balance of one party at the end of the day: the running balance of its last entry up to it.
 Decimal PartyBalanceAt(bool supplier, const QString& partySn, const QString& day);
 // The sum of every party's balance at the end of the day (one kind of party).

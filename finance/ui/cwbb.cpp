@@ -24,11 +24,11 @@ TF_Cwbb::TF_Cwbb(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Cwbb) {
     addList(ui->gridParties, PartyBalanceSource(QString()).columns,
             [this](const SourceParams&) { return fetchOf(PartyBalanceSource(ui->edtKey->text())); },
             ui->lblPartiesFooter);
-    addList(ui->gridEntries, PartyEntrySource(false, {}, {}, {}, EntryFilter::All).columns,
+    addList(ui->gridEntries, PartyEntrySource(false, {}, {}, {}, PartyEntryFilter::All).columns,
             [this](const SourceParams&) {
                 if (m_partySn.isEmpty()) return SourceRows();
                 return fetchOf(PartyEntrySource(m_partySupplier, m_partySn, fromText(1), ui->date2->date().toString(kDay),
-                                                EntryFilter(ui->comFilter->currentIndex())));
+                                                PartyEntryFilter(ui->comFilter->currentIndex())));
             },
             ui->lblEntriesFooter);
     addList(ui->gridStatement, StatementSource(true).columns,

@@ -259,21 +259,21 @@ TEST_F(Statements, PartiesWithTheirBalancesAndTheEntriesBehindOne) {
 
     const QStringList entryFields{"k_rq", "gl_djh", "k_yfje", "k_sfje"};
     const struct {
-        EntryFilter filter;
+        PartyEntryFilter filter;
         Rows rows;
     } filters[] = {
-        {EntryFilter::All, {{"2026-02-03", "XS002", "300", "0"}, {"2026-02-03", "SK001", "0", "150"},
+        {PartyEntryFilter::All, {{"2026-02-03", "XS002", "300", "0"}, {"2026-02-03", "SK001", "0", "150"},
                             {"2026-01-20", "XT001", "-200", "0"}}},
-        {EntryFilter::Open, {{"2026-02-03", "XS002", "300", "0"}, {"2026-02-03", "SK001", "0", "150"},
+        {PartyEntryFilter::Open, {{"2026-02-03", "XS002", "300", "0"}, {"2026-02-03", "SK001", "0", "150"},
                              {"2026-01-20", "XT001", "-200", "0"}}},
-        {EntryFilter::Settled, {}},
+        {PartyEntryFilter::Settled, {}},
     };
     for (const auto& f : filters)
         EXPECT_EQ(sourceRows(PartyEntrySource(false, "C001", "2026-01-10", "2026-02-03", f.filter), entryFields), f.rows);
-    EXPECT_EQ(sourceRows(PartyEntrySource(true, "S001", "2026-01-01", "2026-12-31", EntryFilter::Settled), entryFields),
+    EXPECT_EQ(sourceRows(PartyEntrySource(true, "S001", "2026-01-01", "2026-12-31", PartyEntryFilter::Settled), entryFields),
               Rows{});
     entry("ghs", "S001", "2026-02-16", "CJ", "50", "50", "1000", "CJ002");
-    EXPECT_EQ(sourceRows(PartyEntrySource(true, "S001", "2026-01-01", "2026-12-31", EntryFilter::Settled), entryFields),
+    EXPECT_EQ(sourceRows(PartyEntrySource(true, "S001", "2026-01-01", "2026-12-31", PartyEntryFilter::Settled), entryFields),
               Rows({{"2026-02-16", "CJ002", "50", "50"}}));
     EXPECT_EQ(PartyBalanceAt(false, "C001", "2026-02-02").toString(), "200");
     EXPECT_EQ(PartyBalanceAt(false, "C001", "2026-02-03").toString(), "350");
