@@ -241,26 +241,23 @@ QMap<QString, QString> Texts(const Overview& o) {
     return t;
 }
 
-DataSource Daily() {
+DataSource Daily(const SourceParams& p) {
     const QString day = QStringLiteral("substr(l.gl_kdrq, 1, 10)");
-    DataSource s = Source(QStringLiteral("yyfx.daily"),
-                          "select " + day + " as gl_kdrq, " +
-                              ledgerSums(QStringLiteral("%1je"), QStringLiteral("%1taxje"), QStringLiteral("%1zje")) +
-                              ", " + MarginSql(QStringLiteral("sum(case when l.gl_flag in ('xs', 'xt') then l.gl_lr else 0 end)"),
-                                               QStringLiteral("sum(case when l.gl_flag in ('xs', 'xt') then l.gl_je else 0 end)")) +
-                              " as lrl " + kLedgerFrom,
-                          {},
-                          {SourceColumn("gl_kdrq", "日期", 90).count("记录数："), qty("cgsl", "采购数量"),
-                           money("cgje", "采购金额", ColumnRight::Tax), money("cgtaxje", "采购税额", ColumnRight::Tax),
-                           money("cgzje", "采购总金额"), qty("xssl", "销售数量"),
-                           money("xsje", "销售金额", ColumnRight::Tax), money("xstaxje", "销售税额", ColumnRight::Tax),
-                           money("xszje", "销售总金额"), money("xscb", "销售成本"), money("xslr", "销售利润"),
-                           SourceColumn("lrl", "毛利率(%)", 80).format(kMoney)},
-                          day);
-    s.groupBy = day;
-    s.periodColumn = QStringLiteral("l.gl_kdrq");
-    s.warehouseColumn = QStringLiteral("l.ck_sn");
-    return s;
+    const Where w = scoped(p, QStringLiteral("l.gl_kdrq"), QStringLiteral("l.ck_sn"));
+    const QString sql =
+        "select t.* from (select " + day + " as gl_kdrq, " +
+        ledgerSums(QStringLiteral("%1je"), QStringLiteral("%1taxje"), QStringLiteral("%1zje")) + ", " +
+        MarginSql(QStringLiteral("sum(case when l.gl_flag in ('xs', 'xt') then l.gl_lr else 0 end)"),
+                  QStringLiteral("sum(case when l.gl_flag in ('xs', 'xt') then l.gl_je else 0 end)")) +
+        " as lrl " + kLedgerFrom + w.sql + " group by " + day + ") t where 1 = 1";
+    return Source(QStringLiteral("yyfx.daily"), sql, w.values,
+                  {SourceColumn("gl_kdrq", "日期", 90).count("记录数："), qty("cgsl", "采购数量"),
+                   money("cgje", "采购金额", ColumnRight::Tax), money("cgtaxje", "采购税额", ColumnRight::Tax),
+                   money("cgzje", "采购总金额"), qty("xssl", "销售数量"),
+                   money("xsje", "销售金额", ColumnRight::Tax), money("xstaxje", "销售税额", ColumnRight::Tax),
+                   money("xszje", "销售总金额"), money("xscb", "销售成本"), money("xslr", "销售利润"),
+                   SourceColumn("lrl", "毛利率(%)", 80).format(kMoney)},
+                  QStringLiteral("t.gl_kdrq"));
 }
 
 DataSource Monthly(const SourceParams& p, const QString& fromMonth, const QString& toMonth) {

@@ -44,9 +44,10 @@ Overview Compute(const SourceParams& p);
 // The texts of the sheet's labels, by label name (also the names of the print variables).
 QMap<QString, QString> Texts(const Overview& o);
 
-// Per day of the period of p, every warehouse the operator of p may see: the purchase and sales
-// sums of the ledger with their cost, profit and margin; oldest first.
-DataSource Daily();
+// Per day of the period of p, for the warehouse of p (empty or "-1": every warehouse the operator of
+// p may see): the purchase and sales sums of the ledger with their cost, profit and margin; oldest
+// first.
+DataSource Daily(const SourceParams& p);
 // Per month "yyyy-MM" from..to of the month rows (jxc_kcjs), newest first: the stock of the month
 // and the month's purchases and sales of the ledger.
 // p: the operator for the warehouse restriction.

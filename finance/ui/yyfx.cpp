@@ -32,8 +32,12 @@ TF_Yyfx::TF_Yyfx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Yyfx) {
     ui->btnDate2->setMenu(DatePresetMenu(ui->btnDate2, ui->dateDay1, ui->dateDay2, [this] { runDaily(); }));
     bindWarehouse(ui->comCk, [] { return SourceWarehouses(true); });
 
-    addList(ui->gridDaily, yyfx::Daily().columns,
-            [this](const SourceParams&) { return yyfx::Daily().fetch(dailyParams()); }, ui->lblDailyFooter);
+    addList(ui->gridDaily, yyfx::Daily({}).columns,
+            [this](const SourceParams&) {
+                const SourceParams p = dailyParams();
+                return yyfx::Daily(p).fetch(p);
+            },
+            ui->lblDailyFooter);
     addList(ui->gridMonthly, yyfx::Monthly({}, {}, {}).columns,
             [this](const SourceParams& p) { return yyfx::Monthly(p, fromMonth(), toMonth()).fetch(p); },
             ui->lblMonthlyFooter);

@@ -24,12 +24,14 @@
 #include <QTemporaryDir>
 
 namespace {
-Decimal sumOf(const DataSource& s, const SourceParams& p, const QString& field) {
-    const SourceRows r = s.fetch(p);
+Decimal sumOf(const SourceRows& r, const QString& field) {
     Decimal t;
     for (int i = 0; i < r.rows.size(); ++i)
         t += Decimal::fromVariant(r.value(i, field));
     return t;
+}
+Decimal sumOf(const DataSource& s, const SourceParams& p, const QString& field) {
+    return sumOf(s.fetch(p), field);
 }
 Decimal raw(const QString& sql, const QVariantList& values = {}) {
     return Decimal::fromVariant(GetSqlValue(sql, values));
@@ -45,8 +47,11 @@ TEST_F(Overview, EachSectionEqualsTheListItsLinkOpens) {
         p.warehouseSn = QString::fromLatin1(warehouse);
         const yyfx::Overview o = yyfx::Compute(p);
 
-        // 采购情况 against the purchase statistics, returns netted.
-        const DataSource purchases = spcgtj::Goods(p);
+        // 采购情况 against the purchase statistics (its warehouse is a condition of its find), returns
+        // netted.
+        spcgtj::Find find;
+        find.warehouseSn = p.warehouseSn;
+        const DataSource purchases = spcgtj::Goods(p, find);
         EXPECT_EQ((o.cgje - o.cgthje).toString(), sumOf(purchases, p, "zje").toString());
         EXPECT_EQ((o.cgsl - o.cgthsl).toString(), sumOf(purchases, p, "sl").toString());
         // 销售情况 against the sales statistics.
@@ -54,9 +59,9 @@ TEST_F(Overview, EachSectionEqualsTheListItsLinkOpens) {
         EXPECT_EQ((o.xsje - o.xsthje).toString(), sumOf(sales, p, "zje").toString());
         EXPECT_EQ((o.xssl - o.xsthsl).toString(), sumOf(sales, p, "xssl").toString());
         // 财务分析 against the sales ranking.
-        const DataSource rank = spxsph::RankGoods();
-        EXPECT_EQ(o.xslr.toString(), sumOf(rank, p, "lr").toString());
-        EXPECT_EQ(o.xscb.toString(), (sumOf(rank, p, "zje") - sumOf(rank, p, "lr")).toString());
+        const SourceRows rank = spxsph::Rank(spxsph::RankGoods(), p);
+        EXPECT_EQ(o.xslr.toString(), sumOf(rank, "lr").toString());
+        EXPECT_EQ(o.xscb.toString(), (sumOf(rank, "zje") - sumOf(rank, "lr")).toString());
         // 库存状况: the stock rows of the warehouse now.
         const QString where = p.warehouseSn == "-1" ? QString() : " and ck_sn = '" + p.warehouseSn + "'";
         EXPECT_EQ(o.kczl.toString(), raw("select coalesce(sum(kc_sl), 0) from jxc_kcsp where 1 = 1" + where).toString());
@@ -164,7 +169,7 @@ class CourseTables : public StatShop {};
 TEST_F(CourseTables, DailyAndMonthlyRowsAgreeWithTheLedger) {
     SourceParams p = december();
     p.from = QStringLiteral("2026-11-01");
-    EXPECT_EQ(texts(yyfx::Daily(), p, {"gl_kdrq", "cgsl", "cgzje", "xssl", "xszje", "xslr"}),
+    EXPECT_EQ(texts(yyfx::Daily(p), p, {"gl_kdrq", "cgsl", "cgzje", "xssl", "xszje", "xslr"}),
               (QList<QStringList>{
                   {"2026-11-02", "15.00", "1250.00", "0.00", "0.00", "0.00"},
                   {"2026-11-20", "0.00", "0.00", "1.00", "280.00",
@@ -189,7 +194,7 @@ TEST_F(CourseTables, BothTablesHonourTheWarehouseRestriction) {
     SourceParams p = december();
     p.from = QStringLiteral("2026-11-01");
     // The keeper sees 配件仓库 only: its purchase of 12-05 and its sale of 12-11.
-    EXPECT_EQ(texts(yyfx::Daily(), p, {"gl_kdrq", "cgzje", "xszje"}),
+    EXPECT_EQ(texts(yyfx::Daily(p), p, {"gl_kdrq", "cgzje", "xszje"}),
               (QList<QStringList>{{"2026-12-05", "100.00", "0.00"}, {"2026-12-11", "0.00", "80.00"}}));
     EXPECT_EQ(texts(yyfx::Monthly(p, "2026-11", "2026-12"), p, {"js_rq", "cgje", "xsje"}),
               (QList<QStringList>{{"2026-12", "100.00", "80.00"}, {"2026-11", "", ""}}));
