@@ -247,6 +247,16 @@ TEST_F(Overview, WindowFromItsMenuWithALinkTheTablesAChartAndThePrint) {
         Drive::click(&d, "lnkKc");
         EXPECT_TRUE(linked);
         EXPECT_TRUE(session().OpenerCode.isEmpty());
+        // The transfer heading opens the transfers on their page of documents awaiting approval.
+        linked = false;
+        modal.expect("TF_Kcdb", [&](QDialog& k) -> int {
+            linked = true;
+            EXPECT_EQ(Drive::get<QTabWidget>(&k, "cxPage")->currentIndex(), 1);
+            return 0;
+        });
+        Drive::click(&d, "lnkDb");
+        EXPECT_TRUE(linked);
+        EXPECT_TRUE(session().OpenerCode.isEmpty());
 
         Drive::click(&d, "btnPrint");
         EXPECT_EQ(printing.texts.size(), 1);
