@@ -1,7 +1,5 @@
 #include "yyfx.h"
-#include "clock.h"
 #include "statcommon.h"
-#include "textutil.h"
 
 using namespace stat;
 
@@ -146,6 +144,10 @@ QString ledgerSums(const QString& je, const QString& taxje, const QString& zje) 
 SourceColumn money(const char* field, const char* caption, ColumnRight right = ColumnRight::None) {
     return SourceColumn(field, caption, 90, right).format(kMoney).sum();
 }
+// A tax column: shown with the tax switch to those who may see the amount it belongs to.
+SourceColumn taxMoney(const char* field, const char* caption, ColumnRight amountRight) {
+    return money(field, caption, ColumnRight::Tax).when([amountRight] { return ColumnRightGranted(amountRight); });
+}
 SourceColumn qty(const char* field, const char* caption) {
     return SourceColumn(field, caption, 80).format(kQty).sum();
 }
@@ -252,11 +254,12 @@ DataSource Daily(const SourceParams& p) {
         " as lrl " + kLedgerFrom + w.sql + " group by " + day + ") t where 1 = 1";
     return Source(QStringLiteral("yyfx.daily"), sql, w.values,
                   {SourceColumn("gl_kdrq", "日期", 90).count("记录数："), qty("cgsl", "采购数量"),
-                   money("cgje", "采购金额", ColumnRight::Tax), money("cgtaxje", "采购税额", ColumnRight::Tax),
-                   money("cgzje", "采购总金额"), qty("xssl", "销售数量"),
-                   money("xsje", "销售金额", ColumnRight::Tax), money("xstaxje", "销售税额", ColumnRight::Tax),
-                   money("xszje", "销售总金额"), money("xscb", "销售成本"), money("xslr", "销售利润"),
-                   SourceColumn("lrl", "毛利率(%)", 80).format(kMoney)},
+                   taxMoney("cgje", "采购金额", ColumnRight::Cost), taxMoney("cgtaxje", "采购税额", ColumnRight::Cost),
+                   money("cgzje", "采购总金额", ColumnRight::Cost), qty("xssl", "销售数量"),
+                   taxMoney("xsje", "销售金额", ColumnRight::Sales), taxMoney("xstaxje", "销售税额", ColumnRight::Sales),
+                   money("xszje", "销售总金额", ColumnRight::Sales), money("xscb", "销售成本", ColumnRight::Profit),
+                   money("xslr", "销售利润", ColumnRight::Profit),
+                   SourceColumn("lrl", "毛利率(%)", 80, ColumnRight::Profit).format(kMoney)},
                   QStringLiteral("t.gl_kdrq"));
 }
 
@@ -281,12 +284,13 @@ DataSource Monthly(const SourceParams& p, const QString& fromMonth, const QStrin
         moves.sql + " group by " + month + ") m on m.ym = j.js_rq) t where 1 = 1";
     return Source(QStringLiteral("yyfx.monthly"), sql, values,
                   {SourceColumn("js_rq", "统计月份", 80).count("记录数："), qty("sl", "库存数量"),
-                   money("zje", "库存总金额"), qty("cgsl", "采购数量"), money("cgje3", "采购金额", ColumnRight::Tax),
-                   money("cgtaxje3", "采购税额", ColumnRight::Tax), money("cgje", "采购总金额"),
-                   qty("xssl", "销售数量"), money("xsje3", "销售金额", ColumnRight::Tax),
-                   money("xstaxje3", "销售税额", ColumnRight::Tax), money("xsje", "销售总金额"),
-                   money("xscb", "销售成本"), money("xslr", "销售利润"),
-                   SourceColumn("lrl", "毛利率(%)", 80).format(kMoney)},
+                   money("zje", "库存总金额", ColumnRight::Cost), qty("cgsl", "采购数量"),
+                   taxMoney("cgje3", "采购金额", ColumnRight::Cost), taxMoney("cgtaxje3", "采购税额", ColumnRight::Cost),
+                   money("cgje", "采购总金额", ColumnRight::Cost), qty("xssl", "销售数量"),
+                   taxMoney("xsje3", "销售金额", ColumnRight::Sales), taxMoney("xstaxje3", "销售税额", ColumnRight::Sales),
+                   money("xsje", "销售总金额", ColumnRight::Sales), money("xscb", "销售成本", ColumnRight::Profit),
+                   money("xslr", "销售利润", ColumnRight::Profit),
+                   SourceColumn("lrl", "毛利率(%)", 80, ColumnRight::Profit).format(kMoney)},
                   QStringLiteral("t.js_rq desc"));
 }
 

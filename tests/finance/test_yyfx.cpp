@@ -12,6 +12,7 @@
 #include "printreadback.h"
 #include "report.h"
 #include "session.h"
+#include "settingscache.h"
 #include "statshop.h"
 #include "uikit.h"
 #include "windowcatalog.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -290,4 +292,34 @@ TEST_F(Overview, WindowFromItsMenuWithALinkTheTablesAChartAndThePrint) {
     SetReportPrinting(nullptr);
     WindowRegistry::clear();
     ClearMenuWindows();
+}
+
+TEST_F(Overview, KeeperBoundToHisWarehouseWithoutTaxColumns) {
+    bindKeeperToSecondWarehouse();
+    SysParams().cs_hs = "0";
+    bool ran = false;
+    modal.expect("TF_Yyfx", [&](QDialog& d) -> int {
+        ran = true;
+        auto& w = static_cast<TF_Yyfx&>(d);
+        // No "all" item: he starts on his own warehouse.
+        auto* warehouses = Drive::get<QComboBox>(&d, "comCk");
+        EXPECT_EQ(warehouses->count(), 1);
+        EXPECT_EQ(warehouses->currentData().toString(), "100002");
+        Drive::get<QDateEdit>(&d, "dateFrom")->setDate(QDate(2026, 12, 1));
+        Drive::click(&d, "btnQuery");
+        EXPECT_EQ(Drive::get<QLabel>(&d, "xszje")->text(), "80.00");
+
+        Drive::get<QTabWidget>(&d, "pages")->setCurrentIndex(1);
+        const ListModel& daily = w.list(TF_Yyfx::Daily);
+        EXPECT_EQ(daily.rowCount(), 2) << "the purchase of 12-05 and the sale of 12-11 of his warehouse";
+        auto* grid = Drive::get<QTableView>(&d, "gridDaily");
+        for (const char* f : {"cgje", "cgtaxje", "xsje", "xstaxje"})
+            EXPECT_TRUE(grid->isColumnHidden(daily.columnOf(f))) << f;
+        EXPECT_FALSE(grid->isColumnHidden(daily.columnOf("xssl")));
+        Drive::key(&d, Qt::Key_Escape);
+        return d.result();
+    });
+    WindowRegistry::showModal<TF_Yyfx>();
+    EXPECT_TRUE(ran);
+    WindowRegistry::clear();
 }
