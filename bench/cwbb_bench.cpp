@@ -1,10 +1,13 @@
 // The balance sheet of a day a year back and the receivables at that day over the five-year shop:
 // what the financial statements window does (the statement built into the operator's scratch rows
 // and read back) against the same greatest-row-per-group queries run raw on the connection and read
-// to their end. Paired per round.
+// to their end; and the business overview of all time against its grouped queries run raw. Paired
+// per round.
 // Usage: cwbb_bench --data=<folder> [--rounds=N]; the shop is <data>/big.pristine.mdb, generated
 // here when postings_bench has not made it.
 #include "core/cwbb.h"
+#include "core/yyfx.h"
+#include "rights.h"
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "programfolder.h"
@@ -72,6 +75,37 @@ void rawReceivables(const QString& day) {
             {end, end});
 }
 
+// The grouped statements of the business overview over all time and every warehouse, raw.
+void rawOverview() {
+    const char* kinds[][8] = {
+        {"jxc_jhd", "jxc_jhsp", "j_sn", "j_sn", "j_status", "jh_sl", "jh_zje", ""},
+        {"jxc_thd", "jxc_thsp", "gl_djh", "gl_djh", "th_status", "th_sl", "th_zje", ""},
+        {"jxc_lsxsd", "jxc_lsxssp", "gl_djh", "gl_djh", "ls_status", "ls_sl", "ls_zje", ""},
+        {"jxc_xsthd", "jxc_xsthsp", "gl_djh", "gl_djh", "th_status", "th_sl", "th_zje", ""},
+        {"jxc_kcdbd", "jxc_dbsp", "gl_djh", "gl_djh", "db_status", "db_sl", "db_zje", ""},
+        {"jxc_bsd", "jxc_bssp", "gl_djh", "gl_djh", "bs_status", "bs_sl", "bs_zje", ""},
+        {"jxc_byd", "jxc_bysp", "gl_djh", "gl_djh", "by_status", "by_sl", "by_zje", ""}};
+    for (const auto& k : kinds)
+        readAll(QStringLiteral("select count(distinct h.%3), coalesce(sum(d.%6), 0), coalesce(sum(d.%7), 0) from %1 h "
+                               "left join %2 d on d.%4 = h.%3 where h.%5 = 1")
+                    .arg(k[0], k[1], k[2], k[3], k[4], k[5], k[6]),
+                {});
+    readAll(QStringLiteral("select coalesce(sum(k.kc_sl), 0), coalesce(sum(k.kc_sl * k.kc_cbj), 0) from jxc_kcsp k "
+                           "join jxc_goods g on g.g_sn = k.g_sn where coalesce(g.g_jy, 0) = 0 and k.g_sn <> '00000000'"),
+            {});
+    readAll(QStringLiteral("select count(case when k.k_djlx = 'FK' then 1 end), coalesce(sum(k.k_yfje), 0), "
+                           "coalesce(sum(k.k_sfje), 0) from jxc_ysyfk k join jxc_ghsxx s on s.ghs_sn = k.k_ghskh "
+                           "where k.k_type = 'ghs' and s.ghs_forbid = 0"),
+            {});
+    readAll(QStringLiteral("select count(case when k.k_djlx = 'SK' then 1 end), coalesce(sum(k.k_yfje), 0), "
+                           "coalesce(sum(k.k_sfje), 0) from jxc_ysyfk k join jxc_khxx c on c.kh_sn = k.k_ghskh "
+                           "where k.k_type = 'kh' and c.kh_forbid = 0"),
+            {});
+    readAll(QStringLiteral("select coalesce(sum(gl_zcb), 0), coalesce(sum(gl_lr), 0), coalesce(sum(gl_zje), 0) "
+                           "from jxc_goodslist where gl_flag in ('xs', 'xt')"),
+            {});
+}
+
 void paired(const char* what, int rounds, const std::function<void()>& product, const std::function<void()>& raw) {
     std::vector<double> p, r, ratio;
     for (int round = 0; round <= rounds; ++round) {
@@ -116,5 +150,9 @@ int main(int argc, char** argv) {
     }, [&] { rawBalanceSheet(day); });
     paired("receivables a year back", rounds, [&] { (void)PartyBalancesAt(false, day); },
            [&] { rawReceivables(day); });
+    SourceParams all;
+    all.warehouseSn = QStringLiteral("-1");
+    all.roleSn = kAdminRoleSn;
+    paired("overview of all time", rounds, [&] { (void)yyfx::Texts(yyfx::Compute(all)); }, [] { rawOverview(); });
     return 0;
 }

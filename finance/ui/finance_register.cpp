@@ -14,6 +14,7 @@
 #include "wxcx.h"
 #include "xjyh.h"
 #include "yhzh.h"
+#include "yyfx.h"
 #include "ywycgtj.h"
 #include "ywyxstj.h"
 
@@ -50,4 +51,5 @@ void RegisterFinanceWindows() {
     RegisterMenuWindow<TF_Ckrbyb>();
     RegisterMenuWindow<TF_Wxcx>();
     RegisterMenuWindow<TF_Cwbb>();
+    RegisterMenuWindow<TF_Yyfx>();
 }

@@ -172,6 +172,11 @@ TF_Kccx::~TF_Kccx() {
 
 void TF_Kccx::FormActivate() {
     m_init = true;
+    // The business overview opens it as the query of the stock's changes.
+    Session& s = session();
+    const bool fromAnalysis = s.OpenerCode == QLatin1String("yyfx");
+    setWindowTitle(fromAnalysis ? QStringLiteral("库存商品变动查询") : QStringLiteral("当前库存查询"));
+    if (fromAnalysis) s.OpenerCode.clear();
     ui->cxPage->blockSignals(true);
     ui->cxPage->setCurrentIndex(Stock);
     ui->cxPage->blockSignals(false);
