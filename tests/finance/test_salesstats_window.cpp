@@ -5,6 +5,7 @@
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "printreadback.h"
 #include "programfolder.h"
 #include "report.h"
 #include "salesfixture.h"
@@ -37,18 +38,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString pdfText(const QString& pdf) {
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is not installed";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, {"-enc", "UTF-8", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class SaveTo : public FileChooser {
 public:
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return path; }
@@ -139,7 +128,7 @@ TEST_F(SalesStatsWindows, SalesStatisticsFromItsPanelButton) {
         const QString pdf = dir.filePath("lines.pdf");
         Report r = w.listReport(TF_Spxstj::Lines, QStringLiteral("销售统计报表"));
         EXPECT_TRUE(r.exportPdf(pdf)) << r.lastError().toStdString();
-        const QString printed = pdfText(pdf);
+        const QString printed = PdfFileText(pdf);
         EXPECT_TRUE(printed.contains(QStringLiteral("销售统计报表"))) << printed.toStdString();
         EXPECT_TRUE(printed.contains(QStringLiteral("张三商行")));
         EXPECT_TRUE(printed.contains(QStringLiteral("XT2612080001")));

@@ -5,6 +5,7 @@
 #include "dataaccess.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "printreadback.h"
 #include "report.h"
 #include "rkrbyb.h"
 #include "session.h"
@@ -30,18 +31,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString pdfText(const QString& pdf) {
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is not installed (scripts/setup.sh installs it)";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, {"-enc", "UTF-8", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ExportTo : public FileChooser {
 public:
@@ -115,7 +104,7 @@ TEST_F(StatWindows, PurchaseStatisticsFromThePanelChartExportAndPrint) {
         Report r = w.listReport(TF_Spcgtj::Lines, QStringLiteral("商品采购统计"),
                                 {QStringLiteral("采购日期：2026-12-01 至 2026-12-16")});
         EXPECT_TRUE(r.exportPdf(pdf)) << r.lastError().toStdString();
-        const QString printed = pdfText(pdf);
+        const QString printed = PdfFileText(pdf);
         EXPECT_TRUE(printed.contains(QStringLiteral("商品采购统计"))) << printed.toStdString();
         EXPECT_TRUE(printed.contains(QStringLiteral("采购日期：2026-12-01 至 2026-12-16")));
         EXPECT_TRUE(printed.contains("CT2612060001"));

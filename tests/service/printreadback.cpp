@@ -59,3 +59,7 @@ QString PdfText(const RenderedDocument& doc, const QString& workDir) {
     EXPECT_TRUE(ExportPdf(doc, pdf, &error)) << error.toStdString();
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
+
+QString PdfFileText(const QString& pdf) {
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+}

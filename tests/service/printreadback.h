@@ -12,3 +12,5 @@ void ShipTemplates(const QStringList& stems);
 QStringList DecodeBarcodes(const RenderedPage& page, const QString& workDir);
 // The document written as a PDF and read back with pdftotext.
 QString PdfText(const RenderedDocument& doc, const QString& workDir);
+// The text of a PDF file the program wrote, as pdftotext reads it (in reading order, no layout).
+QString PdfFileText(const QString& pdf);
