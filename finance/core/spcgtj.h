@@ -15,7 +15,7 @@ struct Find {
     QString warehouseSn;  // empty or "-1": every warehouse
 };
 
-// p: the period, the goods class and the goods key (code, short code, name, specification), the
+// p: the period, the goods class and the goods key (code, short code, name, size and model), the
 // operator for the warehouse restriction.
 DataSource Lines(const SourceParams& p, const Find& f = {});
 DataSource Goods(const SourceParams& p, const Find& f = {});

@@ -36,7 +36,7 @@ QString sums(bool withProfit) {
 }
 
 // Goods of the catalogue that rank: sold in the period, of the chosen warehouse, the key found in the
-// catalogue's code, short code, name or specification.
+// catalogue's code, short code, name or size and model.
 DataSource eligibleGoods(const QString& fields, const QString& joins) {
     DataSource s;
     s.select = "select " + fields + " from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn " + joins +

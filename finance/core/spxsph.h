@@ -15,7 +15,7 @@ DataSource RankClassGoods();
 
 // "商品明细排行": the buyers of one goods, as its inner tabs group them.
 enum class Buyers { ByCustomerType, ByRegion, ByCustomer };
-// The rows whose goods code or name equals the text, or whose specification contains it; the
+// The rows whose goods code or name equals the text, or whose size and model contain it; the
 // params' key is ignored. Empty text: no rows at all.
 DataSource RankBuyers(Buyers by, const QString& goodsText);
 

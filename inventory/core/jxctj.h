@@ -16,7 +16,7 @@ struct JxcQuery {
     QString from, to;       // "yyyy-MM-dd"
     QString warehouseSn;    // empty or "-1": every warehouse the operator may see
     QString classSn;        // the goods' class code exactly; empty: every class
-    QString key;            // typed; found in goods code, short code, name or specification
+    QString key;            // typed; found in goods code, short code, name or size and model
     bool periodOnly = true; // "统计本期": only goods that moved in the period
 };
 

@@ -223,7 +223,7 @@ TEST_F(SalesStatsTest, BuyersOfOneGoodsByTypeRegionAndCustomer) {
         {spxsph::Buyers::ByCustomer,
          QStringLiteral("耳机"),
          {{QStringLiteral("张三商行"), "10"}, {QStringLiteral("李四"), "6"}}},
-        // A part of the specification, the code, an empty text.
+        // A part of the size and model, the code, an empty text.
         {spxsph::Buyers::ByCustomer,
          QStringLiteral("_pro"),
          {{QStringLiteral("张三商行"), "10"}, {QStringLiteral("李四"), "6"}}},
