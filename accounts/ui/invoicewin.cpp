@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -33,16 +32,6 @@ template <class W> W* named(W* w, const QString& name) {
 }
 QPushButton* button(QWidget* parent, const QString& text, const QString& name) {
     return named(new QPushButton(text, parent), name);
-}
-void loadAs(ListModel& model, QSqlQuery q, const QStringList& fields) {
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList r;
-        for (int i = 0; i < fields.size(); ++i)
-            r << q.value(i);
-        rows << r;
-    }
-    model.setRows(fields, rows);
 }
 ColumnSpec col(const QString& field, const QString& caption, const QString& format = QString(),
                FooterKind footer = FooterKind::None, const QString& footerText = QString()) {
@@ -270,7 +259,7 @@ void TInvoiceRegister::FormActivate() {
         t->detail->setChecked(true);
         t->detail->blockSignals(false);
     }
-    loadAs(*m_parties, ListRebateParties(m_side), {"sn", "name", "lxr", "tele", "address", "jm"});
+    m_parties->loadAs(ListRebateParties(m_side), {"sn", "name", "lxr", "tele", "address", "jm"});
     m_btnCheck->setEnabled(HasRight("wlzk", InvoiceSideOf(m_side).approveRight));
     btnSearch2Click();
 }
@@ -310,9 +299,9 @@ void TInvoiceRegister::btnSearch2Click() {
     m_tab2.detailGrid->setVisible(detail);
     m_tab2.summaryGrid->setVisible(!detail);
     if (detail)
-        loadAs(*m_pending, ListPendingInvoices(f), kPendingFields);
+        m_pending->loadAs(ListPendingInvoices(f), kPendingFields);
     else
-        loadAs(*m_pendingSum, ListPendingInvoiceSummary(f), {"fp_ghskh", "pname", "wkp"});
+        m_pendingSum->loadAs(ListPendingInvoiceSummary(f), {"fp_ghskh", "pname", "wkp"});
 }
 
 void TInvoiceRegister::btnSearch1Click() {
@@ -321,9 +310,9 @@ void TInvoiceRegister::btnSearch1Click() {
     m_tab1.detailGrid->setVisible(detail);
     m_tab1.summaryGrid->setVisible(!detail);
     if (detail)
-        loadAs(*m_register, ListInvoiceRegister(f), kRegisterFields);
+        m_register->loadAs(ListInvoiceRegister(f), kRegisterFields);
     else
-        loadAs(*m_registerSum, ListInvoiceRegisterSummary(f), {"fp_ghskh", "pname", "qc", "yf", "kp", "qm"});
+        m_registerSum->loadAs(ListInvoiceRegisterSummary(f), {"fp_ghskh", "pname", "qc", "yf", "kp", "qm"});
 }
 
 void TInvoiceRegister::showPartyPanel() {
@@ -594,7 +583,6 @@ void TInvoiceRegister::btn_PrinClick() {
     r.loadTemplate(m_side == PartySide::Supplier ? QStringLiteral("fpcgmxb") : QStringLiteral("fpxsmxb"));
     r.setVariable("date1", f.from);
     r.setVariable("date2", f.to);
-    QSqlQuery q = ListInvoiceRegister(f);
-    r.setDataSet(kDocLinesSet, q);
+    r.setDataSet(kDocLinesSet, ListInvoiceRegister(f));
     r.preview(this);
 }

@@ -115,8 +115,7 @@ void ListFrame::reset() {
     m_w.to->setDate(today);
     m_w.name->clear();
     m_w.text->clear();
-    QSqlQuery q = AllowedParties(m_side);
-    m_parties->load(q);
+    m_parties->load(AllowedParties(m_side));
 }
 
 QString ListFrame::from() const {

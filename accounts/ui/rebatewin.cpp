@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
@@ -57,17 +56,6 @@ Decimal decOf(const QDoubleSpinBox* b) {
 }
 double dbl(const Decimal& d) {
     return d.toString().toDouble();
-}
-// Loads a query into the model under the given field names, column by column.
-void loadAs(ListModel& model, QSqlQuery q, const QStringList& fields) {
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList r;
-        for (int i = 0; i < fields.size(); ++i)
-            r << q.value(i);
-        rows << r;
-    }
-    model.setRows(fields, rows);
 }
 QTableView* gridOf(QWidget* parent, const char* name, ListModel* model, const QList<ColumnSpec>& columns) {
     auto* g = named(new QTableView(parent), name);
@@ -125,8 +113,7 @@ void printRebateDoc(QWidget* parent, RebateKind kind, const PrintValues& v, bool
     static const char* const templates[] = {"ghsjbd", "ghsfld", "khjbd", "khfld"};
     Report r;
     r.loadTemplate(QString::fromLatin1(templates[static_cast<int>(kind)]));
-    QSqlQuery lines = RebatePrintLines(kind, v.number);
-    r.setDataSet(kDocLinesSet, lines);
+    r.setDataSet(kDocLinesSet, RebatePrintLines(kind, v.number));
     r.setVariable("comName", SysParams().c_name);
     r.setVariable("comTele", SysParams().c_tele);
     r.setVariable("comAddress", SysParams().c_address);
@@ -333,7 +320,7 @@ void TRebateDocWindow::FormActivate() {
     m_user->setCurrentIndex(m_user->count() > 0 ? 0 : -1);
     m_date->setDate(QDate::fromString(Today(), kDateFormat));
     m_lastDate = date();
-    loadAs(*m_parties, ListRebateParties(d.side), {"sn", "name", "lxr", "tele", "address", "jm"});
+    m_parties->loadAs(ListRebateParties(d.side), {"sn", "name", "lxr", "tele", "address", "jm"});
     m_initialising = false;
 }
 
@@ -359,7 +346,7 @@ void TRebateDocWindow::keyPressEvent(QKeyEvent* e) {
 
 void TRebateDocWindow::openGridViewData(const QString& number) {
     m_number->setText(number);
-    loadAs(*m_lines, ListRebateLines(m_kind, number), kLineFields);
+    m_lines->loadAs(ListRebateLines(m_kind, number), kLineFields);
     ApplyColumnRules(m_grid, *m_lines);
     m_footer->setText(GridFooterText(*m_lines));
     updateBottomJe();
@@ -783,13 +770,13 @@ void TRebateChooser::btnSearchClick() {
     f.from = m_from->date().toString(kDateFormat);
     f.to = m_to->date().toString(kDateFormat);
     f.text = m_key->text();
-    loadAs(*m_sources, ListRebateSources(m_kind, f),
+    m_sources->loadAs(ListRebateSources(m_kind, f),
            {"g_sn", "g_name", "gg_name", "sl", "price", "rq", "zje"});
     ApplyColumnRules(m_sourceGrid, *m_sources);
 }
 
 void TRebateChooser::loadStaged() {
-    loadAs(*m_staged, ListStagedLines(),
+    m_staged->loadAs(ListStagedLines(),
            {"id", "g_sn", "g_name", "dj", "sl", "zje", "xjj", "xsj", "yjj", "base", "g_xlh"});
     ApplyColumnRules(m_stagedGrid, *m_staged);
 }
@@ -966,8 +953,7 @@ void TRebateQuery::btnSearch1Click() {
     f.to = m_to->date().toString(kDateFormat);
     f.key = m_key->text();
     f.kind = m_kindFilter;
-    loadAs(
-        *m_docs, ListRebateDocs(f),
+    m_docs->loadAs(ListRebateDocs(f),
         {"gl_djh", "rq", "dlx", "hjje", "fkfs", "psn", "pname", "pjm", "u_name", "a_name", "dnote", "dsort"});
     FocusFirstRow(m_docGrid, *m_docs);
     setGhsJbflsp();
@@ -982,7 +968,7 @@ void TRebateQuery::setGhsJbflsp() {
     }
     const QString number = m_docs->text(row, "gl_djh");
     m_caption->setText(number + "  " + m_docs->text(row, "dlx"));
-    loadAs(*m_lines, ListRebateDocLines(m_side, number),
+    m_lines->loadAs(ListRebateDocLines(m_side, number),
            {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "dj", "sl", "zje", "g_xlh", "g_jm"});
     m_footer->setText(GridFooterText(*m_docs));
 }

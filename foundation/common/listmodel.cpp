@@ -143,6 +143,17 @@ void ListModel::load(QSqlQuery& query) {
     setRows(fields, rows);
 }
 
+void ListModel::loadAs(QSqlQuery query, const QStringList& fields) {
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList r;
+        for (int i = 0; i < fields.size(); ++i)
+            r << query.value(i);
+        rows << r;
+    }
+    setRows(fields, rows);
+}
+
 void ListModel::setRows(const QStringList& fields, const QList<QVariantList>& rows) {
     resetRows(fields, rows, int(fields.size()), nullptr);
 }

@@ -34,6 +34,9 @@ public:
     // Replaces the rows with what the query returns (from its current position); keeps filters
     // and the sort.
     void load(QSqlQuery& query);
+    void load(QSqlQuery&& query) { load(query); }
+    // The same, naming the query's columns, in order, by the given fields instead of its own names.
+    void loadAs(QSqlQuery query, const QStringList& fields);
     void setRows(const QStringList& fields, const QList<QVariantList>& rows);
     // Long lists (100,000 goods): only the fields every row needs at once (the key first, then
     // those filtered, summed or found) are loaded for all rows; the paged fields of a row are read

@@ -68,6 +68,7 @@ public:
     void setDataSet(const QString& name, QSqlQuery& query) {
         m_sets.insert(name, ReportDataSet::fromQuery(query));
     }
+    void setDataSet(const QString& name, QSqlQuery&& query) { setDataSet(name, query); }
     void setDataSet(const QString& name, QuerySlot& slot);
     void clearDataSets() { m_sets.clear(); }
     const ReportDataSets& dataSets() const { return m_sets; }
