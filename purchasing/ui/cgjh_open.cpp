@@ -32,8 +32,9 @@ void TF_Cgjh::buildPanels() {
         ui->pnlBarcode,
         [this] {
             QPoint p = ScanPanelHome(this, ui->cxTab1, 16);
-            // Kept over the lines, not over the amounts under them.
-            const QRect lines = ui->cxGrid1View->geometry();
+            // Kept over the lines, not over the amounts under them nor the grid's scroll bar.
+            const QWidget* view = ui->cxGrid1View->viewport();
+            const QRect lines(view->mapTo(ui->cxTab1, QPoint(0, 0)), view->size());
             p.setY(std::max(lines.top(), std::min(p.y(), lines.bottom() - ui->pnlBarcode->height() - 2)));
             return p;
         },

@@ -492,11 +492,12 @@ TEST_F(PurchaseWindow, BarcodePanelFloatsOverTheLinesAndIsDragged) {
     throughMenu([&](QDialog& d, TF_Cgjh& w) {
         QWidget* panel = Drive::find(&d, "pnlBarcode");
         QWidget* page = Drive::find(&d, "cxTab1");
-        QWidget* grid = Drive::find(&d, "cxGrid1View");
+        QWidget* view = Drive::get<QTableView>(&d, "cxGrid1View")->viewport();
         ASSERT_TRUE(panel->isVisible());
         ASSERT_EQ(panel->parentWidget(), page);
+        // Over the rows of the grid, leaving its scroll bar free.
         const auto overTheLines = [&] {
-            return panel->x() == 16 && grid->geometry().contains(panel->geometry());
+            return panel->x() == 16 && QRect(view->mapTo(page, QPoint(0, 0)), view->size()).contains(panel->geometry());
         };
         EXPECT_TRUE(overTheLines());
         EXPECT_EQ(coveredBy(panel), QStringList());
@@ -588,5 +589,32 @@ TEST_F(PurchaseWindow, PayAccountPanelBesideTheAmountPaid) {
     throughMenu([&](QDialog& d, TF_Cgjh&) {
         focusIn(Drive::find(&d, "tsfje"));
         EXPECT_FALSE(Drive::find(&d, "pnlYhzh")->isVisible());
+    });
+}
+
+// The pending lines' right-click menu acts as the buttons under the lines and is enabled like them:
+// its delete takes the focused line, and the receipt with its last line.
+TEST_F(PurchaseWindow, PendingLinesMenuActsAsTheButtons) {
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        scan(&d, "6900002");
+        scan(&d, "10010001");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        ASSERT_EQ(w.pendingLines().rowCount(), 2);
+        QMenu* menu = w.pendingLinesMenu();
+        ASSERT_NE(menu, nullptr);
+        for (const QString& item :
+             {QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)")})
+            EXPECT_TRUE(Drive::menuItem(menu, item)->isEnabled()) << item.toStdString();
+        for (int left = 1; left >= 0; --left) {
+            messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+            Drive::menuItem(menu, QStringLiteral("删除商品 (&Z)"))->trigger();
+            EXPECT_EQ(value("select count(*) from jxc_jhsp where j_sn='CJ26121610001'"), QString::number(left));
+        }
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        EXPECT_EQ(value("select count(*) from jxc_jhd"), "0");
+        EXPECT_FALSE(Drive::menuItem(menu, QStringLiteral("增加商品(&X)"))->isEnabled());
+        EXPECT_FALSE(Drive::menuItem(menu, QStringLiteral("删除商品 (&Z)"))->isEnabled());
     });
 }
