@@ -618,3 +618,39 @@ TEST_F(PurchaseWindow, PendingLinesMenuActsAsTheButtons) {
         EXPECT_FALSE(Drive::menuItem(menu, QStringLiteral("删除商品 (&Z)"))->isEnabled());
     });
 }
+
+// Opening the supplier panel by its button and closing it again leaves the supplier picked before:
+// the receipt saves under it.
+TEST_F(PurchaseWindow, SupplierPanelOpenedAndClosedKeepsTheSupplier) {
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        scan(&d, "6900002");
+        Drive::click(&d, "btnGhs");
+        EXPECT_TRUE(Drive::find(&d, "pnlGhs")->isVisible());
+        Drive::click(&d, "btnGhsExit");
+        EXPECT_EQ(session().CurSupplierSn, "100001");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+    });
+    EXPECT_EQ(value("select ghs_sn from jxc_jhd"), "100001");
+}
+
+// The handler picker's button is offered while the handler or the settlement has the focus, the
+// remarks picker's while the remarks have it.
+TEST_F(PurchaseWindow, PickerButtonsBesideTheFocusedField) {
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        QWidget* user = Drive::find(&d, "btnUser");
+        QWidget* remarks = Drive::find(&d, "btnDjbz");
+        EXPECT_FALSE(user->isVisible());
+        EXPECT_FALSE(remarks->isVisible());
+        for (const char* field : {"comUser", "comJsfs"}) {
+            focusIn(Drive::find(&d, field));
+            EXPECT_TRUE(user->isVisible()) << field;
+            EXPECT_FALSE(remarks->isVisible()) << field;
+        }
+        focusIn(Drive::find(&d, "tnote"));
+        EXPECT_FALSE(user->isVisible());
+        EXPECT_TRUE(remarks->isVisible());
+        focusIn(Drive::find(&d, "tghs"));
+        EXPECT_FALSE(remarks->isVisible());
+    });
+}
