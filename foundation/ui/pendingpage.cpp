@@ -143,7 +143,9 @@ void TPendingPage::buildLinesMenu() {
     QList<QPair<QAction*, QPushButton*>> items;
     for (const auto& [action, caption] : m_spec.linesMenu) {
         using Line = PendingPageSpec::LineAction;
-        QPushButton* button = action == Line::Add ? ui->btnShAdd : action == Line::Change ? ui->btnShModi : ui->btnShDele;
+        QPushButton* button = action == Line::Add      ? ui->btnShAdd
+                              : action == Line::Change ? ui->btnShModi
+                                                       : ui->btnShDele;
         void (TPendingPage::*run)() = action == Line::Add      ? &TPendingPage::addLine
                                       : action == Line::Change ? &TPendingPage::changeLine
                                                                : &TPendingPage::deleteLine;

@@ -71,49 +71,62 @@ QList<ColumnSpec> TF_Cgjh::lineColumns() {
     const QString money = QStringLiteral("￥,0.00;￥-,0.00");
     const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "cj"); };
     const auto discount = [] { return cost() && StrIsTrue(SysParam("cs_jhzk")); };
-    return {{.field = "id", .caption = "id", .width = 40, .hidden = true},
-            {.field = "g_sn",
-             .caption = QStringLiteral("商品编号"),
-             .width = 90,
-             .footer = FooterKind::Count,
-             .footerText = QStringLiteral("记录数：")},
-            {.field = "g_name", .caption = QStringLiteral("商品名称"), .width = 150},
-            {.field = "dw_name", .caption = QStringLiteral("单位"), .width = 50},
-            {.field = "gg_name", .caption = QStringLiteral("规格型号"), .width = 80},
-            {.field = "color_name", .caption = QStringLiteral("颜色"), .width = 60},
-            {.field = "jh_dj", .caption = QStringLiteral("单价"), .width = 80, .format = money, .visible = cost},
-            {.field = "jh_dzl", .caption = QStringLiteral("折扣"), .width = 60, .format = "0.0000", .visible = discount},
-            {.field = "zhj", .caption = QStringLiteral("折后价"), .width = 80, .format = money, .visible = discount},
-            {.field = "jh_sl",
-             .caption = QStringLiteral("数量"),
-             .width = 60,
-             .format = "0.##",
-             .footer = FooterKind::Sum,
-             .footerText = QStringLiteral("数量：")},
-            {.field = "jh_je",
-             .caption = QStringLiteral("金额"),
-             .width = 80,
-             .format = money,
-             .footer = FooterKind::Sum,
-             .footerText = QStringLiteral("金额："),
-             .visible = tax},
-            {.field = "jh_tax", .caption = QStringLiteral("税率"), .width = 60, .format = "0.##", .visible = tax},
-            {.field = "jh_taxdj", .caption = QStringLiteral("含税单价"), .width = 80, .format = money, .visible = tax},
-            {.field = "jh_taxje",
-             .caption = QStringLiteral("税额"),
-             .width = 80,
-             .format = money,
-             .footer = FooterKind::Sum,
-             .footerText = QStringLiteral("税额："),
-             .visible = tax},
-            {.field = "jh_zje",
-             .caption = QStringLiteral("总金额"),
-             .width = 90,
-             .format = money,
-             .footer = FooterKind::Sum,
-             .footerText = QStringLiteral("总金额："),
-             .visible = cost},
-            {.field = "g_xlh", .caption = QStringLiteral("手机串号"), .width = 160}};
+    return {
+        {.field = "id", .caption = "id", .width = 40, .hidden = true},
+        {.field = "g_sn",
+         .caption = QStringLiteral("商品编号"),
+         .width = 90,
+         .footer = FooterKind::Count,
+         .footerText = QStringLiteral("记录数：")},
+        {.field = "g_name", .caption = QStringLiteral("商品名称"), .width = 150},
+        {.field = "dw_name", .caption = QStringLiteral("单位"), .width = 50},
+        {.field = "gg_name", .caption = QStringLiteral("规格型号"), .width = 80},
+        {.field = "color_name", .caption = QStringLiteral("颜色"), .width = 60},
+        {.field = "jh_dj", .caption = QStringLiteral("单价"), .width = 80, .format = money, .visible = cost},
+        {.field = "jh_dzl",
+         .caption = QStringLiteral("折扣"),
+         .width = 60,
+         .format = "0.0000",
+         .visible = discount},
+        {.field = "zhj",
+         .caption = QStringLiteral("折后价"),
+         .width = 80,
+         .format = money,
+         .visible = discount},
+        {.field = "jh_sl",
+         .caption = QStringLiteral("数量"),
+         .width = 60,
+         .format = "0.##",
+         .footer = FooterKind::Sum,
+         .footerText = QStringLiteral("数量：")},
+        {.field = "jh_je",
+         .caption = QStringLiteral("金额"),
+         .width = 80,
+         .format = money,
+         .footer = FooterKind::Sum,
+         .footerText = QStringLiteral("金额："),
+         .visible = tax},
+        {.field = "jh_tax", .caption = QStringLiteral("税率"), .width = 60, .format = "0.##", .visible = tax},
+        {.field = "jh_taxdj",
+         .caption = QStringLiteral("含税单价"),
+         .width = 80,
+         .format = money,
+         .visible = tax},
+        {.field = "jh_taxje",
+         .caption = QStringLiteral("税额"),
+         .width = 80,
+         .format = money,
+         .footer = FooterKind::Sum,
+         .footerText = QStringLiteral("税额："),
+         .visible = tax},
+        {.field = "jh_zje",
+         .caption = QStringLiteral("总金额"),
+         .width = 90,
+         .format = money,
+         .footer = FooterKind::Sum,
+         .footerText = QStringLiteral("总金额："),
+         .visible = cost},
+        {.field = "g_xlh", .caption = QStringLiteral("手机串号"), .width = 160}};
 }
 
 void TF_Cgjh::FormActivate() {
@@ -127,7 +140,8 @@ void TF_Cgjh::FormActivate() {
     s.HandOverValue.clear();
     ui->tsfje->setText("0");
     ui->cxPage->setCurrentIndex(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->pnlGhs, ui->pnlShGhs, ui->pnlYhzh, ui->btnUser, ui->btnDjbz})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->pnlGhs, ui->pnlShGhs, ui->pnlYhzh, ui->btnUser, ui->btnDjbz})
         w->hide();
     ui->tghs->setText(GetDefaultSupplierName());
     ui->tghs->setModified(false);
@@ -157,7 +171,8 @@ void TF_Cgjh::FormActivate() {
     ui->comJsfs->clear();
     for (const auto& it : SettleComboItems("cg"))
         ui->comJsfs->addItem(it.first, it.second);
-    ui->comJsfs->setCurrentIndex(std::max(0, std::min(SysParam("cs_activatets").toInt(), ui->comJsfs->count() - 1)));
+    ui->comJsfs->setCurrentIndex(
+        std::max(0, std::min(SysParam("cs_activatets").toInt(), ui->comJsfs->count() - 1)));
     FillOperatorWarehouses(ui->comCk);
     SelectTextOrFirst(ui->comCk, GetDefaultWarehouseName());
     ComboItems accounts;
@@ -172,7 +187,7 @@ void TF_Cgjh::FormActivate() {
     newDocument(date);
     setLineColumns(lines().columns());
     m_pendingPage->activate();
-    searchPending();
+    m_pendingPage->search();
     ui->pnlBarcode->show();
     m_barcodePanel->place();
     ui->tBarcode->setFocus();
@@ -379,7 +394,7 @@ bool TF_Cgjh::functionKey(int key) {
         if (ui->cxPage->currentIndex() == 0)
             ui->btnAdd->click();
         else
-            Guard([this] { searchPending(); });
+            Guard([this] { m_pendingPage->search(); });
         return true;
     }
     if (key == Qt::Key_F9 && ui->cxPage->currentIndex() == 0) {
@@ -423,8 +438,8 @@ void TF_Cgjh::buildMenus() {
     // The barcode panel's own menu: closing it and the two options of the scan.
     m_barcodeMenu = new QMenu(this);
     m_barcodeMenu->setObjectName("popupBarcode");
-    connect(m_barcodeMenu->addAction(QStringLiteral("隐藏条码输入面板(&X)")), &QAction::triggered, ui->pnlBarcode,
-            &QWidget::hide);
+    connect(m_barcodeMenu->addAction(QStringLiteral("隐藏条码输入面板(&X)")), &QAction::triggered,
+            ui->pnlBarcode, &QWidget::hide);
     m_noRepeat = m_barcodeMenu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
     m_openEditor = m_barcodeMenu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
     for (QAction* a : {m_noRepeat, m_openEditor})
@@ -433,8 +448,10 @@ void TF_Cgjh::buildMenus() {
 
     // The import and export menu is the context menu of "添加合同".
     m_importMenu = new QMenu(this);
-    onTriggered(m_importMenu->addAction(QStringLiteral("从Excel导入采购进货单(&E)")), &TF_Cgjh::btnImportClick);
-    onTriggered(m_importMenu->addAction(QStringLiteral("导出采购进货单到Excel(&X)")), &TF_Cgjh::btnExportClick);
+    onTriggered(m_importMenu->addAction(QStringLiteral("从Excel导入采购进货单(&E)")),
+                &TF_Cgjh::btnImportClick);
+    onTriggered(m_importMenu->addAction(QStringLiteral("导出采购进货单到Excel(&X)")),
+                &TF_Cgjh::btnExportClick);
     ui->btnContract->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->btnContract, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_importMenu->popup(ui->btnContract->mapToGlobal(p)); });

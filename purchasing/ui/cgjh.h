@@ -33,10 +33,6 @@ public:
     // The number the operator's lines were moved to by a routine that wrote them.
     void takeDocNo(const QString& no) { setDocNo(no); }
     void updateBottomJe();
-    void setShspList();
-    void searchPending();
-    void updateCheckShdjYfje();
-    qint64 currentPendingId() const;
     ListModel& pendingList() { return m_pendingPage->list(); }
     ListModel& pendingLines() { return m_pendingPage->lines(); }
     QList<QPair<QString, QString>> entryPrintVariables() const;
@@ -65,6 +61,7 @@ private:
     static const QStringList kSupplierSearch;
     // The columns of both line grids.
     static QList<ColumnSpec> lineColumns();
+    static QList<ColumnSpec> supplierColumns();
     purchasing::PurchaseHeader header() const;
     void buildMenus();
     void buildPanels();

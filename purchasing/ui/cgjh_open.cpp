@@ -6,8 +6,8 @@
 #include "cgjh_import.h"
 #include "commonroutines.h"
 #include "dataaccess.h"
-#include "docentry.h"
 #include "djbz.h"
+#include "docentry.h"
 #include "floatpanel.h"
 #include "ghsgl.h"
 #include "gridkit.h"
@@ -78,14 +78,18 @@ void TF_Cgjh::toggleBarcodePanel() {
     ui->tBarcode->setFocus();
 }
 
+// The columns of both supplier panels.
+QList<ColumnSpec> TF_Cgjh::supplierColumns() {
+    return {{.field = "ghs_sn", .caption = QStringLiteral("编号"), .width = 70},
+            {.field = "ghs_name", .caption = QStringLiteral("供货商名称"), .width = 150},
+            {.field = "ghs_lxr", .caption = QStringLiteral("联系人"), .width = 70},
+            {.field = "ghs_tele", .caption = QStringLiteral("联系电话"), .width = 90},
+            {.field = "ghs_address", .caption = QStringLiteral("联系地址"), .width = 150}};
+}
+
 // The supplier panel under the supplier field: typing in the field or its button opens it.
 void TF_Cgjh::buildSupplierPanel() {
-    BindGrid(ui->gridGhs, m_suppliers,
-             {{.field = "ghs_sn", .caption = QStringLiteral("编号"), .width = 70},
-              {.field = "ghs_name", .caption = QStringLiteral("供货商名称"), .width = 150},
-              {.field = "ghs_lxr", .caption = QStringLiteral("联系人"), .width = 70},
-              {.field = "ghs_tele", .caption = QStringLiteral("联系电话"), .width = 90},
-              {.field = "ghs_address", .caption = QStringLiteral("联系地址"), .width = 150}});
+    BindGrid(ui->gridGhs, m_suppliers, supplierColumns());
     onClick(ui->btnGhsOK, &TF_Cgjh::btnGhsOKClick);
     onClick(ui->btnGhsAdd, &TF_Cgjh::btnGhsAddClick);
     onClick(ui->btnGhsModi, &TF_Cgjh::btnGhsModiClick);
@@ -122,7 +126,6 @@ void TF_Cgjh::reloadSuppliers() {
         suppliers.close();
     }
 }
-
 
 void TF_Cgjh::show_Add_Form() {
     WindowRegistry::showModal<TF_Cgjh_Add>();

@@ -45,8 +45,16 @@ PendingPageSpec TF_Cgjh::pendingSpec() const {
         sum("j_yhje", QStringLiteral("优惠金额")),
         sum("wfje", QStringLiteral("欠款金额")),
         {.field = "j_kmmc", .caption = QStringLiteral("付款方式"), .width = 80},
-        {.field = "j_yf", .caption = QStringLiteral("运费"), .width = 70, .format = "0.00", .visible = express},
-        {.field = "j_bzf", .caption = QStringLiteral("包装费"), .width = 70, .format = "0.00", .visible = express},
+        {.field = "j_yf",
+         .caption = QStringLiteral("运费"),
+         .width = 70,
+         .format = "0.00",
+         .visible = express},
+        {.field = "j_bzf",
+         .caption = QStringLiteral("包装费"),
+         .width = 70,
+         .format = "0.00",
+         .visible = express},
         {.field = "j_yffs", .caption = QStringLiteral("付费方式"), .width = 80, .visible = express},
         {.field = "ht_sn",
          .caption = QStringLiteral("合同编号"),
@@ -64,7 +72,7 @@ PendingPageSpec TF_Cgjh::pendingSpec() const {
     s.note = QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                             "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     s.listTitle = QStringLiteral("采购审核单据清单");
-    s.listColumns = {{"j_sn", QStringLiteral("单据号")},    {"j_jhrq", QStringLiteral("开单日期")},
+    s.listColumns = {{"j_sn", QStringLiteral("单据号")},     {"j_jhrq", QStringLiteral("开单日期")},
                      {"ghs_name", QStringLiteral("供货商")}, {"ck_name", QStringLiteral("仓库")},
                      {"j_yfje", QStringLiteral("应付金额")}, {"j_sfje", QStringLiteral("实付金额")},
                      {"u_name", QStringLiteral("经办人")},   {"a_name", QStringLiteral("操作员")},
@@ -115,7 +123,9 @@ PendingPageHooks TF_Cgjh::pendingHooks() {
     };
     h.deleteLine = DeletePendingLine;
     h.linesChanged = UpdatePendingAmounts;
-    h.focused = [this](int r) { ui->lblShGhs->setText(r < 0 ? QString() : pendingList().text(r, "ghs_name")); };
+    h.focused = [this](int r) {
+        ui->lblShGhs->setText(r < 0 ? QString() : pendingList().text(r, "ghs_name"));
+    };
     h.canRedate = [] { return HasRight("qtcz", 8); };
     h.canPrintList = [] { return SysParams().CanSeeCostPrice; };
     return h;
@@ -131,40 +141,21 @@ void TF_Cgjh::buildPendingPage() {
     m_pendingPage->panels()->addWidget(ui->pnlShGhs);
     m_pendingPage->linesBar()->insertWidget(0, ui->pnlShParty);
     QBoxLayout* buttons = m_pendingPage->buttonsBar();
-    buttons->insertWidget(buttons->indexOf(m_pendingPage->findChild<QWidget*>("btnShExit")), ui->btnShContract);
+    buttons->insertWidget(buttons->indexOf(m_pendingPage->findChild<QWidget*>("btnShExit")),
+                          ui->btnShContract);
     ui->pnlShGhs->hide();
     InstallSearchKeyFilter(ui->tGhsName);
-    BindGrid(ui->gridShGhs, m_pendingSuppliers,
-             {{.field = "ghs_sn", .caption = QStringLiteral("编号"), .width = 70},
-              {.field = "ghs_name", .caption = QStringLiteral("供货商名称"), .width = 150},
-              {.field = "ghs_lxr", .caption = QStringLiteral("联系人"), .width = 70},
-              {.field = "ghs_tele", .caption = QStringLiteral("联系电话"), .width = 90}});
+    BindGrid(ui->gridShGhs, m_pendingSuppliers, supplierColumns());
     onClick(ui->btnShGhs, &TF_Cgjh::pendingSupplierEdited);
     onClick(ui->btnShGhsOK, &TF_Cgjh::btnShGhsOKClick);
     onClick(ui->btnShContract, &TF_Cgjh::btnShContractClick);
     connect(ui->btnShGhsExit, &QPushButton::clicked, ui->pnlShGhs, &QWidget::hide);
-    connect(ui->tGhsName, &QLineEdit::textEdited, this, [this] { Guard([this] { pendingSupplierEdited(); }); });
-    connect(ui->chkAllGhs, &QCheckBox::toggled, this, [this](bool on) { Guard([&] { allSuppliersToggled(on); }); });
-    connect(ui->gridShGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShGhsOKClick(); }); });
-}
-
-void TF_Cgjh::searchPending() {
-    m_pendingPage->search();
-}
-
-qint64 TF_Cgjh::currentPendingId() const {
-    return m_pendingPage->currentId();
-}
-
-void TF_Cgjh::setShspList() {
-    m_pendingPage->showFocusedLines();
-}
-
-void TF_Cgjh::updateCheckShdjYfje() {
-    const qint64 id = currentPendingId();
-    if (id == 0) return;
-    UpdatePendingAmounts(id);
-    m_pendingPage->searchKeeping(id);
+    connect(ui->tGhsName, &QLineEdit::textEdited, this,
+            [this] { Guard([this] { pendingSupplierEdited(); }); });
+    connect(ui->chkAllGhs, &QCheckBox::toggled, this,
+            [this](bool on) { Guard([&] { allSuppliersToggled(on); }); });
+    connect(ui->gridShGhs, &QTableView::doubleClicked, this,
+            [this] { Guard([this] { btnShGhsOKClick(); }); });
 }
 
 // ---- the supplier filter ----
@@ -184,14 +175,14 @@ void TF_Cgjh::btnShGhsOKClick() {
     const int r = std::max(0, FocusedRow(ui->gridShGhs, *m_pendingSuppliers));
     ui->tGhsName->setText(m_pendingSuppliers->text(r, "ghs_name"));
     ui->pnlShGhs->hide();
-    searchPending();
+    m_pendingPage->search();
 }
 
 void TF_Cgjh::allSuppliersToggled(bool on) {
     if (!on) return;
     ui->tGhsName->setText(QStringLiteral("全部供货商"));
     ui->pnlShGhs->hide();
-    searchPending();
+    m_pendingPage->search();
 }
 
 // The contract viewer belongs to the contract windows; it reads the contract from the hand-over

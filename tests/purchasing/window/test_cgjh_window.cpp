@@ -10,8 +10,8 @@
 #include "settingscache.h"
 #include "textutil.h"
 #include "windowcatalog.h"
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -452,8 +452,8 @@ namespace {
 void drag(QWidget* handle, const QPoint& by) {
     const QPoint at(3, 3);
     const QPoint global = handle->mapToGlobal(at);
-    const auto send = [handle](QEvent::Type type, const QPoint& local, const QPoint& g, Qt::MouseButton button,
-                               Qt::MouseButtons held) {
+    const auto send = [handle](QEvent::Type type, const QPoint& local, const QPoint& g,
+                               Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(local), QPointF(g), button, held, Qt::NoModifier);
         QApplication::sendEvent(handle, &e);
     };
@@ -476,7 +476,8 @@ QStringList coveredBy(QWidget* panel) {
         for (QWidget* up = w->parentWidget(); up && up != page; up = up->parentWidget())
             inGrid = inGrid || qobject_cast<QAbstractScrollArea*>(up);
         if (inGrid) continue;
-        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractButton*>(w))
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+            !qobject_cast<QAbstractButton*>(w))
             continue;
         const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
         if (r.intersects(panel->geometry())) covered << w->objectName();
@@ -497,7 +498,8 @@ TEST_F(PurchaseWindow, BarcodePanelFloatsOverTheLinesAndIsDragged) {
         ASSERT_EQ(panel->parentWidget(), page);
         // Over the rows of the grid, leaving its scroll bar free.
         const auto overTheLines = [&] {
-            return panel->x() == 16 && QRect(view->mapTo(page, QPoint(0, 0)), view->size()).contains(panel->geometry());
+            return panel->x() == 16 &&
+                   QRect(view->mapTo(page, QPoint(0, 0)), view->size()).contains(panel->geometry());
         };
         EXPECT_TRUE(overTheLines());
         EXPECT_EQ(coveredBy(panel), QStringList());
@@ -604,13 +606,14 @@ TEST_F(PurchaseWindow, PendingLinesMenuActsAsTheButtons) {
         ASSERT_EQ(w.pendingLines().rowCount(), 2);
         QMenu* menu = w.pendingLinesMenu();
         ASSERT_NE(menu, nullptr);
-        for (const QString& item :
-             {QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)")})
+        for (const QString& item : {QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"),
+                                    QStringLiteral("删除商品 (&Z)")})
             EXPECT_TRUE(Drive::menuItem(menu, item)->isEnabled()) << item.toStdString();
         for (int left = 1; left >= 0; --left) {
             messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
             Drive::menuItem(menu, QStringLiteral("删除商品 (&Z)"))->trigger();
-            EXPECT_EQ(value("select count(*) from jxc_jhsp where j_sn='CJ26121610001'"), QString::number(left));
+            EXPECT_EQ(value("select count(*) from jxc_jhsp where j_sn='CJ26121610001'"),
+                      QString::number(left));
         }
         EXPECT_EQ(w.pendingList().rowCount(), 0);
         EXPECT_EQ(value("select count(*) from jxc_jhd"), "0");
