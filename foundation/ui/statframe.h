@@ -6,6 +6,11 @@
 // profit, cs_hs for tax), writes the footer under each list, and exports and prints a list through
 // the same columns, so grid, footer, export and print show the same text.
 //
+// A list over a source shows its first page at once; when the source has more rows, the rest is read
+// on a worker over a connection of its own while the window goes on painting and taking input, and
+// replaces the page when it arrives (the footer waits for the whole list). A new query drops what an
+// older one is still reading; export and print wait for the whole list.
+//
 //   class TF_Xyztj : public TStatWindow {
 //       TF_Xyztj() { ui->setupUi(this);
 //                    bindPeriod(ui->date1, ui->date2, ui->btnDate);
@@ -22,6 +27,9 @@
 #include "listmodel.h"
 #include "picklists.h"
 #include <functional>
+#include <list>
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QComboBox;
@@ -43,6 +51,8 @@ public:
     using RowsFetch = std::function<SourceRows(const SourceParams&)>;
 
     explicit TStatWindow(QWidget* parent = nullptr);
+    // Waits for the rows still being read: a worker never outlives its window.
+    ~TStatWindow() override;
 
     // What the bound controls ask now, for the logged-in operator.
     SourceParams params() const;
@@ -57,6 +67,12 @@ public:
     void queryList(int i);
     // Shows rows found elsewhere (a find dialog) in a list, with its footer.
     void showRows(int i, const SourceRows& rows);
+    // Whether a list is still reading the rows after its first page.
+    bool isLoading(int i) const;
+    // Waits until a list holds every row of its last query.
+    void waitForRows(int i);
+    // The rows a source's list shows before the rest is read on a worker; 0 reads every row at once.
+    void setFirstPageRows(int rows) { m_firstPageRows = rows; }
 
     int listCount() const { return int(m_lists.size()); }
     ListModel& list(int i) { return *m_lists[i].model; }
@@ -109,8 +125,16 @@ private:
         ListModel* model = nullptr;
         QLabel* footer = nullptr;
         RowsFetch fetch;
+        std::optional<DataSource> source; // lists over a source read page first
+        int generation = 0;               // counts the queries: a rest of an older one is dropped
     };
+    struct RestLoad;
+    void putRows(int i, const SourceRows& rows);
+    void readRest(int i, const SourceParams& p, const QStringList& fields);
+    void takeRest(RestLoad* load);
     QList<List> m_lists;
+    std::list<std::shared_ptr<RestLoad>> m_loads;
+    int m_firstPageRows = 500;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     QComboBox* m_warehouse = nullptr;
