@@ -81,7 +81,7 @@ void TStatWindow::bindParty(QLineEdit* name, QAbstractButton* button, StatParty 
     m_partyName = name;
     m_partyKind = kind;
     connect(name, &QLineEdit::textEdited, this, [this] { m_partySn.clear(); });
-    if (button) connect(button, &QAbstractButton::clicked, this, [this] { Guard([this] { pickParty(); }); });
+    if (button) onClick(button, &TStatWindow::pickParty);
 }
 
 void TStatWindow::setParty(const QString& sn, const QString& name) {
@@ -227,7 +227,7 @@ void TStatWindow::readRest(int i, const SourceParams& p, const QStringList& fiel
     });
 }
 
-void TStatWindow::takeRest(RestLoad* raw) {
+void TStatWindow::takeRest(RestLoad* raw) const {
     const auto it = std::find_if(m_loads.begin(), m_loads.end(),
                                  [raw](const std::shared_ptr<RestLoad>& l) { return l.get() == raw; });
     // Taken already by waitForRows.
@@ -261,7 +261,7 @@ bool TStatWindow::isLoading(int i) const {
     return false;
 }
 
-void TStatWindow::waitForRows(int i) {
+void TStatWindow::waitForRows(int i) const {
     std::list<std::shared_ptr<RestLoad>> mine;
     for (const std::shared_ptr<RestLoad>& load : m_loads)
         if (load->list == i) mine.push_back(load);
@@ -274,20 +274,25 @@ void TStatWindow::showRows(int i, const SourceRows& rows) {
     putRows(i, rows);
 }
 
-void TStatWindow::putRows(int i, const SourceRows& rows) {
-    List& l = m_lists[i];
+void TStatWindow::putRows(int i, const SourceRows& rows) const {
+    const List& l = m_lists[i];
     l.model->setRows(rows.fields, rows.rows);
     FocusFirstRow(l.grid, *l.model);
-    refreshFooter(i);
+    showFooter(i);
 }
 
 void TStatWindow::refreshFooter(int i) {
+    showFooter(i);
+}
+
+void TStatWindow::showFooter(int i) const {
     const List& l = m_lists[i];
     // Figures of a first page would pass for the list's: the footer waits for every row.
     if (l.footer) l.footer->setText(isLoading(i) ? QString() : GridFooterText(*l.model));
 }
 
 QString TStatWindow::footerText(int i) const {
+    waitForRows(i);
     const List& l = m_lists[i];
     return l.footer ? l.footer->text() : GridFooterText(*l.model);
 }
@@ -317,6 +322,7 @@ bool TStatWindow::exportList(int i) {
 }
 
 Report TStatWindow::listReport(int i, const QString& title, const QStringList& headerLines) const {
+    waitForRows(i);
     const List& l = m_lists[i];
     ListReportSpec spec;
     spec.title = title;

@@ -9,7 +9,9 @@
 // A list over a source shows its first page at once; when the source has more rows, the rest is read
 // on a worker over a connection of its own while the window goes on painting and taking input, and
 // replaces the page when it arrives (the footer waits for the whole list). A new query drops what an
-// older one is still reading; export and print wait for the whole list.
+// older one is still reading. Whatever reads a list through the frame (list(), footerText(), export,
+// print) waits for the whole list first, so a window's code never works on a page of it: only the
+// grid shows the page meanwhile.
 //
 //   class TF_Xyztj : public TStatWindow {
 //       TF_Xyztj() { ui->setupUi(this);
@@ -70,13 +72,20 @@ public:
     // Whether a list is still reading the rows after its first page.
     bool isLoading(int i) const;
     // Waits until a list holds every row of its last query.
-    void waitForRows(int i);
+    void waitForRows(int i) const;
     // The rows a source's list shows before the rest is read on a worker; 0 reads every row at once.
     void setFirstPageRows(int rows) { m_firstPageRows = rows; }
 
     int listCount() const { return int(m_lists.size()); }
-    ListModel& list(int i) { return *m_lists[i].model; }
-    const ListModel& list(int i) const { return *m_lists[i].model; }
+    // The list with every row of its last query (waiting for the rest when it is still being read).
+    ListModel& list(int i) {
+        waitForRows(i);
+        return *m_lists[i].model;
+    }
+    const ListModel& list(int i) const {
+        waitForRows(i);
+        return *m_lists[i].model;
+    }
     QTableView* listGrid(int i) const { return m_lists[i].grid; }
     // The footer text of a list as its label shows it.
     QString footerText(int i) const;
@@ -129,11 +138,13 @@ private:
         int generation = 0;               // counts the queries: a rest of an older one is dropped
     };
     struct RestLoad;
-    void putRows(int i, const SourceRows& rows);
+    void putRows(int i, const SourceRows& rows) const;
+    void showFooter(int i) const;
     void readRest(int i, const SourceParams& p, const QStringList& fields);
-    void takeRest(RestLoad* load);
+    void takeRest(RestLoad* load) const;
     QList<List> m_lists;
-    std::list<std::shared_ptr<RestLoad>> m_loads;
+    // Taken by whatever reads a list, const or not.
+    mutable std::list<std::shared_ptr<RestLoad>> m_loads;
     int m_firstPageRows = 500;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;

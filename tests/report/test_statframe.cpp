@@ -271,8 +271,8 @@ TEST_F(StatFrameTest, APickedPartyNarrowsTheListUntilTheNameIsTypedOver) {
 
 // A list longer than its first page: the page is there when the query returns, the window paints and
 // takes typing while the rest is read on a worker, and the whole list (with its footer) replaces the
-// page; a query started meanwhile wins over the older one, print and export wait for every row, and
-// a window closed while its rest is being read goes without harm.
+// page; a query started meanwhile wins over the older one, the window's own reads of the list, print
+// and export wait for every row, and a window closed while its rest is being read goes without harm.
 TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpTheWindow) {
     const auto settle = [](MovesWindow& w) {
         for (int i = 0; i < 500 && w.isLoading(0); ++i) {
@@ -289,7 +289,9 @@ TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpT
     w.from->setDate(QDate(2020, 1, 1));
     w.to->setDate(QDate(2026, 12, 31));
     w.query();
-    EXPECT_EQ(goods(w.list(0)), QStringList({"G1"}));
+    // The grid shows the first page; the rest is still out.
+    EXPECT_EQ(w.grid->model()->rowCount(), 1);
+    EXPECT_EQ(w.grid->model()->index(0, 0).data().toString(), "G1");
     EXPECT_TRUE(w.isLoading(0));
     // The figures of one page are not the list's.
     EXPECT_EQ(w.footer->text(), QString());
@@ -311,6 +313,13 @@ TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpT
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(goods(w.list(0)), QStringList({"G1", "G2"}));
+
+    // A window's code reading the list never works on a page of it: it waits for the rest.
+    w.query();
+    ASSERT_TRUE(w.isLoading(0));
+    EXPECT_EQ(w.list(0).rowCount(), 2);
+    EXPECT_FALSE(w.isLoading(0));
+    EXPECT_EQ(w.footerText(0), QStringLiteral("记录数：2    6.00    240.00    360.00"));
 
     // Export takes the whole list even when asked before the rest arrived.
     QTemporaryDir dir;
