@@ -324,6 +324,7 @@ void TPendingPage::approveOne() {
         const ApprovalOutcome a = approveRow(r);
         if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
     }
+    if (m_hooks.approved) m_hooks.approved();
     search();
 }
 
@@ -331,12 +332,12 @@ void TPendingPage::approveAll() {
     if (m_list->rowCount() == 0 || !canApprove()) return;
     if (m_hooks.approveAll) {
         m_hooks.approveAll();
-        search();
-        return;
+    } else {
+        // Each listed header is approved as listed; the approval runs every check of the kind itself.
+        ApproveEveryListed(
+            *m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);
     }
-    // Each listed header is approved as listed; the approval runs every check of the kind itself.
-    ApproveEveryListed(
-        *m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);
+    if (m_hooks.approved) m_hooks.approved();
     search();
 }
 

@@ -121,6 +121,9 @@ struct PendingPageHooks {
     std::function<bool()> canApprove, canRedate, canPrintList;
     // "打印" by the window's own list print; default: the list-print columns the window gives.
     std::function<void()> printList;
+    // After "审核单据" or "审核全部" ran (whatever each approval said), before the list is read again:
+    // a window whose other pages show what an approval changes reads them again.
+    std::function<void()> approved;
 };
 
 class TPendingPage : public QWidget {

@@ -6,6 +6,13 @@
 // profit, cs_hs for tax), writes the footer under each list, and exports and prints a list through
 // the same columns, so grid, footer, export and print show the same text.
 //
+// A list over a source shows its first page at once; when the source has more rows, the rest is read
+// on a worker over a connection of its own while the window goes on painting and taking input, and
+// replaces the page when it arrives (the footer waits for the whole list). A new query drops what an
+// older one is still reading. Whatever reads a list through the frame (list(), footerText(), export,
+// print) waits for the whole list first, so a window's code never works on a page of it: only the
+// grid shows the page meanwhile.
+//
 //   class TF_Xyztj : public TStatWindow {
 //       TF_Xyztj() { ui->setupUi(this);
 //                    bindPeriod(ui->date1, ui->date2, ui->btnDate);
@@ -22,6 +29,9 @@
 #include "listmodel.h"
 #include "picklists.h"
 #include <functional>
+#include <list>
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QComboBox;
@@ -43,6 +53,8 @@ public:
     using RowsFetch = std::function<SourceRows(const SourceParams&)>;
 
     explicit TStatWindow(QWidget* parent = nullptr);
+    // Waits for the rows still being read: a worker never outlives its window.
+    ~TStatWindow() override;
 
     // What the bound controls ask now, for the logged-in operator.
     SourceParams params() const;
@@ -57,10 +69,23 @@ public:
     void queryList(int i);
     // Shows rows found elsewhere (a find dialog) in a list, with its footer.
     void showRows(int i, const SourceRows& rows);
+    // Whether a list is still reading the rows after its first page.
+    bool isLoading(int i) const;
+    // Waits until a list holds every row of its last query.
+    void waitForRows(int i) const;
+    // The rows a source's list shows before the rest is read on a worker; 0 reads every row at once.
+    void setFirstPageRows(int rows) { m_firstPageRows = rows; }
 
     int listCount() const { return int(m_lists.size()); }
-    ListModel& list(int i) { return *m_lists[i].model; }
-    const ListModel& list(int i) const { return *m_lists[i].model; }
+    // The list with every row of its last query (waiting for the rest when it is still being read).
+    ListModel& list(int i) {
+        waitForRows(i);
+        return *m_lists[i].model;
+    }
+    const ListModel& list(int i) const {
+        waitForRows(i);
+        return *m_lists[i].model;
+    }
     QTableView* listGrid(int i) const { return m_lists[i].grid; }
     // The footer text of a list as its label shows it.
     QString footerText(int i) const;
@@ -109,8 +134,18 @@ private:
         ListModel* model = nullptr;
         QLabel* footer = nullptr;
         RowsFetch fetch;
+        std::optional<DataSource> source; // lists over a source read page first
+        int generation = 0;               // counts the queries: a rest of an older one is dropped
     };
+    struct RestLoad;
+    void putRows(int i, const SourceRows& rows) const;
+    void showFooter(int i) const;
+    void readRest(int i, const SourceParams& p, const QStringList& fields);
+    void takeRest(RestLoad* load) const;
     QList<List> m_lists;
+    // Taken by whatever reads a list, const or not.
+    mutable std::list<std::shared_ptr<RestLoad>> m_loads;
+    int m_firstPageRows = 500;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     QComboBox* m_warehouse = nullptr;
