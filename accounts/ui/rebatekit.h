@@ -14,6 +14,7 @@ namespace rebateui {
 
 inline const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString kQty = QStringLiteral("0.####;-0.####");
 
 inline ColumnSpec col(const QString& field, const QString& caption, const QString& format = QString(),
                       std::function<bool()> visible = nullptr) {

@@ -31,12 +31,13 @@ QList<ColumnSpec> lineColumns(RebateKind kind) {
     if (d.protection)
         cols << col("xjj", QStringLiteral("新进价"), kMoney, seesCost)
              << col("xsj", QStringLiteral("新售价"), kMoney, seesSale)
-             << col("dj", QStringLiteral("价保单价"), kMoney) << sumCol("sl", QStringLiteral("价保数量"))
+             << col("dj", QStringLiteral("价保单价"), kMoney)
+             << sumCol("sl", QStringLiteral("价保数量"), kQty)
              << sumCol("zje", QStringLiteral("总金额"), kMoney) << col("g_xlh", QStringLiteral("串号"));
     else
         cols << col("base", supplier ? QStringLiteral("采购金额") : QStringLiteral("销售金额"), kMoney,
                     sidePriceRule(d.side))
-             << col("dj", QStringLiteral("返利单价"), kMoney) << sumCol("sl", QStringLiteral("数量"))
+             << col("dj", QStringLiteral("返利单价"), kMoney) << sumCol("sl", QStringLiteral("数量"), kQty)
              << sumCol("zje", QStringLiteral("返利金额"), kMoney);
     return cols;
 }

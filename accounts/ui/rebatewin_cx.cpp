@@ -57,7 +57,7 @@ TRebateQuery::TRebateQuery(PartySide side, QWidget* parent)
              {countCol("g_sn", QStringLiteral("商品编号"), QStringLiteral("单据数：")),
               col("g_name", QStringLiteral("商品名称")), col("dw_name", QStringLiteral("单位")),
               col("gg_name", QStringLiteral("规格型号")), col("dj", QStringLiteral("单价"), kMoney),
-              sumCol("sl", QStringLiteral("数量")), sumCol("zje", QStringLiteral("总金额"), kMoney),
+              sumCol("sl", QStringLiteral("数量"), kQty), sumCol("zje", QStringLiteral("总金额"), kMoney),
               col("g_xlh", QStringLiteral("串号"))});
     BindGrid(ui->gridParty, m_parties,
              {col("sn", QStringLiteral("编号")), col("name", word + QStringLiteral("名称")),
