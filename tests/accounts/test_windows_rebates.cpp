@@ -366,3 +366,31 @@ TEST_F(RebateWindows, TheQueriesPickThePartyFromTheirList) {
     });
     form->MenuButtonClick("btn_Menu7_Btn6");
 }
+
+// The party panel of the document windows finds a party by name, short code, code, telephone or
+// address; only the customer side also searches the contact person.
+TEST_F(RebateWindows, OnlyTheCustomerPanelFindsAPartyByItsContactPerson) {
+    RunSql(
+        "insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid, ghs_lxr, ghs_tele) values ('100002', "
+        "'华强电子', 'hqdz', 0, '李四', '0755123')");
+    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn, kh_forbid, ck_sn, kh_lxr) values ('100002', "
+           "'张三', "
+           "'zs', '1000', 0, '-1', '李四')");
+    struct Case {
+        const char *button, *window, *key;
+        int found;
+    };
+    const Case cases[] = {{"btn_Menu7_Btn1", "TF_Ghsjb", "李四", 0},
+                          {"btn_Menu7_Btn1", "TF_Ghsjb", "0755", 1},
+                          {"btn_Menu7_Btn4", "TF_Khjb", "李四", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.key);
+        modal.expect(c.window, [&](QDialog& w) -> int {
+            Drive::click(&w, "btnSeleGhs");
+            Drive::get<QLineEdit>(&w, "tkey")->setText(QString::fromUtf8(c.key));
+            EXPECT_EQ(Drive::get<QTableView>(&w, "gridParty")->model()->rowCount(), c.found);
+            return int(QDialog::Rejected);
+        });
+        form->MenuButtonClick(c.button);
+    }
+}
