@@ -2,6 +2,7 @@
 #include "balances.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "docentry.h"
 #include "monthrows.h"
 #include "numbering.h"
 #include "oplog.h"
@@ -89,14 +90,16 @@ const QList<RebateKindDef>& kinds() {
     return all;
 }
 
-// Columns of a document line in the order ListRebateLines and LoadRebateLine read them.
+// Columns of a document line in the order ListRebateLines and LoadRebateLine read them, under the
+// names the windows' column specs use.
 QString lineCols(const RebateKindDef& d, const QString& alias) {
     const QString a = alias.isEmpty() ? QString() : alias + ".";
+    const QString c = a + d.col + "_";
     if (d.protection)
-        return a + "id, " + a + "g_sn, " + a + "jb_dj, " + a + "jb_sl, " + a + "jb_zje, " + a + "jb_xjj, " +
-               a + "jb_xsj, " + a + "jb_yjj, " + a + "g_xlh, null";
-    return a + "id, " + a + "g_sn, " + a + "fl_dj, " + a + "fl_sl, " + a +
-           "fl_zje, null, null, null, null, " + a + d.baseCol;
+        return a + "id, " + a + "g_sn, " + c + "dj as dj, " + c + "sl as sl, " + c + "zje as zje, " + c +
+               "xjj as xjj, " + c + "xsj as xsj, " + c + "yjj as yjj, " + a + "g_xlh as g_xlh, null as base";
+    return a + "id, " + a + "g_sn, " + c + "dj as dj, " + c + "sl as sl, " + c +
+           "zje as zje, null as xjj, null as xsj, null as yjj, null as g_xlh, " + a + d.baseCol + " as base";
 }
 
 RebateLine readLine(const QSqlQuery& q) {
@@ -134,9 +137,13 @@ const RebateKindDef* FindRebateDoc(PartySide side, const QString& number) {
     return nullptr;
 }
 
-QString NewRebateDocNo(RebateKind kind, const QString& date) {
+DocEntryTables RebateEntryTables(RebateKind kind) {
     const RebateKindDef& d = RebateKindOf(kind);
-    return GetNewDocNoByDate(d.header, "gl_djh", d.prefix, date);
+    return {d.prefix, d.header, d.lines, QStringLiteral("gl_djh")};
+}
+
+QString NewRebateDocNo(RebateKind kind, const QString& date) {
+    return DrawEntryDocNo(RebateEntryTables(kind), date);
 }
 
 void ClearRebateLines(RebateKind kind, const QString& number) {
@@ -156,9 +163,7 @@ QSqlQuery ListRebateLines(RebateKind kind, const QString& number) {
 }
 
 int RebateLineCount(RebateKind kind, const QString& number) {
-    return GetSqlValue("select count(*) from " + RebateKindOf(kind).lines + " where gl_djh=? and a_name=?",
-                       {number, session().CurOperName})
-        .toInt();
+    return CountOperatorLines(RebateEntryTables(kind), number);
 }
 
 Decimal RebateDocAmount(RebateKind kind, const QString& number) {
@@ -226,14 +231,7 @@ void DeleteRebateLine(RebateKind kind, qint64 id) {
 }
 
 QString RenumberRebateLines(RebateKind kind, const QString& number, const QString& newDate) {
-    const RebateKindDef& d = RebateKindOf(kind);
-    QString fresh = GetNewDocNoByDate(d.header, "gl_djh", d.prefix, newDate);
-    if (IsDocNoUsed(d.lines, "gl_djh", fresh))
-        fresh = GetNewDocNoByDate(d.lines, "gl_djh", d.prefix, newDate);
-    if (fresh != number)
-        RunSql("update " + d.lines + " set gl_djh=? where gl_djh=? and a_name=?",
-               {fresh, number, session().CurOperName});
-    return fresh;
+    return RedateEntryDocNo(RebateEntryTables(kind), number, newDate);
 }
 
 // ---- staging ---------------------------------------------------------------------------------------
@@ -274,8 +272,9 @@ QSqlQuery ListRebateSources(RebateKind kind, const RebateSourceFilter& f) {
 }
 
 QSqlQuery ListStagedLines() {
-    return SelectSql("select t.id, t.g_sn, g.g_name, t.ts_dj, t.ts_sl, t.ts_zje, t.ts_dzl, t.ts_d1, t.ts_d2, "
-                     "t.ts_dzl, t.g_xlh from jxc_tempspxf t left join jxc_goods g on g.g_sn=t.g_sn "
+    return SelectSql("select t.id, t.g_sn, g.g_name, t.ts_dj as dj, t.ts_sl as sl, t.ts_zje as zje, "
+                     "t.ts_dzl as xjj, t.ts_d1 as xsj, t.ts_d2 as yjj, t.ts_dzl as base, t.g_xlh "
+                     "from jxc_tempspxf t left join jxc_goods g on g.g_sn=t.g_sn "
                      "where t.a_name=? order by t.id",
                      {session().CurOperName});
 }
@@ -558,12 +557,12 @@ QSqlQuery RebatePrintLines(RebateKind kind, const QString& number) {
 RebatePartyCard RebatePartyOf(PartySide side, const QString& partySn) {
     const PartyTable& p = PartyOf(side);
     const QString pre = side == PartySide::Supplier ? QStringLiteral("ghs_") : QStringLiteral("kh_");
-    QSqlQuery q = SelectSql("select " + p.nameCol + ", " + pre + "lxr, " + pre + "tele, " + pre +
-                                "address from " + p.table + " where " + p.snCol + "=? order by id limit 1",
+    QSqlQuery q = SelectSql("select " + p.nameCol + ", " + pre + "lxr, " + pre + "tele, " + pre + "address, " +
+                                pre + "note from " + p.table + " where " + p.snCol + "=? order by id limit 1",
                             {partySn});
     RebatePartyCard c;
     if (!q.next()) return c;
-    c = {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3)};
+    c = {Txt(q, 0), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 4)};
     return c;
 }
 

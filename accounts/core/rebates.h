@@ -14,6 +14,7 @@
 // two draw their numbers from different tables, and everything here finds a document through its
 // own header table, never through the prefix alone.
 #include "decimal.h"
+#include "docentry.h"
 #include "messages.h"
 #include "yskgl.h"
 #include <QList>
@@ -62,13 +63,15 @@ struct RebateLine {
     Decimal base;
 };
 
+// The kind's tables as the document windows' numbering knows them.
+DocEntryTables RebateEntryTables(RebateKind kind);
 // The number a new document of that date gets.
 QString NewRebateDocNo(RebateKind kind, const QString& date);
 // Removes the current operator's lines of the number (an abandoned entry).
 void ClearRebateLines(RebateKind kind, const QString& number);
 // The current operator's lines of the number with the goods' name, short code, unit, model,
-// colour, maker, stock and note, in line order: id, g_sn, unit, quantity, amount, newBuy, newSell,
-// earlier, serials, base, g_name, g_jm, dw_name, gg_name, color_name, g_sccs, g_kc, g_bz.
+// colour, maker, stock and note, in line order: id, g_sn, dj (unit), sl, zje, xjj, xsj, yjj
+// (earlier), g_xlh, base, g_name, g_jm, dw_name, gg_name, color_name, g_sccs, g_kc, g_bz.
 QSqlQuery ListRebateLines(RebateKind kind, const QString& number);
 int RebateLineCount(RebateKind kind, const QString& number);
 // The amount due: the lines' amounts, leaving out the pseudo-goods "00000000".
@@ -101,8 +104,8 @@ struct RebateSourceFilter {
     QString party, from, to, text, classCode;
 };
 QSqlQuery ListRebateSources(RebateKind kind, const RebateSourceFilter& f);
-// The operator's staged lines (jxc_tempspxf) with the goods name: id, g_sn, g_name, unit, quantity,
-// amount, newBuy, newSell, earlier, base, serials.
+// The operator's staged lines (jxc_tempspxf) with the goods name: id, g_sn, g_name, dj (unit), sl,
+// zje, xjj, xsj, yjj (earlier), base, g_xlh.
 QSqlQuery ListStagedLines();
 int StagedLineCount();
 StoredRebateLine LoadStagedLine(qint64 id);
@@ -166,7 +169,7 @@ QStringList RebateGoodsData(const QString& goodsSn);
 // gg_name and color_name, in line order.
 QSqlQuery RebatePrintLines(RebateKind kind, const QString& number);
 struct RebatePartyCard {
-    QString name, contact, tele, address;
+    QString name, contact, tele, address, note;
 };
 RebatePartyCard RebatePartyOf(PartySide side, const QString& partySn);
 // A saved document's header as its print shows it.

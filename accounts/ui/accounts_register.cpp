@@ -3,6 +3,7 @@
 #include "invoicewin.h"
 #include "menuregistry.h"
 #include "rebatewin.h"
+#include "rebatewin_cx.h"
 #include "yskdj.h"
 #include "yskgl.h"
 #include "wlzwghs.h"

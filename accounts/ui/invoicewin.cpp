@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -177,6 +178,48 @@ TInvoiceRegister::TInvoiceRegister(PartySide side, QWidget* parent) : TF_Base(pa
     if (supplier)
         connect(m_tab2.detailGrid, &QTableView::doubleClicked, this,
                 [this] { Guard([this] { btn_ModiClick(); }); });
+    buildMenus();
+}
+
+void TInvoiceRegister::buildMenus() {
+    const bool supplier = m_side == PartySide::Supplier;
+    // The right-click menus of the two detail grids, in the register's words.
+    auto item = [this](QMenu* m, const QString& text, const char* name, void (TInvoiceRegister::*slot)()) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        onTriggered(a, slot);
+        return a;
+    };
+    m_pendingMenu = new QMenu(this);
+    m_pendingMenu->setObjectName("popupPending");
+    QAction* check =
+        item(m_pendingMenu, supplier ? QStringLiteral("单据审核(&W)") : QStringLiteral("审核单据(&W)"), "actCheck",
+             &TInvoiceRegister::btnRChkClick);
+    item(m_pendingMenu, QStringLiteral("增加(&X)"), "actAdd", &TInvoiceRegister::btn_AddClick);
+    QAction* modi = item(m_pendingMenu, QStringLiteral("修改(&Y)"), "actModi", &TInvoiceRegister::btn_ModiClick);
+    QAction* dele = item(m_pendingMenu, QStringLiteral("删除(&Z)"), "actDele", &TInvoiceRegister::btn_DeleClick);
+    connect(m_pendingMenu, &QMenu::aboutToShow, this, [this, check, modi, dele] {
+        check->setEnabled(m_btnCheck->isEnabled());
+        // Only invoice entries are changed or deleted here.
+        const int row = FocusedRow(m_tab2.detailGrid, *m_pending);
+        const bool entry =
+            row >= 0 && m_pending->text(row, "gl_djh").startsWith(InvoiceSideOf(m_side).prefix);
+        modi->setEnabled(entry);
+        dele->setEnabled(entry);
+    });
+    m_registerMenu = new QMenu(this);
+    m_registerMenu->setObjectName("popupRegister");
+    item(m_registerMenu, supplier ? QStringLiteral("排除单据(&Z)") : QStringLiteral("单据排除(&Z)"), "actExclude",
+         &TInvoiceRegister::btn_UnChkClick);
+    const std::pair<QTableView*, QMenu*> menus[] = {{m_tab2.detailGrid, m_pendingMenu},
+                                                    {m_tab1.detailGrid, m_registerMenu}};
+    for (const auto& [grid, menu] : menus) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        QTableView* g = grid;
+        QMenu* mn = menu;
+        connect(g, &QWidget::customContextMenuRequested, this,
+                [g, mn](const QPoint& at) { mn->popup(g->viewport()->mapToGlobal(at)); });
+    }
 }
 
 TInvoiceRegister::Tab TInvoiceRegister::makeTab(QWidget* page, const char* suffix, ListModel* detail,

@@ -11,6 +11,7 @@ class QDoubleSpinBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -26,6 +27,9 @@ public:
     ListModel& registerSummary() { return *m_registerSum; }
     QString partySn() const { return m_partySn; }
     QString statsFrom() const;
+    // The right-click menus of the pending and the statistics detail grids.
+    QMenu* pendingMenu() const { return m_pendingMenu; }
+    QMenu* registerMenu() const { return m_registerMenu; }
 
 protected:
     void FormActivate() override;
@@ -57,6 +61,7 @@ private:
     void showPartyPanel();
     void partyPicked();
     void queryActive();
+    void buildMenus();
 
     PartySide m_side;
     QString m_partySn;
@@ -66,6 +71,8 @@ private:
     QLineEdit* m_panelKey;
     QTableView* m_partyGrid;
     QPushButton* m_btnCheck;
+    QMenu* m_pendingMenu = nullptr;
+    QMenu* m_registerMenu = nullptr;
     ListModel *m_pending, *m_pendingSum, *m_register, *m_registerSum, *m_parties;
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -134,6 +135,73 @@ TEST_F(InvoiceWindows, TheSalesRegisterOpensFromItsButtonAndAsksForACustomer) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("销售发票管理"));
         messages.expectInfo(QStringLiteral("请选择客户！"));
         Drive::click(&w, "btn_Add");
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu8_Btn8");
+}
+
+// The right-click menus of the registers: on the pending detail grid approving follows the approval
+// button, and changing or deleting is offered only on invoice entries; the statistics detail grid
+// excludes a row. The sales register words them its own way.
+TEST_F(InvoiceWindows, TheDetailGridsRightClickMenusActOnTheFocusedRow) {
+    const auto pendingRow = [](const QString& number, const QString& kind, const QString& text) {
+        RunSql(
+            "insert into jxc_fpdjb (gl_djh, fp_rq, fp_yfje, fp_kpje, fp_qcje, fp_ljje, fp_flag, fp_type, "
+            "fp_djlx, fp_djtxt, fp_ghskh, fp_check, u_sn, a_name) values (?, '2026-12-02', 100, 0, 0, 0, 1, "
+            "'ghs', ?, ?, '100001', 0, '100001', 'admin')",
+            {number, kind, text});
+    };
+    pendingRow("CJ7", "CJ", QStringLiteral("采购进货单"));
+    pendingRow("CP26121610001", "CP", QStringLiteral("增加发票"));
+    modal.expect("TF_Fpcg", [&](QDialog& w) -> int {
+        auto& win = static_cast<TInvoiceRegister&>(w);
+        EXPECT_EQ(win.pending().rowCount(), 2);
+        auto* grid = Drive::get<QTableView>(&w, "gridDetail2");
+        const int posted = win.pending().find("gl_djh", "CJ7");
+        const int entry = win.pending().find("gl_djh", "CP26121610001");
+        if (posted < 0 || entry < 0) return int(QDialog::Rejected);
+        grid->setCurrentIndex(win.pending().index(posted, 1));
+        QMenu* menu = win.pendingMenu();
+        QAction* modi = Drive::menuItem(menu, QStringLiteral("修改(&Y)"));
+        QAction* dele = Drive::menuItem(menu, QStringLiteral("删除(&Z)"));
+        QAction* check = Drive::menuItem(menu, QStringLiteral("单据审核(&W)"));
+        if (!modi || !dele || !check) return int(QDialog::Rejected);
+        EXPECT_FALSE(modi->isEnabled()) << "a posted document is no invoice entry";
+        EXPECT_FALSE(dele->isEnabled());
+        EXPECT_EQ(check->isEnabled(), Drive::get<QWidget>(&w, "btnRChk")->isEnabled());
+        EXPECT_TRUE(check->isEnabled());
+
+        grid->setCurrentIndex(win.pending().index(entry, 1));
+        Drive::menuItem(menu, QStringLiteral("删除(&Z)"));
+        EXPECT_TRUE(dele->isEnabled());
+        messages.expectAsk(QStringLiteral("您确定要删除该发票信息吗！"), true);
+        dele->trigger();
+        EXPECT_EQ(value("select count(*) from jxc_fpdjb where gl_djh='CP26121610001'"), "0");
+
+        EXPECT_EQ(win.pending().rowCount(), 1);
+        grid->setCurrentIndex(win.pending().index(0, 1));
+        messages.expectAsk(QStringLiteral("您确定要审核当前选中的单据吗！"), true);
+        check->trigger();
+        EXPECT_EQ(value("select fp_check from jxc_fpdjb where gl_djh='CJ7'"), "1");
+
+        Drive::get<QTabWidget>(&w, "tabs")->setCurrentIndex(1);
+        EXPECT_EQ(win.register_().rowCount(), 1);
+        Drive::get<QTableView>(&w, "gridDetail1")->setCurrentIndex(win.register_().index(0, 1));
+        messages.expectAsk(
+            QStringLiteral(
+                "该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？"),
+            true);
+        QAction* exclude = Drive::menuItem(win.registerMenu(), QStringLiteral("排除单据(&Z)"));
+        if (exclude) exclude->trigger();
+        EXPECT_EQ(value("select fp_check from jxc_fpdjb where gl_djh='CJ7'"), "0");
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu8_Btn7");
+
+    modal.expect("TF_Fpxs", [&](QDialog& w) -> int {
+        auto& win = static_cast<TInvoiceRegister&>(w);
+        EXPECT_NE(Drive::menuItem(win.pendingMenu(), QStringLiteral("审核单据(&W)")), nullptr);
+        EXPECT_NE(Drive::menuItem(win.registerMenu(), QStringLiteral("单据排除(&Z)")), nullptr);
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu8_Btn8");

@@ -9,6 +9,8 @@
 #include "monthrows.h"
 #include "programfolder.h"
 #include "rebatewin.h"
+#include "rebatewin_add.h"
+#include "rebatewin_cx.h"
 #include "report.h"
 #include "uikit.h"
 #include <QAction>
@@ -19,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 
 namespace {
 using Rows = QList<QStringList>;
@@ -102,7 +106,7 @@ TEST_F(RebateWindows, SupplierPriceProtectionIsEnteredSavedAndDeletedThroughItsW
     QString number;
 
     modal.expect("TF_Ghsjb", [&](QDialog& w) -> int {
-        auto& win = static_cast<TRebateDocWindow&>(w);
+        auto& win = static_cast<TRebateWindow&>(w);
         number = win.number();
         EXPECT_EQ(number, "GB26121610001");
         EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtParty")->text(), QStringLiteral("普通供货商"));
@@ -173,7 +177,7 @@ TEST_F(RebateWindows, CustomerRebateIntoThePrepaymentIsSavedAndDeletedThroughIts
     const Rows before = postings();
     QString number;
     modal.expect("TF_Khfl", [&](QDialog& w) -> int {
-        auto& win = static_cast<TRebateDocWindow&>(w);
+        auto& win = static_cast<TRebateWindow&>(w);
         number = win.number();
         modal.expect("TF_Khfl_Add", [&](QDialog& c) -> int {
             modal.expect("TF_Khfl_Sele", [&](QDialog& d) -> int {
@@ -242,13 +246,13 @@ TEST_F(RebateWindows, ClosingWithUnsavedLinesAsksAndNoRemovesThem) {
 TEST_F(RebateWindows, CustomerPriceProtectionOpensFromItsButtonWithTheDefaultCustomer) {
     modal.expect("TF_Khjb", [&](QDialog& w) -> int {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("客户价保单"));
-        EXPECT_EQ(static_cast<TRebateDocWindow&>(w).number(), "KB26121610001");
+        EXPECT_EQ(static_cast<TRebateWindow&>(w).number(), "KB26121610001");
         EXPECT_EQ(Drive::get<QLineEdit>(&w, "edtParty")->text(), QStringLiteral("普通客户"));
         EXPECT_EQ(Drive::get<QComboBox>(&w, "comFkfs")->itemText(0), QStringLiteral("客户支付现款"));
         // Typing in the party box shows the panel; F5 there takes the party, it does not save.
         RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn, kh_forbid, ck_sn) values ('100002', "
                "'张三', 'zs', '1000', 0, '-1')");
-        static_cast<TRebateDocWindow&>(w).activateAgain();
+        static_cast<TRebateWindow&>(w).activateAgain();
         Drive::get<QLineEdit>(&w, "edtParty")->clear();
         Drive::type(&w, "edtParty", QStringLiteral("张"));
         EXPECT_TRUE(Drive::get<QWidget>(&w, "RzPanelKh")->isVisible());
@@ -259,4 +263,134 @@ TEST_F(RebateWindows, CustomerPriceProtectionOpensFromItsButtonWithTheDefaultCus
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu7_Btn4");
+}
+
+// The chooser's second page lists the goods of the class picked in the tree: the first class without
+// sub-classes at opening, another one when it is clicked; the first page keeps every goods item.
+TEST_F(RebateWindows, TheChoosersClassPageListsTheGoodsOfThePickedClass) {
+    RunSql(
+        "insert into jxc_goodsclass (gc_sn, gc_name, gc_jm, gc_pid, gc_cid) values ('1001', ?, 'SJ', 1, 3)",
+        {QStringLiteral("手机")});
+    RunSql(
+        "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_jj, g_sj, g_kc, g_jy, gc_sn) values "
+        "('G2', '配件二', 'pj2', '个', 'std', 10, 15, 4, 0, '1000')");
+    RunSql("insert into jxc_jhd (j_sn, ghs_sn, j_jhrq, j_status) values ('CJ1', '100001', '2026-12-02', 1)");
+    RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) values ('CJ1', 'G1', 120, 2, 240), "
+           "('CJ1', 'G2', 12, 5, 60)");
+    const auto goodsOf = [](ListModel& m) {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.text(r, "g_sn");
+        return out;
+    };
+    modal.expect("TF_Ghsjb", [&](QDialog& w) -> int {
+        modal.expect("TF_Ghsjb_Add", [&](QDialog& c) -> int {
+            auto& chooser = static_cast<TRebateChooser&>(c);
+            EXPECT_EQ(goodsOf(chooser.sources()), (QStringList{"G1", "G2"}));
+            Drive::get<QTabWidget>(&c, "cxPage")->setCurrentIndex(1);
+            EXPECT_EQ(goodsOf(chooser.classSources()), (QStringList{"G2"})) << "默认类别 is the first leaf";
+            auto* tree = Drive::get<QTreeWidget>(&c, "tvClass");
+            const QList<QTreeWidgetItem*> phones =
+                tree->findItems(QStringLiteral("手机"), Qt::MatchRecursive);
+            EXPECT_EQ(phones.size(), 1);
+            if (phones.isEmpty()) return int(QDialog::Rejected);
+            emit tree->itemClicked(phones.first(), 0);
+            EXPECT_EQ(goodsOf(chooser.classSources()), (QStringList{"G1"}));
+            // The goods focused on the class page is the one added.
+            modal.expect("TF_Ghsjb_Sele", [&](QDialog& d) -> int {
+                Drive::get<QDoubleSpinBox>(&d, "tjbdj")->setValue(5);
+                Drive::click(&d, "btnOK");
+                return d.result();
+            });
+            Drive::click(&c, "btnSele");
+            EXPECT_EQ(goodsOf(chooser.staged()), (QStringList{"G1"}));
+            Drive::click(&c, "btnOK");
+            return c.result();
+        });
+        Drive::click(&w, "btnAddOld");
+        EXPECT_EQ(rows("select g_sn, jb_dj, jb_yjj from jxc_ghsjbsp"), (Rows{{"G1", "5", "120"}}));
+        messages.expectAsk3(QStringLiteral("当前单据还未保存，是否保存？"), MessageSeam::Answer::No);
+        w.close();
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu7_Btn1");
+}
+
+// The queries' party list: on the supplier side typing in the key box shows it filtered by name or
+// short code, and the party picked becomes the key; the customer list follows the box unseen and is
+// shown by its button.
+TEST_F(RebateWindows, TheQueriesPickThePartyFromTheirList) {
+    RunSql("insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) values ('100002', '华强电子', "
+           "'hqdz', 0)");
+    RunSql("insert into jxc_ghsjbd (gl_djh, ghs_sn, jb_rq, jb_yfje, jb_sfje, u_sn, a_name, jb_fkfs) values "
+           "('GB26121010001', '100001', '2026-12-10', 5, 5, '100001', 'admin', 0), "
+           "('GB26121010002', '100002', '2026-12-10', 7, 7, '100001', 'admin', 0)");
+    modal.expect("TF_Ghsjbflcx", [&](QDialog& w) -> int {
+        auto& q = static_cast<TRebateQuery&>(w);
+        EXPECT_EQ(q.docs().rowCount(), 2);
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "pnlParty")->isVisible());
+        Drive::type(&w, "tkey", QStringLiteral("hq"));
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "pnlParty")->isVisible());
+        EXPECT_EQ(q.parties().rowCount(), 1);
+        EXPECT_EQ(q.parties().text(0, "name"), QStringLiteral("华强电子"));
+        Drive::key(&w, Qt::Key_F5);
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "pnlParty")->isVisible());
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "tkey")->text(), QStringLiteral("华强电子"));
+        EXPECT_EQ(session().CurSupplierSn, "100002");
+        EXPECT_EQ(q.docs().rowCount(), 1);
+        EXPECT_EQ(q.docs().text(0, "gl_djh"), "GB26121010002");
+        // Esc hides a shown list before it closes the window.
+        Drive::click(&w, "btnParty");
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "pnlParty")->isVisible());
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "pnlParty")->isVisible());
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu7_Btn3");
+
+    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn, kh_forbid, ck_sn, kh_tele) values ('100002', "
+           "'张三', 'zs', '1000', 0, '-1', '13900001111')");
+    modal.expect("TF_Khjbflcx", [&](QDialog& w) -> int {
+        auto& q = static_cast<TRebateQuery&>(w);
+        Drive::type(&w, "tkey", QStringLiteral("1390"));
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "pnlParty")->isVisible()) << "the customer list stays hidden";
+        EXPECT_EQ(q.parties().rowCount(), 1) << "found by the telephone";
+        Drive::click(&w, "btnParty");
+        EXPECT_TRUE(Drive::get<QWidget>(&w, "pnlParty")->isVisible());
+        Drive::click(&w, "btnPartyOK");
+        EXPECT_EQ(Drive::get<QLineEdit>(&w, "tkey")->text(), QStringLiteral("张三"));
+        EXPECT_EQ(session().CurCustomerSn, "100002");
+        EXPECT_FALSE(Drive::get<QWidget>(&w, "pnlParty")->isVisible());
+        return int(QDialog::Rejected);
+    });
+    form->MenuButtonClick("btn_Menu7_Btn6");
+}
+
+// The party panel of the document windows finds a party by name, short code, code, telephone or
+// address; only the customer side also searches the contact person.
+TEST_F(RebateWindows, OnlyTheCustomerPanelFindsAPartyByItsContactPerson) {
+    RunSql(
+        "insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid, ghs_lxr, ghs_tele) values ('100002', "
+        "'华强电子', 'hqdz', 0, '李四', '0755123')");
+    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn, kh_forbid, ck_sn, kh_lxr) values ('100002', "
+           "'张三', "
+           "'zs', '1000', 0, '-1', '李四')");
+    struct Case {
+        const char *button, *window, *key;
+        int found;
+    };
+    const Case cases[] = {{"btn_Menu7_Btn1", "TF_Ghsjb", "李四", 0},
+                          {"btn_Menu7_Btn1", "TF_Ghsjb", "0755", 1},
+                          {"btn_Menu7_Btn4", "TF_Khjb", "李四", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.key);
+        modal.expect(c.window, [&](QDialog& w) -> int {
+            Drive::click(&w, "btnSeleGhs");
+            Drive::get<QLineEdit>(&w, "tkey")->setText(QString::fromUtf8(c.key));
+            EXPECT_EQ(Drive::get<QTableView>(&w, "gridParty")->model()->rowCount(), c.found);
+            return int(QDialog::Rejected);
+        });
+        form->MenuButtonClick(c.button);
+    }
 }

@@ -29,6 +29,9 @@
 #include <functional>
 #include <memory>
 // The dialogs and the counter's windows, each made as its opener makes it.
+#include "accounts/ui/rebatewin.h"
+#include "accounts/ui/rebatewin_add.h"
+#include "accounts/ui/rebatewin_sele.h"
 #include "accounts/ui/wlzwkh.h"
 #include "accounts/ui/yskdj.h"
 #include "accounts/ui/yskgl.h"
@@ -194,6 +197,22 @@ const QList<MadeWindow>& UnregisteredWindows() {
         W(TF_Ghsgl_Type),
         W(TF_Ghslx_Add),
         W(TF_Ghslx_Modi),
+        // The price-protection and rebate dialogs: both line dialogs and the chooser of a window.
+        MadeWindow{QStringLiteral("TF_Ghsjb_Sele"),
+                   [] {
+                       return std::unique_ptr<QWidget>(new TRebateLineDialog(
+                           RebateKind::SupplierProtection, TRebateLineDialog::Mode::AddStaged, QString(), 0));
+                   }},
+        MadeWindow{QStringLiteral("TF_Ghsfl_Sele"),
+                   [] {
+                       return std::unique_ptr<QWidget>(new TRebateLineDialog(
+                           RebateKind::SupplierRebate, TRebateLineDialog::Mode::AddStaged, QString(), 0));
+                   }},
+        MadeWindow{QStringLiteral("TF_Ghsjb_Add"),
+                   [] {
+                       static TF_Ghsjb* const owner = new TF_Ghsjb;
+                       return std::unique_ptr<QWidget>(new TRebateChooser(owner));
+                   }},
         W(TF_Hyfl_Add),
         W(TF_Hyfl_Modi),
         W(TF_Hyyh_Add),
