@@ -1,5 +1,6 @@
 #include "rebatewin_sele.h"
 #include "rebatekit.h"
+#include "serialbox.h"
 #include "ui_rebatewin_sele.h"
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -21,6 +22,7 @@ TRebateLineDialog::TRebateLineDialog(RebateKind kind, Mode mode, const QString& 
         ui->gjj->setVisible(isSupplier(kind) ? seesCost() : seesSale());
         ui->ttzjj->setEnabled(seesCost());
         ui->ttzsj->setEnabled(seesSale());
+        InstallSerialBoxFilter(ui->txlh);
         connect(ui->txlh, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{ui->lblEarlier, ui->gjj, ui->lblNewBuy, ui->ttzjj,

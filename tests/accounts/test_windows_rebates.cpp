@@ -14,6 +14,7 @@
 #include "report.h"
 #include "uikit.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -120,8 +121,17 @@ TEST_F(RebateWindows, SupplierPriceProtectionIsEnteredSavedAndDeletedThroughItsW
             modal.expect("TF_Ghsjb_Sele", [&](QDialog& d) -> int {
                 EXPECT_EQ(d.windowTitle(), QStringLiteral("添加价保商品"));
                 EXPECT_EQ(Drive::get<QDoubleSpinBox>(&d, "ttzjj")->value(), 100);
+                // Typed serials: a blank line goes as the key is released.
+                auto* box = Drive::get<QPlainTextEdit>(&d, "txlh");
+                Drive::type(&d, "txlh", "S1");
+                Drive::key(box, Qt::Key_Return);
+                QApplication::processEvents();
+                Drive::key(box, Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(box->toPlainText(), "S1\n");
+                EXPECT_EQ(Drive::get<QDoubleSpinBox>(&d, "tjbsl")->value(), 1);
                 // Two serials make the quantity two.
-                Drive::get<QPlainTextEdit>(&d, "txlh")->setPlainText("S1\nS2");
+                box->setPlainText("S1\nS2");
                 EXPECT_EQ(Drive::get<QDoubleSpinBox>(&d, "tjbsl")->value(), 2);
                 Drive::get<QDoubleSpinBox>(&d, "tjbdj")->setValue(15);
                 Drive::get<QDoubleSpinBox>(&d, "ttzjj")->setValue(95);
