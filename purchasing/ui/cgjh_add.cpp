@@ -7,6 +7,7 @@
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
+#include "smalllist.h"
 #include "spxxgl_add.h"
 #include "uikit.h"
 #include <QCheckBox>
@@ -367,6 +368,13 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     in->addWidget(new QLabel(QStringLiteral("颜色："), this), 3, 2);
     m_color = NamedWidget<QComboBox>(this, "comColor");
     in->addWidget(m_color, 3, 3);
+    QPushButton* color = NamedButton(this, "btnColor", QStringLiteral("..."));
+    color->setFixedWidth(color->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    in->addWidget(color, 3, 4);
+    onClick(color, &TF_Cgjh_Sele::btnColorClick);
+    // The colour list hands the chosen colour back here.
+    SetSmallListHandBack(SmallListKind::Colours, QStringLiteral("cgjh_add"),
+                         [this](const QString& name) { refillColours(name); });
 
     m_tabs = NamedWidget<QTabWidget>(this, "cxPage");
     v->addWidget(m_tabs);
@@ -414,6 +422,26 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     m_qty->setValidator(nullptr);
 }
 
+TF_Cgjh_Sele::~TF_Cgjh_Sele() {
+    SetSmallListHandBack(SmallListKind::Colours, QStringLiteral("cgjh_add"), nullptr);
+}
+
+void TF_Cgjh_Sele::btnColorClick() {
+    session().OpenerCode = QStringLiteral("cgjh_add");
+    OpenSmallListWindow(SmallListKind::Colours);
+    session().OpenerCode.clear();
+}
+
+// Every colour in the order they were entered, a blank entry last; the chosen one selected.
+void TF_Cgjh_Sele::refillColours(const QString& select) {
+    ComboItems colors;
+    FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
+    m_color->clear();
+    m_color->addItems(colors.texts());
+    const int c = m_color->findText(select);
+    m_color->setCurrentIndex(c >= 0 ? c : m_color->count() - 1);
+}
+
 void TF_Cgjh_Sele::FormActivate() {
     m_opening = true;
     m_skipPriceOnce = false;
@@ -421,10 +449,7 @@ void TF_Cgjh_Sele::FormActivate() {
     const GoodsFacts g = ReadGoodsFacts(m_target.goodsSn, m_target.warehouseSn);
     ShowGoodsFacts(g, {m_sn, m_name, m_model, m_unit, m_maker, m_colorLabel, m_note, m_stock});
     m_last->setText(QStringLiteral("￥") + g.lastPurchase.toString(2) + QStringLiteral("元"));
-    ComboItems colors;
-    FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
-    m_color->clear();
-    m_color->addItems(colors.texts());
+    refillColours(QString());
     show(OpenLine(m_target, m_last_values));
     m_tabs->setCurrentIndex(0);
     QSqlQuery h = PurchaseHistory(m_target.goodsSn, m_target.supplierSn);

@@ -111,6 +111,7 @@ class TF_Cgjh_Sele : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele(QWidget* parent = nullptr);
+    ~TF_Cgjh_Sele() override;
     // What the next opening edits (set by the opener with ModuleCode and PickedKey).
     void setTarget(const purchasing::LineTarget& t) { m_target = t; }
     // The row a new line or staged row went into; 0 when nothing was written.
@@ -130,6 +131,8 @@ private:
     void historyChosen();
     void quoteChosen();
     void btnOKClick();
+    void btnColorClick();
+    void refillColours(const QString& select);
     QLabel *m_sn, *m_name, *m_model, *m_unit, *m_maker, *m_colorLabel, *m_note, *m_stock, *m_last;
     QLineEdit *m_price, *m_qty, *m_tax, *m_taxPrice, *m_discount, *m_total;
     QComboBox* m_color;

@@ -2,6 +2,7 @@
 #include "dataaccess.h"
 #include "docreport.h"
 #include "ledger.h"
+#include "listwindow.h"
 #include "mainform.h"
 #include "menuregistry.h"
 #include "purchasefixture.h"
@@ -160,6 +161,33 @@ TEST_F(PurchaseWindow, ContractCommandsOpenTheContractWindows) {
     modal.verify();
     EXPECT_EQ(value("select ht_sn from jxc_jhd"), "100001");
     EXPECT_EQ(value("select gl_djh from jxc_htgl"), value("select j_sn from jxc_jhd"));
+}
+
+// The button beside the line editor's colour list opens the colour list; the colour chosen there
+// comes back selected in a refilled list (entry order, blank last), and the opener code is cleared.
+TEST_F(PurchaseWindow, LineEditorColourButtonOpensTheColourList) {
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        scan(&d, "10010001");
+        modal.expect("TF_Cgjh_Sele", [&](QDialog& e) {
+            auto* colours = Drive::get<QComboBox>(&e, "comColor");
+            modal.expect("TF_Color", [&](QDialog& list) {
+                EXPECT_EQ(session().OpenerCode, "cgjh_add");
+                RunSql("insert into jxc_color (color_sn, color_name) values ('100009', ?)",
+                       {QStringLiteral("金色")});
+                EXPECT_TRUE(static_cast<TListWindow&>(list).selectWhere("color_name", QStringLiteral("蓝色")));
+                Drive::click(&list, "btnOK");
+                return list.result();
+            });
+            Drive::click(&e, "btnColor");
+            EXPECT_TRUE(session().OpenerCode.isEmpty());
+            EXPECT_EQ(colours->currentText(), QStringLiteral("蓝色"));
+            ASSERT_GE(colours->count(), 4);
+            EXPECT_EQ(colours->itemText(colours->count() - 2), QStringLiteral("金色")) << "refilled in entry order";
+            EXPECT_EQ(colours->itemText(colours->count() - 1), "");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnModi");
+    });
 }
 
 TEST_F(PurchaseWindow, TypedSupplierIsNotAPickedOne) {
