@@ -5,6 +5,7 @@
 #include "datamodule.h"
 #include "docdate.h"
 #include "docregistry.h"
+#include "inventorykinds.h"
 #include "recalcset.h"
 #include "session.h"
 #include "settingscache.h"
@@ -560,6 +561,26 @@ TEST_F(ToyKind, APendingDocumentIsDeletedHeaderAndLinesByTheKind) {
     EXPECT_EQ(DeletePendingNoOfKind("ZZ", "ZZ2612100003").text, kDocumentGoneText);
     EXPECT_EQ(rows("select gl_djh, zz_status from toy_doc"), (QList<QStringList>{{"ZZ2612100002", "1"}}));
     EXPECT_EQ(rows("select gl_djh from toy_line"), QList<QStringList>{{"ZZ2612100002"}});
+}
+
+// A kind its subsystem installed stays as a test (or a later install call) left it; once the
+// replacement goes, the installed description comes back, and the posting engine gives it its steps
+// again.
+TEST_F(DocRegistry, AnInstalledKindComesBackAsInstalledOnceItsReplacementGoes) {
+    InstallDocSteps();
+    DocKindDef by = *FindKind("BY");
+    by.title = "replaced";
+    by.reverse = nullptr;
+    RegisterDocKind(by);
+    InstallInventoryKinds();
+    EXPECT_EQ(FindKind("BY")->title, "replaced");
+    UnregisterDocKind("BY");
+    ASSERT_TRUE(FindKind("BY"));
+    EXPECT_EQ(FindKind("BY")->title, QStringLiteral("商品报溢单"));
+    EXPECT_FALSE(FindKind("BY")->cancellable());
+    InstallDocSteps();
+    EXPECT_TRUE(FindKind("BY")->cancellable());
+    EXPECT_EQ(MissingKindHooks(*FindKind("BY")), QStringList());
 }
 
 TEST_F(DocRegistry, KindsThatShareAPrefixAreToldApartByTheirTables) {
