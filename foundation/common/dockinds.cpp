@@ -186,6 +186,10 @@ QStringList MissingKindHooks(const DocKindDef& k) {
     if (!k.movementNote.isEmpty())
         need(k.movementOrder > 0 && k.hasLines() && !k.qtyCol.isEmpty() && !k.stateCol.isEmpty(),
              "movement note without its place, lines, quantity or state");
+    for (const DocKindDef::MovementShape& m : k.movementShapes)
+        need(m.order > 0 && !m.noteSql.isEmpty() && !k.qtyCol.isEmpty() && !k.stateCol.isEmpty() &&
+                 (m.fromHeader ? k.headerNamesGoods : k.hasLines()),
+             "movement shape without its place, note, quantity, state or goods");
     if (!k.yearEndCounts.isEmpty()) {
         need(k.yearEndOrder > 0, "year-end counts without their place");
         need(!k.stateCol.isEmpty() && !k.dateCol.isEmpty(), "year-end counts without state or date column");

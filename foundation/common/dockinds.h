@@ -178,6 +178,19 @@ struct DocKindDef {
     QString movementNote;
     int movementOrder = 0;
     bool movementIn = false;
+    // Rows of that report in another shape: each line (or the header's own goods) as a movement with a
+    // note that is an SQL expression over the header h and the joins noteJoins adds, in a warehouse
+    // column of its own (the code the report filters on, and where the warehouse's name is read).
+    struct MovementShape {
+        int order = 0;
+        QString noteSql;
+        bool in = false;
+        bool fromHeader = false; // the header's goods, quantity and cost (a split's goods, a bundle made)
+        QString warehouse = QStringLiteral("h.ck_sn");
+        QString warehouseNameOf; // empty: the warehouse column
+        QString noteJoins;
+    };
+    QList<MovementShape> movementShapes;
 
     // The stock detail report's document filter: its caption (with accelerator) and place; empty:
     // not offered there.

@@ -6,6 +6,22 @@
 #include <deque>
 
 namespace {
+// A row shape of the goods movement report.
+DocKindDef::MovementShape shape(int order, const QString& note, bool in, bool fromHeader = false,
+                                const QString& warehouse = QStringLiteral("h.ck_sn"),
+                                const QString& warehouseNameOf = QString(),
+                                const QString& joins = QString()) {
+    DocKindDef::MovementShape m;
+    m.order = order;
+    m.noteSql = note;
+    m.in = in;
+    m.fromHeader = fromHeader;
+    m.warehouse = warehouse;
+    m.warehouseNameOf = warehouseNameOf;
+    m.noteJoins = joins;
+    return m;
+}
+
 std::deque<DocKindDef> builtIn() {
     std::deque<DocKindDef> all;
     DocKindDef db =
@@ -25,6 +41,16 @@ std::deque<DocKindDef> builtIn() {
     db.yearEndCounts.append(
         {QStringLiteral("库存调拨单"), YearEndFrom::Lines, "db_sl", YearEndFrom::Zero, QString()});
     db.yearEndOrder = 7;
+    {
+        // In the goods movement report a transfer's line leaves the source warehouse and enters the
+        // target one.
+        const QString note = QStringLiteral(
+            "'从(' || coalesce(co.ck_name,'') || ')调拨到(' || coalesce(ci.ck_name,'') || ')'");
+        const QString joins = QStringLiteral(
+            " left join jxc_ckxx co on co.ck_sn=h.ck_out left join jxc_ckxx ci on ci.ck_sn=h.ck_in");
+        db.movementShapes = {shape(5, note, false, false, "h.ck_out", QString(), joins),
+                             shape(6, note, true, false, "h.ck_in", QString(), joins)};
+    }
     all.push_back(db);
 
     DocKindDef pd = StockDocKind("PD", QStringLiteral("库存盘点单"), "jxc_kcpd", "jxc_kcpdsp", "pd", "pd_rq");
@@ -99,6 +125,15 @@ std::deque<DocKindDef> builtIn() {
         by.yearEndCounts = {
             {QStringLiteral("商品报溢单"), YearEndFrom::Lines, "by_sl", YearEndFrom::Lines, "by_zje"}};
         by.yearEndOrder = 9;
+        // The goods movement report: a loss or an overflow with its note, a split's goods leaving
+        // and its parts entering (each part in the warehouse its line names), a bundle the other way
+        // round.
+        bs.movementShapes = {shape(7, QStringLiteral("'报损:' || coalesce(h.bs_note,'')"), false)};
+        by.movementShapes = {shape(8, QStringLiteral("'报溢:' || coalesce(h.by_note,'')"), true)};
+        cf.movementShapes = {shape(9, QStringLiteral("'拆分减少'"), false, true),
+                             shape(10, QStringLiteral("'拆分增加'"), true, false, "h.ck_sn", "l.ck_sn")};
+        kb.movementShapes = {shape(11, QStringLiteral("'捆绑增加'"), true, true),
+                             shape(12, QStringLiteral("'捆绑减少'"), false, false, "h.ck_sn", "l.ck_sn")};
     }
 
     // The lines of the printed documents. A transfer's lines are valued at selling prices.
