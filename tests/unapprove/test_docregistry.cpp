@@ -581,6 +581,11 @@ TEST_F(DocRegistry, AnInstalledKindComesBackAsInstalledOnceItsReplacementGoes) {
     InstallDocSteps();
     EXPECT_TRUE(FindKind("BY")->cancellable());
     EXPECT_EQ(MissingKindHooks(*FindKind("BY")), QStringList());
+    // A shape of the goods movement report reading header goods the kind's header does not carry.
+    DocKindDef loss = *FindKind("BS");
+    loss.movementShapes = {FindKind("CF")->movementShapes.first()};
+    EXPECT_EQ(MissingKindHooks(loss),
+              QStringList{"movement shape without its place, note, quantity, state or goods"});
 }
 
 TEST_F(DocRegistry, KindsThatShareAPrefixAreToldApartByTheirTables) {
