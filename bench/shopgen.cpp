@@ -1,11 +1,15 @@
 #include "shopgen.h"
+#include "accountkinds.h"
 #include "createtable.h"
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "decimal.h"
 #include "dialect.h"
+#include "inventorykinds.h"
 #include "ledger.h"
+#include "purchasingkinds.h"
+#include "saleskinds.h"
 #include "tabledef.h"
 #include "transaction.h"
 #include <QDate>
@@ -623,7 +627,18 @@ QStringList SaleGoods() {
     return g;
 }
 
+namespace {
+// The document kinds, as the programs install them at start.
+void installKinds() {
+    InstallPurchasingKinds();
+    InstallSalesKinds();
+    InstallInventoryKinds();
+    InstallAccountKinds();
+}
+} // namespace
+
 void Generate(const QString& path, bool history, const Sizes& sizes) {
+    installKinds();
     QFile::remove(path);
     if (!CreateEmptyDatabaseFile(path)) throw DbError("cannot create " + path);
     ConnectAccountDb("jxc.mdb");
@@ -682,6 +697,7 @@ bool ParseBenchArgs(int argc, char** argv, BenchArgs& args) {
 }
 
 void PrepareShopFolder(const QString& dataDir, const QString& name) {
+    installKinds();
     const QString folder = dataDir + "/" + name;
     QDir().mkpath(folder + "/data");
     for (const char* suffix : {"", "-wal", "-shm"})
@@ -690,6 +706,7 @@ void PrepareShopFolder(const QString& dataDir, const QString& name) {
 }
 
 void OpenShopCopy(const QString& dataDir, const QString& name) {
+    installKinds();
     const QString pristine = dataDir + "/big.pristine.mdb";
     const QString db = dataDir + "/" + name + "/data/jxc.mdb";
     if (!QFile::exists(pristine)) {
@@ -711,6 +728,7 @@ namespace shopgen {
 
 void OpenShopCopy(const QString& folder, const QString& pristine, const QString& fromShop,
                   const std::function<void()>& fill) {
+    installKinds();
     const QString file = folder + "/data/jxc.mdb";
     QFile::remove(file);
     QFile::remove(file + "-wal");

@@ -103,6 +103,8 @@ DocKindDef entryKind(EntryKind kind) {
     k.headerTable = kTable;
     k.numberCol = kNumberCol;
     k.stateCol = QStringLiteral("fy_chk");
+    // The table has no kind column, and trade documents write their freight and packing rows there.
+    k.rowsByPrefix = true;
     k.textState = true;
     k.dateCol = QStringLiteral("fy_rq");
     k.warehouseCol.clear();
@@ -154,8 +156,9 @@ QString EntryPrefix(EntryKind kind) {
 }
 
 bool IsOwnEntryNo(const QString& docNo) {
-    const QString p = docNo.left(2);
-    return p == QLatin1String("FY") || p == QLatin1String("SR");
+    InstallEntryKinds();
+    const DocKindDef* k = KindOfDocNo(docNo);
+    return k && k->headerTable == kTable;
 }
 
 void InstallEntryKinds() {
@@ -269,15 +272,14 @@ StoredEntry ReadEntry(qint64 id) {
 }
 
 QSqlQuery PendingEntries(const EntryFilter& f) {
+    InstallEntryKinds();
     QVariantList p{f.from, f.to + QStringLiteral(" 23:59:59")};
     QString sql =
         QStringLiteral("select y.id, y.gl_djh, y.fy_rq, y.fy_je, coalesce(d.de_name,'') as de_name, "
                        "y.fy_kmmc, y.fy_lx, coalesce(u.u_name,'') as u_name, y.a_name, y.fy_note, "
                        "y.fy_flag, y.fy_sc") +
-        kListFrom +
-        "where y.fy_chk='0' and (y.gl_djh like 'FY%' or y.gl_djh like 'SR%') and y.fy_rq>=? and "
-        "y.fy_rq<=?" +
-        filterSql(f, p);
+        kListFrom + "where y.fy_chk='0' and " + RowsOfTableKinds(kTable, QStringLiteral("y")) +
+        " and y.fy_rq>=? and y.fy_rq<=?" + filterSql(f, p);
     if (!f.key.isEmpty())
         sql += " and " +
                ContainsAnyOf({"y.gl_djh", "y.fy_lx", "y.fy_note", "u.u_name"}, ReplaceSpecialChars(f.key), p);

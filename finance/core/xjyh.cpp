@@ -24,9 +24,10 @@ const QString kUnapproveOnly = QStringLiteral("只能取消审核出款、入款
 const QString kModifyApproved = QStringLiteral("该单据已经审核，不能修改！");
 const QString kDeleteOnly = QStringLiteral("只能删除未审核的出款、入款和转账信息！");
 
+// The numbers of the manual documents, as opposed to rows other documents wrote into the journal.
 bool isManualPrefix(const QString& docNo) {
-    const QString p = docNo.left(2);
-    return p == QLatin1String("XC") || p == QLatin1String("XJ") || p == QLatin1String("XZ");
+    const DocKindDef* k = KindOfDocNo(docNo);
+    return k && k->headerTable == kTable;
 }
 
 // Rebuilds the running balance of every account the number's rows name, from the earliest date each
@@ -51,6 +52,7 @@ DocKindDef cashKind(CashDocKind kind, const QString& title) {
     k.headerTable = kTable;
     k.numberCol = kNumberCol;
     k.stateCol = QStringLiteral("xj_chk");
+    k.rowsByPrefix = true; // the journal has no kind column, and other documents write rows there
     k.textState = true;
     k.dateCol = QStringLiteral("xj_rq");
     k.warehouseCol.clear();
@@ -119,6 +121,13 @@ QString CashDocKindText(CashDocKind kind) {
     return QStringLiteral("现金银行转账");
 }
 
+bool IsModifiableCashNo(const QString& docNo) {
+    InstallCashDocKinds();
+    const DocKindDef* k = KindOfDocNo(docNo);
+    return k &&
+           (k->code == CashDocPrefix(CashDocKind::Payment) || k->code == CashDocPrefix(CashDocKind::Receipt));
+}
+
 void InstallCashDocKinds() {
     if (FindKind(QStringLiteral("XC"))) return;
     RegisterDocKind(cashKind(CashDocKind::Payment, QStringLiteral("出款单")));
@@ -178,10 +187,10 @@ Outcome ModifyCashDoc(qint64 rowId, const CashDocInput& in) {
     if (!q.next()) return Outcome::refuse(kDocumentGoneText);
     const QString docNo = Txt(q, 0), state = Txt(q, 1);
     q.finish();
-    const QString prefix = docNo.left(2);
-    if (prefix != QLatin1String("XC") && prefix != QLatin1String("XJ")) return Outcome::refuse(kModifyOnly);
+    if (!IsModifiableCashNo(docNo)) return Outcome::refuse(kModifyOnly);
     if (state != QLatin1String("0")) return Outcome::refuse(kModifyApproved);
-    const CashDocKind kind = prefix == QLatin1String("XC") ? CashDocKind::Payment : CashDocKind::Receipt;
+    const CashDocKind kind =
+        docNo.startsWith(CashDocPrefix(CashDocKind::Payment)) ? CashDocKind::Payment : CashDocKind::Receipt;
     const Outcome check = checkEntry(kind, in);
     if (!check) return check;
     const Decimal amount = kind == CashDocKind::Receipt ? in.amount : -in.amount;
@@ -262,8 +271,9 @@ QString journalSql(const QString& state, const QString& toBound, const CashJourn
 
 QString PendingCashRowsSql(const CashJournalFilter& f, QVariantList& params) {
     // Only the manual documents wait for approval here, whatever else a journal row may carry.
+    InstallCashDocKinds();
     return journalSql(QStringLiteral("0"), f.to, f, params, QStringLiteral("id desc"),
-                      QStringLiteral(" and substr(gl_djh,1,2) in ('XC','XJ','XZ')"));
+                      " and " + RowsOfTableKinds(kTable));
 }
 
 QString ApprovedCashRowsSql(const CashJournalFilter& f, QVariantList& params) {

@@ -49,6 +49,8 @@ void FillHandlerItems(ComboItems& items);
 
 // Registers XC, XJ and XZ with the document registry (idempotent); every routine here calls it.
 void InstallCashDocKinds();
+// True for the numbers of payments out and receipts in: the only documents that can be rewritten.
+bool IsModifiableCashNo(const QString& docNo);
 // "XC", "XJ", "XZ" and the kind texts of their rows.
 QString CashDocPrefix(CashDocKind kind);
 QString CashDocKindText(CashDocKind kind);

@@ -390,11 +390,8 @@ void TF_Fyjsr::btnUnCheckClick() {
     if (summaryShown() || !HasRight(kEntryRightColumn, kEntryApprovePosition)) return;
     const int r = FocusedRow(ui->gridDetail, detailList());
     if (r < 0) return;
-    const QString no = detailList().text(r, "gl_djh");
-    const QString flag = detailList().text(r, "fy_flag");
-    // Rows other documents wrote stay under their documents: the button does nothing for them.
-    if (!IsOwnEntryNo(no) || (flag != QLatin1String("1") && flag != QLatin1String("2"))) return;
-    refuse(UnapproveEntry(no));
+    // Rows other documents wrote stay under their documents: the core refuses them without a word.
+    refuse(UnapproveEntry(detailList().text(r, "gl_djh")));
     statSearch();
 }
 

@@ -79,11 +79,6 @@ QList<ColumnSpec> journalColumns(bool balance) {
     return cols;
 }
 
-bool isPrefix(const QString& docNo, std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-        if (docNo.startsWith(QLatin1String(p))) return true;
-    return false;
-}
 } // namespace
 
 // ---- receipt in and payment out ----
@@ -438,7 +433,7 @@ void TF_Xjyh::btnModiClick() {
     TPendingPage& p = *m_pendingPage;
     if (p.currentRow() < 0) return;
     const QString no = p.currentNo();
-    if (!isPrefix(no, {"XC", "XJ"})) return ShowInfo(QStringLiteral("只能修改出款和入款信息！"));
+    if (!IsModifiableCashNo(no)) return ShowInfo(QStringLiteral("只能修改出款和入款信息！"));
     CashPendingRow row;
     row.id = p.currentId();
     row.date = p.currentText(QStringLiteral("xj_rq"));
@@ -447,7 +442,7 @@ void TF_Xjyh::btnModiClick() {
     row.note = p.currentText(QStringLiteral("xj_note"));
     row.amount = Decimal::fromString(p.currentText(QStringLiteral("xj_je")));
     session().ModuleCode = kModi;
-    if (no.startsWith(QLatin1String("XC"))) {
+    if (no.startsWith(CashDocPrefix(CashDocKind::Payment))) {
         WindowRegistry::get<TF_Xjyh_Ck>().setPendingRow(row);
         WindowRegistry::showModal<TF_Xjyh_Ck>();
     } else {
@@ -471,8 +466,7 @@ void TF_Xjyh::btnQcjzClick() {
 void TF_Xjyh::btnUnCheckClick() {
     if (!detailMode() || m_details->rowCount() == 0 || !ui->btnUnCheck->isEnabled()) return;
     const QString no = FocusedText(ui->gridDetail, *m_details, QStringLiteral("gl_djh"));
-    if (!isPrefix(no, {"XC", "XJ", "XZ"}))
-        return ShowInfo(QStringLiteral("只能取消审核出款、入款和转账信息！"));
+    // Rows other documents wrote are refused by the core ("只能取消审核出款、入款和转账信息！").
     refuse(UnapproveCashDoc(
         no, [](const QString& text, const QString& caption) { return AskYesNo(text, caption); }));
     searchStat();

@@ -3,7 +3,8 @@
 // hold its state, approver, date, party and warehouse, the rights that guard it, how it prints, and
 // the steps the posting engine runs to approve it and to cancel its approval. Numbering, the
 // stocktake guard, the batch cancellation after a stocktake, the print variables and the test for
-// goods in use all read this registry; nothing else keeps a table of kinds.
+// goods in use all read this registry; nothing else keeps a table of kinds. Each subsystem's core
+// registers its own kinds (e.g. sales/core/kinds.cpp) through an install call made at start.
 //
 // How a new kind joins:
 //   DocKindDef k;
@@ -91,12 +92,17 @@ struct DocKindDef {
     // A header table several kinds share (the current-account entries): the column that holds the
     // kind's code on each of its rows. Empty: every row of the header table is the kind's.
     QString kindCol;
+    // A header table several kinds share with no kind column (the cash documents, the expense and
+    // income entries): the kind's rows are those whose number starts with its prefix.
+    bool rowsByPrefix = false;
     QString stateCol;       // 0 pending, 1 approved
     bool textState = false; // stateCol is a varchar(1) holding '0' / '1'
     QString dateCol;
     QString checkerCol, checkDateCol; // empty: the kind records no approver
     // The date can be changed while pending (the number follows the date, drawn from dateCol's kind).
     bool movable = false;
+    // A pending document can be deleted from its pending page, header and lines (DeletePendingOfKind).
+    bool deletable = false;
     QString warehouseCol = QStringLiteral("ck_sn"); // the warehouse goods leave or enter
     QString userCol = QStringLiteral("u_sn");       // salesman; empty when the kind has none
     QString partyCol, partyTable, partyKind;        // "ghs_sn", "jxc_ghsxx", "ghs"; empty: no party
@@ -105,6 +111,7 @@ struct DocKindDef {
     // documents settled by the amount paid.
     QString settleCol, dueCol, paidCol, discountCol;
     QString paidBackCol;           // the amount collected or paid back on it later by current-account entries
+    QString paidBackKind;          // the current-account entry kind that collects or pays it back
     bool headerNamesGoods = false; // the header carries a goods code too (the goods split or made)
     QString qtyCol;                // line quantity
     QString movedQtyCol;           // quantity put in or issued with the approval; empty: all of it
@@ -171,6 +178,19 @@ struct DocKindDef {
     QString movementNote;
     int movementOrder = 0;
     bool movementIn = false;
+    // Rows of that report in another shape: each line (or the header's own goods) as a movement with a
+    // note that is an SQL expression over the header h and the joins noteJoins adds, in a warehouse
+    // column of its own (the code the report filters on, and where the warehouse's name is read).
+    struct MovementShape {
+        int order = 0;
+        QString noteSql;
+        bool in = false;
+        bool fromHeader = false; // the header's goods, quantity and cost (a split's goods, a bundle made)
+        QString warehouse = QStringLiteral("h.ck_sn");
+        QString warehouseNameOf; // empty: the warehouse column
+        QString noteJoins;
+    };
+    QList<MovementShape> movementShapes;
 
     // The stock detail report's document filter: its caption (with accelerator) and place; empty:
     // not offered there.
@@ -192,8 +212,9 @@ struct DocKindDef {
     bool hasLines() const { return !lineTable.isEmpty(); }
     bool recordsApprover() const { return !checkerCol.isEmpty(); }
 
-    // "<kindCol>='<code>'": the kind's rows of its header table; empty without kindCol. kindIs() is
-    // the same as " and ..." to append to a where clause.
+    // "<kindCol>='<code>'" (or the number's prefix with rowsByPrefix): the kind's rows of its header
+    // table; empty when every row is the kind's. kindIs() is the same as " and ..." to append to a
+    // where clause.
     QString ownRows(const QString& alias = QString()) const;
     QString kindIs(const QString& alias = QString()) const;
     // "<stateCol>=0" with the literal the column's type takes (for SQL; state is 0 or 1).
@@ -202,8 +223,11 @@ struct DocKindDef {
     QString numberTable() const { return hasLines() ? lineTable : headerTable; }
 };
 
-// Adds a kind, or replaces the kind of that code. The built-in kinds are there from the first call.
+// Adds a kind, or replaces the kind of that code.
 void RegisterDocKind(const DocKindDef& kind);
+// A kind a subsystem installs (its Install...Kinds call): registered unless a kind of that code is,
+// and remembered as built in.
+void RegisterBuiltInKind(const DocKindDef& kind);
 // Removes a kind registered by RegisterDocKind (tests); a built-in kind comes back as built in.
 void UnregisterDocKind(const QString& code);
 
@@ -217,6 +241,10 @@ QList<const DocKindDef*> KindsWithPrefix(const QString& prefix);
 // the registry do, as the till's RK/CK cash movements), the kind whose header table holds the number.
 // Null when none does.
 const DocKindDef* KindOfDocNo(const QString& docNo);
+// The rows of a header table that belong to its registered kinds, for tables several kinds share:
+// "(<own rows of one> or <own rows of another> ...)"; empty when no kind of the table tells its rows
+// apart.
+QString RowsOfTableKinds(const QString& table, const QString& alias = QString());
 // What a kind lacks that its flags require (post without reverse, printable without templates,
 // movable without a date column, ...): one line each; empty when it is complete.
 QStringList MissingKindHooks(const DocKindDef& kind);
@@ -224,5 +252,21 @@ QStringList MissingKindHooks(const DocKindDef& kind);
 // no kind column to tell their rows apart; empty when there are none.
 QStringList SharedHeaderClashes();
 
-// The built-in kinds carry their descriptions from the start; their steps are filled in by the
-// posting engine (InstallDocSteps) the first time it approves or cancels.
+// The starting points of the built-in kinds. A trade document (purchase, sale and their returns):
+// columns <p>_status, _checker, _chkrq, _jsfs, _yfje, _sfje, _hkje; records checked, clashes resolved,
+// movable, deletable, deleted at year end, printed from an empty variable list. A stock document:
+// numbered in gl_djh, ledger flag p, columns <p>_status, _checker, _chkrq; movable, deletable, deleted at
+// year end.
+DocKindDef TradeDocKind(const QString& code, const QString& title, const QString& header,
+                        const QString& lines, const QString& number, const QString& p,
+                        const QString& dateCol);
+DocKindDef StockDocKind(const QString& code, const QString& title, const QString& header,
+                        const QString& lines, const QString& p, const QString& dateCol);
+// For their print lines: the lines "a" joined with their goods "b", and the usual select of them.
+QString PrintGoodsJoin();
+QString PrintLinesWithGoods(const QString& table, const QString& where);
+
+// Each subsystem's core registers its kinds (InstallPurchasingKinds, InstallSalesKinds,
+// InstallInventoryKinds, InstallAccountKinds, the finance, service and member kinds); both programs and
+// the test kit call them at start. The steps of the built-in kinds are filled in by the posting engine
+// (InstallDocSteps) the first time it approves or cancels.

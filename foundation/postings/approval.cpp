@@ -23,6 +23,7 @@ struct HeaderRow {
     Decimal due, paid;
 };
 
+// The header row of the id, when it is one of the kind's (a shared header table holds other kinds' rows).
 HeaderRow readHeader(const DocKindDef& k, qint64 id) {
     HeaderRow h;
     auto col = [](const QString& c) { return c.isEmpty() ? QStringLiteral("''") : c; };
@@ -30,7 +31,7 @@ HeaderRow readHeader(const DocKindDef& k, qint64 id) {
     QSqlQuery q = SelectSql("select " + k.numberCol + ", " + k.dateCol + ", " + k.stateCol +
                                 ", coalesce(a_name,''), " + col(k.warehouseCol) + ", " + col(k.userCol) +
                                 ", " + col(k.partyCol) + ", " + col(k.settleCol) + ", " + num(k.dueCol) +
-                                ", " + num(k.paidCol) + " from " + k.headerTable + " where id=?",
+                                ", " + num(k.paidCol) + " from " + k.headerTable + " where id=?" + k.kindIs(),
                             {id});
     if (!q.next()) return h;
     h.found = true;

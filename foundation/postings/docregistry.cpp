@@ -110,6 +110,45 @@ QSqlQuery ListPendingDocs(const QString& kind, const QString& numberContains) {
     return SelectSql(sql + " order by " + k->numberCol + ", id", p);
 }
 
+namespace {
+const DocKindDef& kindOrThrow(const QString& kind) {
+    const DocKindDef* k = FindKind(kind);
+    if (!k) throw DbError("unknown document kind " + kind);
+    return *k;
+}
+
+Outcome deletePendingNo(const DocKindDef& kind, const QString& docNo) {
+    const DocKindDef* k = &kind;
+    const QString from = " from " + k->headerTable + " where ";
+    if (docNo.isEmpty()) return Outcome::refuse(kDocumentGoneText);
+    Transaction tx;
+    // An approved copy of the number keeps its lines.
+    if (k->hasLines() &&
+        GetSqlValue("select 1" + from + k->numberCol + "=? and " + k->stateIs(1) + k->kindIs() + " limit 1",
+                    {docNo})
+            .isEmpty())
+        RunSql("delete from " + k->lineTable + " where " + k->numberCol + "=?", {docNo});
+    if (RunSqlCount("delete" + from + k->numberCol + "=? and " + k->stateIs(0) + k->kindIs(), {docNo}) == 0) {
+        // Approved or deleted by another operator since it was read.
+        tx.rollback();
+        return Outcome::refuse(kDocumentGoneText);
+    }
+    tx.commit();
+    return Outcome::success();
+}
+} // namespace
+
+Outcome DeletePendingOfKind(const QString& kind, qint64 headerId) {
+    const DocKindDef& k = kindOrThrow(kind);
+    return deletePendingNo(k, GetSqlValue("select " + k.numberCol + " from " + k.headerTable +
+                                              " where id=? and " + k.stateIs(0) + k.kindIs(),
+                                          {headerId}));
+}
+
+Outcome DeletePendingNoOfKind(const QString& kind, const QString& docNo) {
+    return deletePendingNo(kindOrThrow(kind), docNo);
+}
+
 QString SerialMovedSinceText(const QString& docNo, const QString& serial, const QString& laterDocNo) {
     return QStringLiteral("单据%1中的串号“%2”之后已被单据%3变动，不能取消审核！")
         .arg(docNo, serial, laterDocNo);
@@ -124,6 +163,10 @@ QString CancelConfirmText(const QString& docNo) {
 }
 
 void InstallDocSteps() {
+    // The steps below belong to the kinds the purchasing, sales and stock cores install at start; a
+    // program that installed none of them approves only the kinds it registered itself.
+    if (!FindKind(QStringLiteral("CJ")) || !FindKind(QStringLiteral("XS")) || !FindKind(QStringLiteral("DB")))
+        return;
     attachPost("CJ", PostPurchaseDoc);
     attachPost("CT", PostPurchaseReturnDoc);
     attachPost("XS", PostSalesDoc);

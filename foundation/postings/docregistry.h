@@ -25,6 +25,14 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
 // numberContains, only the numbers that contain it.
 QSqlQuery ListPendingDocs(const QString& kind, const QString& numberContains = QString());
 
+// Deletes the pending document of the listed header, by what the kind says: every pending header of
+// its number and, unless an approved copy of the number still holds them, its lines, in one
+// transaction. Refused as gone (kDocumentGoneText) when the header is no longer pending or no longer
+// there, before anything is written.
+Outcome DeletePendingOfKind(const QString& kind, qint64 headerId);
+// The same for every pending header of a number.
+Outcome DeletePendingNoOfKind(const QString& kind, const QString& docNo);
+
 // The refusal when the number names no approved document of the kind, and the standard
 // confirmation question.
 QString CancelNotApprovedText(const QString& docNo);

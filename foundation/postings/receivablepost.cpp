@@ -3,6 +3,7 @@
 #include "cashjournal.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "oplog.h"
 #include "recalcset.h"
 #include "session.h"
@@ -12,28 +13,31 @@
 using namespace postings;
 
 namespace {
+// A current-account entry kind as its postings use it: the party, its table and the cash-journal
+// movement come from the registry; the way the money goes and the log lines are the postings' own.
 struct EntrySide {
-    QString partyKind; // k_type and the balance routines' kind
-    QString entryKind; // k_djlx
-    QString partyTable, partyCol, partyNameCol;
-    QString movement; // xj_dlx
-    int cashSign;     // money in (+) or out (-) of the account; 0: no money moves (registrations)
-    QString logText;
+    QString entryKind; // the registry's code, k_djlx
+    int cashSign;      // money in (+) or out (-) of the account; 0: no money moves (registrations)
+    QString logText;   // the approval's log line, before the party's name
+    QString cancelLog; // the cancellation's, with %1 the number where it names it
+
+    const DocKindDef& kind() const { return *FindKind(entryKind); }
+    QString partyKind() const { return kind().partyKind; } // k_type and the balance routines' kind
+    QString partyTable() const { return kind().partyTable; }
+    QString partyCol() const { return partyKind() + "_sn"; }
+    QString partyNameCol() const { return partyKind() + "_name"; }
+    QString movement() const { return kind().cashMovements.value(0); } // xj_dlx
 };
 
-const EntrySide kCollection{"kh",       "SK",
-                            "jxc_khxx", "kh_sn",
-                            "kh_name",  QStringLiteral("收款单"),
-                            1,          QStringLiteral("审核收款，客户：")};
-const EntrySide kPayment{"ghs",       "FK",
-                         "jxc_ghsxx", "ghs_sn",
-                         "ghs_name",  QStringLiteral("付款单"),
-                         -1,          QStringLiteral("审核付款，供货商：")};
+const EntrySide kCollection{"SK", 1, QStringLiteral("审核收款，客户："),
+                            QStringLiteral("取消审核收款，单据号：%1，客户：")};
+const EntrySide kPayment{"FK", -1, QStringLiteral("审核付款，供货商："),
+                         QStringLiteral("取消审核付款，供货商：")};
 // Registered receivables and payables raise the party's balance by their amount due; no money moves.
-const EntrySide kReceivable{"kh",      "YS",      "jxc_khxx", "kh_sn",
-                            "kh_name", QString(), 0,          QStringLiteral("审核应收款，客户：")};
-const EntrySide kPayable{"ghs",      "YF",      "jxc_ghsxx", "ghs_sn",
-                         "ghs_name", QString(), 0,           QStringLiteral("审核应付款，供货商：")};
+const EntrySide kReceivable{"YS", 0, QStringLiteral("审核应收款，客户："),
+                            QStringLiteral("取消审核应收款，客户：")};
+const EntrySide kPayable{"YF", 0, QStringLiteral("审核应付款，供货商："),
+                         QStringLiteral("取消审核应付款，供货商：")};
 
 bool post(const EntrySide& side, const QString& docNo) {
     Transaction t;
@@ -45,11 +49,11 @@ bool post(const EntrySide& side, const QString& docNo) {
         "e.k_flag, e.gl_djh2, e.u_sn, e.a_name, "
         "(select u.u_name from jxc_user u where u.u_sn=e.u_sn order by u.id limit 1), "
         "(select p." +
-            side.partyNameCol + " from " + side.partyTable + " p where p." + side.partyCol +
+            side.partyNameCol() + " from " + side.partyTable() + " p where p." + side.partyCol() +
             "=e.k_ghskh order by p.id limit 1) "
             "from jxc_ysyfk_dj e where e.gl_djh=? and e.k_type=? and e.k_djlx=? and coalesce(e.k_check,0)=0 "
             "order by e.id limit 1",
-        {docNo, side.partyKind, side.entryKind});
+        {docNo, side.partyKind(), side.entryKind});
     if (!q.next()) return false;
     const qint64 id = q.value(0).toLongLong();
     const QString party = Txt(q, 1), date = Txt(q, 2), account = Txt(q, 3);
@@ -64,15 +68,15 @@ bool post(const EntrySide& side, const QString& docNo) {
             {session().CurOperName, Today(), id}) != 1)
         return false;
 
-    const Decimal before = Decimal::fromString(GetAccountBalanceAt(party, side.partyKind, "0", date));
+    const Decimal before = Decimal::fromString(GetAccountBalanceAt(party, side.partyKind(), "0", date));
     RunSql("insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_yfje, k_type, "
            "k_djlx, "
            "k_djtxt, k_note, k_flag, gl_djh2, k_rq, gl_djh, k_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
            "?, ?, ?, ?, ?, ?)",
            {party, enteredBy, userSn, account, Val(amount), Val(discount), Val(opening), Val(due),
-            side.partyKind, side.entryKind, kindText, note, flag, number2, date, docNo,
+            side.partyKind(), side.entryKind, kindText, note, flag, number2, date, docNo,
             Val(before + opening + due - amount)});
-    RecalcAccountBalances(party, side.partyKind, date);
+    RecalcAccountBalances(party, side.partyKind(), date);
 
     if (side.cashSign == 0) {
         WriteLog(side.logText + partyName + QStringLiteral("，金额：") + due.toString());
@@ -82,7 +86,7 @@ bool post(const EntrySide& side, const QString& docNo) {
     CashRow r;
     r.date = date;
     r.docNo = docNo;
-    r.kind = side.movement;
+    r.kind = side.movement();
     r.amount = side.cashSign > 0 ? amount : -amount;
     r.account = account;
     r.userName = userName;
@@ -122,7 +126,7 @@ bool CancelAccountEntry(const QString& docNo) {
         return false;
 
     RecalcSet rc;
-    rc.account(party, side->partyKind, date);
+    rc.account(party, side->partyKind(), date);
     {
         QSqlQuery rows = SelectSql(
             "select k_ghskh, k_type, min(k_rq) from jxc_ysyfk where gl_djh=? group by k_ghskh, k_type",
@@ -134,27 +138,19 @@ bool CancelAccountEntry(const QString& docNo) {
     if (side->cashSign != 0) {
         QSqlQuery rows = SelectSql("select coalesce(xj_kmmc,''), min(xj_rq) from jxc_xjyh where gl_djh=? and "
                                    "xj_dlx=? group by coalesce(xj_kmmc,'')",
-                                   {docNo, side->movement});
+                                   {docNo, side->movement()});
         while (rows.next())
             rc.cash(Txt(rows, 0), Txt(rows, 1));
-        RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {docNo, side->movement});
+        RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {docNo, side->movement()});
     }
     rc.run();
 
-    const QString name = GetSqlValue("select " + side->partyNameCol + " from " + side->partyTable +
-                                         " where " + side->partyCol + "=? order by id limit 1",
+    const QString name = GetSqlValue("select " + side->partyNameCol() + " from " + side->partyTable() +
+                                         " where " + side->partyCol() + "=? order by id limit 1",
                                      {party});
     const QString amountText = QStringLiteral("，金额：") + (side->cashSign == 0 ? due : amount).toString();
-    QString log;
-    if (side == &kCollection)
-        log =
-            QStringLiteral("取消审核收款，单据号：") + docNo + QStringLiteral("，客户：") + name + amountText;
-    else if (side == &kPayment)
-        log = QStringLiteral("取消审核付款，供货商：") + name + amountText;
-    else if (side == &kReceivable)
-        log = QStringLiteral("取消审核应收款，客户：") + name + amountText;
-    else
-        log = QStringLiteral("取消审核应付款，供货商：") + name + amountText;
+    const QString log =
+        (side->cancelLog.contains("%1") ? side->cancelLog.arg(docNo) : side->cancelLog) + name + amountText;
     WriteLog(log);
     t.commit();
     return true;

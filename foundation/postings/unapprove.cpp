@@ -127,16 +127,13 @@ using Header = CancelTarget;
 QString settlementBlock(const TradeKind& k, const QString& docNo) {
     const bool customer = k.trade == Trade::Sale || k.trade == Trade::SalesReturn;
     bool settled = !GetSqlValue("select 1 from jxc_ysyfk_dj where gl_djh2=? and k_djlx=? limit 1",
-                                {docNo, customer ? QStringLiteral("SK") : QStringLiteral("FK")})
+                                {docNo, k.d.paidBackKind})
                         .isEmpty();
-    if (!settled && k.trade == Trade::Sale)
-        settled =
-            Decimal::fromString(GetSqlValue("select ls_hkje from jxc_lsxsd where gl_djh=? and ls_status=1 "
-                                            "order by id limit 1",
-                                            {docNo})) != Decimal();
-    if (!settled && k.trade == Trade::Purchase)
-        settled = Decimal::fromString(GetSqlValue("select j_hkje from jxc_jhd where j_sn=? and j_status=1 "
-                                                  "order by id limit 1",
+    const bool isReturn = k.trade == Trade::PurchaseReturn || k.trade == Trade::SalesReturn;
+    if (!settled && !isReturn)
+        settled = Decimal::fromString(GetSqlValue("select " + k.d.paidBackCol + " from " + k.d.headerTable +
+                                                      " where " + k.d.numberCol + "=? and " + k.d.stateIs(1) +
+                                                      " order by id limit 1",
                                                   {docNo})) != Decimal();
     if (!settled) return QString();
     const QString what = customer ? QStringLiteral("收款") : QStringLiteral("付款");

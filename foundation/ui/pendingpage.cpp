@@ -38,7 +38,7 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     ui->btnShAdd->setVisible(lines && bool(hooks.addLine));
     ui->btnShModi->setVisible(lines && bool(hooks.changeLine));
     ui->btnShDele->setVisible(lines && bool(hooks.deleteLine));
-    ui->btnShDelDoc->setVisible(bool(hooks.deleteDoc));
+    ui->btnShDelDoc->setVisible(canDelete());
     ui->btnShModiDate->setVisible(kind().movable);
     ui->btnShView->setVisible(canView());
     ui->btnShPrint->setVisible(!spec.listColumns.isEmpty() || bool(hooks.printList));
@@ -107,7 +107,7 @@ void TPendingPage::buildMenu() {
             name = "actView";
             break;
         case Action::DeleteDoc:
-            if (m_hooks.deleteDoc) run = &TPendingPage::deleteDoc;
+            if (canDelete()) run = &TPendingPage::deleteDoc;
             name = "actDelDoc";
             break;
         case Action::Redate:
@@ -341,12 +341,17 @@ void TPendingPage::approveAll() {
     search();
 }
 
+bool TPendingPage::canDelete() const {
+    return bool(m_hooks.deleteDoc) || kind().deletable;
+}
+
 void TPendingPage::deleteDoc() {
     const qint64 id = currentId();
     const QString question = m_spec.deleteQuestion.isEmpty() ? QStringLiteral("您确定要删除“待审核”单据吗！")
                                                              : m_spec.deleteQuestion;
-    if (!m_hooks.deleteDoc || id == 0 || !AskYesNo(question)) return;
-    const Outcome o = m_hooks.deleteDoc(id);
+    if (!canDelete() || id == 0 || !AskYesNo(question)) return;
+    const Outcome o =
+        m_hooks.deleteDoc ? m_hooks.deleteDoc(id) : DeletePendingOfKind(rowKind(currentRow()).code, id);
     if (!o.ok && !o.text.isEmpty()) ShowInfo(o.text, o.caption);
     search();
 }

@@ -17,7 +17,8 @@
 //   m_pendingPage = new TPendingPage(s, h, tab);
 // Without a hook the page does what the kind says: the list is ListPendingDocs, an approval is
 // ApproveDoc with its refusal shown, a new date goes through MoveDocToDate, the document previews on
-// the kind's template; an action whose hook a kind needs and lacks (delete, line changes) is hidden.
+// the kind's template, a deletable kind's delete goes through DeletePendingOfKind; an action whose hook
+// a kind needs and lacks (delete, line changes) is hidden.
 #include "approval.h"
 #include "dockinds.h"
 #include "gridcolumns.h"
@@ -98,7 +99,7 @@ struct PendingPageHooks {
     // "审核全部" by the window's own question and report over the listed rows (the approval still
     // runs every check itself); default: each row through approve, each refusal shown.
     std::function<void()> approveAll;
-    // "删除单据"; unset: the page offers no delete.
+    // "删除单据"; unset: DeletePendingOfKind where the kind is deletable, else the page offers none.
     std::function<Outcome(qint64 headerId)> deleteDoc;
     // "更改日期" through the window's own dialog for the listed row (it moves the document itself);
     // default: "修改开单日期" and the redate hook.
@@ -186,6 +187,7 @@ public:
 private:
     void afterLineChange(qint64 headerId);
     bool canApprove() const;
+    bool canDelete() const;
     bool canRedate() const;
     bool canView() const;
     QString dateField(int row) const;

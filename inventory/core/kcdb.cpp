@@ -544,12 +544,7 @@ bool DeletePendingLine(const QString& docNo, qint64 lineId) {
 }
 
 void DeletePendingTransfer(const QString& docNo) {
-    Transaction t;
-    // An approved copy of the number keeps its lines.
-    if (GetSqlValue("select 1 from jxc_kcdbd where gl_djh=? and db_status=1 limit 1", {docNo}).isEmpty())
-        RunSql("delete from jxc_dbsp where gl_djh=?", {docNo});
-    RunSql("delete from jxc_kcdbd where gl_djh=? and db_status=0", {docNo});
-    t.commit();
+    DeletePendingNoOfKind(QStringLiteral("DB"), docNo);
 }
 
 QString RedatePendingTransfer(const QString& docNo, const QString& newNo, const QString& newDate) {

@@ -489,12 +489,7 @@ bool DeletePendingCount(const QString& docNo, qint64 lineId) {
 }
 
 void DeletePendingStocktake(const QString& docNo) {
-    Transaction t;
-    // An approved copy of the number keeps its lines.
-    if (GetSqlValue("select 1 from jxc_kcpd where gl_djh=? and pd_status=1 limit 1", {docNo}).isEmpty())
-        RunSql("delete from jxc_kcpdsp where gl_djh=?", {docNo});
-    RunSql("delete from jxc_kcpd where gl_djh=? and pd_status=0", {docNo});
-    t.commit();
+    DeletePendingNoOfKind(QStringLiteral("PD"), docNo);
 }
 
 QString RedatePendingStocktake(const QString& docNo, const QString& newNo, const QString& newDate) {

@@ -87,73 +87,36 @@ QList<Source> movementSources() {
         src.condition = "h." + k->stateIs(1);
         s << src;
     }
-    // Transfers: an outgoing row in the source warehouse and an incoming one in the target.
-    const QString transfer = QStringLiteral(
-        "jxc_kcdbd h join jxc_dbsp l on l.gl_djh=h.gl_djh left join jxc_ckxx co on co.ck_sn=h.ck_out "
-        "left join jxc_ckxx ci on ci.ck_sn=h.ck_in left join jxc_user u on u.u_sn=h.u_sn");
-    const QString transferNote =
-        QStringLiteral("'从(' || coalesce(co.ck_name,'') || ')调拨到(' || coalesce(ci.ck_name,'') || ')'");
-    s << Source{5,        transferNote, transfer,   "h.db_dbrq",    "h.gl_djh", "''",
-                "0",      "l.db_sl",    "l.db_dj",  "l.db_zje",     "h.ck_out", "co.ck_name",
-                "l.g_sn", "l.id",       "u.u_name", "h.db_status=1"};
-    s << Source{6,         transferNote, transfer,   "h.db_dbrq",    "h.gl_djh", "''",
-                "l.db_sl", "0",          "l.db_dj",  "l.db_zje",     "h.ck_in",  "ci.ck_name",
-                "l.g_sn",  "l.id",       "u.u_name", "h.db_status=1"};
-    Source loss = lines(7, QString(), "jxc_bsd", "jxc_bssp", "gl_djh", "bs_bsrq", QString(), "''", "0",
-                        "l.bs_sl", "bs", "bs_status");
-    loss.dnote = QStringLiteral("'报损:' || coalesce(h.bs_note,'')");
-    s << loss;
-    Source over = lines(8, QString(), "jxc_byd", "jxc_bysp", "gl_djh", "by_byrq", QString(), "''", "l.by_sl",
-                        "0", "by", "by_status");
-    over.dnote = QStringLiteral("'报溢:' || coalesce(h.by_note,'')");
-    s << over;
-    // Splits and bundles: the header's goods, then the parts of its lines.
-    const auto assembly = [&](int xh, const QString& note, const QString& header, const QString& p,
-                              const QString& date, bool headerIn) {
-        const QString qty = "h." + p + "_sl";
-        return Source{xh,
-                      "'" + note + "'",
-                      header + " h" + wh,
-                      "h." + date,
-                      "h.gl_djh",
-                      "''",
-                      headerIn ? qty : "0",
-                      headerIn ? "0" : qty,
-                      "h." + p + "_cbj",
-                      "h." + p + "_sl*h." + p + "_cbj",
-                      "h.ck_sn",
-                      "c.ck_name",
-                      "h.g_sn",
-                      "h.id",
-                      "u.u_name",
-                      "h." + p + "_status=1"};
-    };
-    const auto parts = [&](int xh, const QString& note, const QString& header, const QString& lineTable,
-                           const QString& p, const QString& date, bool partsIn) {
-        const QString qty = "l." + p + "_sl";
-        return Source{xh,
-                      "'" + note + "'",
-                      header + " h join " + lineTable +
-                          " l on l.gl_djh=h.gl_djh left join jxc_ckxx c on c.ck_sn=l.ck_sn "
-                          "left join jxc_user u on u.u_sn=h.u_sn",
-                      "h." + date,
-                      "h.gl_djh",
-                      "''",
-                      partsIn ? qty : "0",
-                      partsIn ? "0" : qty,
-                      "l." + p + "_dj",
-                      "l." + p + "_zje",
-                      "h.ck_sn",
-                      "c.ck_name",
-                      "l.g_sn",
-                      "l.id",
-                      "u.u_name",
-                      "h." + p + "_status=1"};
-    };
-    s << assembly(9, QStringLiteral("拆分减少"), "jxc_cfd", "cf", "cf_cfrq", false);
-    s << parts(10, QStringLiteral("拆分增加"), "jxc_cfd", "jxc_cfsp", "cf", "cf_cfrq", true);
-    s << assembly(11, QStringLiteral("捆绑增加"), "jxc_kbd", "kb", "kb_kbrq", true);
-    s << parts(12, QStringLiteral("捆绑减少"), "jxc_kbd", "jxc_kbsp", "kb", "kb_kbrq", false);
+    // The kinds whose rows take another shape: the header's goods or each line, in a warehouse of
+    // their own.
+    for (const DocKindDef* k : AllKinds())
+        for (const DocKindDef::MovementShape& m : k->movementShapes) {
+            const QString p = k->qtyCol.left(k->qtyCol.indexOf('_'));
+            const QString row = m.fromHeader ? QStringLiteral("h.") : QStringLiteral("l.");
+            const QString qty = row + k->qtyCol;
+            QString from = k->headerTable + " h";
+            if (!m.fromHeader)
+                from += " join " + k->lineTable + " l on l." + k->numberCol + "=h." + k->numberCol;
+            from += " left join jxc_ckxx c on c.ck_sn=" +
+                    (m.warehouseNameOf.isEmpty() ? m.warehouse : m.warehouseNameOf) +
+                    " left join jxc_user u on u.u_sn=h.u_sn" + m.noteJoins;
+            s << Source{m.order,
+                        m.noteSql,
+                        from,
+                        "h." + k->dateCol,
+                        "h." + k->numberCol,
+                        "''",
+                        m.in ? qty : "0",
+                        m.in ? "0" : qty,
+                        m.fromHeader ? "h." + p + "_cbj" : "l." + p + "_dj",
+                        m.fromHeader ? "h." + p + "_sl*h." + p + "_cbj" : "l." + p + "_zje",
+                        m.warehouse,
+                        "c.ck_name",
+                        row + "g_sn",
+                        row + "id",
+                        "u.u_name",
+                        "h." + k->stateIs(1)};
+        }
     // Points exchanges whatever their state, without an employee.
     s << Source{13,
                 QStringLiteral("'积分兑换'"),

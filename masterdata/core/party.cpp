@@ -1,6 +1,7 @@
 #include "party.h"
 #include "commonroutines.h"
 #include "dataaccess.h"
+#include "dockinds.h"
 #include "mdutil.h"
 #include "numbering.h"
 #include "partyuse.h"
@@ -249,15 +250,23 @@ Outcome SaveParty(PartyKind kind, const QString& sn, const PartyInput& in) {
     // 100001 on both sides, so code and old name may name a party of the other kind too: the rows of
     // the other kind's documents (the ledger's movement code, the journal's document number) stay.
     if (oldName != stored) {
-        const bool supplier = kind == PartyKind::Supplier;
-        const QVariantList otherFlags = supplier ? QVariantList{"xs", "xt"} : QVariantList{"cj", "ct"};
-        const QVariantList otherDocs =
-            supplier ? QVariantList{"XS", "XT", "SK"} : QVariantList{"CJ", "CT", "FK"};
-        RunSql("update jxc_goodslist set ghs_name = ? where ghs_name = ? and ghs_sn = ? and "
-               "coalesce(gl_flag,'') not in (?, ?)",
+        // The other kind's documents: their ledger flags, and the prefixes of those writing journal rows.
+        const QString other = kind == PartyKind::Supplier ? QStringLiteral("kh") : QStringLiteral("ghs");
+        QVariantList otherFlags, otherDocs;
+        for (const DocKindDef* k : AllKinds()) {
+            if (k->partyKind != other) continue;
+            if (!k->ledgerFlag.isEmpty()) otherFlags << k->ledgerFlag;
+            if (!k->cashMovements.isEmpty()) otherDocs << k->prefix.toUpper();
+        }
+        const auto notIn = [](const QString& column, const QVariantList& values) {
+            return values.isEmpty() ? QString()
+                                    : " and " + column + " not in (" + Placeholders(values.size()) + ")";
+        };
+        RunSql("update jxc_goodslist set ghs_name = ? where ghs_name = ? and ghs_sn = ?" +
+                   notIn(QStringLiteral("coalesce(gl_flag,'')"), otherFlags),
                QVariantList{stored, oldName, sn} + otherFlags);
-        RunSql("update jxc_xjyh set ghs_name = ? where ghs_name = ? and ghs_sn = ? and "
-               "upper(substr(coalesce(gl_djh,''),1,2)) not in (?, ?, ?)",
+        RunSql("update jxc_xjyh set ghs_name = ? where ghs_name = ? and ghs_sn = ?" +
+                   notIn(QStringLiteral("upper(substr(coalesce(gl_djh,''),1,2))"), otherDocs),
                QVariantList{stored, oldName, sn} + otherDocs);
     }
     t.commit();

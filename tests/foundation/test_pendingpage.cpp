@@ -10,6 +10,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "testkit.h"
+#include "toykind.h"
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -21,42 +22,11 @@
 
 namespace {
 
-const QString kRefusal = QStringLiteral("金额必须大于零！");
-
 class PendingPageOfAKind : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        const QString id =
-            OnServer() ? QStringLiteral("id serial primary key") : QStringLiteral("id integer primary key");
-        RunSql("create table toy_entry (" + id +
-               ", gl_djh varchar(16), ww_rq varchar(16), ww_chk varchar(1), ww_je numeric(28,6), "
-               "a_name varchar(32))");
-        RunSql("create table toy_book (" + id + ", gl_djh varchar(16), je numeric(28,6))");
-        DocKindDef k;
-        k.code = k.prefix = "WW";
-        k.title = QStringLiteral("现金收入单");
-        k.headerTable = "toy_entry";
-        k.numberCol = "gl_djh";
-        k.stateCol = "ww_chk";
-        k.textState = true;
-        k.dateCol = "ww_rq";
-        k.warehouseCol.clear();
-        k.userCol.clear();
-        k.movable = true;
-        k.printKind = "toy";
-        k.templateWithCost = k.templateWithoutCost = "toy";
-        k.approveChecks = [](const QString& docNo, qint64) {
-            return GetSqlValue("select ww_je from toy_entry where gl_djh=?", {docNo}).toDouble() <= 0
-                       ? kRefusal
-                       : QString();
-        };
-        k.post = [](const QString& docNo) {
-            RunSql("insert into toy_book (gl_djh, je) select gl_djh, ww_je from toy_entry where gl_djh=?",
-                   {docNo});
-        };
-        k.reverse = [](const CancelTarget& t) { RunSql("delete from toy_book where gl_djh=?", {t.docNo}); };
-        RegisterDocKind(k);
+        InstallToyKind();
         session().CurOperName = "admin";
         SysParams().CanChangeDocDate = true;
         // The kind's template, from the installed ones.
@@ -66,13 +36,11 @@ protected:
     }
     void TearDown() override {
         SetReportPrinting(nullptr);
-        UnregisterDocKind("WW");
+        RemoveToyKind();
         DbTest::TearDown();
     }
     static void entry(const QString& number, double amount, const QString& state = "0") {
-        RunSql("insert into toy_entry (gl_djh, ww_rq, ww_chk, ww_je, a_name) values (?, '2026-12-16', ?, ?, "
-               "'admin')",
-               {number, state, amount});
+        AddToyEntry(number, "2026-12-16", amount, state);
     }
     static PendingPageSpec spec() {
         PendingPageSpec s;
@@ -129,7 +97,7 @@ TEST_F(PendingPageOfAKind, ListsApprovesRefusesRedatesPrintsAndShowsACancelledOn
 
     // The kind's own check refuses; the document stays pending.
     focus(page, "WW2612160002");
-    messages.expectInfo(kRefusal);
+    messages.expectInfo(kToyRefusal);
     Drive::click(&page, "btnShCheck");
     EXPECT_EQ(value("select ww_chk from toy_entry where gl_djh='WW2612160002'"), "0");
     EXPECT_EQ(listed(page).size(), 2);
@@ -159,7 +127,7 @@ TEST_F(PendingPageOfAKind, ListsApprovesRefusesRedatesPrintsAndShowsACancelledOn
     Drive::click(&page, "btnShAll");
     EXPECT_EQ(value("select count(*) from toy_book"), "0");
     messages.expectAsk(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true, true);
-    messages.expectInfo(kRefusal);
+    messages.expectInfo(kToyRefusal);
     Drive::click(&page, "btnShAll");
     EXPECT_EQ(listed(page), QStringList{moved});
     EXPECT_EQ(rows("select gl_djh, je from toy_book"), (QList<QStringList>{{"WW2612160001", "80"}}));
@@ -174,6 +142,30 @@ TEST_F(PendingPageOfAKind, ListsApprovesRefusesRedatesPrintsAndShowsACancelledOn
     EXPECT_EQ(value("select count(*) from toy_book"), "0");
     messages.verify();
     modal.verify();
+}
+
+// A kind that says its pending documents can be deleted gets the page's delete without a hook: asked
+// first, then header gone through the kind's delete.
+TEST_F(PendingPageOfAKind, DeletesThroughTheKindWhenItIsDeletable) {
+    DocKindDef k = *FindKind("WW");
+    k.deletable = true;
+    RegisterDocKind(k);
+    entry("WW2612160001", 80);
+    entry("WW2612160002", 10);
+    TPendingPage page(spec(), {});
+    page.activate();
+    page.search();
+    ASSERT_TRUE(Drive::find(&page, "btnShDelDoc")->isVisibleTo(&page));
+    focus(page, "WW2612160002");
+    messages.expectAsk(QStringLiteral("您确定要删除“待审核”单据吗！"), false);
+    Drive::click(&page, "btnShDelDoc");
+    EXPECT_EQ(listed(page).size(), 2);
+    focus(page, "WW2612160002");
+    messages.expectAsk(QStringLiteral("您确定要删除“待审核”单据吗！"), true);
+    Drive::click(&page, "btnShDelDoc");
+    EXPECT_EQ(listed(page), QStringList{"WW2612160001"});
+    EXPECT_EQ(value("select gl_djh from toy_entry"), "WW2612160001");
+    messages.verify();
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // Test entry: windows need an application object; they run offscreen.
+#include "accountkinds.h"
 #include "errorhandler.h"
+#include "inventorykinds.h"
+#include "purchasingkinds.h"
+#include "saleskinds.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
     // --engine=postgres: the second run of the tests, against the database server PGHOST names.
     for (int i = 1; i < argc; ++i)
@@ -19,5 +24,10 @@ int main(int argc, char** argv) {
         return 77;
     }
     VdApplication app(argc, argv);
+    // The kinds of the document registry, as both programs install them at start.
+    InstallPurchasingKinds();
+    InstallSalesKinds();
+    InstallInventoryKinds();
+    InstallAccountKinds();
     return RUN_ALL_TESTS();
 }

@@ -5,10 +5,12 @@
 #include "datamodule.h"
 #include "docdate.h"
 #include "docregistry.h"
+#include "inventorykinds.h"
 #include "recalcset.h"
 #include "session.h"
 #include "settingscache.h"
 #include "stockwriters.h"
+#include "toykind.h"
 #include "transaction.h"
 #include "unapprovefixture.h"
 #include <functional>
@@ -424,48 +426,19 @@ class TextStateKind : public DocRegistry {
 protected:
     void SetUp() override {
         DocRegistry::SetUp();
-        const QString id =
-            OnServer() ? QStringLiteral("id serial primary key") : QStringLiteral("id integer primary key");
-        RunSql("create table toy_entry (" + id +
-               ", gl_djh varchar(16), ww_rq varchar(16), ww_chk varchar(1), ww_je numeric(28,6), "
-               "a_name varchar(32))");
-        RunSql("create table toy_book (" + id + ", gl_djh varchar(16), je numeric(28,6))");
-        DocKindDef k;
-        k.code = k.prefix = "WW";
-        k.title = QStringLiteral("现金收入单");
-        k.headerTable = "toy_entry";
-        k.numberCol = "gl_djh";
-        k.stateCol = "ww_chk";
-        k.textState = true;
-        k.dateCol = "ww_rq";
-        k.warehouseCol.clear();
-        k.userCol.clear();
-        k.movable = true;
+        InstallToyKind();
+        // Cancelled only under a right of the operator's role.
+        DocKindDef k = *FindKind("WW");
         k.cancelRight = {"kcgl", 9};
         k.cancelRefusal = QStringLiteral("不能取消");
-        k.logCancel = QStringLiteral("取消审核现金收入单");
-        k.approveChecks = [](const QString& docNo, qint64) {
-            return GetSqlValue("select ww_je from toy_entry where gl_djh=?", {docNo}).toDouble() <= 0
-                       ? QStringLiteral("金额必须大于零！")
-                       : QString();
-        };
-        k.post = [](const QString& docNo) {
-            RunSql("insert into toy_book (gl_djh, je) select gl_djh, ww_je from toy_entry where gl_djh=? and "
-                   "ww_chk='1'",
-                   {docNo});
-        };
-        k.reverse = [](const CancelTarget& t) { RunSql("delete from toy_book where gl_djh=?", {t.docNo}); };
         RegisterDocKind(k);
     }
     void TearDown() override {
-        UnregisterDocKind("WW");
+        RemoveToyKind();
         DocRegistry::TearDown();
     }
     static qint64 entry(const QString& number, double amount, const QString& state = "0") {
-        RunSql("insert into toy_entry (gl_djh, ww_rq, ww_chk, ww_je, a_name) values (?, '2026-12-10', ?, ?, "
-               "'admin')",
-               {number, state, amount});
-        return value("select max(id) from toy_entry").toLongLong();
+        return AddToyEntry(number, "2026-12-10", amount, state);
     }
     static QStringList pending(const QString& contains = QString()) {
         QStringList out;
@@ -514,6 +487,105 @@ TEST_F(TextStateKind, IsListedApprovedRefusedAndCancelledThroughTheCore) {
                                         QDate(2026, 12, 11));
     EXPECT_EQ(moved, "WW26121110001");
     EXPECT_EQ(value("select ww_rq from toy_entry where id=?", {zero}), "2026-12-11");
+}
+
+// Kinds sharing a header table without a kind column (the cash documents, the expense and income
+// entries) keep to the rows of their own prefix: the list, the approval's removal of pending copies,
+// the cancellation and the delete never reach the other kind's rows.
+TEST_F(TextStateKind, KindsSharingAHeaderTableByPrefixKeepToTheirOwnRows) {
+    DocKindDef twin = *FindKind("WW");
+    twin.code = twin.prefix = "WV";
+    twin.deletable = true;
+    RegisterDocKind(twin);
+    DocKindDef ww = *FindKind("WW");
+    ASSERT_EQ(SharedHeaderClashes(), (QStringList{"WW", "WV"}));
+    ww.rowsByPrefix = twin.rowsByPrefix = true;
+    RegisterDocKind(ww);
+    RegisterDocKind(twin);
+    EXPECT_EQ(SharedHeaderClashes(), QStringList());
+    EXPECT_EQ(RowsOfTableKinds("toy_entry", "t"), "(substr(t.gl_djh,1,2)='WW' or substr(t.gl_djh,1,2)='WV')");
+
+    const qint64 own = entry("WW2612100001", 80);
+    const qint64 other = entry("WV2612100001", 30);
+    EXPECT_EQ(pending(), QStringList{"WW2612100001"});
+    QStringList listed;
+    for (QSqlQuery q = ListPendingDocs("WV"); q.next();)
+        listed << q.value("gl_djh").toString();
+    EXPECT_EQ(listed, QStringList{"WV2612100001"});
+    // The header id of the other kind is not a document of this one.
+    EXPECT_EQ(ApproveDoc("WW", other, yes()).text, kDocumentGoneText);
+    EXPECT_EQ(DeletePendingOfKind("WW", other).text, kDocumentGoneText);
+    EXPECT_EQ(value("select count(*) from toy_entry"), "2");
+
+    ASSERT_TRUE(ApproveDoc("WW", own, yes()).ok);
+    ASSERT_TRUE(ApproveDoc("WV", other, yes()).ok);
+    ASSERT_TRUE(CancelApproval("WV", "WV2612100001", yes()).ok);
+    EXPECT_EQ(rows("select gl_djh, ww_chk from toy_entry order by gl_djh"),
+              (QList<QStringList>{{"WV2612100001", "0"}, {"WW2612100001", "1"}}));
+    EXPECT_EQ(rows("select gl_djh from toy_book"), QList<QStringList>{{"WW2612100001"}});
+    EXPECT_TRUE(DeletePendingOfKind("WV", other).ok);
+    EXPECT_EQ(rows("select gl_djh from toy_entry"), QList<QStringList>{{"WW2612100001"}});
+    UnregisterDocKind("WV");
+}
+
+// The delete of the pending page, by what the kind says: every pending header of the number and its
+// lines, the lines kept while an approved copy of the number stands; a header that is no longer
+// pending is refused before anything is written.
+TEST_F(ToyKind, APendingDocumentIsDeletedHeaderAndLinesByTheKind) {
+    const auto doc = [](const QString& no, int state) {
+        RunSql(
+            "insert into toy_doc (gl_djh, zz_rq, zz_status, ck_sn, u_sn, a_name) values (?, '2026-12-10', ?, "
+            "'100001', '100001', 'admin')",
+            {no, state});
+        return value("select max(id) from toy_doc").toLongLong();
+    };
+    const auto line = [](const QString& no) {
+        RunSql("insert into toy_line (gl_djh, g_sn, zz_sl, a_name) values (?, 'G1', 1, 'admin')", {no});
+    };
+    const qint64 pendingOne = doc("ZZ2612100001", 0);
+    doc("ZZ2612100001", 0); // a second operator's pending copy of the number
+    line("ZZ2612100001");
+    const qint64 approved = doc("ZZ2612100002", 1);
+    const qint64 copyOfApproved = doc("ZZ2612100002", 0);
+    line("ZZ2612100002");
+    doc("ZZ2612100003", 0);
+    line("ZZ2612100003");
+
+    EXPECT_EQ(DeletePendingOfKind("ZZ", approved).text, kDocumentGoneText);
+    EXPECT_EQ(DeletePendingOfKind("ZZ", 999999).text, kDocumentGoneText);
+    EXPECT_EQ(value("select count(*) from toy_doc"), "5");
+
+    EXPECT_TRUE(DeletePendingOfKind("ZZ", pendingOne).ok);
+    EXPECT_TRUE(DeletePendingOfKind("ZZ", copyOfApproved).ok);
+    EXPECT_TRUE(DeletePendingNoOfKind("ZZ", "ZZ2612100003").ok);
+    EXPECT_EQ(DeletePendingNoOfKind("ZZ", "ZZ2612100003").text, kDocumentGoneText);
+    EXPECT_EQ(rows("select gl_djh, zz_status from toy_doc"), (QList<QStringList>{{"ZZ2612100002", "1"}}));
+    EXPECT_EQ(rows("select gl_djh from toy_line"), QList<QStringList>{{"ZZ2612100002"}});
+}
+
+// A kind its subsystem installed stays as a test (or a later install call) left it; once the
+// replacement goes, the installed description comes back, and the posting engine gives it its steps
+// again.
+TEST_F(DocRegistry, AnInstalledKindComesBackAsInstalledOnceItsReplacementGoes) {
+    InstallDocSteps();
+    DocKindDef by = *FindKind("BY");
+    by.title = "replaced";
+    by.reverse = nullptr;
+    RegisterDocKind(by);
+    InstallInventoryKinds();
+    EXPECT_EQ(FindKind("BY")->title, "replaced");
+    UnregisterDocKind("BY");
+    ASSERT_TRUE(FindKind("BY"));
+    EXPECT_EQ(FindKind("BY")->title, QStringLiteral("商品报溢单"));
+    EXPECT_FALSE(FindKind("BY")->cancellable());
+    InstallDocSteps();
+    EXPECT_TRUE(FindKind("BY")->cancellable());
+    EXPECT_EQ(MissingKindHooks(*FindKind("BY")), QStringList());
+    // A shape of the goods movement report reading header goods the kind's header does not carry.
+    DocKindDef loss = *FindKind("BS");
+    loss.movementShapes = {FindKind("CF")->movementShapes.first()};
+    EXPECT_EQ(MissingKindHooks(loss),
+              QStringList{"movement shape without its place, note, quantity, state or goods"});
 }
 
 TEST_F(DocRegistry, KindsThatShareAPrefixAreToldApartByTheirTables) {
