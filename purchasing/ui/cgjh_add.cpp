@@ -369,7 +369,6 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     m_color = NamedWidget<QComboBox>(this, "comColor");
     in->addWidget(m_color, 3, 3);
     QPushButton* color = NamedButton(this, "btnColor", QStringLiteral("..."));
-    color->setFixedWidth(color->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     in->addWidget(color, 3, 4);
     onClick(color, &TF_Cgjh_Sele::btnColorClick);
     // The colour list hands the chosen colour back here.

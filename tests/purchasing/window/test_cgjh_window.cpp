@@ -181,9 +181,11 @@ TEST_F(PurchaseWindow, LineEditorColourButtonOpensTheColourList) {
             Drive::click(&e, "btnColor");
             EXPECT_TRUE(session().OpenerCode.isEmpty());
             EXPECT_EQ(colours->currentText(), QStringLiteral("蓝色"));
-            ASSERT_GE(colours->count(), 4);
-            EXPECT_EQ(colours->itemText(colours->count() - 2), QStringLiteral("金色")) << "refilled in entry order";
-            EXPECT_EQ(colours->itemText(colours->count() - 1), "");
+            EXPECT_GE(colours->count(), 4);
+            if (colours->count() >= 2) {
+                EXPECT_EQ(colours->itemText(colours->count() - 2), QStringLiteral("金色")) << "refilled in entry order";
+                EXPECT_EQ(colours->itemText(colours->count() - 1), "");
+            }
             return int(QDialog::Rejected);
         });
         Drive::click(&d, "btnModi");
