@@ -1,16 +1,11 @@
 #include "cfkb.h"
 #include "cfkb_add.h"
-#include "cfkb_cx.h"
 #include "cfkb_sele.h"
 #include "clock.h"
-#include "datemenu.h"
-#include "datepresets.h"
 #include "dbsort.h"
 #include "docfields.h"
-#include "doclist.h"
 #include "docreport.h"
 #include "gridkit.h"
-#include "listreport.h"
 #include "menuregistry.h"
 #include "oplog.h"
 #include "rights.h"
@@ -18,21 +13,10 @@
 #include "settingscache.h"
 #include "ui_cfkb.h"
 #include "uikit.h"
-#include "unapprovestock.h"
 #include <QIntValidator>
 #include <QMenu>
 
 using namespace inventory;
-
-namespace {
-bool seeCost() {
-    return SysParams().CanSeeCostPrice;
-}
-
-bool split(Assembly k) {
-    return k == Assembly::Split;
-}
-} // namespace
 
 TF_Cfkb::TF_Cfkb(QWidget* parent)
     : TDocumentWindow(parent), ui(new Ui::TF_Cfkb), m_chooser(new ListModel(this)),
@@ -86,8 +70,8 @@ void TF_Cfkb::wireEntryPage() {
         lockHeader(false);
     });
     onClick(ui->btnOk, &TF_Cfkb::btnOkClick);
-    connect(ui->btnCancel2, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->btnCancel3, &QPushButton::clicked, this, &QDialog::close);
+    for (QPushButton* b : {ui->btnCancel2, ui->btnCancel3})
+        connect(b, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(ui->tSl, &QLineEdit::textChanged, this, [this] { updateTotal(); });
     connect(ui->comCk, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { warehouseChanged(); }); });

@@ -71,6 +71,9 @@ private:
     void printEntry(bool preview);
     void editLine(inventory::LineMode mode, qint64 rowId, const QString& goods);
 
+    // Whether the operator sees costs; whether the kind is the split.
+    static bool seeCost();
+    static bool split(inventory::Assembly k);
     // "商品拆分单" / "商品捆绑单" of the page shown.
     QString docTitle() const;
     // The grids' columns for a kind: the entry page's lines, the preview, the goods chooser, the

@@ -23,24 +23,24 @@ namespace {
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 const QString kQty = QStringLiteral("0.##;-0.##");
 
-bool seeCost() {
-    return SysParams().CanSeeCostPrice;
-}
-
-bool split(Assembly k) {
-    return k == Assembly::Split;
-}
-
 ColumnSpec hidden(const char* field) {
     return {field, field, 40, "", FooterKind::None, {}, {}, {}, true};
 }
 
 ColumnSpec costColumn(const char* field, const QString& caption, int width, FooterKind footer,
                       const QString& footerText = QString()) {
-    return {field, caption, width, kMoney, footer, footerText, {}, seeCost};
+    return {field, caption, width, kMoney, footer, footerText, {}, [] { return SysParams().CanSeeCostPrice; }};
 }
 
 } // namespace
+
+bool TF_Cfkb::seeCost() {
+    return SysParams().CanSeeCostPrice;
+}
+
+bool TF_Cfkb::split(Assembly k) {
+    return k == Assembly::Split;
+}
 
 QString TF_Cfkb::docTitle() const {
     return QStringLiteral("商品") + AssemblyKindOf(kind()).word + QStringLiteral("单");
