@@ -89,14 +89,15 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_M
                        " border-radius: 4px; }"));
     ui->RzStatusPane_Help->installEventFilter(this);
     ui->RzStatusPane_Help->setCursor(Qt::PointingHandCursor);
-    // The help pane fills what the others leave and never widens the window.
-    ui->RzStatusPane_Help->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The help pane is never narrower than its text and fills what the others leave.
+    ui->RzStatusPane_Help->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     ui->statusFrame->setStyleSheet(
         QStringLiteral("QFrame#statusFrame { background: #e3eaf3; border-top: 1px solid #b4c4d8; }"
                        "QFrame#statusFrame QLabel { color: #1f3550; padding: 1px 6px; }"));
-    ui->RzStatusPane_Rj->setText(Product().makerShortName + QStringLiteral("软件"));
-    ui->RzStatusPane_Rj->setMinimumWidth(200);
-    ui->RzStatusPane_Admin->setMinimumWidth(150);
+    // The account pane yields on a narrow screen: the others keep their whole text and it shows what
+    // fits of its own (the whole of it in its tip).
+    ui->RzStatusPane_Rj->setMinimumWidth(1);
+    showAccountPane(Product().makerShortName + QStringLiteral("软件"));
     ui->RzClockStatus1->setMinimumWidth(150);
 
     buildMenu();
@@ -295,7 +296,7 @@ bool TF_MainForm::FormShow() {
     ui->img_Menu1_Center2->show();
     findChild<QToolButton*>("btn_Menu1_Btn6")->hide();
     setWindowTitle(StartCaption());
-    ui->RzStatusPane_Rj->setText(Product().makerShortName + QStringLiteral("软件"));
+    showAccountPane(Product().makerShortName + QStringLiteral("软件"));
     // The look before anyone has logged in: the skin of the first jxc_skin row.
     Guard([] {
         QString skin = FirstSkinName();
@@ -345,7 +346,31 @@ void TF_MainForm::FormActivate() {
 
 void TF_MainForm::refreshStatusPanes() {
     ui->RzStatusPane_Admin->setText(QStringLiteral("操作员：") + session().CurOperName);
-    ui->RzStatusPane_Rj->setText(QStringLiteral("当前帐套:") + session().CurAccountName);
+    showAccountPane(QStringLiteral("当前帐套:") + session().CurAccountName);
+}
+
+void TF_MainForm::showAccountPane(const QString& text) {
+    m_accountPane = text;
+    fitAccountPane();
+}
+
+void TF_MainForm::fitAccountPane() {
+    QLabel* pane = ui->RzStatusPane_Rj;
+    QString shown = m_accountPane;
+    // Laid out only once shown: before that the line's width says nothing.
+    if (isVisible()) {
+        int room = ui->statusFrame->contentsRect().width();
+        const QMargins m = ui->statusLayout->contentsMargins();
+        room -= m.left() + m.right() + 4 * ui->statusLayout->spacing();
+        for (QLabel* l : {ui->RzStatusPane_Admin, ui->RzClockStatus1, ui->RzStatusPane_Help, ui->RzStatusPane_Btns})
+            room -= l->sizeHint().width();
+        // The pane's frame and padding around its text.
+        room -= pane->sizeHint().width() - pane->fontMetrics().horizontalAdvance(pane->text());
+        if (pane->fontMetrics().horizontalAdvance(shown) > room)
+            shown = pane->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(room, 0));
+    }
+    pane->setText(shown);
+    pane->setToolTip(shown == m_accountPane ? QString() : m_accountPane);
 }
 
 void TF_MainForm::Timer1Timer() {
@@ -571,6 +596,7 @@ void TF_MainForm::paintEvent(QPaintEvent*) {
 
 void TF_MainForm::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
+    fitAccountPane();
     if (!ui->labelTX->text().isEmpty()) placeTicker();
 }
 

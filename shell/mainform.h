@@ -67,6 +67,9 @@ private:
     void buildPanel(int panel);
     void showPanel(int panel);
     void refreshStatusPanes();
+    // The account pane's text, cut to what the status line leaves it.
+    void showAccountPane(const QString& text);
+    void fitAccountPane();
     void placeTicker();
     bool FormKeyDown(int key);
     bool FormClose();
@@ -77,5 +80,6 @@ private:
     QPixmap m_bg;
     QTimer m_clock;
     int m_panel = 0;
+    QString m_accountPane; // the account pane's whole text
     bool m_activated = false;
 };

@@ -260,10 +260,20 @@ bool TPendingPage::canRedate() const {
     return m_hooks.canRedate ? m_hooks.canRedate() : SysParams().CanChangeDocDate;
 }
 
+bool TPendingPage::mayApprove(int row) const {
+    if (canApprove()) return true;
+    if (m_spec.explainMissingRight)
+        ShowInfo(QStringLiteral("您没有审核") + rowKind(row).title + QStringLiteral("的权限！"));
+    return false;
+}
+
 void TPendingPage::activate() {
     ui->btnShCheck->setEnabled(canApprove());
     ui->btnShAll->setEnabled(canApprove());
     ui->btnShModiDate->setEnabled(canRedate());
+    // The menu's items as the buttons, before it is first shown.
+    if (auto* a = m_menu->findChild<QAction*>(QStringLiteral("actCheck"))) a->setEnabled(canApprove());
+    if (auto* a = m_menu->findChild<QAction*>(QStringLiteral("actModiDate"))) a->setEnabled(canRedate());
     ui->btnShPrint->setEnabled(!m_hooks.canPrintList || m_hooks.canPrintList());
     ApplyColumnRules(ui->cxGrid2View, *m_list);
     if (!m_spec.lineColumns.isEmpty()) ApplyColumnRules(ui->cxGrid3View, *m_lines);
@@ -310,7 +320,7 @@ void TPendingPage::showFocusedLines() {
 
 void TPendingPage::approveOne() {
     const int r = currentRow();
-    if (r < 0 || !canApprove()) return;
+    if (r < 0 || !mayApprove(r)) return;
     if (m_hooks.approveDialog) {
         // The dialog is not worth opening for a document a stocktake holds back.
         const DocKindDef& k = rowKind(r);
@@ -329,7 +339,7 @@ void TPendingPage::approveOne() {
 }
 
 void TPendingPage::approveAll() {
-    if (m_list->rowCount() == 0 || !canApprove()) return;
+    if (m_list->rowCount() == 0 || !mayApprove(0)) return;
     if (m_hooks.approveAll) {
         m_hooks.approveAll();
     } else {

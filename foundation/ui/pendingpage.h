@@ -63,6 +63,9 @@ struct PendingPageSpec {
     QString dateField;
     // Asked before "审核单据" approves; empty: nothing asked.
     QString approveQuestion;
+    // An approval started without the right (a menu item enabled by other means) says
+    // "您没有审核<the row's kind>的权限！" instead of doing nothing.
+    bool explainMissingRight = false;
     // The refusal "审核全部" does not show (e.g. one approved meanwhile by someone else).
     QString approveAllQuietText;
     // The names a window's users and tests know the page's widgets by, as {page's name, window's
@@ -188,6 +191,8 @@ private:
     void afterLineChange(qint64 headerId);
     bool canApprove() const;
     bool canDelete() const;
+    // canApprove(), telling the operator why not where the window asks for it.
+    bool mayApprove(int row) const;
     bool canRedate() const;
     bool canView() const;
     QString dateField(int row) const;

@@ -18,6 +18,7 @@
 #include "settingscache.h"
 #include "stockcheck.h"
 #include "uikit.h"
+#include "ui_cgth.h"
 #include "user.h"
 #include <QApplication>
 #include <QBoxLayout>
@@ -72,201 +73,79 @@ QList<ColumnSpec> lineColumns(bool withNumber) {
         {"g_xlh", QStringLiteral("串号"), 160}};
     return c;
 }
-QLabel* label(QWidget* p, const QString& t) {
-    return new QLabel(t, p);
-}
 } // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent)
-    : TDocumentWindow(parent), m_suppliers(new ListModel(this)), m_pendingSuppliers(new ListModel(this)) {
-    setObjectName("TF_Cgth");
-    setWindowTitle(QStringLiteral("采购退货"));
+    : TDocumentWindow(parent), ui(new Ui::TF_Cgth), m_suppliers(new ListModel(this)),
+      m_pendingSuppliers(new ListModel(this)) {
+    ui->setupUi(this);
     build();
     buildMenus();
 }
 
 TF_Cgth::~TF_Cgth() {
     SetHandlerHandBack(QStringLiteral("th"), nullptr);
+    delete ui;
 }
 
 void TF_Cgth::build() {
-    auto* root = new QVBoxLayout(this);
-    m_page = NamedWidget<QTabWidget>(this, "cxPage");
-    root->addWidget(m_page);
-
-    // ---- entry page ----
-    auto* entry = new QWidget(m_page);
-    m_page->addTab(entry, QStringLiteral("采购退货"));
-    auto* ev = new QVBoxLayout(entry);
-    auto* head = new QGridLayout;
-    ev->addLayout(head);
-    m_number = NamedWidget<QLabel>(entry, "jsn");
-    m_date = NamedWidget<QDateEdit>(entry, "dateTh");
-    m_date->setDisplayFormat("yyyy-MM-dd");
-    m_supplier = NamedWidget<QLineEdit>(entry, "tghs");
-    m_supplier->setMaxLength(32);
-    m_supplier->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    m_btnGhs = NamedButton(entry, "btnGhs", "...");
-    m_warehouse = NamedWidget<QComboBox>(entry, "comCk");
-    m_user = NamedWidget<QComboBox>(entry, "comUser");
-    m_btnUser = NamedButton(entry, "btnUser", "...");
-    m_note = NamedWidget<QLineEdit>(entry, "tnote");
-    m_note->setMaxLength(100);
-    m_btnDjbz = NamedButton(entry, "btnDjbz", "...");
-    m_due = NamedWidget<QLineEdit>(entry, "tyfje");
-    m_due->setReadOnly(true);
-    m_received = NamedWidget<QLineEdit>(entry, "tsfje");
-    m_invoiceNo = NamedWidget<QLineEdit>(entry, "tfpno");
-    m_invoiceNo->setMaxLength(32);
-    m_invoiceAmount = NamedWidget<QLineEdit>(entry, "tfpje");
-    head->addWidget(label(entry, QStringLiteral("单据号：")), 0, 0);
-    head->addWidget(m_number, 0, 1);
-    head->addWidget(label(entry, QStringLiteral("退货日期：")), 0, 3);
-    head->addWidget(m_date, 0, 4);
-    head->addWidget(label(entry, QStringLiteral("供货商：")), 1, 0);
-    head->addWidget(m_supplier, 1, 1);
-    head->addWidget(m_btnGhs, 1, 2);
-    head->addWidget(label(entry, QStringLiteral("出货仓库：")), 1, 3);
-    head->addWidget(m_warehouse, 1, 4);
-    head->addWidget(label(entry, QStringLiteral("经办人：")), 2, 0);
-    head->addWidget(m_user, 2, 1);
-    head->addWidget(m_btnUser, 2, 2);
-    head->addWidget(label(entry, QStringLiteral("备         注：")), 2, 3);
-    head->addWidget(m_note, 2, 4);
-    head->addWidget(m_btnDjbz, 2, 5);
-    head->addWidget(label(entry, QStringLiteral("应收金额：")), 3, 0);
-    head->addWidget(m_due, 3, 1);
-    head->addWidget(label(entry, QStringLiteral("实收金额：")), 3, 3);
-    head->addWidget(m_received, 3, 4);
-    auto* fpLabel = label(entry, QStringLiteral("发票号："));
-    fpLabel->setObjectName("lblFpno");
-    head->addWidget(fpLabel, 4, 0);
-    head->addWidget(m_invoiceNo, 4, 1);
-    auto* fpjeLabel = label(entry, QStringLiteral("发票金额："));
-    fpjeLabel->setObjectName("lblFpje");
-    head->addWidget(fpjeLabel, 4, 3);
-    head->addWidget(m_invoiceAmount, 4, 4);
-
-    // The refund account is offered while the amount received is being entered.
-    m_accountPanel = NamedWidget<QWidget>(entry, "pnlYhzh");
-    auto* ap = new QHBoxLayout(m_accountPanel);
-    ap->setContentsMargins(0, 0, 0, 0);
-    ap->addWidget(label(m_accountPanel, QStringLiteral("同时选择收款账户：")));
-    m_account = NamedWidget<QComboBox>(m_accountPanel, "comYhzh");
-    ap->addWidget(m_account);
-    QPushButton* closeAccounts = NamedButton(m_accountPanel, "btnYhzhClose", QStringLiteral("X"));
-    ap->addWidget(closeAccounts);
-    connect(closeAccounts, &QPushButton::clicked, m_accountPanel, &QWidget::hide);
-    head->addWidget(m_accountPanel, 5, 3, 1, 3);
-
-    m_supplierPanel = NamedWidget<QWidget>(entry, "pnlGhs");
-    auto* sv = new QVBoxLayout(m_supplierPanel);
-    auto* sk = new QHBoxLayout;
-    sv->addLayout(sk);
-    sk->addWidget(label(m_supplierPanel, QStringLiteral("查找供货商(F2)：")));
-    m_supplierKey = NamedWidget<QLineEdit>(m_supplierPanel, "tGhsKey");
-    sk->addWidget(m_supplierKey);
-    m_btnGhsModi = NamedButton(m_supplierPanel, "btnGhsModi", QStringLiteral("修改(F9)"));
-    QPushButton* ghsOK = NamedButton(m_supplierPanel, "btnGhsOK", QStringLiteral("确定(F5)"));
-    QPushButton* ghsExit = NamedButton(m_supplierPanel, "btnGhsExit", QStringLiteral("退出(Esc)"));
-    sk->addWidget(m_btnGhsModi);
-    sk->addWidget(ghsOK);
-    sk->addWidget(ghsExit);
-    m_supplierGrid = NamedWidget<QTableView>(m_supplierPanel, "gridGhs");
-    BindGrid(m_supplierGrid, m_suppliers,
+    bindEntry(PurchaseReturnTables(), ui->jsn, ui->dateTh, ui->cxGrid1View, nullptr, ui->lblFooter1);
+    setLineColumns(lineColumns(false));
+    BindGrid(ui->gridGhs, m_suppliers,
              {{"ghs_sn", QStringLiteral("编号"), 70},
               {"ghs_name", QStringLiteral("供货商名称"), 150},
               {"ghs_lxr", QStringLiteral("联系人"), 70},
               {"ghs_tele", QStringLiteral("联系电话"), 90},
               {"ghs_address", QStringLiteral("联系地址"), 150}});
-    sv->addWidget(m_supplierGrid);
-    ev->addWidget(m_supplierPanel);
-    onClick(ghsOK, &TF_Cgth::btnGhsOKClick);
-    onClick(m_btnGhsModi, &TF_Cgth::btnGhsModiClick);
-    connect(ghsExit, &QPushButton::clicked, m_supplierPanel, &QWidget::hide);
-    connect(m_supplierGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnGhsOKClick(); }); });
+    connect(ui->btnYhzhClose, &QPushButton::clicked, ui->pnlYhzh, &QWidget::hide);
+    onClick(ui->btnGhsOK, &TF_Cgth::btnGhsOKClick);
+    onClick(ui->btnGhsModi, &TF_Cgth::btnGhsModiClick);
+    connect(ui->btnGhsExit, &QPushButton::clicked, ui->pnlGhs, &QWidget::hide);
+    connect(ui->gridGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnGhsOKClick(); }); });
     // A typed name is not a supplier: the return needs one picked from the panel.
-    connect(m_supplier, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
-    connect(m_supplierKey, &QLineEdit::textChanged, this,
+    connect(ui->tghs, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
+    connect(ui->tGhsKey, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_suppliers->setSearch(t.trimmed(), kSupplierSearch); });
-    onClick(m_btnGhs, &TF_Cgth::supplierEdited);
-
-    m_grid = NamedWidget<QTableView>(entry, "cxGrid1View");
-    ev->addWidget(m_grid);
-    m_footer = NamedWidget<QLabel>(entry, "lblFooter1");
-    ev->addWidget(m_footer);
-    bindEntry(PurchaseReturnTables(), m_number, m_date, m_grid, nullptr, m_footer);
-    setLineColumns(lineColumns(false));
-    auto* eb = new QHBoxLayout;
-    QPushButton* add = NamedButton(entry, "btnAdd", QStringLiteral("添加商品(F2)"));
-    QPushButton* whole = NamedButton(entry, "btnWhole", QStringLiteral("整单退货"));
-    m_btnModi = NamedButton(entry, "btnModi", QStringLiteral("修改"));
-    m_btnDele = NamedButton(entry, "btnDele", QStringLiteral("删除"));
-    m_btnPrint = NamedButton(entry, "btnPrint", QStringLiteral("打印"));
-    m_btnSave = NamedButton(entry, "btnSave", QStringLiteral("保存(F5)"));
-    QPushButton* exit = NamedButton(entry, "btnExit", QStringLiteral("退出(Esc)"));
-    for (QPushButton* b : {add, whole, m_btnModi, m_btnDele, m_btnPrint, m_btnSave, exit})
-        eb->addWidget(b);
-    ev->addLayout(eb);
-    onClick(add, &TF_Cgth::btnAddClick);
-    onClick(whole, &TF_Cgth::btnWholeClick);
-    onClick(m_btnModi, &TF_Cgth::btnModiClick);
-    onClick(m_btnDele, &TF_Cgth::btnDeleClick);
-    onClick(m_btnSave, &TF_Cgth::btnSaveClick);
-    onClick(m_btnUser, &TF_Cgth::btnUserClick);
-    onClick(m_btnDjbz, &TF_Cgth::btnDjbzClick);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    bindKeys(m_btnSave, exit);
+    onClick(ui->btnGhs, &TF_Cgth::supplierEdited);
+    onClick(ui->btnAdd, &TF_Cgth::btnAddClick);
+    onClick(ui->btnWhole, &TF_Cgth::btnWholeClick);
+    onClick(ui->btnModi, &TF_Cgth::btnModiClick);
+    onClick(ui->btnDele, &TF_Cgth::btnDeleClick);
+    onClick(ui->btnSave, &TF_Cgth::btnSaveClick);
+    onClick(ui->btnUser, &TF_Cgth::btnUserClick);
+    onClick(ui->btnDjbz, &TF_Cgth::btnDjbzClick);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    bindKeys(ui->btnSave, ui->btnExit);
     // The employee picker refills the employee list and selects the one chosen there.
     SetHandlerHandBack(QStringLiteral("th"), [this](const ComboItems& items) {
-        FillCombo(m_user, items);
-        if (items.current >= 0) m_user->setCurrentIndex(items.current);
+        FillCombo(ui->comUser, items);
+        if (items.current >= 0) ui->comUser->setCurrentIndex(items.current);
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{m_received, m_due, m_supplier, m_warehouse, m_user,
-                                                      m_date, m_note, m_grid})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->tsfje, ui->tyfje, ui->tghs, ui->comCk, ui->comUser,
+                                                      ui->dateTh, ui->tnote, ui->cxGrid1View})
         w->installEventFilter(this);
 
     // ---- pending page ----
-    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), m_page);
+    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
     m_pendingPage->setObjectName("pagePending");
-    m_page->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
-    // The supplier filter before the search box, its panel under the search row.
-    QWidget* pending = m_pendingPage;
-    m_pendingSupplier = NamedWidget<QLineEdit>(pending, "tShGhs");
-    QPushButton* pickSupplier = NamedButton(pending, "btnShGhs", "...");
-    QBoxLayout* filter = m_pendingPage->filterBar();
-    filter->insertWidget(0, label(pending, QStringLiteral("供货商名称：")));
-    filter->insertWidget(1, m_pendingSupplier);
-    filter->insertWidget(2, pickSupplier);
-    m_pendingSupplierPanel = NamedWidget<QWidget>(pending, "pnlShGhs");
-    auto* psp = new QVBoxLayout(m_pendingSupplierPanel);
-    m_pendingSupplierGrid = NamedWidget<QTableView>(m_pendingSupplierPanel, "gridShGhs");
-    BindGrid(m_pendingSupplierGrid, m_pendingSuppliers,
+    ui->cxPage->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
+    // The page's supplier parts, laid out in the form: the filter before the search box, its panel
+    // under the search row, the focused return's supplier over its lines.
+    m_pendingPage->filterBar()->insertWidget(0, ui->pnlShFilter);
+    m_pendingPage->panels()->addWidget(ui->pnlShGhs);
+    m_pendingPage->linesBar()->insertWidget(0, ui->pnlShParty);
+    BindGrid(ui->gridShGhs, m_pendingSuppliers,
              {{"ghs_sn", QStringLiteral("编号"), 70},
               {"ghs_name", QStringLiteral("供货商名称"), 150},
               {"ghs_lxr", QStringLiteral("联系人"), 70},
               {"ghs_tele", QStringLiteral("联系电话"), 90}});
-    psp->addWidget(m_pendingSupplierGrid);
-    auto* pspButtons = new QHBoxLayout;
-    psp->addLayout(pspButtons);
-    pspButtons->addStretch();
-    QPushButton* shGhsOK = NamedButton(m_pendingSupplierPanel, "btnShGhsOK", QStringLiteral("确定(F5)"));
-    QPushButton* shGhsExit = NamedButton(m_pendingSupplierPanel, "btnShGhsExit", QStringLiteral("退出(Esc)"));
-    pspButtons->addWidget(shGhsOK);
-    pspButtons->addWidget(shGhsExit);
-    m_pendingPage->panels()->addWidget(m_pendingSupplierPanel);
-    onClick(shGhsOK, &TF_Cgth::btnShGhsOKClick);
-    connect(shGhsExit, &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::hide);
-    connect(pickSupplier, &QPushButton::clicked, m_pendingSupplierPanel, &QWidget::show);
-    connect(m_pendingSupplierGrid, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnShGhsOKClick(); }); });
-    // The focused return's supplier over its lines.
-    m_pendingParty = NamedWidget<QLabel>(pending, "lblShGhs");
-    m_pendingPage->linesBar()->insertWidget(0, label(pending, QStringLiteral("供货商：")));
-    m_pendingPage->linesBar()->insertWidget(1, m_pendingParty);
-    m_pendingPage->searchWhenShownIn(m_page);
-    for (QLineEdit* e : {m_supplier, m_supplierKey, m_note, m_pendingSupplier})
+    onClick(ui->btnShGhsOK, &TF_Cgth::btnShGhsOKClick);
+    connect(ui->btnShGhsExit, &QPushButton::clicked, ui->pnlShGhs, &QWidget::hide);
+    connect(ui->btnShGhs, &QPushButton::clicked, ui->pnlShGhs, &QWidget::show);
+    connect(ui->gridShGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShGhsOKClick(); }); });
+    m_pendingPage->searchWhenShownIn(ui->cxPage);
+    for (QLineEdit* e : {ui->tghs, ui->tGhsKey, ui->tnote, ui->tShGhs})
         InstallSearchKeyFilter(e);
 }
 
@@ -303,7 +182,7 @@ PendingPageSpec TF_Cgth::pendingSpec() {
 
 PendingPageHooks TF_Cgth::pendingHooks() {
     PendingPageHooks h;
-    h.list = [this](const QString& key) { return PendingReturns(m_pendingSupplier->text(), key); };
+    h.list = [this](const QString& key) { return PendingReturns(ui->tShGhs->text(), key); };
     h.lines = [](qint64 id, const QString&) { return PendingReturnLines(id); };
     h.approveDialog = [this](int row) {
         // Created for each use and destroyed after it.
@@ -327,8 +206,8 @@ PendingPageHooks TF_Cgth::pendingHooks() {
     h.deleteLine = DeletePendingReturnLine;
     h.linesChanged = UpdatePendingReturnAmounts;
     h.focused = [this](int r) {
-        if (m_pendingParty)
-            m_pendingParty->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "ghs_name"));
+        // Also run while the page is being made, before the window holds it.
+        if (m_pendingPage) ui->lblShGhs->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "ghs_name"));
     };
     h.canRedate = [] { return HasRight("qtcz", 8); };
     return h;
@@ -350,44 +229,44 @@ void TF_Cgth::buildMenus() {
         dele->setEnabled(any);
         print->menuAction()->setEnabled(any);
     });
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_entryMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    ui->cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->cxGrid1View, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_entryMenu->popup(ui->cxGrid1View->viewport()->mapToGlobal(p)); });
     auto* printButton = new QMenu(this);
     onTriggered(printButton->addAction(QStringLiteral("打印单据(&W)")), &TF_Cgth::btnPrintClick);
     onTriggered(printButton->addAction(QStringLiteral("预览单据(&X)")), &TF_Cgth::btnPreviewClick);
-    m_btnPrint->setMenu(printButton);
+    ui->btnPrint->setMenu(printButton);
 }
 
 void TF_Cgth::startDocument() {
     Session& s = session();
-    m_supplierPanel->hide();
-    m_accountPanel->hide();
-    m_btnGhs->show();
-    m_supplier->setEnabled(true);
-    m_warehouse->setEnabled(true);
-    m_supplier->setText(GetDefaultSupplierName());
+    ui->pnlGhs->hide();
+    ui->pnlYhzh->hide();
+    ui->btnGhs->show();
+    ui->tghs->setEnabled(true);
+    ui->comCk->setEnabled(true);
+    ui->tghs->setText(GetDefaultSupplierName());
     s.CurSupplierSn = GetDefaultSupplierSn();
-    m_due->setText("0");
-    m_received->setText("0");
-    m_invoiceNo->clear();
-    m_invoiceAmount->setText("0");
-    m_note->clear();
-    const QString previous = m_user->currentText();
+    ui->tyfje->setText("0");
+    ui->tsfje->setText("0");
+    ui->tfpno->clear();
+    ui->tfpje->setText("0");
+    ui->tnote->clear();
+    const QString previous = ui->comUser->currentText();
     ComboItems users;
     FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "", "where u_cg <> 0", "id", "u_sn");
-    FillCombo(m_user, users);
-    SelectTextOrFirst(m_user, previous);
-    FillOperatorWarehouses(m_warehouse);
-    SelectTextOrFirst(m_warehouse, GetDefaultWarehouseName());
+    FillCombo(ui->comUser, users);
+    SelectTextOrFirst(ui->comUser, previous);
+    FillOperatorWarehouses(ui->comCk);
+    SelectTextOrFirst(ui->comCk, GetDefaultWarehouseName());
     ComboItems accounts;
     FillCodeCombo(accounts, "jxc_yhzh", "yh_name", "", "id", "yh_sn");
-    FillCombo(m_account, accounts);
-    m_account->setCurrentIndex(m_account->count() ? 0 : -1);
+    FillCombo(ui->comYhzh, accounts);
+    ui->comYhzh->setCurrentIndex(ui->comYhzh->count() ? 0 : -1);
 }
 
 void TF_Cgth::FormActivate() {
-    m_btnSave->setEnabled(true);
+    ui->btnSave->setEnabled(true);
     // Shown for the whole-document return just staged: the page stays as filled.
     if (std::exchange(m_keepStaged, false)) return;
     Session& s = session();
@@ -395,18 +274,18 @@ void TF_Cgth::FormActivate() {
     const bool whole = !m_wholeSource.isEmpty();
     if (!whole) startDocument();
     s.SubModuleCode = QStringLiteral("cgth");
-    m_page->setCurrentIndex(0);
-    m_pendingSupplierPanel->hide();
-    m_btnUser->hide();
-    m_btnDjbz->hide();
+    ui->cxPage->setCurrentIndex(0);
+    ui->pnlShGhs->hide();
+    ui->btnUser->hide();
+    ui->btnDjbz->hide();
     reloadSuppliers();
 
-    m_btnGhsModi->setVisible(HasRight("qtcz", 2));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_due, m_received})
+    ui->btnGhsModi->setVisible(HasRight("qtcz", 2));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->tyfje, ui->tsfje})
         w->setVisible(cost());
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"), findChild<QLabel*>("lblFpje")})
+             ui->tfpno, ui->tfpje, ui->lblFpno, ui->lblFpje})
         w->setVisible(invoice);
 
     if (whole && !docNo().isEmpty())
@@ -423,18 +302,18 @@ QSqlQuery TF_Cgth::entryLines(const QString& docNo) {
 
 void TF_Cgth::linesChanged() {
     const bool any = hasLines();
-    for (QWidget* b : std::initializer_list<QWidget*>{m_btnModi, m_btnDele, m_btnPrint})
+    for (QWidget* b : std::initializer_list<QWidget*>{ui->btnModi, ui->btnDele, ui->btnPrint})
         b->setVisible(any);
-    m_warehouse->setEnabled(!any);
-    m_supplier->setEnabled(!any);
-    m_btnGhs->setVisible(!any);
+    ui->comCk->setEnabled(!any);
+    ui->tghs->setEnabled(!any);
+    ui->btnGhs->setVisible(!any);
     updateBottomJe();
 }
 
 void TF_Cgth::updateBottomJe() {
     const Decimal due = ReturnEntryDue(docNo());
-    m_due->setText(due.toString());
-    if (SysParam("cs_cgje").trimmed() == QLatin1String("0")) m_received->setText(due.toString());
+    ui->tyfje->setText(due.toString());
+    if (SysParam("cs_cgje").trimmed() == QLatin1String("0")) ui->tsfje->setText(due.toString());
 }
 
 ReturnContext TF_Cgth::context() {
@@ -449,7 +328,7 @@ ReturnContext TF_Cgth::context() {
         return c;
     }
     c.docNo = docNo();
-    c.warehouseSn = ComboCode(m_warehouse);
+    c.warehouseSn = ComboCode(ui->comCk);
     c.supplierSn = session().CurSupplierSn;
     c.date = dateText();
     return c;
@@ -459,26 +338,26 @@ ReturnContext TF_Cgth::context() {
 
 void TF_Cgth::supplierEdited() {
     // The typed text names no supplier until one is picked.
-    if (m_supplier->isModified()) session().CurSupplierSn.clear();
-    m_supplierPanel->show();
-    m_supplierKey->blockSignals(true);
-    m_supplierKey->clear();
-    m_supplierKey->blockSignals(false);
-    m_suppliers->setSearch(m_supplier->text().trimmed(), kSupplierSearch);
+    if (ui->tghs->isModified()) session().CurSupplierSn.clear();
+    ui->pnlGhs->show();
+    ui->tGhsKey->blockSignals(true);
+    ui->tGhsKey->clear();
+    ui->tGhsKey->blockSignals(false);
+    m_suppliers->setSearch(ui->tghs->text().trimmed(), kSupplierSearch);
 }
 
 void TF_Cgth::btnGhsOKClick() {
     if (m_suppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(m_supplierGrid, *m_suppliers));
-    m_supplier->setText(m_suppliers->text(r, "ghs_name"));
-    m_supplier->setModified(false);
+    const int r = std::max(0, FocusedRow(ui->gridGhs, *m_suppliers));
+    ui->tghs->setText(m_suppliers->text(r, "ghs_name"));
+    ui->tghs->setModified(false);
     session().CurSupplierSn = m_suppliers->text(r, "ghs_sn");
-    m_supplierPanel->hide();
+    ui->pnlGhs->hide();
 }
 
 void TF_Cgth::btnGhsModiClick() {
     if (!HasRight("qtcz", 2) || m_suppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(m_supplierGrid, *m_suppliers));
+    const int r = std::max(0, FocusedRow(ui->gridGhs, *m_suppliers));
     TF_Ghsgl_Modi& form = WindowRegistry::get<TF_Ghsgl_Modi>();
     form.setParty(m_suppliers->text(r, "ghs_sn"));
     Modal().run(form);
@@ -497,17 +376,17 @@ void TF_Cgth::reloadSuppliers() {
 
 bool TF_Cgth::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == m_received) {
+        if (watched == ui->tsfje) {
             const QString cash = SysParam("cs_xjyh").trimmed();
             if (cash != QLatin1String("0") && cash.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
-                m_accountPanel->show();
-        } else if (watched != m_due) {
-            m_accountPanel->hide();
+                ui->pnlYhzh->show();
+        } else if (watched != ui->tyfje) {
+            ui->pnlYhzh->hide();
         }
         // The employee and remarks pickers are offered while their field has the focus.
-        if (watched != m_due && watched != m_received) {
-            m_btnUser->setVisible(watched == m_user);
-            m_btnDjbz->setVisible(watched == m_note);
+        if (watched != ui->tyfje && watched != ui->tsfje) {
+            ui->btnUser->setVisible(watched == ui->comUser);
+            ui->btnDjbz->setVisible(watched == ui->tnote);
         }
     }
     return TDocumentWindow::eventFilter(watched, event);
@@ -525,7 +404,7 @@ void TF_Cgth::btnDjbzClick() {
     s.OpenerCode = QStringLiteral("th");
     TF_Djbz& remarks = WindowRegistry::get<TF_Djbz>();
     if (Modal().run(remarks) == QDialog::Accepted && !remarks.chosen().isEmpty())
-        m_note->setText(remarks.chosen().left(100));
+        ui->tnote->setText(remarks.chosen().left(100));
     s.OpenerCode.clear();
 }
 
@@ -533,7 +412,7 @@ void TF_Cgth::btnDjbzClick() {
 
 void TF_Cgth::btnAddClick() {
     // A typed name that was never picked names no supplier: the goods offered depend on it.
-    if (m_supplier->text().trimmed().isEmpty() || session().CurSupplierSn.isEmpty()) {
+    if (ui->tghs->text().trimmed().isEmpty() || session().CurSupplierSn.isEmpty()) {
         ShowInfo(QStringLiteral("请选择供货商！"));
         return;
     }
@@ -574,9 +453,9 @@ void TF_Cgth::btnDeleClick() {
 void TF_Cgth::btnWholeClick() {
     const auto no = [this](const QString& text) { ShowInfo(text); };
     if (hasLines()) return no(QStringLiteral("请先保存本次的退货单据！"));
-    if (m_supplier->text().trimmed().isEmpty()) return no(QStringLiteral("请选择供货商！"));
-    if (m_warehouse->count() == 0) return no(QStringLiteral("请选择仓库！"));
-    if (m_user->count() == 0) return no(QStringLiteral("请选择经办人！"));
+    if (ui->tghs->text().trimmed().isEmpty()) return no(QStringLiteral("请选择供货商！"));
+    if (ui->comCk->count() == 0) return no(QStringLiteral("请选择仓库！"));
+    if (ui->comUser->count() == 0) return no(QStringLiteral("请选择经办人！"));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("TF_Jthcx") && w->isVisible())
             return no(QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
@@ -591,15 +470,15 @@ PurchaseReturnHeader TF_Cgth::header() const {
     PurchaseReturnHeader h;
     h.docNo = docNo();
     h.supplierSn = session().CurSupplierSn;
-    h.supplierText = m_supplier->text();
-    h.warehouseSn = ComboCode(m_warehouse);
-    h.userSn = ComboCode(m_user);
+    h.supplierText = ui->tghs->text();
+    h.warehouseSn = ComboCode(ui->comCk);
+    h.userSn = ComboCode(ui->comUser);
     h.date = dateText();
-    h.received = Decimal::fromString(m_received->text());
-    h.account = m_account->currentText();
-    h.note = m_note->text();
-    h.invoiceNo = m_invoiceNo->text();
-    h.invoiceAmount = Decimal::fromString(m_invoiceAmount->text());
+    h.received = Decimal::fromString(ui->tsfje->text());
+    h.account = ui->comYhzh->currentText();
+    h.note = ui->tnote->text();
+    h.invoiceNo = ui->tfpno->text();
+    h.invoiceAmount = Decimal::fromString(ui->tfpje->text());
     h.wholeSource = m_wholeSource;
     return h;
 }
@@ -608,13 +487,13 @@ void TF_Cgth::btnSaveClick() {
     const DocSaveResult r = SavePurchaseReturn(header());
     refuse(r.outcome);
     if (!r.saved) return;
-    m_btnSave->setEnabled(false);
+    ui->btnSave->setEnabled(false);
     m_wholeSource.clear();
     activateAgain();
 }
 
 QList<QPair<QString, QString>> TF_Cgth::entryPrintVariables() const {
-    return ReturnPrintVariables(header(), m_warehouse->currentText(), m_user->currentText(),
+    return ReturnPrintVariables(header(), ui->comCk->currentText(), ui->comUser->currentText(),
                                 ReturnEntryDue(docNo()));
 }
 
@@ -636,36 +515,36 @@ bool TF_Cgth::FormCloseQuery() {
 }
 
 void TF_Cgth::keyPressEvent(QKeyEvent* e) {
-    if (m_page->currentIndex() == 1 && m_pendingSupplierPanel->isVisible()) {
+    if (ui->cxPage->currentIndex() == 1 && ui->pnlShGhs->isVisible()) {
         if (e->key() == Qt::Key_F5) {
             Guard([this] { btnShGhsOKClick(); });
             return;
         }
         if (e->key() == Qt::Key_Escape) {
-            m_pendingSupplierPanel->hide();
+            ui->pnlShGhs->hide();
             return;
         }
     }
-    if (m_page->currentIndex() == 0 && m_supplierPanel->isVisible()) {
+    if (ui->cxPage->currentIndex() == 0 && ui->pnlGhs->isVisible()) {
         switch (e->key()) {
         case Qt::Key_F5:
             Guard([this] { btnGhsOKClick(); });
             return;
         case Qt::Key_F9:
-            if (m_btnGhsModi->isVisible()) Guard([this] { btnGhsModiClick(); });
+            if (ui->btnGhsModi->isVisible()) Guard([this] { btnGhsModiClick(); });
             return;
         case Qt::Key_F2:
-            m_supplierKey->setFocus();
+            ui->tGhsKey->setFocus();
             return;
         case Qt::Key_Escape:
-            m_supplierPanel->hide();
+            ui->pnlGhs->hide();
             return;
         default:
             break;
         }
     }
     // F5 saves the entry page whichever page is shown.
-    if (e->key() == Qt::Key_F5 && m_btnSave->isEnabled()) {
+    if (e->key() == Qt::Key_F5 && ui->btnSave->isEnabled()) {
         Guard([this] { btnSaveClick(); });
         return;
     }
@@ -675,7 +554,7 @@ void TF_Cgth::keyPressEvent(QKeyEvent* e) {
 bool TF_Cgth::functionKey(int key) {
     if (key == Qt::Key_F2) {
         Guard([this] {
-            if (m_page->currentIndex() == 0)
+            if (ui->cxPage->currentIndex() == 0)
                 btnAddClick();
             else
                 searchPending();
@@ -697,9 +576,9 @@ void TF_Cgth::setShspList() {
 
 void TF_Cgth::btnShGhsOKClick() {
     if (m_pendingSuppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(m_pendingSupplierGrid, *m_pendingSuppliers));
-    m_pendingSupplier->setText(m_pendingSuppliers->text(r, "ghs_name"));
-    m_pendingSupplierPanel->hide();
+    const int r = std::max(0, FocusedRow(ui->gridShGhs, *m_pendingSuppliers));
+    ui->tShGhs->setText(m_pendingSuppliers->text(r, "ghs_name"));
+    ui->pnlShGhs->hide();
     searchPending();
 }
 
@@ -716,17 +595,17 @@ Outcome TF_Cgth::takeWholeReturn(const QString& receiptNo) {
     m_keepStaged = session().ModuleCode != QLatin1String("cgth");
     // The lines first: the amounts shown are the receipt's, not those the lines add up to.
     reloadLines();
-    m_due->setText(fill.due.toString(2));
-    m_received->setText(fill.received.toString(2));
-    m_note->setText(fill.note);
-    m_supplier->setText(fill.supplierName);
+    ui->tyfje->setText(fill.due.toString(2));
+    ui->tsfje->setText(fill.received.toString(2));
+    ui->tnote->setText(fill.note);
+    ui->tghs->setText(fill.supplierName);
     session().CurSupplierSn = fill.supplierSn;
-    m_invoiceNo->setText(fill.invoiceNo);
-    m_invoiceAmount->setText(fill.invoiceAmount.toString(2));
-    m_warehouse->setCurrentIndex(m_warehouse->findText(fill.warehouseName));
-    const int user = m_user->findText(fill.userName);
-    if (user >= 0) m_user->setCurrentIndex(user);
-    m_account->setCurrentIndex(m_account->count() ? 0 : -1);
-    m_supplierPanel->hide();
+    ui->tfpno->setText(fill.invoiceNo);
+    ui->tfpje->setText(fill.invoiceAmount.toString(2));
+    ui->comCk->setCurrentIndex(ui->comCk->findText(fill.warehouseName));
+    const int user = ui->comUser->findText(fill.userName);
+    if (user >= 0) ui->comUser->setCurrentIndex(user);
+    ui->comYhzh->setCurrentIndex(ui->comYhzh->count() ? 0 : -1);
+    ui->pnlGhs->hide();
     return o;
 }

@@ -6,15 +6,10 @@
 #include "docwindow.h"
 #include "pendingpage.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
+namespace Ui {
+class TF_Cgth;
+}
 class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QWidget;
 
 class TF_Cgth : public TDocumentWindow {
     Q_OBJECT
@@ -79,19 +74,8 @@ private:
     PendingPageHooks pendingHooks();
     void editLine(const QString& moduleCode, qint64 lineId, const QString& goods);
 
-    QTabWidget* m_page;
-    QLabel* m_number;
-    QDateEdit* m_date;
-    QLineEdit *m_supplier, *m_supplierKey, *m_due, *m_received, *m_note, *m_invoiceNo, *m_invoiceAmount,
-        *m_pendingSupplier;
-    QComboBox *m_warehouse, *m_user, *m_account;
-    QWidget *m_supplierPanel, *m_accountPanel, *m_pendingSupplierPanel;
-    QTableView *m_grid, *m_supplierGrid, *m_pendingSupplierGrid;
-    QLabel* m_footer;
-    QLabel* m_pendingParty = nullptr;
+    Ui::TF_Cgth* ui;
     TPendingPage* m_pendingPage = nullptr;
-    QPushButton *m_btnSave, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnGhs, *m_btnGhsModi, *m_btnUser,
-        *m_btnDjbz;
     ListModel* m_suppliers;
     ListModel* m_pendingSuppliers;
     QMenu* m_entryMenu = nullptr;

@@ -12,6 +12,7 @@
 #include "salescombos.h"
 #include "session.h"
 #include "settingscache.h"
+#include "ui_xsth.h"
 #include "uikit.h"
 #include "user.h"
 #include "xsth_add.h"
@@ -38,55 +39,19 @@ const QStringList kCustomerSearch{"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lx
 } // namespace
 
 TF_Xsth::TF_Xsth(QWidget* parent)
-    : TDocumentWindow(parent), m_pendingCustomers(new ListModel(this)), m_customers(new ListModel(this)) {
-    setObjectName("TF_Xsth");
-    setWindowTitle(QStringLiteral("顾客退货"));
+    : TDocumentWindow(parent), ui(new Ui::TF_Xsth), m_pendingCustomers(new ListModel(this)),
+      m_customers(new ListModel(this)) {
+    ui->setupUi(this);
     build();
 }
 
 TF_Xsth::~TF_Xsth() {
     SetHandlerHandBack(QStringLiteral("xsth"), nullptr);
+    delete ui;
 }
 
 void TF_Xsth::build() {
-    auto* root = new QVBoxLayout(this);
-    m_pages = named<QTabWidget>(this, "cxPage");
-    root->addWidget(m_pages);
-
-    // ---- entry page ----
-    auto* entry = new QWidget;
-    m_pages->addTab(entry, QStringLiteral("销售退货"));
-    auto* ev = new QVBoxLayout(entry);
-    auto* head = new QGridLayout;
-    ev->addLayout(head);
-    m_number = label(entry, QString(), "gldjh");
-    m_date = named<QDateEdit>(entry, "dateCg");
-    m_customer = edit(entry, "tkhName");
-    m_customer->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    m_btnKh = button(entry, "btnKh", QStringLiteral("..."));
-    m_warehouse = named<QComboBox>(entry, "comCk");
-    m_user = named<QComboBox>(entry, "comUser");
-    m_note = edit(entry, "tnote");
-    m_note->setMaxLength(100);
-    m_due = edit(entry, "tyfje", true);
-    m_refund = edit(entry, "tssje");
-    m_invoiceNo = edit(entry, "tfpno");
-    m_invoiceAmount = edit(entry, "tfpje");
-    m_account = named<QComboBox>(entry, "comYhzh");
-    head->addWidget(label(entry, QStringLiteral("单据号：")), 0, 0);
-    head->addWidget(m_number, 0, 1);
-    head->addWidget(label(entry, QStringLiteral("退货日期：")), 0, 2);
-    head->addWidget(m_date, 0, 3);
-    head->addWidget(label(entry, QStringLiteral("客户名称：")), 1, 0);
-    head->addWidget(m_customer, 1, 1);
-    head->addWidget(m_btnKh, 1, 2);
-    head->addWidget(label(entry, QStringLiteral("仓库名称：")), 1, 3);
-    head->addWidget(m_warehouse, 1, 4);
-    head->addWidget(label(entry, QStringLiteral("经办人：")), 2, 0);
-    head->addWidget(m_user, 2, 1);
-    QPushButton* pickUser = button(entry, "btnUser", QStringLiteral("..."));
-    head->addWidget(pickUser, 2, 2);
-    connect(pickUser, &QPushButton::clicked, this, [this] {
+    connect(ui->btnUser, &QPushButton::clicked, this, [this] {
         Guard([this] {
             Session& s = session();
             s.OpenerCode = QStringLiteral("xsth");
@@ -96,63 +61,25 @@ void TF_Xsth::build() {
     });
     // The salesman picker hands its refilled list back here.
     SetHandlerHandBack(QStringLiteral("xsth"), [this](const ComboItems& items) {
-        FillCombo(m_user, items);
-        if (items.current >= 0) m_user->setCurrentIndex(items.current);
+        FillCombo(ui->comUser, items);
+        if (items.current >= 0) ui->comUser->setCurrentIndex(items.current);
     });
-    head->addWidget(label(entry, QStringLiteral("备         注：")), 2, 3);
-    head->addWidget(m_note, 2, 4);
-    head->addWidget(label(entry, QStringLiteral("应收金额：")), 3, 0);
-    head->addWidget(m_due, 3, 1);
-    head->addWidget(label(entry, QStringLiteral("实收金额：")), 3, 3);
-    head->addWidget(m_refund, 3, 4);
-    head->addWidget(label(entry, QStringLiteral("发票号："), "lblFpno"), 4, 0);
-    head->addWidget(m_invoiceNo, 4, 1);
-    head->addWidget(label(entry, QStringLiteral("发票金额："), "lblFpje"), 4, 3);
-    head->addWidget(m_invoiceAmount, 4, 4);
-    m_accountPanel = named<QWidget>(entry, "pnlYhzh");
-    auto* ap = new QHBoxLayout(m_accountPanel);
-    ap->setContentsMargins(0, 0, 0, 0);
-    ap->addWidget(label(m_accountPanel, QStringLiteral("同时选择付款账户："), "lblYhzh"));
-    m_account->setParent(m_accountPanel);
-    ap->addWidget(m_account);
-    QPushButton* closeAccounts = button(m_accountPanel, "btnYhzhClose", QStringLiteral("X"));
-    ap->addWidget(closeAccounts);
-    connect(closeAccounts, &QPushButton::clicked, m_accountPanel, &QWidget::hide);
-    head->addWidget(m_accountPanel, 5, 0, 1, 3);
+    connect(ui->btnYhzhClose, &QPushButton::clicked, ui->pnlYhzh, &QWidget::hide);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{m_due, m_refund, m_customer, m_warehouse, m_user, m_note})
+         std::initializer_list<QWidget*>{ui->tyfje, ui->tssje, ui->tkhName, ui->comCk, ui->comUser, ui->tnote})
         w->installEventFilter(this);
-
-    m_customerPanel = named<QWidget>(entry, "pnlKh");
-    auto* kv = new QVBoxLayout(m_customerPanel);
-    m_customerKey = edit(m_customerPanel, "tKhKey");
-    kv->addWidget(m_customerKey);
-    m_customerGrid = grid(m_customerPanel, "gridKh", m_customers,
-                          {{"kh_sn", QStringLiteral("编号"), 70},
-                           {"kh_name", QStringLiteral("客户名称"), 150},
-                           {"kh_lxr", QStringLiteral("联系人"), 70},
-                           {"kh_tele", QStringLiteral("联系电话"), 90},
-                           {"kh_address", QStringLiteral("联系地址"), 150}});
-    kv->addWidget(m_customerGrid);
-    auto* kb = new QHBoxLayout;
-    QPushButton* khOK = button(m_customerPanel, "btnKhOK", QStringLiteral("确定(F5)"));
-    QPushButton* khModi = button(m_customerPanel, "btnKhModi", QStringLiteral("修改(F9)"));
-    QPushButton* khExit = button(m_customerPanel, "btnKhExit", QStringLiteral("退出(Esc)"));
-    kb->addWidget(khOK);
-    kb->addWidget(khModi);
-    kb->addWidget(khExit);
-    kv->addLayout(kb);
-    ev->addWidget(m_customerPanel);
+    BindGrid(ui->gridKh, m_customers,
+             {{"kh_sn", QStringLiteral("编号"), 70},
+              {"kh_name", QStringLiteral("客户名称"), 150},
+              {"kh_lxr", QStringLiteral("联系人"), 70},
+              {"kh_tele", QStringLiteral("联系电话"), 90},
+              {"kh_address", QStringLiteral("联系地址"), 150}});
 
     const auto price = [] { return canSeeSalesPrice(); };
     const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "xs"); };
     const auto retail = [] { return StrIsTrue(SysParam("cs_lsj")); };
-    m_grid = named<QTableView>(entry, "cxGrid1View");
-    m_grid->installEventFilter(this);
-    ev->addWidget(m_grid);
-    m_footer1 = label(entry, QString(), "lblFooter1");
-    ev->addWidget(m_footer1);
-    bindEntry(ReturnTables(), m_number, m_date, m_grid, nullptr, m_footer1);
+    ui->cxGrid1View->installEventFilter(this);
+    bindEntry(ReturnTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, nullptr, ui->lblFooter1);
     setLineColumns({
         {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
         {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -178,83 +105,58 @@ void TF_Xsth::build() {
         {"g_kc", QStringLiteral("库存"), 60, "0.##"},
         {"g_xlh", QStringLiteral("串号"), 160},
     });
-    auto* eb = new QHBoxLayout;
-    QPushButton* add = button(entry, "btnAdd", QStringLiteral("添加商品(F2)"));
-    QPushButton* whole = button(entry, "btnWhole", QStringLiteral("整单退货(F7)"));
-    m_btnModi = button(entry, "btnModi", QStringLiteral("修改"));
-    m_btnDele = button(entry, "btnDele", QStringLiteral("删除"));
-    m_btnPrint = button(entry, "btnPrint", QStringLiteral("打印"));
-    m_btnSave = button(entry, "btnSave", QStringLiteral("保存(F5)"));
-    QPushButton* exit = button(entry, "btnExit", QStringLiteral("退出(Esc)"));
-    for (QPushButton* b : {add, whole, m_btnModi, m_btnDele, m_btnPrint, m_btnSave, exit})
-        eb->addWidget(b);
-    ev->addLayout(eb);
 
     // ---- pending page ----
-    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), m_pages);
+    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
     m_pendingPage->setObjectName("pagePending");
-    m_pages->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
-    // The customer filter before the search box, its panel under the search row.
-    QWidget* pending = m_pendingPage;
-    m_pendingCustomer = edit(pending, "tGhsName");
-    m_pendingPage->filterBar()->insertWidget(0, label(pending, QStringLiteral("客户：")));
-    m_pendingPage->filterBar()->insertWidget(1, m_pendingCustomer);
-    m_pendingPanel = named<QWidget>(pending, "pnlShKh");
-    auto* ppv = new QVBoxLayout(m_pendingPanel);
-    auto* allCustomers = named<QCheckBox>(m_pendingPanel, "chkAllKh");
-    allCustomers->setText(QStringLiteral("查询全部客户"));
-    ppv->addWidget(allCustomers);
-    m_pendingCustomerGrid = grid(m_pendingPanel, "gridShKh", m_pendingCustomers,
-                                 {{"kh_sn", QStringLiteral("编号"), 70},
-                                  {"kh_name", QStringLiteral("客户名称"), 150},
-                                  {"kh_tele", QStringLiteral("联系电话"), 90},
-                                  {"kh_address", QStringLiteral("联系地址"), 150}});
-    ppv->addWidget(m_pendingCustomerGrid);
-    auto* ppb = new QHBoxLayout;
-    QPushButton* shKhOK = button(m_pendingPanel, "btnShKhOK", QStringLiteral("确定(F5)"));
-    QPushButton* shKhExit = button(m_pendingPanel, "btnShKhExit", QStringLiteral("退出(Esc)"));
-    ppb->addWidget(shKhOK);
-    ppb->addWidget(shKhExit);
-    ppv->addLayout(ppb);
-    m_pendingPanel->hide();
-    m_pendingPage->panels()->addWidget(m_pendingPanel);
-    onClick(shKhOK, &TF_Xsth::pendingCustomerOK);
-    connect(shKhExit, &QPushButton::clicked, m_pendingPanel, &QWidget::hide);
-    connect(m_pendingCustomerGrid, &QTableView::doubleClicked, this,
+    ui->cxPage->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
+    // The page's customer parts, laid out in the form: the filter before the search box, its panel
+    // under the search row.
+    m_pendingPage->filterBar()->insertWidget(0, ui->pnlShFilter);
+    m_pendingPage->panels()->addWidget(ui->pnlShKh);
+    ui->pnlShKh->hide();
+    BindGrid(ui->gridShKh, m_pendingCustomers,
+             {{"kh_sn", QStringLiteral("编号"), 70},
+              {"kh_name", QStringLiteral("客户名称"), 150},
+              {"kh_tele", QStringLiteral("联系电话"), 90},
+              {"kh_address", QStringLiteral("联系地址"), 150}});
+    onClick(ui->btnShKhOK, &TF_Xsth::pendingCustomerOK);
+    connect(ui->btnShKhExit, &QPushButton::clicked, ui->pnlShKh, &QWidget::hide);
+    connect(ui->gridShKh, &QTableView::doubleClicked, this,
             [this] { Guard([this] { pendingCustomerOK(); }); });
-    connect(m_pendingCustomer, &QLineEdit::textEdited, this, [this, allCustomers](const QString& t) {
-        m_pendingPanel->show();
-        allCustomers->setChecked(false);
+    connect(ui->tGhsName, &QLineEdit::textEdited, this, [this](const QString& t) {
+        ui->pnlShKh->show();
+        ui->chkAllKh->setChecked(false);
         const QString key = PendingCustomerKey(t);
         m_pendingCustomers->setSearch(key, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_address"});
     });
-    connect(allCustomers, &QCheckBox::toggled, this, [this](bool on) {
+    connect(ui->chkAllKh, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) return;
-        m_pendingCustomer->setText(QStringLiteral("全部客户"));
-        m_pendingPanel->hide();
+        ui->tGhsName->setText(QStringLiteral("全部客户"));
+        ui->pnlShKh->hide();
         Guard([this] { searchPending(); });
     });
-    m_pendingPage->searchWhenShownIn(m_pages);
+    m_pendingPage->searchWhenShownIn(ui->cxPage);
 
-    for (QLineEdit* e : {m_customer, m_customerKey, m_pendingCustomer})
+    for (QLineEdit* e : {ui->tkhName, ui->tKhKey, ui->tGhsName})
         InstallSearchKeyFilter(e);
-    bindKeys(m_btnSave, exit);
-    onClick(add, &TF_Xsth::btnAddClick);
-    onClick(whole, &TF_Xsth::btnWholeClick);
-    onClick(m_btnModi, &TF_Xsth::btnModiClick);
-    onClick(m_btnDele, &TF_Xsth::btnDeleClick);
+    bindKeys(ui->btnSave, ui->btnExit);
+    onClick(ui->btnAdd, &TF_Xsth::btnAddClick);
+    onClick(ui->btnWhole, &TF_Xsth::btnWholeClick);
+    onClick(ui->btnModi, &TF_Xsth::btnModiClick);
+    onClick(ui->btnDele, &TF_Xsth::btnDeleClick);
     auto* printMenu = new QMenu(this);
     onTriggered(printMenu->addAction(QStringLiteral("打印单据(&W)")), &TF_Xsth::btnPrintClick);
     onTriggered(printMenu->addAction(QStringLiteral("预览单据(&X)")), &TF_Xsth::btnPreviewClick);
-    m_btnPrint->setMenu(printMenu);
-    onClick(m_btnSave, &TF_Xsth::btnSaveClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::close);
-    onClick(m_btnKh, &TF_Xsth::customerEdited);
-    onClick(khOK, &TF_Xsth::btnKhOKClick);
-    connect(khExit, &QPushButton::clicked, m_customerPanel, &QWidget::hide);
-    connect(khModi, &QPushButton::clicked, this, [this] {
+    ui->btnPrint->setMenu(printMenu);
+    onClick(ui->btnSave, &TF_Xsth::btnSaveClick);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
+    onClick(ui->btnKh, &TF_Xsth::customerEdited);
+    onClick(ui->btnKhOK, &TF_Xsth::btnKhOKClick);
+    connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
+    connect(ui->btnKhModi, &QPushButton::clicked, this, [this] {
         Guard([this] {
-            const int r = currentRow(m_customerGrid, *m_customers);
+            const int r = currentRow(ui->gridKh, *m_customers);
             if (r < 0 || !HasRight("qtcz", 3)) return;
             TF_Khgl_Modi& form = WindowRegistry::get<TF_Khgl_Modi>();
             form.setParty(m_customers->text(r, "kh_sn"));
@@ -262,11 +164,11 @@ void TF_Xsth::build() {
             reloadCustomers();
         });
     });
-    connect(m_customer, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
-    connect(m_customerKey, &QLineEdit::textChanged, this,
+    connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
+    connect(ui->tKhKey, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_customers->setSearch(t, kCustomerSearch); });
-    connect(m_customerGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
+    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     auto* entryMenu = new QMenu(this);
     entryMenu->setObjectName("popupEntry");
     onTriggered(entryMenu->addAction(QStringLiteral("增加商品(&W)")), &TF_Xsth::btnAddClick);
@@ -282,64 +184,64 @@ void TF_Xsth::build() {
         for (QAction* a : {modi, dele, printDoc, previewDoc})
             a->setEnabled(hasLines());
     });
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, entryMenu](const QPoint& p) { entryMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    ui->cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->cxGrid1View, &QWidget::customContextMenuRequested, this,
+            [this, entryMenu](const QPoint& p) { entryMenu->popup(ui->cxGrid1View->viewport()->mapToGlobal(p)); });
 }
 
 void TF_Xsth::fillLists() {
-    const QString previous = m_user->currentText();
+    const QString previous = ui->comUser->currentText();
     ComboItems users;
     if (SysParam("cs_xsyh") == QLatin1String("1")) {
         FillSalesmanCombo(users, "u_name", "u_sn");
-        FillCombo(m_user, users);
+        FillCombo(ui->comUser, users);
     } else {
         FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "", "where u_xs <> 0", "id", "u_sn");
-        FillCombo(m_user, users);
-        m_user->setCurrentIndex(previous.isEmpty() ? 0 : m_user->findText(previous));
+        FillCombo(ui->comUser, users);
+        ui->comUser->setCurrentIndex(previous.isEmpty() ? 0 : ui->comUser->findText(previous));
     }
-    FillOperatorWarehouses(m_warehouse);
-    const int w = m_warehouse->findText(GetDefaultWarehouseName());
-    m_warehouse->setCurrentIndex(w >= 0 ? w : (m_warehouse->count() ? 0 : -1));
+    FillOperatorWarehouses(ui->comCk);
+    const int w = ui->comCk->findText(GetDefaultWarehouseName());
+    ui->comCk->setCurrentIndex(w >= 0 ? w : (ui->comCk->count() ? 0 : -1));
     ComboItems accounts;
     FillCodeCombo(accounts, "jxc_yhzh", "yh_name", "", "id", "yh_sn");
-    FillCombo(m_account, accounts);
-    m_account->setCurrentIndex(accounts.size() > 0 ? 0 : -1);
+    FillCombo(ui->comYhzh, accounts);
+    ui->comYhzh->setCurrentIndex(accounts.size() > 0 ? 0 : -1);
 }
 
 void TF_Xsth::FormActivate() {
-    m_btnSave->setEnabled(true);
+    ui->btnSave->setEnabled(true);
     Session& s = session();
     if (!(m_whole && !s.ReturnSourceDocNo.isEmpty())) {
         m_whole = false;
-        m_customerPanel->hide();
-        m_customer->setEnabled(true);
-        m_warehouse->setEnabled(true);
-        m_btnKh->setVisible(true);
-        m_btnKh->setEnabled(true);
-        m_customer->setText(GetDefaultCustomerName());
+        ui->pnlKh->hide();
+        ui->tkhName->setEnabled(true);
+        ui->comCk->setEnabled(true);
+        ui->btnKh->setVisible(true);
+        ui->btnKh->setEnabled(true);
+        ui->tkhName->setText(GetDefaultCustomerName());
         s.CurCustomerSn = GetDefaultCustomerSn();
-        for (QLineEdit* e : {m_due, m_refund, m_invoiceAmount})
+        for (QLineEdit* e : {ui->tyfje, ui->tssje, ui->tfpje})
             e->setText("0");
-        m_invoiceNo->clear();
-        m_note->clear();
+        ui->tfpno->clear();
+        ui->tnote->clear();
         fillLists();
         newDocument(Clock::now().date());
     } else {
         reloadLines();
     }
     s.SubModuleCode = QStringLiteral("xsth");
-    m_pages->setCurrentIndex(0);
+    ui->cxPage->setCurrentIndex(0);
     reloadCustomers();
-    m_accountPanel->hide();
-    findChild<QPushButton*>("btnUser")->hide();
+    ui->pnlYhzh->hide();
+    ui->btnUser->hide();
     const bool invoice = StrIsTrue(SysParam("cs_kp"));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             m_invoiceNo, m_invoiceAmount, findChild<QLabel*>("lblFpno"), findChild<QLabel*>("lblFpje")})
+             ui->tfpno, ui->tfpje, ui->lblFpno, ui->lblFpje})
         w->setVisible(invoice);
-    findChild<QPushButton*>("btnKhModi")->setVisible(HasRight("qtcz", 3));
-    m_due->setVisible(canSeeSalesPrice());
-    m_refund->setVisible(canSeeSalesPrice());
+    ui->btnKhModi->setVisible(HasRight("qtcz", 3));
+    ui->tyfje->setVisible(canSeeSalesPrice());
+    ui->tssje->setVisible(canSeeSalesPrice());
     setLineColumns(lines().columns());
     m_pendingPage->activate();
 }
@@ -350,16 +252,16 @@ QSqlQuery TF_Xsth::entryLines(const QString& docNo) {
 
 void TF_Xsth::linesChanged() {
     const bool any = hasLines();
-    m_btnModi->setVisible(any);
-    m_btnDele->setVisible(any);
-    m_btnPrint->setVisible(any);
-    m_customer->setEnabled(!any && !m_whole);
-    m_warehouse->setEnabled(!any && !m_whole);
-    m_btnKh->setEnabled(!any && !m_whole);
+    ui->btnModi->setVisible(any);
+    ui->btnDele->setVisible(any);
+    ui->btnPrint->setVisible(any);
+    ui->tkhName->setEnabled(!any && !m_whole);
+    ui->comCk->setEnabled(!any && !m_whole);
+    ui->btnKh->setEnabled(!any && !m_whole);
     if (m_whole) return; // the amounts are the sale's
     const Decimal due = ReturnEntryDue(docNo());
-    m_due->setText(due.toString(2));
-    if (SysParam("cs_xsje") == QLatin1String("0")) m_refund->setText(due.toString(2));
+    ui->tyfje->setText(due.toString(2));
+    if (SysParam("cs_xsje") == QLatin1String("0")) ui->tssje->setText(due.toString(2));
 }
 
 ReturnContext TF_Xsth::context() {
@@ -374,7 +276,7 @@ ReturnContext TF_Xsth::context() {
         return c;
     }
     c.docNo = docNo();
-    c.warehouseSn = ComboCode(m_warehouse);
+    c.warehouseSn = ComboCode(ui->comCk);
     c.customerSn = session().CurCustomerSn;
     c.date = dateText();
     return c;
@@ -382,20 +284,20 @@ ReturnContext TF_Xsth::context() {
 
 void TF_Xsth::customerEdited() {
     session().CurCustomerSn.clear();
-    m_customerPanel->show();
-    m_customers->setSearch(m_customer->text(), kCustomerSearch);
+    ui->pnlKh->show();
+    m_customers->setSearch(ui->tkhName->text(), kCustomerSearch);
 }
 
 void TF_Xsth::btnKhOKClick() {
-    const int r = currentRow(m_customerGrid, *m_customers);
+    const int r = currentRow(ui->gridKh, *m_customers);
     if (r < 0) return;
-    m_customer->setText(m_customers->text(r, "kh_name"));
+    ui->tkhName->setText(m_customers->text(r, "kh_name"));
     session().CurCustomerSn = m_customers->text(r, "kh_sn");
-    m_customerPanel->hide();
+    ui->pnlKh->hide();
     if (SysParam("cs_xsyh") == QLatin1String("1")) {
         ComboItems users;
         FillSalesmanCombo(users, "u_name", "u_sn");
-        FillCombo(m_user, users);
+        FillCombo(ui->comUser, users);
     }
 }
 
@@ -409,22 +311,22 @@ void TF_Xsth::reloadCustomers() {
 }
 
 void TF_Xsth::btnAddClick() {
-    if (m_warehouse->count() == 0) {
+    if (ui->comCk->count() == 0) {
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (m_customer->text().trimmed().isEmpty() || session().CurCustomerSn.isEmpty()) {
+    if (ui->tkhName->text().trimmed().isEmpty() || session().CurCustomerSn.isEmpty()) {
         ShowInfo(QStringLiteral("请选择客户！"));
         return;
     }
     session().SubModuleCode = QStringLiteral("xsth");
     WindowRegistry::showModal<TF_Xsth_Add>();
     reloadLines();
-    m_user->setFocus();
+    ui->comUser->setFocus();
 }
 
 void TF_Xsth::btnWholeClick() {
-    if (m_warehouse->count() == 0) {
+    if (ui->comCk->count() == 0) {
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
@@ -432,7 +334,7 @@ void TF_Xsth::btnWholeClick() {
         ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
         return;
     }
-    if (m_customer->text().trimmed().isEmpty()) {
+    if (ui->tkhName->text().trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("请选择客户！"));
         return;
     }
@@ -456,17 +358,17 @@ void TF_Xsth::freshDocument() {
 void TF_Xsth::takeWholeReturn(const WholeReturnFill& fill) {
     m_whole = true;
     session().ReturnSourceDocNo = fill.saleNo;
-    m_due->setText(fill.due.toString(2));
-    m_refund->setText(fill.refund.toString(2));
-    m_note->setText(fill.note);
-    m_customer->setText(fill.customerName);
+    ui->tyfje->setText(fill.due.toString(2));
+    ui->tssje->setText(fill.refund.toString(2));
+    ui->tnote->setText(fill.note);
+    ui->tkhName->setText(fill.customerName);
     session().CurCustomerSn = fill.customerSn;
-    m_invoiceNo->setText(fill.invoiceNo);
-    m_invoiceAmount->setText(fill.invoiceAmount.toString(2));
-    m_warehouse->setCurrentIndex(m_warehouse->findText(fill.warehouseName));
-    m_user->setCurrentIndex(m_user->findText(fill.userName));
-    m_account->setCurrentIndex(m_account->count() ? 0 : -1);
-    m_btnKh->setVisible(false);
+    ui->tfpno->setText(fill.invoiceNo);
+    ui->tfpje->setText(fill.invoiceAmount.toString(2));
+    ui->comCk->setCurrentIndex(ui->comCk->findText(fill.warehouseName));
+    ui->comUser->setCurrentIndex(ui->comUser->findText(fill.userName));
+    ui->comYhzh->setCurrentIndex(ui->comYhzh->count() ? 0 : -1);
+    ui->btnKh->setVisible(false);
     reloadLines();
 }
 
@@ -498,20 +400,20 @@ void TF_Xsth::btnSaveClick() {
     ReturnHeader h;
     h.docNo = docNo();
     h.customerSn = session().CurCustomerSn;
-    h.customerText = m_customer->text();
-    h.warehouseSn = ComboCode(m_warehouse);
-    h.userSn = ComboCode(m_user);
+    h.customerText = ui->tkhName->text();
+    h.warehouseSn = ComboCode(ui->comCk);
+    h.userSn = ComboCode(ui->comUser);
     h.date = dateText();
-    h.refund = Decimal::fromString(m_refund->text());
-    h.note = m_note->text();
-    h.invoiceNo = m_invoiceNo->text();
-    h.invoiceAmount = Decimal::fromString(m_invoiceAmount->text());
-    h.account = m_account->currentText();
+    h.refund = Decimal::fromString(ui->tssje->text());
+    h.note = ui->tnote->text();
+    h.invoiceNo = ui->tfpno->text();
+    h.invoiceAmount = Decimal::fromString(ui->tfpje->text());
+    h.account = ui->comYhzh->currentText();
     if (m_whole) h.wholeSource = session().ReturnSourceDocNo;
     const ReturnSaveResult r = SaveReturn(h);
     refuse(r.outcome);
     if (!r.saved) return;
-    m_btnSave->setEnabled(false);
+    ui->btnSave->setEnabled(false);
     m_whole = false;
     session().ReturnSourceDocNo.clear();
     activateAgain();
@@ -520,12 +422,12 @@ void TF_Xsth::btnSaveClick() {
 QList<QPair<QString, QString>> TF_Xsth::entryPrintVariables() const {
     ReturnHeader h;
     h.customerSn = session().CurCustomerSn;
-    h.customerText = m_customer->text();
+    h.customerText = ui->tkhName->text();
     h.date = dateText();
-    h.note = m_note->text();
-    h.refund = Decimal::fromString(m_refund->text());
-    return ReturnPrintVariables(h, m_warehouse->currentText(), m_user->currentText(),
-                                Decimal::fromString(m_due->text()));
+    h.note = ui->tnote->text();
+    h.refund = Decimal::fromString(ui->tssje->text());
+    return ReturnPrintVariables(h, ui->comCk->currentText(), ui->comUser->currentText(),
+                                Decimal::fromString(ui->tyfje->text()));
 }
 
 void TF_Xsth::btnPreviewClick() {
@@ -541,13 +443,13 @@ void TF_Xsth::btnPrintClick() {
 
 bool TF_Xsth::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        const bool amount = watched == m_due || watched == m_refund;
+        const bool amount = watched == ui->tyfje || watched == ui->tssje;
         if (amount && OnUnlessOff(SysParam("cs_xjyh")))
-            m_accountPanel->show();
+            ui->pnlYhzh->show();
         else if (!amount)
-            m_accountPanel->hide();
+            ui->pnlYhzh->hide();
         // The salesman picker is offered while the salesman list has the focus.
-        findChild<QPushButton*>("btnUser")->setVisible(watched == m_user);
+        ui->btnUser->setVisible(watched == ui->comUser);
     }
     return TDocumentWindow::eventFilter(watched, event);
 }
@@ -562,26 +464,26 @@ bool TF_Xsth::FormCloseQuery() {
 }
 
 void TF_Xsth::keyPressEvent(QKeyEvent* e) {
-    if (m_customerPanel->isVisible()) {
+    if (ui->pnlKh->isVisible()) {
         switch (e->key()) {
         case Qt::Key_F5:
             Guard([this] { btnKhOKClick(); });
             return;
         case Qt::Key_F2:
-            m_customerKey->setFocus();
+            ui->tKhKey->setFocus();
             return;
         case Qt::Key_Escape:
-            m_customerPanel->hide();
+            ui->pnlKh->hide();
             return;
         default:
             break;
         }
     }
-    if (m_pendingPanel->isVisible() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) {
+    if (ui->pnlShKh->isVisible() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) {
         if (e->key() == Qt::Key_F5)
             Guard([this] { pendingCustomerOK(); });
         else
-            m_pendingPanel->hide();
+            ui->pnlShKh->hide();
         return;
     }
     TDocumentWindow::keyPressEvent(e);
@@ -589,11 +491,11 @@ void TF_Xsth::keyPressEvent(QKeyEvent* e) {
 
 bool TF_Xsth::functionKey(int key) {
     if (key == Qt::Key_F2) {
-        findChild<QPushButton*>(m_pages->currentIndex() == 0 ? "btnAdd" : "btnSearch")->click();
+        findChild<QPushButton*>(ui->cxPage->currentIndex() == 0 ? "btnAdd" : "btnSearch")->click();
         return true;
     }
     if (key == Qt::Key_F7) {
-        findChild<QPushButton*>("btnWhole")->click();
+        ui->btnWhole->click();
         return true;
     }
     return false;
@@ -655,7 +557,7 @@ PendingPageSpec TF_Xsth::pendingSpec() {
 
 PendingPageHooks TF_Xsth::pendingHooks() {
     PendingPageHooks h;
-    h.list = [this](const QString& key) { return PendingReturns(m_pendingCustomer->text(), key); };
+    h.list = [this](const QString& key) { return PendingReturns(ui->tGhsName->text(), key); };
     h.lines = [](qint64 id, const QString&) { return PendingReturnLines(id); };
     h.approveDialog = [this](int row) {
         // Created for each use and destroyed after it.
@@ -685,10 +587,10 @@ PendingPageHooks TF_Xsth::pendingHooks() {
 // ---- pending page ----
 
 void TF_Xsth::pendingCustomerOK() {
-    const int r = currentRow(m_pendingCustomerGrid, *m_pendingCustomers);
+    const int r = currentRow(ui->gridShKh, *m_pendingCustomers);
     if (r < 0) return;
-    m_pendingCustomer->setText(m_pendingCustomers->text(r, "kh_name"));
-    m_pendingPanel->hide();
+    ui->tGhsName->setText(m_pendingCustomers->text(r, "kh_name"));
+    ui->pnlShKh->hide();
     searchPending();
 }
 

@@ -5,12 +5,9 @@
 #include "docwindow.h"
 #include "pendingpage.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QWidget;
+namespace Ui {
+class TF_Xsth;
+}
 
 // Where the picker and the line editor put their lines (SubModuleCode "xsth" or "xsthsh").
 struct ReturnContext {
@@ -65,23 +62,11 @@ private:
     PendingPageHooks pendingHooks();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
 
-    QTabWidget* m_pages;
-    QLabel* m_number;
-    QDateEdit* m_date;
-    QLineEdit *m_customer, *m_customerKey, *m_note, *m_due, *m_refund, *m_invoiceNo, *m_invoiceAmount;
-    QComboBox *m_warehouse, *m_user, *m_account;
-    QPushButton *m_btnKh, *m_btnModi, *m_btnDele, *m_btnPrint, *m_btnSave;
-    QWidget* m_customerPanel;
-    QWidget* m_accountPanel;
-    QTableView *m_grid, *m_customerGrid;
-    QLabel* m_footer1;
-    QLineEdit* m_pendingCustomer;
-    TPendingPage* m_pendingPage = nullptr;
-    // The pending page's customer panel.
-    QWidget* m_pendingPanel;
-    QTableView* m_pendingCustomerGrid;
-    ListModel* m_pendingCustomers;
     void pendingCustomerOK();
+
+    Ui::TF_Xsth* ui;
+    TPendingPage* m_pendingPage = nullptr;
+    ListModel* m_pendingCustomers;
     ListModel* m_customers;
     bool m_whole = false; // the header was filled by a whole-document return
 };

@@ -131,13 +131,6 @@ const QList<QSize> kScreens = {QSize(1024, 768), QSize(1280, 800)};
 // stand here until their layout moves into their .ui file; the list only shrinks: a window that
 // fits now fails the test until it is taken off.
 const QMap<QString, QString> kKnownMisfits = {
-    // Its supplier filter panel, still laid out in code, leaves the pending page's grids two rows.
-    {QStringLiteral("TF_Cgth"), QStringLiteral("document window, layout built in code")},
-    // Its customer panel, still laid out in code, leaves the pending page's grids two rows.
-    {QStringLiteral("TF_Xsth"), QStringLiteral("document window, layout built in code")},
-    // At 1024 pixels the help pane of the status line cuts the end of the web address: the panes
-    // beside it take the rest of the line.
-    {QStringLiteral("TF_MainForm"), QStringLiteral("help pane cut at 1024×768")},
 };
 
 // The windows no registry opens: the dialogs of the back office's windows and the counter's windows.

@@ -351,3 +351,33 @@ TEST(MenuTableData, EveryEntryResolvesAndEveryRightExists) {
         }
     }
 }
+
+// At 1024 pixels the status line keeps the help pane's whole text: the account pane yields, showing
+// what fits of the account's name and the whole of it in its tip, and takes it back on a wider
+// screen.
+TEST_F(MainForm, OnANarrowScreenTheAccountPaneYieldsToTheHelpPane) {
+    activate();
+    const QString account = QStringLiteral("当前帐套:") + session().CurAccountName;
+    form->show();
+    auto* help = Drive::get<QLabel>(form.get(), "RzStatusPane_Help");
+    auto* pane = Drive::get<QLabel>(form.get(), "RzStatusPane_Rj");
+    const auto fits = [](QLabel* l) {
+        return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+    };
+    form->resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_LE(form->width(), 1024);
+    EXPECT_EQ(help->text(), HelpPaneText());
+    EXPECT_TRUE(fits(help)) << help->width();
+    EXPECT_NE(pane->text(), account);
+    EXPECT_TRUE(pane->text().startsWith(account.left(8))) << pane->text().toStdString();
+    EXPECT_TRUE(fits(pane));
+    EXPECT_EQ(pane->toolTip(), account);
+
+    form->resize(1600, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->text(), account);
+    EXPECT_TRUE(pane->toolTip().isEmpty());
+    EXPECT_TRUE(fits(help));
+    form->hide();
+}
