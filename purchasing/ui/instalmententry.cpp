@@ -7,6 +7,7 @@
 #include "defaults.h"
 #include "docfields.h"
 #include "docreport.h"
+#include "floatpanel.h"
 #include "gridkit.h"
 #include "instalmentwindow.h"
 #include "menuregistry.h"
@@ -17,9 +18,9 @@
 #include "session.h"
 #include "settingscache.h"
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,21 +95,32 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     pp->addWidget(m_partyGrid);
     el->addWidget(m_partyPanel);
 
-    // The barcode panel.
-    auto* barPanel = NamedWidget<QWidget>(entry, "pnlSptm");
+    // The barcode panel floats over the lines: dragged by its two pictures, hidden by its close
+    // button or its menu, put back near the bottom left whenever the window is resized.
+    auto* barPanel = NamedWidget<QFrame>(entry, "pnlSptm");
+    barPanel->setFrameShape(QFrame::StyledPanel);
     auto* bar = new QHBoxLayout(barPanel);
-    bar->addWidget(new QLabel(QStringLiteral("条码：")));
+    auto* grip1 = NamedWidget<QLabel>(barPanel, "imgSptm1");
+    bar->addWidget(grip1);
+    bar->addWidget(new QLabel(QStringLiteral("条码："), barPanel));
     m_barcode = NamedWidget<QLineEdit>(barPanel, "tSptm");
-    m_barcode->setPlaceholderText(QStringLiteral("扫描商品条码或手机串号"));
+    m_barcode->setMinimumWidth(220);
     bar->addWidget(m_barcode);
-    m_editAfterScan = NamedWidget<QCheckBox>(barPanel, "chkOpenEdit");
-    m_editAfterScan->setText(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
-    bar->addWidget(m_editAfterScan);
-    auto* hideBar = NamedButton(barPanel, "btnHideSptm", QStringLiteral("隐藏条码输入面板(&Y)"));
-    bar->addWidget(hideBar);
-    bar->addStretch();
-    el->addWidget(barPanel);
-    connect(hideBar, &QPushButton::clicked, barPanel, &QWidget::hide);
+    auto* barMenu = NamedWidget<QToolButton>(barPanel, "btnSptmMenu");
+    barMenu->setArrowType(Qt::DownArrow);
+    bar->addWidget(barMenu);
+    auto* barClose = NamedWidget<QToolButton>(barPanel, "btnSptmClose");
+    barClose->setText(QStringLiteral("×"));
+    bar->addWidget(barClose);
+    auto* grip2 = NamedWidget<QLabel>(barPanel, "imgSptm2");
+    bar->addWidget(grip2);
+    m_scanPanel = new FloatPanel(barPanel, entry);
+    m_scanPanel->addGrip(grip1);
+    m_scanPanel->addGrip(grip2);
+    m_scanPanel->setCloseButton(barClose);
+    m_scanPanel->setMenuButton(barMenu, QStringLiteral("隐藏条码输入面板(&Y)"));
+    m_editAfterScan = m_scanPanel->addTick(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    m_scanPanel->setPlacement(16, 398, 140);
 
     auto* row = new QHBoxLayout;
     auto* add = NamedButton(entry, "btnAdd", QStringLiteral("商品添加(F2)"));
@@ -176,14 +189,15 @@ QWidget* TInstalmentWindow::buildEntryPage() {
     printSub->setMenu(sub);
     m_lineGrid->addAction(printSub);
     auto* toggleBar = new QAction(QStringLiteral("隐藏条码输入面板(&Z)"), m_lineGrid);
+    toggleBar->setObjectName("actToggleSptm");
     m_lineGrid->addAction(toggleBar);
-    connect(toggleBar, &QAction::triggered, barPanel, [barPanel, toggleBar] {
-        barPanel->setVisible(!barPanel->isVisible());
-        toggleBar->setText(barPanel->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
-                                                 : QStringLiteral("显示条码输入面板(&Z)"));
+    connect(toggleBar, &QAction::triggered, m_scanPanel, &FloatPanel::toggle);
+    // The entry's caption follows the panel, however it was hidden or shown.
+    connect(m_scanPanel, &FloatPanel::shownChanged, toggleBar, [this, toggleBar](bool shown) {
+        toggleBar->setText(shown ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+        // The next scan goes into the panel shown again.
+        if (shown) m_barcode->setFocus();
     });
-    connect(hideBar, &QPushButton::clicked, toggleBar,
-            [toggleBar] { toggleBar->setText(QStringLiteral("显示条码输入面板(&Z)")); });
 
     onClick(add, &TInstalmentWindow::addByChooser);
     onClick(modi, &TInstalmentWindow::editLine);
@@ -339,6 +353,7 @@ void TInstalmentWindow::resetEntry() {
     m_no->setText(NextInstalmentNo(m_side));
     m_note->clear();
     m_barcode->clear();
+    m_scanPanel->show();
     m_partyKey->clear();
     m_pendingKey->clear();
     m_partySn = in ? GetDefaultSupplierSn() : GetDefaultCustomerSn();

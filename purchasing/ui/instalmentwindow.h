@@ -7,8 +7,9 @@
 #include "instalmentquery.h"
 #include "instalments.h"
 
+class FloatPanel;
 class ListModel;
-class QCheckBox;
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QMenu;
@@ -30,6 +31,7 @@ public:
     ListModel& pendingLines() { return *m_pendingLines; }
     TInstalmentQueryPage& queryPage() { return *m_query; }
     TOpenSourcesPage& openPage() { return *m_open; }
+    FloatPanel& scanPanel() { return *m_scanPanel; }
     void reload();
     // The new document's lines again, the header locked while it has some, the total.
     void openGridViewData();
@@ -92,7 +94,8 @@ private:
     QWidget* m_partyPanel = nullptr;
     QTableView *m_partyGrid = nullptr, *m_pendingLinesGrid = nullptr;
     ListModel *m_parties = nullptr, *m_pendingLines = nullptr;
-    QCheckBox* m_editAfterScan = nullptr;
+    FloatPanel* m_scanPanel = nullptr;
+    QAction* m_editAfterScan = nullptr; // the panel's tick: the line editor opens on a scanned line
     QString m_redatedFor; // the date the number was last drawn for
     bool m_resetting = false;
 };
