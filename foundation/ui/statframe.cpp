@@ -5,6 +5,7 @@
 #include "datemenu.h"
 #include "docfields.h"
 #include "errorhandler.h"
+#include "gridfooter.h"
 #include "gridkit.h"
 #include "listreport.h"
 #include "listwindow.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -141,6 +143,85 @@ int TStatWindow::addList(QTableView* grid, const QList<ColumnSpec>& columns, Row
     return int(m_lists.size()) - 1;
 }
 
+int TStatWindow::addPagedList(QTableView* grid, const QList<SourceColumn>& columns, PageFetch fetch,
+                              TGridFooter* footer) {
+    List l;
+    l.grid = grid;
+    l.cells = footer;
+    l.model = new ListModel(this);
+    l.page = std::move(fetch);
+    BindGrid(grid, l.model, SourceGridColumns(columns));
+    if (footer) footer->bind(grid);
+    m_lists << l;
+    const int i = int(m_lists.size()) - 1;
+    // The next page comes when the grid is scrolled to its end, by the wheel, the bar or the keys.
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int value) {
+        const List& l = m_lists[i];
+        QScrollBar* bar = l.grid->verticalScrollBar();
+        if (l.whole || l.reading || bar->maximum() == 0 || value < bar->maximum()) return;
+        Guard([this, i] { readNextPage(i); });
+    });
+    return i;
+}
+
+void TStatWindow::setPageRows(int i, int rows) {
+    m_lists[i].pageRows = qMax(1, rows);
+}
+
+void TStatWindow::showPage(int i, const SourcePage& page) {
+    List& l = m_lists[i];
+    l.reading = true;
+    l.model->setRows(page.rows.fields, page.rows.rows);
+    l.reading = false;
+    l.total = page.count;
+    l.sums = page.sums;
+    l.whole = l.model->loadedCount() >= l.total;
+    FocusFirstRow(l.grid, *l.model);
+    refreshFooter(i);
+}
+
+bool TStatWindow::readNextPage(int i) {
+    List& l = m_lists[i];
+    if (!l.page || l.whole) return false;
+    const int loaded = l.model->loadedCount();
+    const SourcePage next = l.page(loaded, l.pageRows);
+    // The rows read so far stay, with the current row and the grid's place.
+    QList<QVariantList> rows;
+    rows.reserve(loaded + next.rows.rows.size());
+    const QStringList fields = l.model->fields();
+    for (int r = 0; r < loaded; ++r) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (const QString& f : fields)
+            row << l.model->loadedValue(r, f);
+        rows << row;
+    }
+    rows << next.rows.rows;
+    const QModelIndex current = l.grid->currentIndex();
+    const int scrolled = l.grid->verticalScrollBar()->value();
+    l.reading = true;
+    l.model->setRows(fields.isEmpty() ? next.rows.fields : fields, rows);
+    l.total = next.count > 0 ? next.count : l.total;
+    if (!next.sums.isEmpty()) l.sums = next.sums;
+    // A page that brought nothing means the result shrank meanwhile: what is loaded is all of it.
+    l.whole = next.rows.rows.isEmpty() || l.model->loadedCount() >= l.total;
+    if (current.isValid()) l.grid->setCurrentIndex(l.model->index(current.row(), current.column()));
+    l.grid->verticalScrollBar()->setValue(scrolled);
+    l.reading = false;
+    refreshFooter(i);
+    return !next.rows.rows.isEmpty();
+}
+
+void TStatWindow::readWholeList(int i) {
+    while (readNextPage(i)) {
+    }
+}
+
+int TStatWindow::listTotal(int i) const {
+    const List& l = m_lists[i];
+    return l.page ? l.total : l.model->rowCount();
+}
+
 QString TStatWindow::warehouseSn() const {
     return m_warehouse ? ComboCode(m_warehouse) : QString();
 }
@@ -167,6 +248,10 @@ void TStatWindow::query() {
 
 void TStatWindow::queryList(int i) {
     List& l = m_lists[i];
+    if (l.page) {
+        showPage(i, l.page(0, l.pageRows));
+        return;
+    }
     if (!l.fetch) return;
     showRows(i, l.fetch(params()));
 }
@@ -174,17 +259,30 @@ void TStatWindow::queryList(int i) {
 void TStatWindow::showRows(int i, const SourceRows& rows) {
     List& l = m_lists[i];
     l.model->setRows(rows.fields, rows.rows);
+    // Rows found elsewhere are all there is: the footer sums them.
+    l.total = l.model->loadedCount();
+    l.sums.clear();
+    l.whole = true;
     FocusFirstRow(l.grid, *l.model);
     refreshFooter(i);
 }
 
 void TStatWindow::refreshFooter(int i) {
     const List& l = m_lists[i];
-    if (l.footer) l.footer->setText(GridFooterText(*l.model));
+    // While a paged list holds only some of its rows, the figures are those the database gave for all.
+    FooterFigures figures;
+    const bool paged = l.page && !l.whole;
+    if (paged) {
+        figures.count = l.total;
+        figures.sums = l.sums;
+    }
+    if (l.footer) l.footer->setText(GridFooterText(*l.model, paged ? &figures : nullptr));
+    if (l.cells) l.cells->setCells(FooterCells(*l.model, paged ? &figures : nullptr));
 }
 
 QString TStatWindow::footerText(int i) const {
     const List& l = m_lists[i];
+    if (l.cells) return l.cells->text();
     return l.footer ? l.footer->text() : GridFooterText(*l.model);
 }
 
@@ -207,6 +305,7 @@ void TStatWindow::FormActivate() {
 
 bool TStatWindow::exportList(int i) {
     if (i < 0 || i >= m_lists.size() || m_lists[i].model->rowCount() == 0) return false;
+    readWholeList(i);
     return ExportGrid(this, m_lists[i].grid, *m_lists[i].model);
 }
 
@@ -221,22 +320,14 @@ Report TStatWindow::listReport(int i, const QString& title, const QStringList& h
     spec.headerLines << QStringLiteral("打印日期：") + NowText();
     // The footer's figures stand under their own columns, as under the grid.
     QHash<int, QString> footer;
-    const QList<ColumnSpec>& cols = l.model->columns();
-    for (int c = 0; c < cols.size(); ++c) {
-        const ColumnSpec& s = cols[c];
-        if (l.grid->isColumnHidden(c)) continue;
-        if (s.footer == FooterKind::Text)
-            footer.insert(c, s.footerText);
-        else if (s.footer == FooterKind::Count)
-            footer.insert(c, s.footerText + QString::number(l.model->rowCount()));
-        else if (s.footer == FooterKind::Sum)
-            footer.insert(c, s.footerText + FormatNumber(l.model->sum(s.field),
-                                                         s.footerFormat.isEmpty() ? s.format : s.footerFormat));
-    }
+    const QMap<int, QString> cells = FooterCells(*l.model);
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (!l.grid->isColumnHidden(it.key())) footer.insert(it.key(), it.value());
     return ListReportFromView(*l.grid, spec, footer);
 }
 
 void TStatWindow::printList(int i, const QString& title, const QStringList& headerLines) {
     if (i < 0 || i >= m_lists.size() || m_lists[i].model->rowCount() == 0) return;
+    readWholeList(i);
     listReport(i, title, headerLines).preview(this);
 }

@@ -32,6 +32,7 @@ class QTableView;
 class QTreeWidget;
 class GoodsClassTree;
 class Report;
+class TGridFooter;
 
 // The parties a statistics window asks about.
 enum class StatParty { Supplier, Customer };
@@ -51,6 +52,21 @@ public:
     int addList(QTableView* grid, const DataSource& source, QLabel* footer = nullptr);
     int addList(QTableView* grid, const QList<SourceColumn>& columns, RowsFetch fetch, QLabel* footer = nullptr);
     int addList(QTableView* grid, const QList<ColumnSpec>& columns, RowsFetch fetch, QLabel* footer = nullptr);
+    // A list read page by page: a query reads its first page, scrolling to the end of the grid the
+    // next one; the footer's count and sums are those of every row. An export or a print reads the
+    // rest first. The footer stands under the grid with each figure under its own column.
+    using PageFetch = std::function<SourcePage(int offset, int limit)>;
+    int addPagedList(QTableView* grid, const QList<SourceColumn>& columns, PageFetch fetch,
+                     TGridFooter* footer = nullptr);
+    // The rows of a page (kListPageRows unless set).
+    void setPageRows(int i, int rows);
+    static constexpr int kListPageRows = 200;
+    // The next page of a paged list, when there are rows left; false when there were none.
+    bool readNextPage(int i);
+    // Every row of a paged list.
+    void readWholeList(int i);
+    // The number of rows of a list's whole result (a paged list may hold fewer).
+    int listTotal(int i) const;
 
     // Runs every list, or one of them.
     void query();
@@ -109,7 +125,16 @@ private:
         ListModel* model = nullptr;
         QLabel* footer = nullptr;
         RowsFetch fetch;
+        // Paged lists.
+        PageFetch page;
+        TGridFooter* cells = nullptr;
+        int pageRows = kListPageRows;
+        int total = 0;                // rows of the whole result
+        QHash<QString, Decimal> sums; // of the whole result
+        bool whole = true;            // the model holds every row (the figures are its own)
+        bool reading = false;         // a page is being put in: the grid's scrolling then is not the user's
     };
+    void showPage(int i, const SourcePage& page);
     QList<List> m_lists;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
