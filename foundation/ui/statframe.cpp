@@ -217,6 +217,13 @@ void TStatWindow::readWholeList(int i) {
     }
 }
 
+int TStatWindow::findInList(int i, const QString& field, const QString& text) {
+    int r = m_lists[i].model->find(field, text);
+    while (r < 0 && readNextPage(i))
+        r = m_lists[i].model->find(field, text);
+    return r;
+}
+
 int TStatWindow::listTotal(int i) const {
     const List& l = m_lists[i];
     return l.page ? l.total : l.model->rowCount();

@@ -65,6 +65,9 @@ public:
     bool readNextPage(int i);
     // Every row of a paged list.
     void readWholeList(int i);
+    // The visible row whose field holds the text, reading further pages of a paged list until it
+    // comes; -1 when the list has no such row.
+    int findInList(int i, const QString& field, const QString& text);
     // The number of rows of a list's whole result (a paged list may hold fewer).
     int listTotal(int i) const;
 

@@ -117,7 +117,7 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
             session().PickedKey.clear();
             // What the settings changed shows at once, back on the same goods.
             btnSearch4Click();
-            const int at = m.find("g_sn", goods);
+            const int at = findInList(Serials, "g_sn", goods);
             if (at >= 0) ui->gridSerials->setCurrentIndex(m.index(at, 0));
         });
     });
@@ -332,7 +332,7 @@ void TF_Kccx::btnAvgClick() {
     s.ContextCode.clear();
     s.HandOverValue.clear();
     btnCx1Click();
-    const int r = page(Stock).find("g_sn", goods);
+    const int r = findInList(Stock, "g_sn", goods);
     if (r >= 0) ui->gridStock->setCurrentIndex(page(Stock).index(r, 0));
 }
 

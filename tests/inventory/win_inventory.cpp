@@ -403,6 +403,13 @@ TEST_F(InventoryWindows, StockPagesReadPageByPage) {
         bar->setValue(bar->maximum());
         EXPECT_EQ(w.page(0).loadedCount(), all);
         EXPECT_EQ(footer->cell(w.page(0).columnOf("g_name")), QString::number(all));
+        // Back from the average-cost dialog the list is read again and the same goods stays chosen,
+        // though it lies beyond the first page.
+        auto* stockGrid = Drive::get<QTableView>(&d, "gridStock");
+        stockGrid->setCurrentIndex(w.page(0).index(w.page(0).find("g_sn", "G039"), 0));
+        modal.expect("TF_Kccx_Jj", [&](QDialog&) { return int(QDialog::Rejected); });
+        Drive::click(&d, "btnAvg");
+        EXPECT_EQ(w.page(0).text(stockGrid->currentIndex().row(), "g_sn"), "G039");
 
         // Stock at a date, the same way.
         Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
