@@ -44,7 +44,8 @@ FloatPanel::FloatPanel(QWidget* panel, QWidget* page) : QObject(panel), m_panel(
 }
 
 void FloatPanel::addGrip(QWidget* grip) {
-    if (auto* picture = qobject_cast<QLabel*>(grip); picture && picture->pixmap().isNull())
+    if (auto* picture = qobject_cast<QLabel*>(grip);
+        picture && picture->text().isEmpty() && picture->pixmap().isNull())
         picture->setPixmap(gripPicture(m_panel->palette()));
     grip->setCursor(Qt::SizeAllCursor);
     grip->installEventFilter(this);
@@ -70,19 +71,22 @@ QAction* FloatPanel::addTick(const QString& caption) {
 }
 
 void FloatPanel::setPlacement(int left, int topWhenLow, int fromBottom) {
-    m_left = left;
-    m_topWhenLow = topWhenLow;
-    m_fromBottom = fromBottom;
-    m_placed = true;
+    setHome([this, left, topWhenLow, fromBottom] { return placementPoint(left, topWhenLow, fromBottom); });
+}
+
+QPoint FloatPanel::placementPoint(int left, int topWhenLow, int fromBottom) const {
+    return {left, m_page->window()->height() <= 600 ? topWhenLow : m_page->height() - fromBottom};
+}
+
+void FloatPanel::setHome(std::function<QPoint()> home) {
+    m_home = std::move(home);
     place();
 }
 
 void FloatPanel::place() {
-    m_panel->adjustSize();
-    if (m_placed) {
-        const int top = m_page->window()->height() <= 600 ? m_topWhenLow : m_page->height() - m_fromBottom;
-        moveTo(QPoint(m_left, top));
-    }
+    // At its own size, as far as the page has room for it.
+    m_panel->resize(m_panel->sizeHint().boundedTo(m_page->size()));
+    if (m_home) moveTo(m_home());
     m_panel->raise();
 }
 

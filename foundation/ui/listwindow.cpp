@@ -26,14 +26,6 @@ public:
     }
 };
 
-// Buttons of list windows and record dialogs never act on Enter by themselves: Enter searches or
-// moves on, F5 is the default action.
-void plainButtons(QWidget* root) {
-    for (QPushButton* b : root->findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-}
 } // namespace
 
 void InstallSearchKeyFilter(QLineEdit* box) {
@@ -84,7 +76,7 @@ private:
 
 // ---- the window ----
 
-TListWindow::TListWindow(QWidget* parent) : QDialog(parent), m_model(new ListModel(this)) {
+TListWindow::TListWindow(QWidget* parent) : TF_Base(parent), m_model(new ListModel(this)) {
     connect(m_model, &ListModel::viewChanged, this, [this] {
         refreshFooter();
         // A reload or a new filter puts the focus on the first row, as a freshly opened list has it.
@@ -307,26 +299,4 @@ bool ExportGrid(QWidget* parent, const QTableView* grid, const ListModel& model,
 
 bool TListWindow::exportVisible(const QString& filter) {
     return ExportGrid(this, m_grid, *m_model, filter);
-}
-
-void TListWindow::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    plainButtons(this);
-    Guard([this] { FormActivate(); });
-}
-
-void TListWindow::keyPressEvent(QKeyEvent* e) {
-    const int k = e->key();
-    if (k == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) {
-        bool handled = false;
-        Guard([&] { handled = functionKey(k); });
-        if (handled) return;
-    }
-    // Enter searches in the search box and is not a default button's click anywhere else.
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) return;
-    QDialog::keyPressEvent(e);
 }

@@ -3,12 +3,13 @@
 // described by a table of column specs, filtered as the operator types, with a footer of totals,
 // export of the visible columns to a workbook and the keys of a list window (Esc closes, the
 // derived window takes the function keys). A window keeps only what is its own: its statement, its
-// columns, its buttons.
+// columns, its buttons. It is a TF_Base like every other window: the activation, the guarded
+// handlers (onClick, onTriggered), refuse() and the keys are the root's.
+#include "basewindow.h"
 #include "dataaccess.h"
 #include "decimal.h"
 #include "gridcolumns.h"
 #include "listmodel.h"
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
@@ -29,7 +30,7 @@ struct SheetData;
 // Search boxes swallow the characters IsIgnoredSearchChar names as they are typed.
 void InstallSearchKeyFilter(QLineEdit* box);
 
-class TListWindow : public QDialog {
+class TListWindow : public TF_Base {
     Q_OBJECT
 public:
     explicit TListWindow(QWidget* parent = nullptr);
@@ -74,15 +75,8 @@ protected:
                       const QStringList& searchFields = {}, ListModel::SearchTexts texts = {});
     void refreshFooter();
 
-    // The activation handler, run each time the window is shown.
-    virtual void FormActivate() {}
     // A double click or Enter on a row.
     virtual void rowActivated() {}
-    // Function keys not taken by a control; true when handled.
-    virtual bool functionKey(int key) { return false; }
-
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void headerClicked(int section);

@@ -71,6 +71,7 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     InstallSearchKeyFilter(ui->tchkKey);
 
     buildMenu();
+    buildLinesMenu();
     for (const QString& name : spec.hiddenButtons)
         if (auto* b = findChild<QPushButton*>(name)) b->hide();
     for (const auto& [name, caption] : spec.captions)
@@ -133,6 +134,32 @@ void TPendingPage::buildMenu() {
     connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (m_list->rowCount() > 0) m_menu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
     });
+}
+
+void TPendingPage::buildLinesMenu() {
+    if (m_spec.linesMenu.isEmpty() || m_spec.lineColumns.isEmpty()) return;
+    m_linesMenu = new QMenu(this);
+    m_linesMenu->setObjectName("popupPendingLines");
+    QList<QPair<QAction*, QPushButton*>> items;
+    for (const auto& [action, caption] : m_spec.linesMenu) {
+        using Line = PendingPageSpec::LineAction;
+        QPushButton* button = action == Line::Add      ? ui->btnShAdd
+                              : action == Line::Change ? ui->btnShModi
+                                                       : ui->btnShDele;
+        void (TPendingPage::*run)() = action == Line::Add      ? &TPendingPage::addLine
+                                      : action == Line::Change ? &TPendingPage::changeLine
+                                                               : &TPendingPage::deleteLine;
+        QAction* a = m_linesMenu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, run] { Guard([&] { (this->*run)(); }); });
+        items.append({a, button});
+    }
+    connect(m_linesMenu, &QMenu::aboutToShow, this, [items] {
+        for (const auto& [a, button] : items)
+            a->setEnabled(!button->isHidden() && button->isEnabled());
+    });
+    ui->cxGrid3View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->cxGrid3View, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_linesMenu->popup(ui->cxGrid3View->viewport()->mapToGlobal(p)); });
 }
 
 TPendingPage::~TPendingPage() {
@@ -297,6 +324,7 @@ void TPendingPage::approveOne() {
         const ApprovalOutcome a = approveRow(r);
         if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
     }
+    if (m_hooks.approved) m_hooks.approved();
     search();
 }
 
@@ -304,12 +332,12 @@ void TPendingPage::approveAll() {
     if (m_list->rowCount() == 0 || !canApprove()) return;
     if (m_hooks.approveAll) {
         m_hooks.approveAll();
-        search();
-        return;
+    } else {
+        // Each listed header is approved as listed; the approval runs every check of the kind itself.
+        ApproveEveryListed(
+            *m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);
     }
-    // Each listed header is approved as listed; the approval runs every check of the kind itself.
-    ApproveEveryListed(
-        *m_list, [this](int r) { return approveRow(r); }, m_spec.approveAllQuietText);
+    if (m_hooks.approved) m_hooks.approved();
     search();
 }
 

@@ -78,6 +78,10 @@ struct PendingPageSpec {
     // whose action the kind or hooks do not allow is left out.
     enum class Action { Approve, View, DeleteDoc, Redate, Export };
     QList<QPair<Action, QString>> menu;
+    // The right-click menu of the lines in the window's order and captions, each item enabled while
+    // its button is; empty: the lines have none.
+    enum class LineAction { Add, Change, Delete };
+    QList<QPair<LineAction, QString>> linesMenu;
 };
 
 struct PendingPageHooks {
@@ -117,6 +121,9 @@ struct PendingPageHooks {
     std::function<bool()> canApprove, canRedate, canPrintList;
     // "打印" by the window's own list print; default: the list-print columns the window gives.
     std::function<void()> printList;
+    // After "审核单据" or "审核全部" ran (whatever each approval said), before the list is read again:
+    // a window whose other pages show what an approval changes reads them again.
+    std::function<void()> approved;
 };
 
 class TPendingPage : public QWidget {
@@ -131,6 +138,8 @@ public:
     QTableView* grid() const;
     QTableView* linesGrid() const;
     QMenu* menu() const { return m_menu; }
+    // The lines' right-click menu; null without one.
+    QMenu* linesMenu() const { return m_linesMenu; }
     // The focused document: its row (-1 without rows), header id (0) and number.
     int currentRow() const;
     qint64 currentId() const;
@@ -182,6 +191,7 @@ private:
     QString dateField(int row) const;
     ApprovalOutcome approveRow(int row);
     void buildMenu();
+    void buildLinesMenu();
     void wire(QPushButton* button, void (TPendingPage::*action)());
 
     Ui::TPendingPage* ui;
@@ -190,4 +200,5 @@ private:
     ListModel* m_list;
     ListModel* m_lines;
     QMenu* m_menu;
+    QMenu* m_linesMenu = nullptr;
 };

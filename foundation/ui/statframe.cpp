@@ -24,6 +24,22 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <atomic>
+#include <thread>
+
+// The rest of a list read on a worker: its statement, then its rows (none when the connection of its
+// own or the statement failed there).
+struct TStatWindow::RestLoad {
+    int list = 0;
+    int generation = 0;
+    SourceParams params;
+    QStringList fields;
+    QString sql;
+    QVariantList values;
+    std::optional<QList<QVariantList>> rows;
+    std::atomic<bool> done{false};
+    std::thread worker;
+};
 
 QList<ColumnSpec> SourceGridColumns(const QList<SourceColumn>& columns) {
     DataSource s;
@@ -32,6 +48,11 @@ QList<ColumnSpec> SourceGridColumns(const QList<SourceColumn>& columns) {
 }
 
 TStatWindow::TStatWindow(QWidget* parent) : TF_Base(parent) {}
+
+TStatWindow::~TStatWindow() {
+    for (const std::shared_ptr<RestLoad>& load : m_loads)
+        if (load->worker.joinable()) load->worker.join();
+}
 
 void TStatWindow::bindPeriod(QDateEdit* from, QDateEdit* to, QAbstractButton* presets) {
     m_from = from;
@@ -62,7 +83,7 @@ void TStatWindow::bindParty(QLineEdit* name, QAbstractButton* button, StatParty 
     m_partyName = name;
     m_partyKind = kind;
     connect(name, &QLineEdit::textEdited, this, [this] { m_partySn.clear(); });
-    if (button) connect(button, &QAbstractButton::clicked, this, [this] { Guard([this] { pickParty(); }); });
+    if (button) onClick(button, &TStatWindow::pickParty);
 }
 
 void TStatWindow::setParty(const QString& sn, const QString& name) {
@@ -123,6 +144,8 @@ int TStatWindow::addList(QTableView* grid, const DataSource& source, QLabel* foo
     l.footer = footer;
     l.model = new ListModel(this);
     l.fetch = [source](const SourceParams& p) { return source.fetch(p); };
+    l.source = source;
+    l.pageRows = kFirstPageRows;
     BindGrid(grid, l.model, source.gridColumns());
     m_lists << l;
     return int(m_lists.size()) - 1;
@@ -165,19 +188,20 @@ int TStatWindow::addPagedList(QTableView* grid, const QList<SourceColumn>& colum
 }
 
 void TStatWindow::setPageRows(int i, int rows) {
-    m_lists[i].pageRows = qMax(1, rows);
+    List& l = m_lists[i];
+    l.pageRows = qMax(l.page ? 1 : 0, rows);
 }
 
-void TStatWindow::showPage(int i, const SourcePage& page) {
-    List& l = m_lists[i];
+void TStatWindow::showPage(int i, const SourcePage& page, bool more) const {
+    const List& l = m_lists[i];
     l.reading = true;
     l.model->setRows(page.rows.fields, page.rows.rows);
-    l.reading = false;
     l.total = page.count;
     l.sums = page.sums;
-    l.whole = l.model->loadedCount() >= l.total;
+    l.whole = !more;
     FocusFirstRow(l.grid, *l.model);
-    refreshFooter(i);
+    l.reading = false;
+    showFooter(i);
 }
 
 bool TStatWindow::readNextPage(int i) {
@@ -213,11 +237,13 @@ bool TStatWindow::readNextPage(int i) {
 }
 
 void TStatWindow::readWholeList(int i) {
+    waitForRows(i);
     while (readNextPage(i)) {
     }
 }
 
 int TStatWindow::findInList(int i, const QString& field, const QString& text) {
+    waitForRows(i);
     int r = m_lists[i].model->find(field, text);
     while (r < 0 && readNextPage(i))
         r = m_lists[i].model->find(field, text);
@@ -226,7 +252,7 @@ int TStatWindow::findInList(int i, const QString& field, const QString& text) {
 
 int TStatWindow::listTotal(int i) const {
     const List& l = m_lists[i];
-    return l.page ? l.total : l.model->rowCount();
+    return l.whole || l.total < 0 ? l.model->loadedCount() : l.total;
 }
 
 QString TStatWindow::warehouseSn() const {
@@ -255,39 +281,128 @@ void TStatWindow::query() {
 
 void TStatWindow::queryList(int i) {
     List& l = m_lists[i];
+    // Whatever an older query of the list is still reading is not shown any more.
+    ++l.generation;
     if (l.page) {
-        showPage(i, l.page(0, l.pageRows));
+        const SourcePage first = l.page(0, l.pageRows);
+        showPage(i, first, first.rows.rows.size() < first.count);
         return;
     }
     if (!l.fetch) return;
-    showRows(i, l.fetch(params()));
+    const SourceParams p = params();
+    if (!l.source || l.pageRows <= 0) {
+        putRows(i, l.fetch(p));
+        return;
+    }
+    // One row past the page tells whether there is more to read; the whole result's figures are not
+    // known before the rest comes.
+    SourcePage first;
+    first.rows = l.source->fetchPage(p, 0, l.pageRows + 1);
+    first.count = -1;
+    const bool more = first.rows.rows.size() > l.pageRows;
+    if (more) first.rows.rows.removeLast();
+    showPage(i, first, more);
+    if (more) readRest(i, p, first.rows.fields);
+}
+
+void TStatWindow::readRest(int i, const SourceParams& p, const QStringList& fields) {
+    auto load = std::make_shared<RestLoad>();
+    load->list = i;
+    load->generation = m_lists[i].generation;
+    load->params = p;
+    load->fields = fields;
+    // The whole list again: the page shown stays until the rows replace it, in the same order.
+    load->sql = m_lists[i].source->statement(p, load->values);
+    m_loads.push_back(load);
+    RestLoad* raw = load.get();
+    load->worker = std::thread([this, raw] {
+        raw->rows = SelectRowsOnOwnConnection(raw->sql, raw->values);
+        raw->done = true;
+        // Posted to the window: the destructor waits for this thread, so the window is still there.
+        QMetaObject::invokeMethod(this, [this, raw] { takeRest(raw); }, Qt::QueuedConnection);
+    });
+}
+
+void TStatWindow::takeRest(RestLoad* raw) const {
+    const auto it = std::find_if(m_loads.begin(), m_loads.end(),
+                                 [raw](const std::shared_ptr<RestLoad>& l) { return l.get() == raw; });
+    // Taken already by waitForRows.
+    if (it == m_loads.end()) return;
+    const std::shared_ptr<RestLoad> load = *it;
+    if (load->worker.joinable()) load->worker.join();
+    m_loads.erase(it);
+    const int i = load->list;
+    if (i >= m_lists.size() || m_lists[i].generation != load->generation) return;
+    Guard([&] {
+        if (!load->rows) {
+            // No connection of its own, or the statement failed there: the main connection reads the
+            // list, so that a failure reaches the error handler with the database's own text.
+            putRows(i, m_lists[i].fetch(load->params));
+            return;
+        }
+        const List& l = m_lists[i];
+        const int keep = l.grid->currentIndex().row();
+        SourceRows all;
+        all.fields = load->fields;
+        all.rows = std::move(*load->rows);
+        putRows(i, all);
+        // The operator may have moved about the first page meanwhile.
+        if (keep > 0 && keep < l.model->rowCount()) l.grid->setCurrentIndex(l.model->index(keep, 0));
+    });
+}
+
+bool TStatWindow::isLoading(int i) const {
+    for (const std::shared_ptr<RestLoad>& load : m_loads)
+        if (load->list == i && load->generation == m_lists[i].generation) return true;
+    return false;
+}
+
+void TStatWindow::waitForRows(int i) const {
+    std::list<std::shared_ptr<RestLoad>> mine;
+    for (const std::shared_ptr<RestLoad>& load : m_loads)
+        if (load->list == i) mine.push_back(load);
+    for (const std::shared_ptr<RestLoad>& load : mine)
+        takeRest(load.get());
 }
 
 void TStatWindow::showRows(int i, const SourceRows& rows) {
-    List& l = m_lists[i];
-    l.model->setRows(rows.fields, rows.rows);
-    // Rows found elsewhere are all there is: the footer sums them.
-    l.total = l.model->loadedCount();
-    l.sums.clear();
-    l.whole = true;
-    FocusFirstRow(l.grid, *l.model);
-    refreshFooter(i);
+    ++m_lists[i].generation;
+    putRows(i, rows);
+}
+
+void TStatWindow::putRows(int i, const SourceRows& rows) const {
+    // Every row of the result: the footer sums them.
+    SourcePage all;
+    all.rows = rows;
+    all.count = int(rows.rows.size());
+    showPage(i, all, false);
 }
 
 void TStatWindow::refreshFooter(int i) {
+    showFooter(i);
+}
+
+void TStatWindow::showFooter(int i) const {
     const List& l = m_lists[i];
-    // While a paged list holds only some of its rows, the figures are those the database gave for all.
+    if (!l.whole && l.total < 0) {
+        // Figures of a first page would pass for the list's: the footer waits for every row.
+        if (l.footer) l.footer->clear();
+        if (l.cells) l.cells->setCells({});
+        return;
+    }
+    // While a list holds only some of its rows, the figures are those the database gave for all.
     FooterFigures figures;
-    const bool paged = l.page && !l.whole;
-    if (paged) {
+    const bool partial = !l.whole;
+    if (partial) {
         figures.count = l.total;
         figures.sums = l.sums;
     }
-    if (l.footer) l.footer->setText(GridFooterText(*l.model, paged ? &figures : nullptr));
-    if (l.cells) l.cells->setCells(FooterCells(*l.model, paged ? &figures : nullptr));
+    if (l.footer) l.footer->setText(GridFooterText(*l.model, partial ? &figures : nullptr));
+    if (l.cells) l.cells->setCells(FooterCells(*l.model, partial ? &figures : nullptr));
 }
 
 QString TStatWindow::footerText(int i) const {
+    waitForRows(i);
     const List& l = m_lists[i];
     if (l.cells) return l.cells->text();
     return l.footer ? l.footer->text() : GridFooterText(*l.model);
@@ -311,12 +426,14 @@ void TStatWindow::FormActivate() {
 }
 
 bool TStatWindow::exportList(int i) {
-    if (i < 0 || i >= m_lists.size() || m_lists[i].model->rowCount() == 0) return false;
+    if (i < 0 || i >= m_lists.size()) return false;
     readWholeList(i);
+    if (m_lists[i].model->rowCount() == 0) return false;
     return ExportGrid(this, m_lists[i].grid, *m_lists[i].model);
 }
 
 Report TStatWindow::listReport(int i, const QString& title, const QStringList& headerLines) const {
+    waitForRows(i);
     const List& l = m_lists[i];
     ListReportSpec spec;
     spec.title = title;
@@ -334,7 +451,8 @@ Report TStatWindow::listReport(int i, const QString& title, const QStringList& h
 }
 
 void TStatWindow::printList(int i, const QString& title, const QStringList& headerLines) {
-    if (i < 0 || i >= m_lists.size() || m_lists[i].model->rowCount() == 0) return;
+    if (i < 0 || i >= m_lists.size()) return;
     readWholeList(i);
+    if (m_lists[i].model->rowCount() == 0) return;
     listReport(i, title, headerLines).preview(this);
 }

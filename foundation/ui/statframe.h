@@ -6,6 +6,14 @@
 // profit, cs_hs for tax), writes the footer under each list, and exports and prints a list through
 // the same columns, so grid, footer, export and print show the same text.
 //
+// Every list shows the first page of its result at once and holds whether it has the rest. A list
+// over a source reads the rest whole on a worker over a connection of its own while the window goes
+// on painting and taking input, and the rows replace the page when they arrive (the footer waits for
+// them); list() and footerText() wait for that worker. A paged list (its fetch reads one page, with
+// the count and sums of the whole result) reads its next page when the grid is scrolled to its end,
+// its footer showing the whole result's figures meanwhile. A new query drops what an older one is
+// still reading. Export, print and findInList read the rest of either kind first.
+//
 //   class TF_Xyztj : public TStatWindow {
 //       TF_Xyztj() { ui->setupUi(this);
 //                    bindPeriod(ui->date1, ui->date2, ui->btnDate);
@@ -22,6 +30,9 @@
 #include "listmodel.h"
 #include "picklists.h"
 #include <functional>
+#include <list>
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QComboBox;
@@ -44,6 +55,8 @@ public:
     using RowsFetch = std::function<SourceRows(const SourceParams&)>;
 
     explicit TStatWindow(QWidget* parent = nullptr);
+    // Waits for the rows still being read: a worker never outlives its window.
+    ~TStatWindow() override;
 
     // What the bound controls ask now, for the logged-in operator.
     SourceParams params() const;
@@ -58,15 +71,18 @@ public:
     using PageFetch = std::function<SourcePage(int offset, int limit)>;
     int addPagedList(QTableView* grid, const QList<SourceColumn>& columns, PageFetch fetch,
                      TGridFooter* footer = nullptr);
-    // The rows of a page (kListPageRows unless set).
+    // The rows of a list's first page, and of each further page of a paged list: kListPageRows for
+    // a paged list, kFirstPageRows for a list over a source unless set; 0 reads a source's list
+    // whole at once.
     void setPageRows(int i, int rows);
     static constexpr int kListPageRows = 200;
+    static constexpr int kFirstPageRows = 500;
     // The next page of a paged list, when there are rows left; false when there were none.
     bool readNextPage(int i);
-    // Every row of a paged list.
+    // Every row of a list's last query, however the list reads its rest.
     void readWholeList(int i);
-    // The visible row whose field holds the text, reading further pages of a paged list until it
-    // comes; -1 when the list has no such row.
+    // The visible row whose field holds the text, reading the rest of the list until it comes; -1
+    // when the list has no such row.
     int findInList(int i, const QString& field, const QString& text);
     // The number of rows of a list's whole result (a paged list may hold fewer).
     int listTotal(int i) const;
@@ -76,10 +92,21 @@ public:
     void queryList(int i);
     // Shows rows found elsewhere (a find dialog) in a list, with its footer.
     void showRows(int i, const SourceRows& rows);
+    // Whether a list over a source is still reading the rows after its first page on its worker.
+    bool isLoading(int i) const;
+    // Waits until the worker of a list over a source has brought every row of its last query.
+    void waitForRows(int i) const;
 
     int listCount() const { return int(m_lists.size()); }
-    ListModel& list(int i) { return *m_lists[i].model; }
-    const ListModel& list(int i) const { return *m_lists[i].model; }
+    // The list's rows (waiting for a worker still reading the rest; a paged list holds the pages read).
+    ListModel& list(int i) {
+        waitForRows(i);
+        return *m_lists[i].model;
+    }
+    const ListModel& list(int i) const {
+        waitForRows(i);
+        return *m_lists[i].model;
+    }
     QTableView* listGrid(int i) const { return m_lists[i].grid; }
     // The footer text of a list as its label shows it.
     QString footerText(int i) const;
@@ -127,18 +154,28 @@ private:
         QTableView* grid = nullptr;
         ListModel* model = nullptr;
         QLabel* footer = nullptr;
-        RowsFetch fetch;
-        // Paged lists.
-        PageFetch page;
         TGridFooter* cells = nullptr;
-        int pageRows = kListPageRows;
-        int total = 0;                // rows of the whole result
-        QHash<QString, Decimal> sums; // of the whole result
-        bool whole = true;            // the model holds every row (the figures are its own)
-        bool reading = false;         // a page is being put in: the grid's scrolling then is not the user's
+        RowsFetch fetch;                  // every row at once
+        std::optional<DataSource> source; // its first page, then the rest whole on a worker
+        PageFetch page;                   // page by page as the grid is scrolled to its end
+        int pageRows = kListPageRows;     // 0: a source's rows all at once
+        int generation = 0;               // counts the queries: a rest of an older one is dropped
+        // What the model holds of the last query's result.
+        mutable int total = 0;                // rows of the whole result; -1 while not known
+        mutable QHash<QString, Decimal> sums; // of the whole result, when the database gave them
+        mutable bool whole = true;            // the model holds every row (the figures are its own)
+        mutable bool reading = false;         // rows are being put in: the grid's scrolling then is not the user's
     };
-    void showPage(int i, const SourcePage& page);
+    struct RestLoad;
+    void putRows(int i, const SourceRows& rows) const;
+    // The first rows of a result; more tells whether the result has rows past them.
+    void showPage(int i, const SourcePage& page, bool more) const;
+    void showFooter(int i) const;
+    void readRest(int i, const SourceParams& p, const QStringList& fields);
+    void takeRest(RestLoad* load) const;
     QList<List> m_lists;
+    // Taken by whatever reads a list, const or not.
+    mutable std::list<std::shared_ptr<RestLoad>> m_loads;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     QComboBox* m_warehouse = nullptr;

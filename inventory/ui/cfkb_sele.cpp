@@ -1,6 +1,6 @@
 #include "cfkb_sele.h"
-#include "cgjh_add.h"
 #include "core/cgjh_sele.h"
+#include "core/purchasehistory.h"
 #include "gridkit.h"
 #include "defaults.h"
 #include "docfields.h"

@@ -2,18 +2,13 @@
 // The purchase window "采购进货": the entry page of one new receipt and the page of pending receipts.
 #include "core/cgjh.h"
 #include "docwindow.h"
-#include <QHash>
+#include "pendingpage.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
+namespace Ui {
+class TF_Cgjh;
+}
 class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QWidget;
+class FloatPanel;
 
 // Where the picker and line editor of the window put their lines (SubModuleCode "cgjh" or "cgjhsh").
 struct PurchaseContext {
@@ -28,6 +23,7 @@ class TF_Cgjh : public TDocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Cgjh(QWidget* parent = nullptr);
+    ~TF_Cgjh() override;
 
     // The context of the page SubModuleCode names.
     PurchaseContext context();
@@ -37,17 +33,16 @@ public:
     // The number the operator's lines were moved to by a routine that wrote them.
     void takeDocNo(const QString& no) { setDocNo(no); }
     void updateBottomJe();
-    void setShspList();
-    void searchPending();
-    void updateCheckShdjYfje();
-    qint64 currentPendingId() const;
-    ListModel& pendingList() { return *m_pending; }
-    ListModel& pendingLines() { return *m_pendingLines; }
+    ListModel& pendingList() { return m_pendingPage->list(); }
+    ListModel& pendingLines() { return m_pendingPage->lines(); }
     QList<QPair<QString, QString>> entryPrintVariables() const;
+    // The right-click menus of the entry grid, the pending list and the pending lines, the import and
+    // export menu of "添加合同" and the menu of the barcode panel.
     QMenu* entryMenu() const { return m_entryMenu; }
     QMenu* importMenu() const { return m_importMenu; }
-    QMenu* pendingMenu() const { return m_pendingMenu; }
-    QMenu* pendingLinesMenu() const { return m_pendingLinesMenu; }
+    QMenu* pendingMenu() const { return m_pendingPage->menu(); }
+    QMenu* pendingLinesMenu() const { return m_pendingPage->linesMenu(); }
+    QMenu* barcodeMenu() const { return m_barcodeMenu; }
     // The goods picker for the page SubModuleCode names.
     void show_Add_Form();
 
@@ -59,12 +54,18 @@ protected:
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormClose() override;
 
 private:
+    static const QStringList kSupplierSearch;
+    // The columns of both line grids.
+    static QList<ColumnSpec> lineColumns();
+    static QList<ColumnSpec> supplierColumns();
     purchasing::PurchaseHeader header() const;
-    void buildPages();
     void buildMenus();
+    void buildPanels();
+    void showRights();
     void btnAddClick();
     void btnNewClick();
     void btnModiClick();
@@ -77,52 +78,34 @@ private:
     void btnExportClick();
     void btnDjbzClick();
     void btnUserClick();
+    void buildSupplierPanel();
     void supplierEdited();
     void btnGhsOKClick();
     void btnGhsAddClick();
     void btnGhsModiClick();
     void reloadSuppliers();
+    void toggleBarcodePanel();
+    void queueLineLabel();
+    void editEntryLine(qint64 lineId, const QString& goods, const QString& moduleCode);
+
+    // ---- pending page (cgjh_pending.cpp) ----
+    void buildPendingPage();
+    PendingPageSpec pendingSpec() const;
+    PendingPageHooks pendingHooks();
     void pendingSupplierEdited();
     void btnShGhsOKClick();
     void allSuppliersToggled(bool on);
-    void btnShAddClick();
-    void btnShModiClick();
-    void btnShDeleClick();
-    void btnShCheckClick();
-    void btnShAllClick();
-    void btnShViewClick();
-    void btnShDelDocClick();
-    void btnShModiDateClick();
-    void btnShExportClick();
-    void btnShPrintClick();
     void btnShContractClick();
-    void btnShSerialsClick();
-    void toggleBarcodePanel();
-    void queueLineLabel();
-    void refreshPendingFooters();
-    void editEntryLine(qint64 lineId, const QString& goods, const QString& moduleCode);
 
-    QTabWidget* m_page;
-    QLabel* m_number;
-    QDateEdit* m_date;
-    QLineEdit *m_supplier, *m_supplierKey, *m_barcode, *m_payable, *m_paid, *m_number2, *m_note, *m_invoiceNo,
-        *m_invoiceAmount, *m_freight, *m_packing, *m_pendingSupplier, *m_pendingKey;
-    QComboBox *m_warehouse, *m_user, *m_settle, *m_account;
-    QCheckBox *m_noRepeat, *m_openEditor, *m_shopPays, *m_directIn;
-    QWidget* m_supplierPanel;
-    QWidget* m_pendingSupplierPanel;
-    QTableView* m_pendingSupplierGrid;
-    QCheckBox* m_allSuppliers;
-    ListModel* m_pendingSuppliers;
-    QWidget* m_barcodePanel;
-    QTableView *m_grid, *m_supplierGrid, *m_pendingGrid, *m_pendingLinesGrid;
-    QLabel *m_footer, *m_pendingFooter, *m_pendingLinesFooter, *m_contractLabel, *m_pendingParty;
-    QHash<QString, QWidget*> m_named;
-    ListModel* m_pending;
-    ListModel* m_pendingLines;
+    Ui::TF_Cgjh* ui;
+    TPendingPage* m_pendingPage = nullptr;
     ListModel* m_suppliers;
+    ListModel* m_pendingSuppliers;
+    FloatPanel* m_barcodePanel = nullptr;
+    FloatPanel* m_accountPanel = nullptr;
     QMenu* m_entryMenu = nullptr;
     QMenu* m_importMenu = nullptr;
-    QMenu* m_pendingMenu = nullptr;
-    QMenu* m_pendingLinesMenu = nullptr;
+    QMenu* m_barcodeMenu = nullptr;
+    QAction* m_noRepeat = nullptr;
+    QAction* m_openEditor = nullptr;
 };

@@ -2,6 +2,7 @@
 // The purchase goods picker "增加商品(采购进货)" and the purchase line editor "商品信息(采购进货)".
 #include "core/cgjh_add.h"
 #include "core/cgjh_sele.h"
+#include "core/purchasehistory.h"
 #include "listwindow.h"
 #include "picker.h"
 #include "recorddialog.h"
@@ -61,8 +62,7 @@ bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* pr
 // Their goods facts: code, name, model, unit, maker, colour, note and the stock in the
 // warehouse, into the labels in that order.
 void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels);
-// Their grids: the goods' last purchase lines and the supplier's quotations.
-QList<ColumnSpec> PurchaseHistoryColumns();
+// Their grids: the goods' last purchase lines (core/purchasehistory.h) and the supplier's quotations.
 QList<ColumnSpec> SupplierQuoteColumns();
 
 struct PurchasePick {

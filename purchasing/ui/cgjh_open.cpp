@@ -1,18 +1,126 @@
-// The dialogs the purchase window opens: the goods picker, the line editor, the approval dialog, the
-// header editor and the Excel import.
+// What the purchase window's entry page opens: its floating barcode and pay-account panels, the
+// supplier panel, the goods picker, the line editor, the new-goods and supplier forms, the handler and
+// remarks pickers, the contract editor and the Excel import.
 #include "cgjh.h"
 #include "cgjh_add.h"
-#include "cgjh_check.h"
 #include "cgjh_import.h"
+#include "commonroutines.h"
+#include "dataaccess.h"
+#include "djbz.h"
+#include "docentry.h"
+#include "floatpanel.h"
+#include "ghsgl.h"
+#include "gridkit.h"
 #include "menuregistry.h"
 #include "rights.h"
 #include "session.h"
-#include "stockcheck.h"
-#include "stocktakeguard.h"
+#include "settingscache.h"
+#include "spxxgl_add.h"
+#include "ui_cgjh.h"
 #include "uikit.h"
-#include <QTableView>
+#include "user.h"
+#include <QEvent>
 
 using namespace purchasing;
+
+const QStringList TF_Cgjh::kSupplierSearch{"ghs_name", "ghs_jm", "ghs_sn", "ghs_tele", "ghs_address"};
+
+// The barcode panel floats over the lines and is dragged by its grip and caption; the pay-account
+// panel floats beside the amount paid while that has the focus.
+void TF_Cgjh::buildPanels() {
+    m_barcodePanel = new FloatPanel(ui->pnlBarcode, ui->cxTab1);
+    for (QWidget* grip : {ui->imgGrip, ui->lblBarcode})
+        m_barcodePanel->addGrip(grip);
+    m_barcodePanel->setCloseButton(ui->btnBarcodeClose);
+    m_barcodePanel->setHome([this] {
+        QPoint p = m_barcodePanel->placementPoint(16, 388, 150);
+        // Kept over the lines, not over the amounts under them nor the grid's scroll bar.
+        const QWidget* view = ui->cxGrid1View->viewport();
+        const QRect lines(view->mapTo(ui->cxTab1, QPoint(0, 0)), view->size());
+        p.setY(std::max(lines.top(), std::min(p.y(), lines.bottom() - ui->pnlBarcode->height() - 2)));
+        return p;
+    });
+    m_accountPanel = new FloatPanel(ui->pnlYhzh, ui->cxTab1);
+    m_accountPanel->setCloseButton(ui->btnYhzhClose);
+    m_accountPanel->setHome([this] {
+        const QPoint right = ui->comJsfs->mapTo(ui->cxTab1, QPoint(ui->comJsfs->width() + 6, 0));
+        return QPoint(right.x(), right.y() - (ui->pnlYhzh->height() - ui->comJsfs->height()) / 2);
+    });
+    ui->pnlYhzh->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->tsfje, ui->tyfje, ui->tghs, ui->comCk, ui->comUser,
+                                                      ui->comJsfs, ui->cxGrid1View, ui->tnote, ui->tsn2})
+        w->installEventFilter(this);
+}
+
+bool TF_Cgjh::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == ui->tsfje) {
+            if (OnUnlessOff(SysParam("cs_xjyh"))) m_accountPanel->show();
+        } else if (watched != ui->tyfje && watched != ui->tsn2) {
+            m_accountPanel->hide();
+        }
+        // The handler and remarks pickers are offered while their fields have the focus.
+        if (watched != ui->tyfje) {
+            ui->btnUser->setVisible(watched == ui->comUser || watched == ui->comJsfs);
+            ui->btnDjbz->setVisible(watched == ui->tnote);
+        }
+    }
+    return TDocumentWindow::eventFilter(watched, event);
+}
+
+void TF_Cgjh::toggleBarcodePanel() {
+    m_barcodePanel->toggle();
+    if (m_barcodePanel->isShown()) ui->tBarcode->setFocus();
+}
+
+// The columns of both supplier panels.
+QList<ColumnSpec> TF_Cgjh::supplierColumns() {
+    return {{.field = "ghs_sn", .caption = QStringLiteral("编号"), .width = 70},
+            {.field = "ghs_name", .caption = QStringLiteral("供货商名称"), .width = 150},
+            {.field = "ghs_lxr", .caption = QStringLiteral("联系人"), .width = 70},
+            {.field = "ghs_tele", .caption = QStringLiteral("联系电话"), .width = 90},
+            {.field = "ghs_address", .caption = QStringLiteral("联系地址"), .width = 150}};
+}
+
+// The supplier panel under the supplier field: typing in the field or its button opens it.
+void TF_Cgjh::buildSupplierPanel() {
+    BindGrid(ui->gridGhs, m_suppliers, supplierColumns());
+    onClick(ui->btnGhsOK, &TF_Cgjh::btnGhsOKClick);
+    onClick(ui->btnGhsAdd, &TF_Cgjh::btnGhsAddClick);
+    onClick(ui->btnGhsModi, &TF_Cgjh::btnGhsModiClick);
+    connect(ui->btnGhsExit, &QPushButton::clicked, ui->pnlGhs, &QWidget::hide);
+    connect(ui->btnGhs, &QPushButton::clicked, this, [this] { Guard([this] { supplierEdited(); }); });
+    // A typed name is not a supplier: the receipt needs one picked from the panel.
+    connect(ui->tghs, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
+    connect(ui->tGhsKey, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_suppliers->setSearch(t, kSupplierSearch); });
+    connect(ui->gridGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnGhsOKClick(); }); });
+}
+
+void TF_Cgjh::supplierEdited() {
+    // The typed text names no supplier until one is picked.
+    if (ui->tghs->isModified()) session().CurSupplierSn.clear();
+    ui->pnlGhs->show();
+    m_suppliers->setSearch(ui->tghs->text(), kSupplierSearch);
+}
+
+void TF_Cgjh::btnGhsOKClick() {
+    if (m_suppliers->rowCount() == 0) return;
+    const int r = std::max(0, FocusedRow(ui->gridGhs, *m_suppliers));
+    ui->tghs->setText(m_suppliers->text(r, "ghs_name"));
+    ui->tghs->setModified(false);
+    session().CurSupplierSn = m_suppliers->text(r, "ghs_sn");
+    ui->pnlGhs->hide();
+}
+
+void TF_Cgjh::reloadSuppliers() {
+    // Both lists hold only the suppliers this operator may deal with.
+    for (ListModel* list : {m_suppliers, m_pendingSuppliers}) {
+        QuerySlot& suppliers = OpenSupplierListForOperator();
+        list->load(suppliers.query());
+        suppliers.close();
+    }
+}
 
 void TF_Cgjh::show_Add_Form() {
     WindowRegistry::showModal<TF_Cgjh_Add>();
@@ -38,44 +146,62 @@ void TF_Cgjh::editEntryLine(qint64 lineId, const QString& goods, const QString& 
     s.PickedKey.clear();
 }
 
-void TF_Cgjh::btnShAddClick() {
-    if (currentPendingId() == 0) return;
-    session().SubModuleCode = QStringLiteral("cgjhsh");
-    show_Add_Form();
-    session().SubModuleCode = QStringLiteral("cgjh");
-    updateCheckShdjYfje();
-}
-
-void TF_Cgjh::btnShModiClick() {
-    if (pendingLines().rowCount() == 0) return;
-    const int r = std::max(0, findChild<QTableView*>("cxGrid3View")->currentIndex().row());
-    session().SubModuleCode = QStringLiteral("cgjhsh");
-    editEntryLine(pendingLines().value(r, "id").toLongLong(), pendingLines().text(r, "g_sn"),
-                  QStringLiteral("cgjh_modish"));
-    session().SubModuleCode = QStringLiteral("cgjh");
-    updateCheckShdjYfje();
-}
-void TF_Cgjh::btnShCheckClick() {
-    const qint64 id = currentPendingId();
-    if (id == 0 || !HasRight("cggl", 6)) return;
-    const int r = std::max(0, findChild<QTableView*>("cxGrid2View")->currentIndex().row());
-    if (!StocktakeAllowsApproval(pendingList().text(r, "j_sn"), pendingList().text(r, "j_jhrq"))) return;
-    {
-        // Created for each use and destroyed after it.
-        TF_Cgjh_Check check(this);
-        check.setReceipt(pendingList(), r);
-        Modal().run(check);
+void TF_Cgjh::btnNewClick() {
+    if (!HasRight("qtcz", 1)) return;
+    Session& s = session();
+    s.PickedKey.clear();
+    WindowRegistry::showModal<TF_Spxxgl_Add>();
+    if (!s.PickedKey.isEmpty()) {
+        // The new line goes under a number of the operator's own.
+        ownDocNo();
+        editEntryLine(0, s.PickedKey, QStringLiteral("cgjh_new"));
     }
-    searchPending();
+    s.ModuleCode.clear();
+    s.PickedKey.clear();
+    reloadLines();
 }
 
-void TF_Cgjh::btnShModiDateClick() {
-    if (currentPendingId() == 0 || !HasRight("qtcz", 8)) return;
-    TF_ModiDateJh& dlg = WindowRegistry::get<TF_ModiDateJh>();
-    dlg.setReceipt(pendingList(), std::max(0, findChild<QTableView*>("cxGrid2View")->currentIndex().row()));
-    if (Modal().run(dlg) == QDialog::Accepted) searchPending();
-}
 void TF_Cgjh::btnImportClick() {
     WindowRegistry::showModal<TF_Cgjh_Import>();
     reloadLines();
+}
+
+void TF_Cgjh::btnGhsAddClick() {
+    if (!HasRight("qtcz", 2)) return;
+    WindowRegistry::showModal<TF_Ghsgl_Add>();
+    reloadSuppliers();
+}
+
+void TF_Cgjh::btnGhsModiClick() {
+    const int r = ui->gridGhs->currentIndex().row();
+    if (!HasRight("qtcz", 2) || r < 0 || r >= m_suppliers->rowCount()) return;
+    TF_Ghsgl_Modi& form = WindowRegistry::get<TF_Ghsgl_Modi>();
+    form.setParty(m_suppliers->text(r, "ghs_sn"));
+    Modal().run(form);
+    reloadSuppliers();
+}
+
+void TF_Cgjh::btnDjbzClick() {
+    session().OpenerCode = QStringLiteral("jh");
+    TF_Djbz& remarks = WindowRegistry::get<TF_Djbz>();
+    if (Modal().run(remarks) == QDialog::Accepted && !remarks.chosen().isEmpty())
+        ui->tnote->setText(remarks.chosen());
+    session().OpenerCode.clear();
+}
+
+void TF_Cgjh::btnUserClick() {
+    session().OpenerCode = QStringLiteral("jh");
+    WindowRegistry::showModal<TF_User2>();
+    session().OpenerCode.clear();
+}
+
+void TF_Cgjh::btnContractClick() {
+    Session& s = session();
+    s.ModuleCode = s.CurContractSn.isEmpty() ? QStringLiteral("cgddadd") : QStringLiteral("modi");
+    if (s.CurContractSn.isEmpty()) ui->lblContract->clear();
+    s.HandOverValue = ui->comUser->currentText(); // the new contract's employee
+    OpenMenuWindow(QStringLiteral("TF_Htgl_Sele"));
+    s.HandOverValue.clear();
+    if (!s.CurContractSn.isEmpty()) ui->lblContract->setText(QStringLiteral("合同编号：") + s.CurContractSn);
+    s.ModuleCode.clear();
 }

@@ -12,19 +12,18 @@
 #include "messages.h"
 #include "rights.h"
 #include "settingscache.h"
+#include "ui_instalmentopen.h"
+#include "ui_instalmentquery.h"
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
@@ -34,11 +33,9 @@ bool in(InstalmentSide s) {
     return s == InstalmentSide::Warehousing;
 }
 
-QTableView* grid(QWidget* parent, const QString& name, ListModel*& model, const QList<ColumnSpec>& columns) {
-    auto* g = NamedWidget<QTableView>(parent, name);
-    model = new ListModel(parent);
-    BindGrid(g, model, columns);
-    return g;
+void bind(QTableView* grid, ListModel*& model, QObject* owner, const QList<ColumnSpec>& columns) {
+    model = new ListModel(owner);
+    BindGrid(grid, model, columns);
 }
 
 ColumnSpec counted(const QString& field, const QString& caption, int width) {
@@ -48,43 +45,20 @@ ColumnSpec summed(const QString& field, const QString& caption, int width = 70) 
     return {field, caption, width, "", FooterKind::Sum, caption + QStringLiteral("："), kQtyFormat};
 }
 
-void clicked(QAbstractButton* b, QObject* ctx, std::function<void()> f);
+void clicked(QAbstractButton* b, QObject* ctx, std::function<void()> f) {
+    QObject::connect(b, &QAbstractButton::clicked, ctx, [f] { Guard([&] { f(); }); });
+}
 
-// A page's search row: the range ("yyyy-MM-dd") with the presets menu after it, the key box
+// A page's search row: the range ("yyyy-MM-dd") with the presets menu on its button, the key box
 // (refusing the characters search boxes refuse) and the search button; the button and Enter in the
 // key box search (F2 is the page's key, see keyPressEvent).
-struct SearchRow {
-    QDateEdit *from, *to;
-    QLineEdit* key;
-    QHBoxLayout* row;
-};
-SearchRow searchRow(QWidget* page, const QStringList& names, const QString& dateCaption,
-                    const QString& keyCaption, std::function<void()> search) {
-    // names: from, to, presets button, key, search button
-    SearchRow r;
-    r.row = new QHBoxLayout;
-    r.from = NamedWidget<QDateEdit>(page, names[0]);
-    r.to = NamedWidget<QDateEdit>(page, names[1]);
-    for (QDateEdit* d : {r.from, r.to}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    QToolButton* dates = DatePresetButton(page, r.from, r.to, search);
-    dates->setObjectName(names[2]);
-    r.key = NamedWidget<QLineEdit>(page, names[3]);
-    InstallSearchKeyFilter(r.key);
-    QPushButton* query = NamedButton(page, names[4], QStringLiteral("查询(F2)"));
-    r.row->addWidget(new QLabel(dateCaption, page));
-    r.row->addWidget(r.from);
-    r.row->addWidget(new QLabel(QStringLiteral("至"), page));
-    r.row->addWidget(r.to);
-    r.row->addWidget(dates);
-    r.row->addWidget(new QLabel(keyCaption, page));
-    r.row->addWidget(r.key);
-    r.row->addWidget(query);
+void bindSearchRow(QWidget* page, QDateEdit* from, QDateEdit* to, QToolButton* presets, QLineEdit* key,
+                   QAbstractButton* query, std::function<void()> search) {
+    presets->setMenu(DatePresetMenu(presets, from, to, search));
+    presets->setPopupMode(QToolButton::InstantPopup);
+    InstallSearchKeyFilter(key);
     clicked(query, page, search);
-    QObject::connect(r.key, &QLineEdit::returnPressed, page, [search] { Guard([&] { search(); }); });
-    return r;
+    QObject::connect(key, &QLineEdit::returnPressed, page, [search] { Guard([&] { search(); }); });
 }
 
 void thisMonth(QDateEdit* from, QDateEdit* to) {
@@ -92,55 +66,34 @@ void thisMonth(QDateEdit* from, QDateEdit* to) {
     from->setDate(QDate(today.year(), today.month(), 1));
     to->setDate(today);
 }
-
-void clicked(QAbstractButton* b, QObject* ctx, std::function<void()> f) {
-    QObject::connect(b, &QAbstractButton::clicked, ctx, [f] { Guard([&] { f(); }); });
-}
-
-QLabel* footer(QWidget* parent, const QString& name) {
-    return NamedWidget<QLabel>(parent, name);
-}
 } // namespace
 
 // ---- 入库查询 / 出库查询 ----------------------------------------------------------------------------
 
 TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
-    : QWidget(parent), m_side(side) {
+    : QWidget(parent), ui(new Ui::TInstalmentQueryPage), m_side(side) {
+    ui->setupUi(this);
     const bool rk = in(side);
     const QString moved = rk ? QStringLiteral("入库数量") : QStringLiteral("出库数量");
     const QString sourceQty = rk ? QStringLiteral("进货数量") : QStringLiteral("销售数量");
     const QString sourceNo = rk ? QStringLiteral("进货单号") : QStringLiteral("销售单号");
     const QString party = rk ? QStringLiteral("供货商名称") : QStringLiteral("客户名称");
-    auto* root = new QVBoxLayout(this);
-
-    const SearchRow top = searchRow(
-        this, {"tdate1", "tdate2", "btnDate3", "tKey", "btnSearch3"}, QStringLiteral("查询时间："),
-        rk ? QStringLiteral("供货商/单据号：") : QStringLiteral("客户/单据号："), [this] { search(); });
-    m_from = top.from;
-    m_to = top.to;
-    m_key = top.key;
-    m_warehouse = NamedWidget<QComboBox>(this, "comCk3");
-    top.row->insertWidget(5,
-                          new QLabel(rk ? QStringLiteral("入库仓库：") : QStringLiteral("收货仓库："), this));
-    top.row->insertWidget(6, m_warehouse);
-    m_views = new QButtonGroup(this);
-    const QStringList viewNames{QStringLiteral("单据表"), QStringLiteral("汇总表"), QStringLiteral("明细表")};
-    const char* viewObjects[] = {"rbDocs", "rbSum", "rbDetail"};
-    for (int i = 0; i < 3; ++i) {
-        auto* rb = NamedWidget<QRadioButton>(this, viewObjects[i]);
-        rb->setText(viewNames[i]);
-        m_views->addButton(rb, i);
-        top.row->addWidget(rb);
+    if (!rk) {
+        ui->lblCk3->setText(QStringLiteral("收货仓库："));
+        ui->lblKey3->setText(QStringLiteral("客户/单据号："));
     }
-    m_views->button(Documents)->setChecked(true);
-    root->addLayout(top.row);
-
-    m_panels = NamedWidget<QStackedWidget>(this, "panels3");
-    root->addWidget(m_panels, 1);
+    m_from = ui->tdate1;
+    m_to = ui->tdate2;
+    m_key = ui->tKey;
+    m_warehouse = ui->comCk3;
+    m_panels = ui->panels3;
+    bindSearchRow(this, m_from, m_to, ui->btnDate3, m_key, ui->btnSearch3, [this] { search(); });
+    m_views = new QButtonGroup(this);
+    m_views->addButton(ui->rbDocs, Documents);
+    m_views->addButton(ui->rbSum, Summary);
+    m_views->addButton(ui->rbDetail, Detail);
 
     // Documents with the lines of the focused one.
-    auto* docPanel = new QWidget;
-    auto* dl = new QVBoxLayout(docPanel);
     QList<ColumnSpec> docCols{{"party", party, 140},
                               counted("gl_djh", QStringLiteral("单据号"), 120),
                               {"docdate", QStringLiteral("开单日期"), 90},
@@ -152,47 +105,35 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
                               {"a_name", QStringLiteral("操作员"), 70},
                               {"note", QStringLiteral("备注"), 150}};
     if (!rk) docCols.move(0, 4); // the outbound list shows the customer after the quantity
-    m_docGrid = grid(docPanel, "gridDocs3", m_docs, docCols);
-    dl->addWidget(m_docGrid, 1);
-    m_docFooter = footer(docPanel, "lblDocs3");
-    dl->addWidget(m_docFooter);
-    m_docCaption = NamedWidget<QLabel>(docPanel, "lblDocNo3");
-    dl->addWidget(m_docCaption);
-    m_docLineGrid = grid(docPanel, "gridDocLines3", m_docLines,
-                         {counted("g_sn", QStringLiteral("商品编号"), 90),
-                          {"g_name", QStringLiteral("商品名称"), 140},
-                          {"dw_name", QStringLiteral("单位"), 50},
-                          {"gg_name", QStringLiteral("产品规格"), 80},
-                          {"color_name", QStringLiteral("颜色"), 60},
-                          summed("qty", moved),
-                          {"source", sourceNo, 120},
-                          {"t_jhrq", QStringLiteral("交货日期"), 90}});
-    dl->addWidget(m_docLineGrid, 1);
-    auto* lineFoot = new QHBoxLayout;
-    m_docLinesFooter = footer(docPanel, "lblDocLines3");
-    lineFoot->addWidget(m_docLinesFooter, 1);
-    auto* serials = NamedButton(docPanel, "btnSerial3", QStringLiteral("查看串号"));
-    lineFoot->addWidget(serials);
-    dl->addLayout(lineFoot);
-    m_panels->addWidget(docPanel);
+    m_docGrid = ui->gridDocs3;
+    bind(m_docGrid, m_docs, this, docCols);
+    m_docFooter = ui->lblDocs3;
+    m_docCaption = ui->lblDocNo3;
+    m_docLineGrid = ui->gridDocLines3;
+    bind(m_docLineGrid, m_docLines, this,
+         {counted("g_sn", QStringLiteral("商品编号"), 90),
+          {"g_name", QStringLiteral("商品名称"), 140},
+          {"dw_name", QStringLiteral("单位"), 50},
+          {"gg_name", QStringLiteral("产品规格"), 80},
+          {"color_name", QStringLiteral("颜色"), 60},
+          summed("qty", moved),
+          {"source", sourceNo, 120},
+          {"t_jhrq", QStringLiteral("交货日期"), 90}});
+    m_docLinesFooter = ui->lblDocLines3;
 
     // Per goods, with the lines of the focused goods.
-    auto* sumPanel = new QWidget;
-    auto* sl = new QVBoxLayout(sumPanel);
-    m_sumGrid = grid(sumPanel, "gridSum3", m_sum,
-                     {counted("g_sn", QStringLiteral("商品编号"), 90),
-                      {"g_name", QStringLiteral("商品名称"), 140},
-                      {"dw_name", QStringLiteral("单位"), 50},
-                      {"gg_name", QStringLiteral("规格型号"), 80},
-                      summed("g_kc", QStringLiteral("总库存数")),
-                      summed(rk ? "srcqty" : "qty", rk ? sourceQty : moved),
-                      summed(rk ? "qty" : "srcqty", rk ? moved : sourceQty),
-                      {"g_bz", QStringLiteral("备注"), 120}});
-    sl->addWidget(m_sumGrid, 3);
-    m_sumFooter = footer(sumPanel, "lblSum3");
-    sl->addWidget(m_sumFooter);
-    m_goodsCaption = NamedWidget<QLabel>(sumPanel, "lblGoods3");
-    sl->addWidget(m_goodsCaption);
+    m_sumGrid = ui->gridSum3;
+    bind(m_sumGrid, m_sum, this,
+         {counted("g_sn", QStringLiteral("商品编号"), 90),
+          {"g_name", QStringLiteral("商品名称"), 140},
+          {"dw_name", QStringLiteral("单位"), 50},
+          {"gg_name", QStringLiteral("规格型号"), 80},
+          summed("g_kc", QStringLiteral("总库存数")),
+          summed(rk ? "srcqty" : "qty", rk ? sourceQty : moved),
+          summed(rk ? "qty" : "srcqty", rk ? moved : sourceQty),
+          {"g_bz", QStringLiteral("备注"), 120}});
+    m_sumFooter = ui->lblSum3;
+    m_goodsCaption = ui->lblGoods3;
     QList<ColumnSpec> goodsCols{counted("gl_djh", QStringLiteral("单据号"), 120),
                                 {"g_sn", QStringLiteral("商品编号"), 90},
                                 {"g_name", QStringLiteral("商品名称"), 140},
@@ -205,15 +146,11 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
                                 {"source", sourceNo, 120}};
     if (rk) goodsCols << ColumnSpec{"party", party, 140};
     goodsCols << ColumnSpec{"t_jhrq", QStringLiteral("交货日期"), 90};
-    m_sumLineGrid = grid(sumPanel, "gridSumLines3", m_sumLines, goodsCols);
-    sl->addWidget(m_sumLineGrid, 2);
-    m_sumLinesFooter = footer(sumPanel, "lblSumLines3");
-    sl->addWidget(m_sumLinesFooter);
-    m_panels->addWidget(sumPanel);
+    m_sumLineGrid = ui->gridSumLines3;
+    bind(m_sumLineGrid, m_sumLines, this, goodsCols);
+    m_sumLinesFooter = ui->lblSumLines3;
 
     // Line by line.
-    auto* detailPanel = new QWidget;
-    auto* tl = new QVBoxLayout(detailPanel);
     QList<ColumnSpec> detailCols{
         counted("gl_djh", QStringLiteral("单据号"), 120),
         {"docdate", rk ? QStringLiteral("入库日期") : QStringLiteral("开单日期"), 90},
@@ -231,22 +168,9 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
         {"source", sourceNo, 120},
         {"t_jhrq", QStringLiteral("交货日期"), 90}};
     if (!rk) detailCols[8] = summed("srcqty", sourceQty);
-    m_detailGrid = grid(detailPanel, "gridDetail3", m_detail, detailCols);
-    tl->addWidget(m_detailGrid, 1);
-    m_detailFooter = footer(detailPanel, "lblDetail3");
-    tl->addWidget(m_detailFooter);
-    m_panels->addWidget(detailPanel);
-
-    auto* buttons = new QHBoxLayout;
-    auto* view = NamedButton(this, "btnView3", QStringLiteral("查看单据"));
-    auto* print = NamedButton(this, "btnPrint3", QStringLiteral("打印"));
-    auto* exp = NamedButton(this, "btnExport3", QStringLiteral("导出"));
-    auto* unchk = NamedButton(this, "btnUnCheck", QStringLiteral("取消审核"));
-    auto* exit = NamedButton(this, "btnExit3", QStringLiteral("退出"));
-    buttons->addStretch();
-    for (QPushButton* b : {view, print, exp, unchk, exit})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
+    m_detailGrid = ui->gridDetail3;
+    bind(m_detailGrid, m_detail, this, detailCols);
+    m_detailFooter = ui->lblDetail3;
 
     connect(m_views, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on) Guard([this] { search(); });
@@ -257,14 +181,18 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
             [this] { Guard([this] { showGoodsLines(); }); });
     for (QTableView* g : {m_docGrid, m_sumLineGrid, m_detailGrid})
         connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { viewDoc(); }); });
-    clicked(serials, this, [this] { showSerials(); });
-    clicked(view, this, [this] { viewDoc(); });
-    clicked(print, this, [this] { this->print(); });
-    clicked(exp, this, [this] { exportView(); });
-    clicked(unchk, this, [this] { unCheck(); });
-    connect(exit, &QPushButton::clicked, this, [this] {
+    clicked(ui->btnSerial3, this, [this] { showSerials(); });
+    clicked(ui->btnView3, this, [this] { viewDoc(); });
+    clicked(ui->btnPrint3, this, [this] { this->print(); });
+    clicked(ui->btnExport3, this, [this] { exportView(); });
+    clicked(ui->btnUnCheck, this, [this] { unCheck(); });
+    connect(ui->btnExit3, &QPushButton::clicked, this, [this] {
         if (QWidget* w = window()) w->close();
     });
+}
+
+TInstalmentQueryPage::~TInstalmentQueryPage() {
+    delete ui;
 }
 
 void TInstalmentQueryPage::initialise() {
@@ -420,18 +348,19 @@ void TInstalmentQueryPage::unCheck() {
 
 // ---- 待入库单据查询 / 待出库单据查询 ----------------------------------------------------------------
 
-TOpenSourcesPage::TOpenSourcesPage(InstalmentSide side, QWidget* parent) : QWidget(parent), m_side(side) {
+TOpenSourcesPage::TOpenSourcesPage(InstalmentSide side, QWidget* parent)
+    : QWidget(parent), ui(new Ui::TOpenSourcesPage), m_side(side) {
+    ui->setupUi(this);
     const bool rk = in(side);
-    auto* root = new QVBoxLayout(this);
-    const SearchRow top = searchRow(this, {"tdate41", "tdate42", "btnDate4", "tKey4", "btnSearch4"},
-                                    QStringLiteral("开单日期："),
-                                    rk ? QStringLiteral("按供货商/单据号/单据备注查询：")
-                                       : QStringLiteral("按客户/单据号/单据备注查询："),
-                                    [this] { search(); });
-    m_from = top.from;
-    m_to = top.to;
-    m_key = top.key;
-    root->addLayout(top.row);
+    if (!rk) {
+        ui->lblKey4->setText(QStringLiteral("按客户/单据号/单据备注查询："));
+        ui->btnWhole->setText(QStringLiteral("整单出库"));
+        ui->btnCancelRest->setText(QStringLiteral("取消出库"));
+    }
+    m_from = ui->tdate41;
+    m_to = ui->tdate42;
+    m_key = ui->tKey4;
+    bindSearchRow(this, m_from, m_to, ui->btnDate4, m_key, ui->btnSearch4, [this] { search(); });
 
     // Money columns by the price right of the side: cost prices for purchases, sale prices for sales.
     const std::function<bool()> money = [rk] {
@@ -439,66 +368,56 @@ TOpenSourcesPage::TOpenSourcesPage(InstalmentSide side, QWidget* parent) : QWidg
     };
     const QString due = rk ? QStringLiteral("应付金额") : QStringLiteral("应收金额");
     const QString paid = rk ? QStringLiteral("实付金额") : QStringLiteral("实收金额");
-    m_docGrid = grid(this, "gridOpen", m_docs,
-                     {counted("docno", QStringLiteral("单据号"), 120),
-                      {"docdate", QStringLiteral("开单日期"), 90},
-                      {"due", due, 90, kMoney, FooterKind::Sum, due + QStringLiteral("："), {}, money},
-                      {"paid", paid, 90, kMoney, FooterKind::Sum, paid + QStringLiteral("："), {}, money},
-                      {"ck_name", QStringLiteral("仓库名称"), 90},
-                      {"party", rk ? QStringLiteral("供货商名称") : QStringLiteral("客户商名称"), 140},
-                      {"u_name", QStringLiteral("经办人"), 70},
-                      {"a_name", QStringLiteral("操作员"), 70},
-                      {"checker", QStringLiteral("审核人"), 70},
-                      {"chkrq", QStringLiteral("审核日期"), 90},
-                      {"note", QStringLiteral("备注"), 150}});
-    root->addWidget(m_docGrid, 3);
-    m_footer = footer(this, "lblOpen4");
-    root->addWidget(m_footer);
-    m_caption = NamedWidget<QLabel>(this, "lblOpenNo4");
-    root->addWidget(m_caption);
+    m_docGrid = ui->gridOpen;
+    bind(m_docGrid, m_docs, this,
+         {counted("docno", QStringLiteral("单据号"), 120),
+          {"docdate", QStringLiteral("开单日期"), 90},
+          {"due", due, 90, kMoney, FooterKind::Sum, due + QStringLiteral("："), {}, money},
+          {"paid", paid, 90, kMoney, FooterKind::Sum, paid + QStringLiteral("："), {}, money},
+          {"ck_name", QStringLiteral("仓库名称"), 90},
+          {"party", rk ? QStringLiteral("供货商名称") : QStringLiteral("客户商名称"), 140},
+          {"u_name", QStringLiteral("经办人"), 70},
+          {"a_name", QStringLiteral("操作员"), 70},
+          {"checker", QStringLiteral("审核人"), 70},
+          {"chkrq", QStringLiteral("审核日期"), 90},
+          {"note", QStringLiteral("备注"), 150}});
+    m_footer = ui->lblOpen4;
+    m_caption = ui->lblOpenNo4;
     const QString moved = rk ? QStringLiteral("入库数量") : QStringLiteral("出库数量");
     const QString qty = rk ? QStringLiteral("进货数量") : QStringLiteral("销售数量");
-    m_lineGrid = grid(this, "gridOpenLines", m_lines,
-                      {counted("docno", QStringLiteral("单据号"), 120),
-                       {"g_sn", QStringLiteral("商品编号"), 90},
-                       {"g_name", QStringLiteral("商品名称"), 140},
-                       {"dw_name", QStringLiteral("单位"), 50},
-                       {"gg_name", QStringLiteral("规格型号"), 80},
-                       {"color_name", QStringLiteral("颜色"), 60},
-                       summed("done", moved),
-                       summed("qty", qty),
-                       {"taxdj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, money},
-                       {"zje",
-                        QStringLiteral("总金额"),
-                        90,
-                        kMoney,
-                        FooterKind::Sum,
-                        QStringLiteral("总金额："),
-                        {},
-                        money}});
-    root->addWidget(m_lineGrid, 2);
-    m_linesFooter = footer(this, "lblOpenLines4");
-    root->addWidget(m_linesFooter);
-
-    auto* buttons = new QHBoxLayout;
-    auto* whole = NamedButton(this, "btnWhole", rk ? QStringLiteral("整单入库") : QStringLiteral("整单出库"));
-    auto* rest =
-        NamedButton(this, "btnCancelRest", rk ? QStringLiteral("取消入库") : QStringLiteral("取消出库"));
-    auto* exp = NamedButton(this, "btnExport4", QStringLiteral("导出"));
-    auto* exit = NamedButton(this, "btnExit4", QStringLiteral("退出"));
-    buttons->addStretch();
-    for (QPushButton* b : {whole, rest, exp, exit})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
+    m_lineGrid = ui->gridOpenLines;
+    bind(m_lineGrid, m_lines, this,
+         {counted("docno", QStringLiteral("单据号"), 120),
+          {"g_sn", QStringLiteral("商品编号"), 90},
+          {"g_name", QStringLiteral("商品名称"), 140},
+          {"dw_name", QStringLiteral("单位"), 50},
+          {"gg_name", QStringLiteral("规格型号"), 80},
+          {"color_name", QStringLiteral("颜色"), 60},
+          summed("done", moved),
+          summed("qty", qty),
+          {"taxdj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, money},
+          {"zje",
+           QStringLiteral("总金额"),
+           90,
+           kMoney,
+           FooterKind::Sum,
+           QStringLiteral("总金额："),
+           {},
+           money}});
+    m_linesFooter = ui->lblOpenLines4;
 
     connect(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { showLines(); }); });
-    clicked(whole, this, [this] { wholeSource(); });
-    clicked(rest, this, [this] { cancelRest(); });
-    clicked(exp, this, [this] { exportList(); });
-    connect(exit, &QPushButton::clicked, this, [this] {
+    clicked(ui->btnWhole, this, [this] { wholeSource(); });
+    clicked(ui->btnCancelRest, this, [this] { cancelRest(); });
+    clicked(ui->btnExport4, this, [this] { exportList(); });
+    connect(ui->btnExit4, &QPushButton::clicked, this, [this] {
         if (QWidget* w = window()) w->close();
     });
+}
+
+TOpenSourcesPage::~TOpenSourcesPage() {
+    delete ui;
 }
 
 void TOpenSourcesPage::initialise() {

@@ -23,11 +23,17 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 
+namespace Ui {
+class TInstalmentQueryPage;
+class TOpenSourcesPage;
+} // namespace Ui
+
 class TInstalmentQueryPage : public QWidget {
     Q_OBJECT
 public:
     enum View { Documents = 0, Summary = 1, Detail = 2 };
     TInstalmentQueryPage(InstalmentSide side, QWidget* parent = nullptr);
+    ~TInstalmentQueryPage() override;
 
     // The window's activation: the range to this month, the warehouses the operator may see, the
     // cancel button by its right.
@@ -64,6 +70,7 @@ private:
     QTableView* mainGrid() const;
     ListModel* mainModel() const;
 
+    Ui::TInstalmentQueryPage* ui;
     InstalmentSide m_side;
     QDateEdit *m_from = nullptr, *m_to = nullptr;
     QComboBox* m_warehouse = nullptr;
@@ -83,6 +90,7 @@ class TOpenSourcesPage : public QWidget {
     Q_OBJECT
 public:
     TOpenSourcesPage(InstalmentSide side, QWidget* parent = nullptr);
+    ~TOpenSourcesPage() override;
 
     void initialise();
     void search();
@@ -106,6 +114,7 @@ private:
     void cancelRest();
     void exportList();
 
+    Ui::TOpenSourcesPage* ui;
     InstalmentSide m_side;
     QDateEdit *m_from = nullptr, *m_to = nullptr;
     QLineEdit* m_key = nullptr;

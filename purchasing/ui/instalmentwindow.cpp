@@ -1,159 +1,538 @@
 #include "instalmentwindow.h"
-#include "approveall.h"
-#include "defaults.h"
+#include "cgrk_add.h"
+#include "cgrk_sele.h"
 #include "clock.h"
-#include "settingscache.h"
+#include "commonroutines.h"
+#include "defaults.h"
 #include "docfields.h"
-#include "docregistry.h"
+#include "dockinds.h"
+#include "docreport.h"
+#include "floatpanel.h"
 #include "gridkit.h"
+#include "listwindow.h"
 #include "messages.h"
+#include "picker.h"
 #include "picklists.h"
 #include "rights.h"
+#include "session.h"
+#include "settingscache.h"
+#include "ui_instalmentwindow.h"
 #include <QAction>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
-TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent) : TF_Base(parent), m_side(side) {
-    const bool in = side == InstalmentSide::Warehousing;
-    setWindowTitle(in ? QStringLiteral("商品入库") : QStringLiteral("商品出库"));
-    auto* root = new QVBoxLayout(this);
-    m_pages = NamedWidget<QTabWidget>(this, "cxPage");
-    root->addWidget(m_pages);
+namespace {
+DocEntryTables entryTables(InstalmentSide side) {
+    const DocKindDef* k = FindKind(InstalmentKind(side));
+    if (!k) throw DbError("unknown document kind " + InstalmentKind(side));
+    return {k->prefix, k->headerTable, k->lineTable, k->numberCol};
+}
+} // namespace
 
-    m_pages->addTab(buildEntryPage(), windowTitle());
-
-    m_pages->addTab(buildPendingPage(), in ? QStringLiteral("待审核入库单") : QStringLiteral("待审核出库单"));
+TInstalmentWindow::TInstalmentWindow(InstalmentSide side, QWidget* parent)
+    : TDocumentWindow(parent), ui(new Ui::TInstalmentWindow), m_side(side), m_parties(new ListModel(this)) {
+    ui->setupUi(this);
+    setObjectName(inward() ? QStringLiteral("TF_Cgrk") : QStringLiteral("TF_Spck"));
+    if (!inward()) outboundTexts();
+    const bool in = inward();
+    bindEntry(entryTables(side), ui->jsn, ui->dateCg, ui->gridLines, ui->tSptm);
+    setLineColumns(
+        {{"g_sn", QStringLiteral("商品编号"), 90},
+         {"g_name", QStringLiteral("商品名称"), 140},
+         {"dw_name", QStringLiteral("单位"), 50},
+         {"gg_name", QStringLiteral("规格型号"), 90},
+         {"color_name", QStringLiteral("颜色"), 60},
+         {"qty", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "0.##", FooterKind::Sum},
+         {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
+         {"serials", QStringLiteral("手机串号"), 160},
+         {"t_jhrq", QStringLiteral("交货日期"), 90}});
+    const QString p = in ? "ghs_" : "kh_";
+    BindGrid(ui->gridGhs, m_parties,
+             {{p + "name", in ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 160},
+              {p + "lxr", QStringLiteral("联系人"), 70},
+              {p + "tele", QStringLiteral("联系电话"), 100},
+              {p + "address", QStringLiteral("联系地址"), 160}});
+    wireEntryPage();
+    buildPendingPage();
 
     // The query of approved documents and the sources still open: pages of their own.
-    m_query = new TInstalmentQueryPage(side);
-    m_pages->addTab(m_query, in ? QStringLiteral("入库查询") : QStringLiteral("出库查询"));
-    m_open = new TOpenSourcesPage(side);
-    m_pages->addTab(m_open, in ? QStringLiteral("待入库单据查询") : QStringLiteral("待出库单据查询"));
+    m_query = new TInstalmentQueryPage(side, ui->cxTab3);
+    ui->layQuery->addWidget(m_query);
+    m_open = new TOpenSourcesPage(side, ui->cxTab4);
+    ui->layOpen->addWidget(m_open);
     connect(m_query, &TInstalmentQueryPage::approvalCancelled, this, [this] { Guard([this] { reload(); }); });
     connect(m_open, &TOpenSourcesPage::wholeRequested, this,
             [this](const QString& source, const QString& warehouse, const QString& employee) {
                 Guard([&] { wholeSource(source, warehouse, employee); });
             });
-
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] {
+    connect(ui->comCk, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_resetting) Guard([this] { reload(); });
     });
 }
 
-QString TInstalmentWindow::word() const {
-    return m_side == InstalmentSide::Warehousing ? QStringLiteral("入库") : QStringLiteral("出库");
+TInstalmentWindow::~TInstalmentWindow() {
+    delete ui;
 }
 
-QString TInstalmentWindow::docNo() const {
-    return m_no->text();
+void TInstalmentWindow::outboundTexts() {
+    setWindowTitle(QStringLiteral("商品出库"));
+    ui->cxPage->setTabText(0, QStringLiteral("商品出库"));
+    ui->cxPage->setTabText(1, QStringLiteral("待审核出库单"));
+    ui->cxPage->setTabText(2, QStringLiteral("出库查询"));
+    ui->cxPage->setTabText(3, QStringLiteral("待出库单据查询"));
+    ui->lblCk->setText(QStringLiteral("出货仓库："));
+    ui->lblParty->setText(QStringLiteral("客户："));
+    ui->lblGhsKey->setText(QStringLiteral("查找客户(F2)："));
+    ui->lblTotal->setText(QStringLiteral("出库数量："));
+}
+
+QString TInstalmentWindow::word() const {
+    return inward() ? QStringLiteral("入库") : QStringLiteral("出库");
+}
+
+QStringList TInstalmentWindow::partySearch() const {
+    const QString p = inward() ? "ghs_" : "kh_";
+    return {p + "name", p + "jm", p + "sn", p + "tele", p + "address", p + "lxr"};
+}
+
+void TInstalmentWindow::wireEntryPage() {
+    auto* printMenu = new QMenu(ui->btnPrint);
+    QAction* printDoc = printMenu->addAction(QStringLiteral("打印单据(&W)"));
+    QAction* previewDoc = printMenu->addAction(QStringLiteral("预览单据(&X)"));
+    ui->btnPrint->setMenu(printMenu);
+    connect(printDoc, &QAction::triggered, this, [this] { Guard([this] { printEntry(false); }); });
+    connect(previewDoc, &QAction::triggered, this, [this] { Guard([this] { printEntry(true); }); });
+
+    // The line grid's menu.
+    QTableView* grid = ui->gridLines;
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto action = [this, grid](const QString& text, const char* name,
+                                     void (TInstalmentWindow::*slot)()) {
+        auto* a = new QAction(text, grid);
+        if (name) a->setObjectName(QString::fromLatin1(name));
+        grid->addAction(a);
+        onTriggered(a, slot);
+        return a;
+    };
+    action(QStringLiteral("新增商品(&V)"), nullptr, &TInstalmentWindow::addByChooser);
+    action(QStringLiteral("修改商品(&W)"), "actModi", &TInstalmentWindow::editLine);
+    action(QStringLiteral("删除商品(&X)"), "actDelete", &TInstalmentWindow::deleteLine);
+    auto* printSub = new QAction(QStringLiteral("打印单据(&Y)"), grid);
+    printSub->setObjectName("actPrint");
+    auto* sub = new QMenu(this);
+    sub->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guard([this] { printEntry(false); }); });
+    sub->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guard([this] { printEntry(true); }); });
+    printSub->setMenu(sub);
+    grid->addAction(printSub);
+    // The barcode panel floats over the lines: dragged by its two pictures, hidden by its close
+    // button or its menu, put back near the bottom left whenever the window is resized.
+    m_scanPanel = new FloatPanel(ui->pnlSptm, ui->cxTab1);
+    m_scanPanel->addGrip(ui->imgSptm1);
+    m_scanPanel->addGrip(ui->imgSptm2);
+    m_scanPanel->setCloseButton(ui->btnSptmClose);
+    m_scanPanel->setMenuButton(ui->btnSptmMenu, QStringLiteral("隐藏条码输入面板(&Y)"));
+    m_editAfterScan = m_scanPanel->addTick(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    m_scanPanel->setPlacement(16, 398, 140);
+    auto* toggleBar = new QAction(QStringLiteral("隐藏条码输入面板(&Z)"), grid);
+    toggleBar->setObjectName("actToggleSptm");
+    grid->addAction(toggleBar);
+    connect(toggleBar, &QAction::triggered, m_scanPanel, &FloatPanel::toggle);
+    // The entry's caption follows the panel, however it was hidden or shown.
+    connect(m_scanPanel, &FloatPanel::shownChanged, toggleBar, [this, toggleBar](bool shown) {
+        toggleBar->setText(shown ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+        // The next scan goes into the panel shown again.
+        if (shown) ui->tSptm->setFocus();
+    });
+
+    onClick(ui->btnAdd, &TInstalmentWindow::addByChooser);
+    onClick(ui->btnModi, &TInstalmentWindow::editLine);
+    onClick(ui->btnDelete, &TInstalmentWindow::deleteLine);
+    onClick(ui->btnSave, &TInstalmentWindow::save);
+    onClick(ui->btnExit, &TInstalmentWindow::reject);
+    onClick(ui->btnGhs, &TInstalmentWindow::partyEdited);
+    onClick(ui->btnGhsOK, &TInstalmentWindow::partyChosen);
+    connect(ui->btnGhsExit, &QPushButton::clicked, ui->pnlGhs, &QWidget::hide);
+    connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { editLine(); }); });
+    connect(ui->gridGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { partyChosen(); }); });
+    connect(ui->tghs, &QLineEdit::textEdited, this, [this] { Guard([this] { partyEdited(); }); });
+    connect(ui->tGhsKey, &QLineEdit::textEdited, this,
+            [this](const QString& t) { m_parties->setSearch(t.trimmed(), partySearch()); });
+    InstallSearchKeyFilter(ui->tnote);
+    bindKeys(ui->btnSave, ui->btnExit);
 }
 
 void TInstalmentWindow::FormActivate() {
     m_resetting = true;
     resetEntry();
-    FillOperatorWarehouses(m_warehouse);
-    SelectTextOrFirst(m_warehouse, GetDefaultWarehouseName());
+    FillOperatorWarehouses(ui->comCk);
+    SelectTextOrFirst(ui->comCk, GetDefaultWarehouseName());
     m_resetting = false;
-    const QString previous = m_user->currentText();
+    const QString previous = ui->comUser->currentText();
     ComboItems users;
     FillCodeComboWhereAllLast(users, "jxc_user", "u_name", "",
-                              m_side == InstalmentSide::Warehousing ? "where u_cg <> 0" : "where u_xs <> 0", "id",
-                              "u_sn");
-    FillCombo(m_user, users);
-    SelectTextOrFirst(m_user, previous);
-    const QString right = m_side == InstalmentSide::Warehousing ? "cggl" : "xsgl";
-    const bool mayApprove = HasRight(right, 9);
-    findChild<QWidget*>("btnCheck")->setEnabled(mayApprove);
-    findChild<QWidget*>("btnCheckAll")->setEnabled(mayApprove);
-    findChild<QAction*>("actCheck")->setEnabled(mayApprove);
+                              inward() ? "where u_cg <> 0" : "where u_xs <> 0", "id", "u_sn");
+    FillCombo(ui->comUser, users);
+    SelectTextOrFirst(ui->comUser, previous);
+    m_pendingPage->activate();
     m_query->initialise();
     m_open->initialise();
-    m_pages->setCurrentIndex(0);
+    m_resetting = true;
+    ui->cxPage->setCurrentIndex(0);
+    m_resetting = false;
     reload();
 }
 
-void TInstalmentWindow::reload() {
-    QSqlQuery q = StagedLines(m_side, docNo());
-    m_lines->load(q);
-    QSqlQuery p = PendingInstalmentDocs(m_side, m_pendingKey->text());
-    m_pending->load(p);
-    setShspList();
-    m_query->search();
-    m_open->search();
-    updateBottomJe();
+void TInstalmentWindow::resetEntry() {
+    Session& s = session();
+    s.SubModuleCode = moduleCode();
+    s.HandOverValue.clear();
+    s.ContextCode.clear();
+    s.ModuleCode.clear();
+    ui->btnSave->setEnabled(true);
+    ui->pnlGhs->hide();
+    ui->tnote->clear();
+    ui->tSptm->clear();
+    m_scanPanel->show();
+    ui->tGhsKey->clear();
+    m_pendingPage->keyEdit()->clear();
+    const bool in = inward();
+    m_partySn = in ? GetDefaultSupplierSn() : GetDefaultCustomerSn();
+    ui->tghs->setText(in ? GetDefaultSupplierName() : GetDefaultCustomerName());
+    if (in)
+        OpenSupplierListForOperator();
+    else
+        OpenCustomerListForOperator();
+    QuerySlot& parties = in ? OpenSupplierList() : OpenCustomerList();
+    m_parties->load(parties.query());
+    parties.close();
+    // The number of today, the operator's lines under it shown again.
+    newDocument(QDate::fromString(Today(), "yyyy-MM-dd"));
+    ui->tSptm->setFocus();
 }
 
-void TInstalmentWindow::wholeSource(const QString& source, const QString& warehouse, const QString& employee) {
+void TInstalmentWindow::reload() {
+    reloadLines();
+    m_pendingPage->search();
+    m_query->search();
+    m_open->search();
+}
+
+QSqlQuery TInstalmentWindow::entryLines(const QString& docNo) {
+    return StagedLines(m_side, docNo);
+}
+
+void TInstalmentWindow::linesChanged() {
+    const bool has = hasLines();
+    for (QWidget* w : {ui->btnModi, ui->btnDelete, ui->btnPrint})
+        w->setVisible(has);
+    for (const char* name : {"actModi", "actDelete", "actPrint"})
+        findChild<QAction*>(name)->setEnabled(has);
+    // The header stays with the lines it was entered for.
+    ui->comCk->setEnabled(!has);
+    ui->tghs->setEnabled(!has);
+    ui->btnGhs->setEnabled(!has);
+    ui->trksl->setText(InstalmentTotal(m_side, docNo(), true).toString(2));
+}
+
+void TInstalmentWindow::wholeSource(const QString& source, const QString& warehouse,
+                                    const QString& employee) {
     // The entry page takes the source's warehouse and employee: what it held is discarded with its
     // lines.
-    const int wh = m_warehouse->findData(warehouse);
-    if (wh >= 0) m_warehouse->setCurrentIndex(wh);
-    const int user = m_user->findText(employee);
-    if (user >= 0) m_user->setCurrentIndex(user);
-    if (!refuse(StageWholeSource(m_side, docNo(), source, ComboCode(m_warehouse)))) return;
+    const int wh = ui->comCk->findData(warehouse);
+    if (wh >= 0) ui->comCk->setCurrentIndex(wh);
+    const int user = ui->comUser->findText(employee);
+    if (user >= 0) ui->comUser->setCurrentIndex(user);
+    if (!refuse(StageWholeSource(m_side, docNo(), source, ComboCode(ui->comCk)))) return;
     m_partySn = SourceParty(m_side, source);
-    m_party->setText(SourcePartyName(m_side, m_partySn));
-    m_pages->setCurrentIndex(0);
+    ui->tghs->setText(SourcePartyName(m_side, m_partySn));
+    ui->cxPage->setCurrentIndex(0);
     reload();
 }
 
 void TInstalmentWindow::save() {
     // F5 in the party search panel takes the party.
-    if (m_partyPanel->isVisible()) {
+    if (ui->pnlGhs->isVisible()) {
         partyChosen();
         return;
     }
-    const QString text = StrIsTrue(SysParam("cs_shdj"))
-                             ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“") + word() +
-                                   QStringLiteral("查询”功能中取消审核！")
-                             : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的") +
-                                   word() + QStringLiteral("单，可以在“待审核\r\n\r\n") + word() +
-                                   QStringLiteral("单”面板中，进行修改及审核操作！");
-    if (m_lines->rowCount() == 0) {
+    const QString text =
+        StrIsTrue(SysParam("cs_shdj"))
+            ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“") + word() +
+                  QStringLiteral("查询”功能中取消审核！")
+            : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的") +
+                  word() + QStringLiteral("单，可以在“待审核\r\n\r\n") + word() +
+                  QStringLiteral("单”面板中，进行修改及审核操作！");
+    if (!hasLines()) {
         refuse(Outcome::refuse(QStringLiteral("单据中没有业务发生，不能保存！")));
         return;
     }
-    if (ComboCode(m_user).isEmpty()) {
+    if (ComboCode(ui->comUser).isEmpty()) {
         refuse(Outcome::refuse(QStringLiteral("请选择经办人！")));
         return;
     }
-    if (ComboCode(m_warehouse).isEmpty()) {
+    if (ComboCode(ui->comCk).isEmpty()) {
         refuse(Outcome::refuse(QStringLiteral("请选择仓库！")));
         return;
     }
     if (!AskYesNo(text)) return;
-    InstalmentHeader h{docNo(), entryDate(), ComboCode(m_warehouse), m_partySn, ComboCode(m_user), m_note->text()};
+    InstalmentHeader h{docNo(),          entryDate(), ComboCode(ui->comCk), m_partySn, ComboCode(ui->comUser),
+                       ui->tnote->text()};
     const DocSaveResult r = SaveInstalmentDoc(m_side, h);
     refuse(r.outcome);
     if (r.saved) FormActivate();
 }
 
 void TInstalmentWindow::deleteLine() {
-    const int row = FocusedRow(m_lineGrid, *m_lines);
+    const int row = currentLine();
     if (row < 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteStagedLine(m_side, m_lines->value(row, "id").toLongLong());
+    DeleteStagedLine(m_side, lines().value(row, "id").toLongLong());
     reload();
 }
 
-void TInstalmentWindow::approveShow(const ApprovalOutcome& a) {
-    if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, kInfoCaption);
+void TInstalmentWindow::partyEdited() {
+    ui->pnlGhs->show();
+    ui->tGhsKey->setText(ui->tghs->text().trimmed());
+    m_parties->setSearch(ui->tGhsKey->text(), partySearch());
 }
 
-void TInstalmentWindow::approveSelected() {
-    const int row = FocusedRow(m_pendingGrid, *m_pending);
-    if (row < 0 || !AskYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    approveShow(ApproveDoc(InstalmentKind(m_side), m_pending->value(row, "id").toLongLong()));
-    reload();
+void TInstalmentWindow::partyChosen() {
+    const int r = FocusedRow(ui->gridGhs, *m_parties);
+    if (r < 0) return;
+    const QString p = inward() ? "ghs_" : "kh_";
+    ui->tghs->setText(m_parties->text(r, p + "name"));
+    m_partySn = m_parties->text(r, p + "sn");
+    ui->pnlGhs->hide();
 }
 
-void TInstalmentWindow::approveAll() {
-    ApproveEveryListed(*m_pending, [this](int row) {
-        return ApproveDoc(InstalmentKind(m_side), m_pending->value(row, "id").toLongLong());
+void TInstalmentWindow::addByChooser() {
+    InstalmentChooserTarget t{docNo(), ComboCode(ui->comCk), m_partySn, entryDate(), false, hasLines()};
+    const QString no = ChooseInstalmentLines(m_side, t);
+    session().SubModuleCode = moduleCode();
+    if (!no.isEmpty()) setDocNo(no);
+    reloadLines();
+    if (hasLines()) ui->comUser->setFocus();
+}
+
+void TInstalmentWindow::editLine() {
+    const int r = currentLine();
+    if (r < 0) return;
+    Session& s = session();
+    s.ModuleCode = moduleCode();
+    s.PickedKey = lines().text(r, "id2");
+    InstalmentLineTarget t;
+    t.mode = InstalmentLineTarget::Mode::DocLine;
+    t.sourceLineId = lines().value(r, "id2").toLongLong();
+    t.warehouseSn = ComboCode(ui->comCk);
+    t.rowId = lines().value(r, "id").toLongLong();
+    t.qty = Decimal::fromVariant(lines().value(r, "qty"));
+    t.serials = lines().text(r, "serials");
+    t.deliveryDate = lines().text(r, "t_jhrq");
+    EditInstalmentLine(m_side, t);
+    s.ModuleCode.clear();
+    s.PickedKey.clear();
+    reloadLines();
+}
+
+void TInstalmentWindow::scan(const QString& text) {
+    const BarcodeResult r = StageByBarcode(m_side, docNo(), entryDate(), ComboCode(ui->comCk), text);
+    if (!refuse(r.outcome)) return;
+    setDocNo(r.docNo);
+    ui->tSptm->clear();
+    reloadLines();
+    if (hasLines()) ui->gridLines->setCurrentIndex(lines().index(lines().rowCount() - 1, 0));
+    if (m_editAfterScan->isChecked()) editLine();
+}
+
+void TInstalmentWindow::printEntry(bool preview) {
+    if (!hasLines()) return;
+    const TSystemParams& sp = SysParams();
+    QList<QPair<QString, QString>> vars{{"comName", sp.c_name},
+                                        {"comTele", sp.c_tele},
+                                        {"comAddress", sp.c_address},
+                                        {"ckName", ui->comCk->currentText()},
+                                        {"jhDate", entryDate()},
+                                        {"Note", ui->tnote->text().trimmed()},
+                                        {"uName", ui->comUser->currentText()}};
+    for (const auto& v : InstalmentPartyVariables(m_side, m_partySn))
+        vars.append(v);
+    if (!inward()) vars.append({"chkName", QString()});
+    ShowEntryDocReport(this, inward() ? "cgrk" : "spck", vars, docNo(), InstalmentKind(m_side), preview);
+}
+
+bool TInstalmentWindow::FormCloseQuery() {
+    // Esc in the party search panel only hides it.
+    if (ui->pnlGhs->isVisible()) {
+        ui->pnlGhs->hide();
+        return false;
+    }
+    // Lines under a number some saved document holds stay with it.
+    return CloseWithStagedRows(
+        lines().rowCount(),
+        [this] {
+            save();
+            return true;
+        },
+        [this] { DiscardStagedLines(m_side, docNo()); }, kUnsavedDocQuestion);
+}
+
+bool TInstalmentWindow::functionKey(int key) {
+    if (key != Qt::Key_F2) return false;
+    if (ui->pnlGhs->isVisible()) {
+        ui->tGhsKey->setFocus();
+        return true;
+    }
+    if (ui->cxPage->currentIndex() == 0)
+        addByChooser();
+    else if (ui->cxPage->currentIndex() == 1)
+        m_pendingPage->search();
+    else
+        return false;
+    return true;
+}
+
+// ---- the pending page ----
+
+void TInstalmentWindow::buildPendingPage() {
+    const bool in = inward();
+    PendingPageSpec s;
+    s.kind = InstalmentKind(m_side);
+    s.docColumns = {
+        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
+        {"party", in ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 140},
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"docdate", QStringLiteral("开单日期"), 90},
+        {"ck_name", QStringLiteral("仓库"), 90},
+        {"qty", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "0.##", FooterKind::Sum},
+        {"u_name", QStringLiteral("经办人"), 70},
+        {"a_name", QStringLiteral("操作员"), 70},
+        {"note", QStringLiteral("备注"), 150}};
+    s.lineColumns = {
+        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
+        {"g_sn", QStringLiteral("商品编号"), 90},
+        {"g_name", QStringLiteral("商品名称"), 140},
+        {"gg_name", QStringLiteral("规格型号"), 90},
+        {"color_name", QStringLiteral("颜色"), 60},
+        {"dw_name", QStringLiteral("单位"), 50},
+        {"qty", QStringLiteral("数量"), 70, "0.##", FooterKind::Sum},
+        {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
+        {"t_jhrq", QStringLiteral("交货日期"), 90}};
+    s.keyCaption = QStringLiteral("单据号/仓库/备注：");
+    s.listTitle = in ? QStringLiteral("待审核入库单") : QStringLiteral("待审核出库单");
+    s.listColumns = {{"gl_djh", QStringLiteral("单据号")}, {"docdate", QStringLiteral("开单日期")},
+                     {"ck_name", QStringLiteral("仓库")},  {"qty", QStringLiteral("数量")},
+                     {"u_name", QStringLiteral("经办人")}, {"a_name", QStringLiteral("操作员")},
+                     {"note", QStringLiteral("备注")}};
+    s.approveQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+    s.captions = {{"btnShCheck", QStringLiteral("单据审核")}};
+    s.objectNames = {{"tchkKey", "tKey2"},
+                     {"btnSearch", "btnSearch2"},
+                     {"btnShView", "btnView"},
+                     {"btnShDelDoc", "btnDeleteDoc"},
+                     {"btnShPrint", "btnPrintList"},
+                     {"btnShCheck", "btnCheck"},
+                     {"btnShAll", "btnCheckAll"},
+                     {"btnShExport", "btnExport"},
+                     {"btnShExit", "btnExit2"},
+                     {"cxGrid2View", "gridPending"},
+                     {"cxGrid3View", "gridPendingLines"}};
+    using Action = PendingPageSpec::Action;
+    s.menu = {{Action::Approve, QStringLiteral("单据审核(&W)")},
+              {Action::View, QStringLiteral("查看单据(&X)")},
+              {Action::DeleteDoc, QStringLiteral("删除单据(&Y)")},
+              {Action::Export, QStringLiteral("导出Excel表(&E)")}};
+
+    m_pendingPage = new TPendingPage(s, pendingHooks(), ui->cxTab2);
+    m_pendingPage->setObjectName("pagePending");
+    ui->layPending->addWidget(m_pendingPage);
+
+    // The list's menu prints the list before its export.
+    QMenu* menu = m_pendingPage->menu();
+    auto* printList = new QAction(QStringLiteral("打印(&Z)"), menu);
+    connect(printList, &QAction::triggered, this, [this] { Guard([this] { m_pendingPage->printList(); }); });
+    menu->insertAction(menu->actions().isEmpty() ? nullptr : menu->actions().last(), printList);
+
+    // The lines' menu: the page's line changes.
+    QTableView* linesGrid = m_pendingPage->linesGrid();
+    linesGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto lineAction = [this, linesGrid](const QString& text, const char* name,
+                                              void (TPendingPage::*run)()) {
+        auto* a = new QAction(text, linesGrid);
+        a->setObjectName(QString::fromLatin1(name));
+        linesGrid->addAction(a);
+        connect(a, &QAction::triggered, this, [this, run] { Guard([&] { (m_pendingPage->*run)(); }); });
+    };
+    lineAction(QStringLiteral("增加商品(&X)"), "actShAdd", &TPendingPage::addLine);
+    lineAction(QStringLiteral("修改商品(&Y)"), "actShModi", &TPendingPage::changeLine);
+    lineAction(QStringLiteral("删除商品 (&Z)"), "actShDele", &TPendingPage::deleteLine);
+
+    // The focused document's warehouse over its lines.
+    auto* warehouse = new QLabel(m_pendingPage);
+    warehouse->setObjectName("lblShCk");
+    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("仓库："), m_pendingPage));
+    m_pendingPage->linesBar()->insertWidget(1, warehouse);
+
+    // Brought to the front, the page lists every pending document again.
+    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (ui->cxPage->widget(i) == ui->cxTab2 && !m_resetting) m_pendingPage->keyEdit()->clear();
     });
-    reload();
+    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (ui->cxPage->widget(i) == ui->cxTab2 && !m_resetting) Guard([this] { m_pendingPage->search(); });
+    });
+}
+
+PendingPageHooks TInstalmentWindow::pendingHooks() {
+    PendingPageHooks h;
+    h.list = [this](const QString& key) { return PendingInstalmentDocs(m_side, key); };
+    h.lines = [this](qint64, const QString& no) { return InstalmentDocLines(m_side, no); };
+    h.deleteDoc = [this](qint64) {
+        DeletePendingDoc(m_side, m_pendingPage->currentNo());
+        return Outcome::success();
+    };
+    h.addLine = [this](qint64) {
+        InstalmentChooserTarget t{m_pendingPage->currentNo(),
+                                  m_pendingPage->currentText("ck_sn"),
+                                  m_pendingPage->currentText("party_sn"),
+                                  entryDate(),
+                                  true,
+                                  true};
+        ChooseInstalmentLines(m_side, t);
+        session().SubModuleCode = moduleCode();
+    };
+    h.changeLine = [this](qint64, int r) {
+        const ListModel& lines = m_pendingPage->lines();
+        const bool in = inward();
+        Session& s = session();
+        s.ModuleCode = in ? "cgjh_modish" : "spck_modish";
+        s.SubModuleCode = in ? "cgjhsh" : "spcksh";
+        s.PickedKey = lines.text(r, "id2");
+        InstalmentLineTarget t;
+        t.mode = InstalmentLineTarget::Mode::DocLine;
+        t.sourceLineId = lines.value(r, "id2").toLongLong();
+        t.warehouseSn = m_pendingPage->currentText("ck_sn");
+        t.rowId = lines.value(r, "id").toLongLong();
+        t.qty = Decimal::fromVariant(lines.value(r, "qty"));
+        t.serials = lines.text(r, "g_xlh");
+        t.deliveryDate = lines.text(r, "t_jhrq");
+        EditInstalmentLine(m_side, t);
+        s.SubModuleCode = moduleCode();
+        s.ModuleCode.clear();
+        s.PickedKey.clear();
+    };
+    h.deleteLine = [this](qint64, qint64 lineId) {
+        return DeletePendingLine(m_side, m_pendingPage->currentNo(), lineId);
+    };
+    h.linesChanged = [this](qint64) { RecountPendingDoc(m_side, m_pendingPage->currentNo()); };
+    h.focused = [this](int r) {
+        if (auto* l = m_pendingPage ? m_pendingPage->findChild<QLabel*>("lblShCk") : nullptr)
+            l->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "ck_name"));
+    };
+    h.canApprove = [this] { return HasRight(inward() ? "cggl" : "xsgl", 9); };
+    // An approval moves stock and closes source lines: the query pages show it.
+    h.approved = [this] {
+        reloadLines();
+        m_query->search();
+        m_open->search();
+    };
+    return h;
 }

@@ -10,4 +10,5 @@ void RegisterPurchasingWindows() {
     RegisterMenuWindow<TF_Cgth>();
     RegisterMenuWindow<TF_Jthcx>();
     RegisterMenuWindow<TF_Cgrk>();
+    RegisterMenuWindow<TF_Spck>();
 }

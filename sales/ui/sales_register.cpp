@@ -1,6 +1,5 @@
 #include "sales_register.h"
 #include "bjgl.h"
-#include "instalmentwindow.h"
 #include "khjhgl.h"
 #include "menuregistry.h"
 #include "spxs.h"
@@ -13,5 +12,4 @@ void RegisterSalesWindows() {
     RegisterMenuWindow<TF_Bjgl>();
     RegisterMenuWindow<TF_Xsth>();
     RegisterMenuWindow<TF_Xsdjcx>();
-    RegisterMenuWindow<TF_Spck>();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the sales windows' grids share beyond gridkit.h: the serial memo beside a serials list and the
-// columns of a goods' sales history.
+// What the sales windows' grids share beyond gridkit.h: the serial memo beside a serials list, and
+// the columns of a goods' sales history (kept in core beside the history's query).
+#include "core/saleshistory.h"
 #include "gridkit.h"
 #include "listwindow.h"
 #include <functional>
@@ -18,5 +19,3 @@ void TakePickedSerials(QTableView* grid, const ListModel& serials, QPlainTextEdi
 // while *filling says the dialog is filling itself; `after` runs once the quantity changed.
 void BindSerialMemo(QTableView* grid, ListModel* serials, QPlainTextEdit* memo, QLineEdit* qty,
                     const bool* filling, std::function<void()> after = {});
-// The columns of a goods' sales history (last sales lines).
-QList<ColumnSpec> SalesHistoryColumns();

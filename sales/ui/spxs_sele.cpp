@@ -1,4 +1,5 @@
 #include "spxs_sele.h"
+#include "core/bjgl.h"
 #include "core/spxs.h"
 #include "picklists.h"
 #include "price.h"

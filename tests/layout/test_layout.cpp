@@ -128,8 +128,6 @@ const QList<QSize> kScreens = {QSize(1024, 768), QSize(1280, 800)};
 // stand here until their layout moves into their .ui file; the list only shrinks: a window that
 // fits now fails the test until it is taken off.
 const QMap<QString, QString> kKnownMisfits = {
-    // Its entry page needs 1034 pixels: a row of its layout built in code is wider than the screen.
-    {QStringLiteral("TF_Cgjh"), QStringLiteral("document window, layout built in code")},
     // Its supplier filter panel, still laid out in code, leaves the pending page's grids two rows.
     {QStringLiteral("TF_Cgth"), QStringLiteral("document window, layout built in code")},
     // Its customer panel, still laid out in code, leaves the pending page's grids two rows.

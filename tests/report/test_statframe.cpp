@@ -21,7 +21,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QThread>
 #include <QTreeWidget>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -266,3 +268,84 @@ TEST_F(StatFrameTest, APickedPartyNarrowsTheListUntilTheNameIsTypedOver) {
 }
 
 } // namespace
+
+// A list longer than its first page: the page is there when the query returns, the window paints and
+// takes typing while the rest is read on a worker, and the whole list (with its footer) replaces the
+// page; a query started meanwhile wins over the older one, the window's own reads of the list, print
+// and export wait for every row, and a window closed while its rest is being read goes without harm.
+TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpTheWindow) {
+    const auto settle = [](MovesWindow& w) {
+        for (int i = 0; i < 500 && w.isLoading(0); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        ASSERT_FALSE(w.isLoading(0));
+    };
+    MovesWindow w;
+    w.setPageRows(0, 1);
+    w.activate();
+    w.resize(600, 500);
+    w.show();
+    w.from->setDate(QDate(2020, 1, 1));
+    w.to->setDate(QDate(2026, 12, 31));
+    w.query();
+    // The grid shows the first page; the rest is still out.
+    EXPECT_EQ(w.grid->model()->rowCount(), 1);
+    EXPECT_EQ(w.grid->model()->index(0, 0).data().toString(), "G1");
+    EXPECT_TRUE(w.isLoading(0));
+    // The figures of one page are not the list's.
+    EXPECT_EQ(w.footer->text(), QString());
+    w.key->setFocus();
+    QTest::keyClicks(w.key, "G");
+    EXPECT_EQ(w.key->text(), "G");
+    EXPECT_FALSE(w.grab().isNull());
+    settle(w);
+    EXPECT_EQ(goods(w.list(0)), QStringList({"G1", "G2", "G3"}));
+    EXPECT_EQ(w.footer->text(), QStringLiteral("记录数：3    10.00    349.00    540.00"));
+
+    // The second query narrows to warehouse 1: whatever the first still reads is not shown.
+    w.key->clear();
+    w.query();
+    EXPECT_TRUE(w.isLoading(0));
+    w.warehouse->setCurrentIndex(w.warehouse->findData("1"));
+    w.query();
+    settle(w);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(goods(w.list(0)), QStringList({"G1", "G2"}));
+
+    // A window's code reading the list never works on a page of it: it waits for the rest.
+    w.query();
+    ASSERT_TRUE(w.isLoading(0));
+    EXPECT_EQ(w.list(0).rowCount(), 2);
+    EXPECT_FALSE(w.isLoading(0));
+    EXPECT_EQ(w.footerText(0), QStringLiteral("记录数：2    6.00    240.00    360.00"));
+
+    // Export takes the whole list even when asked before the rest arrived.
+    QTemporaryDir dir;
+    ExportTo files;
+    files.path = dir.filePath("moves.xls");
+    SetUiSeams({nullptr, nullptr, &files});
+    w.warehouse->setCurrentIndex(0);
+    w.query();
+    ASSERT_TRUE(w.isLoading(0));
+    ASSERT_TRUE(w.exportList(0));
+    EXPECT_FALSE(w.isLoading(0));
+    SheetTable sheet;
+    QString error;
+    ASSERT_TRUE(ReadFirstSheet(files.path, &sheet, &error)) << error.toStdString();
+    EXPECT_EQ(sheet.rows.size(), 3);
+    static FileChooser plain;
+    SetUiSeams({nullptr, nullptr, &plain});
+
+    {
+        MovesWindow closing;
+        closing.setPageRows(0, 1);
+        closing.activate();
+        closing.from->setDate(QDate(2020, 1, 1));
+        closing.query();
+        EXPECT_TRUE(closing.isLoading(0));
+    }
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}

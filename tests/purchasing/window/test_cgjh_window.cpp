@@ -10,12 +10,14 @@
 #include "settingscache.h"
 #include "textutil.h"
 #include "windowcatalog.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -442,5 +444,216 @@ TEST_F(PurchaseWindow, PendingListFilteredBySupplier) {
         Drive::get<QCheckBox>(&d, "chkAllGhs")->setChecked(true);
         EXPECT_EQ(Drive::get<QLineEdit>(&d, "tGhsName")->text(), QStringLiteral("全部供货商"));
         EXPECT_EQ(w.pendingList().rowCount(), 2);
+    });
+}
+
+namespace {
+// A press on the handle, a move by the distance with the button held, and the release.
+void drag(QWidget* handle, const QPoint& by) {
+    const QPoint at(3, 3);
+    const QPoint global = handle->mapToGlobal(at);
+    const auto send = [handle](QEvent::Type type, const QPoint& local, const QPoint& g,
+                               Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(local), QPointF(g), button, held, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    };
+    send(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, at + by, global + by, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + by, global + by, Qt::LeftButton, Qt::NoButton);
+}
+void focusIn(QWidget* w) {
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w, &in);
+}
+// The fields and buttons of the page, outside the panel, that the panel covers.
+QStringList coveredBy(QWidget* panel) {
+    QStringList covered;
+    QWidget* page = panel->parentWidget();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || panel->isAncestorOf(w) || w == panel) continue;
+        // What a grid is made of lies inside the grid, which the panel may float over.
+        bool inGrid = false;
+        for (QWidget* up = w->parentWidget(); up && up != page; up = up->parentWidget())
+            inGrid = inGrid || qobject_cast<QAbstractScrollArea*>(up);
+        if (inGrid) continue;
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+            !qobject_cast<QAbstractButton*>(w))
+            continue;
+        const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+        if (r.intersects(panel->geometry())) covered << w->objectName();
+    }
+    return covered;
+}
+} // namespace
+
+// The barcode panel floats over the lines at the page's left, is dragged by its grip and kept whole
+// inside the page, goes back over the lines when the window changes size, and is hidden from its own
+// menu or its close button and shown again from the grid's menu.
+TEST_F(PurchaseWindow, BarcodePanelFloatsOverTheLinesAndIsDragged) {
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        QWidget* panel = Drive::find(&d, "pnlBarcode");
+        QWidget* page = Drive::find(&d, "cxTab1");
+        QWidget* view = Drive::get<QTableView>(&d, "cxGrid1View")->viewport();
+        ASSERT_TRUE(panel->isVisible());
+        ASSERT_EQ(panel->parentWidget(), page);
+        // Over the rows of the grid, leaving its scroll bar free.
+        const auto overTheLines = [&] {
+            return panel->x() == 16 &&
+                   QRect(view->mapTo(page, QPoint(0, 0)), view->size()).contains(panel->geometry());
+        };
+        EXPECT_TRUE(overTheLines());
+        EXPECT_EQ(coveredBy(panel), QStringList());
+
+        const QPoint home = panel->pos();
+        drag(Drive::find(&d, "imgGrip"), QPoint(100, -40));
+        EXPECT_EQ(panel->pos(), home + QPoint(100, -40));
+        drag(Drive::find(&d, "lblBarcode"), QPoint(5000, 5000));
+        EXPECT_EQ(panel->geometry().bottomRight(), page->rect().bottomRight());
+
+        d.resize(d.width() + 20, d.height() + 40);
+        QApplication::processEvents();
+        EXPECT_TRUE(overTheLines());
+
+        Drive::menuItem(w.barcodeMenu(), QStringLiteral("隐藏条码输入面板(&X)"))->trigger();
+        EXPECT_FALSE(panel->isVisible());
+        Drive::menuItem(w.entryMenu(), QStringLiteral("显示条码输入面板(&Z)"))->trigger();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(overTheLines());
+        EXPECT_NE(Drive::menuItem(w.entryMenu(), QStringLiteral("隐藏条码输入面板(&Z)")), nullptr);
+        Drive::click(&d, "btnBarcodeClose");
+        EXPECT_FALSE(panel->isVisible());
+    });
+}
+
+// The two options of the barcode panel's menu: a goods already on the receipt is refused and the
+// field emptied, and the line editor opens on a line just scanned.
+TEST_F(PurchaseWindow, BarcodePanelOptionsFromItsMenu) {
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        QAction* noRepeat = Drive::menuItem(w.barcodeMenu(), QStringLiteral("同一条码不能重复添加商品(&Y)"));
+        ASSERT_NE(noRepeat, nullptr);
+        EXPECT_FALSE(noRepeat->isChecked());
+        scan(&d, "6900002");
+        scan(&d, "6900002");
+        EXPECT_EQ(lines("CJ26121610001").size(), 2);
+        noRepeat->trigger();
+        messages.expectInfo(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+        scan(&d, "6900002");
+        EXPECT_EQ(lines("CJ26121610001").size(), 2);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tBarcode")->text(), "");
+
+        Drive::menuItem(w.barcodeMenu(), QStringLiteral("添加完商品后打开修改窗口(&Z)"))->trigger();
+        modal.expect("TF_Cgjh_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Drive::get<QLabel>(&e, "lblGoodsName")->text(), QStringLiteral("手机"));
+            return int(QDialog::Rejected);
+        });
+        scan(&d, "10010001");
+        EXPECT_EQ(lines("CJ26121610001").size(), 3);
+    });
+    modal.verify();
+}
+
+// The pay-account panel: shown beside the amount paid and its settlement while the amount paid has
+// the focus and cash and bank accounts are kept, covering none of the page's fields; entering the
+// remarks or its "X" hides it; the account chosen there goes with the saved receipt.
+TEST_F(PurchaseWindow, PayAccountPanelBesideTheAmountPaid) {
+    RunSql("insert into jxc_yhzh (yh_sn, yh_name) values ('900001', '工商银行')");
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        QWidget* panel = Drive::find(&d, "pnlYhzh");
+        QWidget* paid = Drive::find(&d, "tsfje");
+        QWidget* settle = Drive::find(&d, "comJsfs");
+        QWidget* page = Drive::find(&d, "cxTab1");
+        EXPECT_FALSE(panel->isVisible());
+        focusIn(paid);
+        ASSERT_TRUE(panel->isVisible());
+        const QRect p = panel->geometry();
+        const QRect s(settle->mapTo(page, QPoint(0, 0)), settle->size());
+        EXPECT_GT(p.left(), s.right());
+        EXPECT_TRUE(p.top() < s.bottom() && p.bottom() > s.top());
+        EXPECT_TRUE(page->rect().contains(p));
+        EXPECT_EQ(coveredBy(panel), QStringList());
+
+        focusIn(Drive::find(&d, "tnote"));
+        EXPECT_FALSE(panel->isVisible());
+        focusIn(paid);
+        EXPECT_TRUE(panel->isVisible());
+        auto* accounts = Drive::get<QComboBox>(&d, "comYhzh");
+        accounts->setCurrentIndex(accounts->findText(QStringLiteral("工商银行")));
+        Drive::click(&d, "btnYhzhClose");
+        EXPECT_FALSE(panel->isVisible());
+
+        scan(&d, "6900002");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+    });
+    EXPECT_EQ(value("select j_kmmc from jxc_jhd"), QStringLiteral("工商银行"));
+
+    params("cs_xjyh=0");
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        focusIn(Drive::find(&d, "tsfje"));
+        EXPECT_FALSE(Drive::find(&d, "pnlYhzh")->isVisible());
+    });
+}
+
+// The pending lines' right-click menu acts as the buttons under the lines and is enabled like them:
+// its delete takes the focused line, and the receipt with its last line.
+TEST_F(PurchaseWindow, PendingLinesMenuActsAsTheButtons) {
+    throughMenu([&](QDialog& d, TF_Cgjh& w) {
+        scan(&d, "6900002");
+        scan(&d, "10010001");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        ASSERT_EQ(w.pendingLines().rowCount(), 2);
+        QMenu* menu = w.pendingLinesMenu();
+        ASSERT_NE(menu, nullptr);
+        for (const QString& item : {QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"),
+                                    QStringLiteral("删除商品 (&Z)")})
+            EXPECT_TRUE(Drive::menuItem(menu, item)->isEnabled()) << item.toStdString();
+        for (int left = 1; left >= 0; --left) {
+            messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+            Drive::menuItem(menu, QStringLiteral("删除商品 (&Z)"))->trigger();
+            EXPECT_EQ(value("select count(*) from jxc_jhsp where j_sn='CJ26121610001'"),
+                      QString::number(left));
+        }
+        EXPECT_EQ(w.pendingList().rowCount(), 0);
+        EXPECT_EQ(value("select count(*) from jxc_jhd"), "0");
+        EXPECT_FALSE(Drive::menuItem(menu, QStringLiteral("增加商品(&X)"))->isEnabled());
+        EXPECT_FALSE(Drive::menuItem(menu, QStringLiteral("删除商品 (&Z)"))->isEnabled());
+    });
+}
+
+// Opening the supplier panel by its button and closing it again leaves the supplier picked before:
+// the receipt saves under it.
+TEST_F(PurchaseWindow, SupplierPanelOpenedAndClosedKeepsTheSupplier) {
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        scan(&d, "6900002");
+        Drive::click(&d, "btnGhs");
+        EXPECT_TRUE(Drive::find(&d, "pnlGhs")->isVisible());
+        Drive::click(&d, "btnGhsExit");
+        EXPECT_EQ(session().CurSupplierSn, "100001");
+        messages.expectAsk(kPendingSave, true, true);
+        Drive::click(&d, "btnSave");
+    });
+    EXPECT_EQ(value("select ghs_sn from jxc_jhd"), "100001");
+}
+
+// The handler picker's button is offered while the handler or the settlement has the focus, the
+// remarks picker's while the remarks have it.
+TEST_F(PurchaseWindow, PickerButtonsBesideTheFocusedField) {
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        QWidget* user = Drive::find(&d, "btnUser");
+        QWidget* remarks = Drive::find(&d, "btnDjbz");
+        EXPECT_FALSE(user->isVisible());
+        EXPECT_FALSE(remarks->isVisible());
+        for (const char* field : {"comUser", "comJsfs"}) {
+            focusIn(Drive::find(&d, field));
+            EXPECT_TRUE(user->isVisible()) << field;
+            EXPECT_FALSE(remarks->isVisible()) << field;
+        }
+        focusIn(Drive::find(&d, "tnote"));
+        EXPECT_FALSE(user->isVisible());
+        EXPECT_TRUE(remarks->isVisible());
+        focusIn(Drive::find(&d, "tghs"));
+        EXPECT_FALSE(remarks->isVisible());
     });
 }

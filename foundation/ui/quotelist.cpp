@@ -31,9 +31,8 @@ TQuoteList::TQuoteList(QTabWidget* pages)
     m_pages->setTabVisible(m_pages->indexOf(this), false);
 }
 
-int TQuoteList::showQuotes(sales::QuoteParty party, const QString& goodsSn, const QString& partySn) {
-    QSqlQuery q = sales::PartyQuotes(party, goodsSn, partySn);
-    m_model->load(q);
+int TQuoteList::showRows(QSqlQuery rows) {
+    m_model->load(rows);
     const int n = m_model->rowCount();
     m_pages->setTabVisible(m_pages->indexOf(this), n > 0);
     return n;
