@@ -252,7 +252,7 @@ int TStatWindow::findInList(int i, const QString& field, const QString& text) {
 
 int TStatWindow::listTotal(int i) const {
     const List& l = m_lists[i];
-    return l.whole || l.total < 0 ? l.model->loadedCount() : l.total;
+    return l.page ? l.total : l.model->rowCount();
 }
 
 QString TStatWindow::warehouseSn() const {
