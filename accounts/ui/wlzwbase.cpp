@@ -335,12 +335,18 @@ void TCurrentAccounts::setUpPage1() {
     // The filter menu of "数据过滤" and the table's context menu.
     const QString sales = c ? QStringLiteral("销售单") : QStringLiteral("进货单");
     m_filterMenu = new QMenu(this);
-    const QList<std::pair<QString, DocFilter>> items{
-        {QStringLiteral("所有单据(&U)"), DocFilter::All},
-        {sales + "(&V)", DocFilter::Sales},
-        {QStringLiteral("退货单(&W)"), DocFilter::Returns},
-        {QStringLiteral("欠款单据查询(&Y)"), DocFilter::Arrears},
-        {QStringLiteral("优惠单据查询(&Z)"), DocFilter::Discount}};
+    // The two sides give their menus their own mnemonics; the supplier's table menu has no arrears item.
+    const QList<std::pair<QString, DocFilter>> items =
+        c ? QList<std::pair<QString, DocFilter>>{{QStringLiteral("所有单据(&U)"), DocFilter::All},
+                                                 {sales + "(&V)", DocFilter::Sales},
+                                                 {QStringLiteral("退货单(&W)"), DocFilter::Returns},
+                                                 {QStringLiteral("欠款单据查询(&Y)"), DocFilter::Arrears},
+                                                 {QStringLiteral("优惠单据查询(&Z)"), DocFilter::Discount}}
+          : QList<std::pair<QString, DocFilter>>{{QStringLiteral("所有单据(&V)"), DocFilter::All},
+                                                 {sales + "(&W)", DocFilter::Sales},
+                                                 {QStringLiteral("退货单(&X)"), DocFilter::Returns},
+                                                 {QStringLiteral("欠款单据查询(&Y)"), DocFilter::Arrears},
+                                                 {QStringLiteral("优惠单据查询(&Z)"), DocFilter::Discount}};
     for (const auto& [caption, f] : items) {
         QAction* a = m_filterMenu->addAction(caption);
         a->setObjectName(QStringLiteral("actFilter%1").arg(int(f)));
@@ -359,11 +365,16 @@ void TCurrentAccounts::setUpPage1() {
     m_settleAction->setObjectName(QStringLiteral("actSettle"));
     onTriggered(m_settleAction, &TCurrentAccounts::settle);
     QMenu* sub = m_docMenu->addMenu(QStringLiteral("单据过滤(&Z)"));
-    const QList<std::pair<QString, DocFilter>> subItems{{QStringLiteral("所有单据(&U)"), DocFilter::All},
-                                                        {sales + "(&V)", DocFilter::Sales},
-                                                        {QStringLiteral("退货单(&W)"), DocFilter::Returns},
-                                                        {QStringLiteral("欠款单(&Y)"), DocFilter::Arrears},
-                                                        {QStringLiteral("优惠单(&Z)"), DocFilter::Discount}};
+    const QList<std::pair<QString, DocFilter>> subItems =
+        c ? QList<std::pair<QString, DocFilter>>{{QStringLiteral("所有单据(&U)"), DocFilter::All},
+                                                 {sales + "(&V)", DocFilter::Sales},
+                                                 {QStringLiteral("退货单(&W)"), DocFilter::Returns},
+                                                 {QStringLiteral("欠款单(&Y)"), DocFilter::Arrears},
+                                                 {QStringLiteral("优惠单(&Z)"), DocFilter::Discount}}
+          : QList<std::pair<QString, DocFilter>>{{QStringLiteral("所有单据(&W)"), DocFilter::All},
+                                                 {sales + "(&X)", DocFilter::Sales},
+                                                 {QStringLiteral("退货单(&Y)"), DocFilter::Returns},
+                                                 {QStringLiteral("优惠单(&Z)"), DocFilter::Discount}};
     for (const auto& [caption, f] : subItems) {
         const DocFilter filterValue = f;
         connect(sub->addAction(caption), &QAction::triggered, this,

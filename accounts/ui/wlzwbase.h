@@ -88,6 +88,7 @@ public:
     bool pickerShown() const;
     void pickCurrent();
     QMenu* documentMenu() const { return m_docMenu; }
+    QMenu* filterMenu() const { return m_filterMenu; }
 
 protected:
     void FormActivate() override;

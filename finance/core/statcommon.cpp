@@ -66,13 +66,7 @@ QString MonthText(int year, int month) {
 
 DataSource Source(const QString& name, const QString& select, const QVariantList& values,
                   const QList<SourceColumn>& columns, const QString& orderBy) {
-    DataSource s;
-    s.name = name;
-    s.select = select;
-    s.selectValues = values;
-    s.columns = columns;
-    s.orderBy = orderBy;
-    return s;
+    return DataSource::ofStatement(name, select, values, columns, orderBy);
 }
 
 SourceRows FetchStatement(const QString& sql, const QVariantList& values) {

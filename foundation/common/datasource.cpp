@@ -162,6 +162,17 @@ void DataSource::check() const {
         RequireIdentifier(c.spec.field);
 }
 
+DataSource DataSource::ofStatement(const QString& name, const QString& select, const QVariantList& values,
+                                   const QList<SourceColumn>& columns, const QString& orderBy) {
+    DataSource s;
+    s.name = name;
+    s.select = select;
+    s.selectValues = values;
+    s.columns = columns;
+    s.orderBy = orderBy;
+    return s;
+}
+
 QList<ColumnSpec> DataSource::gridColumns() const {
     QList<ColumnSpec> out;
     for (const SourceColumn& c : columns) {

@@ -105,6 +105,11 @@ public:
     QStringList keyColumns;
     QList<SourceColumn> columns;
 
+    // A source whose statement is written whole by its caller: every condition is part of select,
+    // its values bound in order.
+    static DataSource ofStatement(const QString& name, const QString& select, const QVariantList& values,
+                                  const QList<SourceColumn>& columns, const QString& orderBy);
+
     // The column specs for a grid: each one's visibility includes its right.
     QList<ColumnSpec> gridColumns() const;
     // The columns the operator sees now (not hidden, right granted), in order.

@@ -19,19 +19,26 @@ void BindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& colum
     ApplyColumnRules(grid, *model);
 }
 
-QString GridFooterText(const ListModel& model) {
-    QStringList parts;
-    for (const ColumnSpec& c : model.columns()) {
+QMap<int, QString> FooterCells(const ListModel& model, const FooterFigures* figures) {
+    QMap<int, QString> cells;
+    const QList<ColumnSpec>& cols = model.columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        const ColumnSpec& c = cols[i];
         if (c.hidden || (c.visible && !c.visible())) continue;
-        if (c.footer == FooterKind::Text)
-            parts << c.footerText;
-        else if (c.footer == FooterKind::Count)
-            parts << c.footerText + QString::number(model.rowCount());
-        else if (c.footer == FooterKind::Sum)
-            parts << c.footerText +
-                         FormatNumber(model.sum(c.field), c.footerFormat.isEmpty() ? c.format : c.footerFormat);
+        if (c.footer == FooterKind::Text) {
+            cells.insert(i, c.footerText);
+        } else if (c.footer == FooterKind::Count) {
+            cells.insert(i, c.footerText + QString::number(figures ? figures->count : model.rowCount()));
+        } else if (c.footer == FooterKind::Sum) {
+            const Decimal sum = figures ? figures->sums.value(c.field) : model.sum(c.field);
+            cells.insert(i, c.footerText + FormatNumber(sum, c.footerFormat.isEmpty() ? c.format : c.footerFormat));
+        }
     }
-    return parts.join(QStringLiteral("    "));
+    return cells;
+}
+
+QString GridFooterText(const ListModel& model, const FooterFigures* figures) {
+    return FooterCells(model, figures).values().join(QStringLiteral("    "));
 }
 
 int FocusedRow(const QTableView* grid, const ListModel& model) {

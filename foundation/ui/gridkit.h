@@ -3,6 +3,8 @@
 // rows, show or hide columns by their rules at each activation, and the footer text of counts and
 // sums (a sum under a hidden column stays hidden too).
 #include "listwindow.h"
+#include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 #include <functional>
 
@@ -11,7 +13,17 @@ class QTableView;
 
 void BindGrid(QTableView* grid, ListModel* model, const QList<ColumnSpec>& columns);
 void ApplyColumnRules(QTableView* grid, const ListModel& model);
-QString GridFooterText(const ListModel& model);
+// The figures of a footer when the model holds only some of the rows (a list read page by page):
+// the number of every row and the sums over every row, by field.
+struct FooterFigures {
+    int count = 0;
+    QHash<QString, Decimal> sums;
+};
+// The footer's text of each shown column that has one, by column index; the figures, when given,
+// stand for the model's own count and sums.
+QMap<int, QString> FooterCells(const ListModel& model, const FooterFigures* figures = nullptr);
+// The same texts in one line.
+QString GridFooterText(const ListModel& model, const FooterFigures* figures = nullptr);
 // The focused visible row, the first when none is focused; -1 without rows.
 int FocusedRow(const QTableView* grid, const ListModel& model);
 void FocusFirstRow(QTableView* grid, ListModel& model);

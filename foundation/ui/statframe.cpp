@@ -5,6 +5,7 @@
 #include "datemenu.h"
 #include "docfields.h"
 #include "errorhandler.h"
+#include "gridfooter.h"
 #include "gridkit.h"
 #include "listreport.h"
 #include "listwindow.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -143,6 +145,7 @@ int TStatWindow::addList(QTableView* grid, const DataSource& source, QLabel* foo
     l.model = new ListModel(this);
     l.fetch = [source](const SourceParams& p) { return source.fetch(p); };
     l.source = source;
+    l.pageRows = kFirstPageRows;
     BindGrid(grid, l.model, source.gridColumns());
     m_lists << l;
     return int(m_lists.size()) - 1;
@@ -161,6 +164,95 @@ int TStatWindow::addList(QTableView* grid, const QList<ColumnSpec>& columns, Row
     BindGrid(grid, l.model, columns);
     m_lists << l;
     return int(m_lists.size()) - 1;
+}
+
+int TStatWindow::addPagedList(QTableView* grid, const QList<SourceColumn>& columns, PageFetch fetch,
+                              TGridFooter* footer) {
+    List l;
+    l.grid = grid;
+    l.cells = footer;
+    l.model = new ListModel(this);
+    l.page = std::move(fetch);
+    BindGrid(grid, l.model, SourceGridColumns(columns));
+    if (footer) footer->bind(grid);
+    m_lists << l;
+    const int i = int(m_lists.size()) - 1;
+    // The next page comes when the grid is scrolled to its end, by the wheel, the bar or the keys.
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int value) {
+        const List& l = m_lists[i];
+        QScrollBar* bar = l.grid->verticalScrollBar();
+        if (l.whole || l.reading || bar->maximum() == 0 || value < bar->maximum()) return;
+        Guard([this, i] { readNextPage(i); });
+    });
+    return i;
+}
+
+void TStatWindow::setPageRows(int i, int rows) {
+    List& l = m_lists[i];
+    l.pageRows = qMax(l.page ? 1 : 0, rows);
+}
+
+void TStatWindow::showPage(int i, const SourcePage& page, bool more) const {
+    const List& l = m_lists[i];
+    l.reading = true;
+    l.model->setRows(page.rows.fields, page.rows.rows);
+    l.total = page.count;
+    l.sums = page.sums;
+    l.whole = !more;
+    FocusFirstRow(l.grid, *l.model);
+    l.reading = false;
+    showFooter(i);
+}
+
+bool TStatWindow::readNextPage(int i) {
+    List& l = m_lists[i];
+    if (!l.page || l.whole) return false;
+    const int loaded = l.model->loadedCount();
+    const SourcePage next = l.page(loaded, l.pageRows);
+    // The rows read so far stay, with the current row and the grid's place.
+    QList<QVariantList> rows;
+    rows.reserve(loaded + next.rows.rows.size());
+    const QStringList fields = l.model->fields();
+    for (int r = 0; r < loaded; ++r) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (const QString& f : fields)
+            row << l.model->loadedValue(r, f);
+        rows << row;
+    }
+    rows << next.rows.rows;
+    const QModelIndex current = l.grid->currentIndex();
+    const int scrolled = l.grid->verticalScrollBar()->value();
+    l.reading = true;
+    l.model->setRows(fields.isEmpty() ? next.rows.fields : fields, rows);
+    l.total = next.count > 0 ? next.count : l.total;
+    if (!next.sums.isEmpty()) l.sums = next.sums;
+    // A page that brought nothing means the result shrank meanwhile: what is loaded is all of it.
+    l.whole = next.rows.rows.isEmpty() || l.model->loadedCount() >= l.total;
+    if (current.isValid()) l.grid->setCurrentIndex(l.model->index(current.row(), current.column()));
+    l.grid->verticalScrollBar()->setValue(scrolled);
+    l.reading = false;
+    refreshFooter(i);
+    return !next.rows.rows.isEmpty();
+}
+
+void TStatWindow::readWholeList(int i) {
+    waitForRows(i);
+    while (readNextPage(i)) {
+    }
+}
+
+int TStatWindow::findInList(int i, const QString& field, const QString& text) {
+    waitForRows(i);
+    int r = m_lists[i].model->find(field, text);
+    while (r < 0 && readNextPage(i))
+        r = m_lists[i].model->find(field, text);
+    return r;
+}
+
+int TStatWindow::listTotal(int i) const {
+    const List& l = m_lists[i];
+    return l.page ? l.total : l.model->rowCount();
 }
 
 QString TStatWindow::warehouseSn() const {
@@ -189,23 +281,28 @@ void TStatWindow::query() {
 
 void TStatWindow::queryList(int i) {
     List& l = m_lists[i];
-    if (!l.fetch) return;
     // Whatever an older query of the list is still reading is not shown any more.
     ++l.generation;
+    if (l.page) {
+        const SourcePage first = l.page(0, l.pageRows);
+        showPage(i, first, first.rows.rows.size() < first.count);
+        return;
+    }
+    if (!l.fetch) return;
     const SourceParams p = params();
-    if (!l.source || m_firstPageRows <= 0) {
+    if (!l.source || l.pageRows <= 0) {
         putRows(i, l.fetch(p));
         return;
     }
-    // One row past the page tells whether there is more to read.
-    SourceRows first = l.source->fetchPage(p, 0, m_firstPageRows + 1);
-    if (first.rows.size() <= m_firstPageRows) {
-        putRows(i, first);
-        return;
-    }
-    first.rows.removeLast();
-    putRows(i, first);
-    readRest(i, p, first.fields);
+    // One row past the page tells whether there is more to read; the whole result's figures are not
+    // known before the rest comes.
+    SourcePage first;
+    first.rows = l.source->fetchPage(p, 0, l.pageRows + 1);
+    first.count = -1;
+    const bool more = first.rows.rows.size() > l.pageRows;
+    if (more) first.rows.rows.removeLast();
+    showPage(i, first, more);
+    if (more) readRest(i, p, first.rows.fields);
 }
 
 void TStatWindow::readRest(int i, const SourceParams& p, const QStringList& fields) {
@@ -217,7 +314,6 @@ void TStatWindow::readRest(int i, const SourceParams& p, const QStringList& fiel
     // The whole list again: the page shown stays until the rows replace it, in the same order.
     load->sql = m_lists[i].source->statement(p, load->values);
     m_loads.push_back(load);
-    refreshFooter(i);
     RestLoad* raw = load.get();
     load->worker = std::thread([this, raw] {
         raw->rows = SelectRowsOnOwnConnection(raw->sql, raw->values);
@@ -275,10 +371,11 @@ void TStatWindow::showRows(int i, const SourceRows& rows) {
 }
 
 void TStatWindow::putRows(int i, const SourceRows& rows) const {
-    const List& l = m_lists[i];
-    l.model->setRows(rows.fields, rows.rows);
-    FocusFirstRow(l.grid, *l.model);
-    showFooter(i);
+    // Every row of the result: the footer sums them.
+    SourcePage all;
+    all.rows = rows;
+    all.count = int(rows.rows.size());
+    showPage(i, all, false);
 }
 
 void TStatWindow::refreshFooter(int i) {
@@ -287,13 +384,27 @@ void TStatWindow::refreshFooter(int i) {
 
 void TStatWindow::showFooter(int i) const {
     const List& l = m_lists[i];
-    // Figures of a first page would pass for the list's: the footer waits for every row.
-    if (l.footer) l.footer->setText(isLoading(i) ? QString() : GridFooterText(*l.model));
+    if (!l.whole && l.total < 0) {
+        // Figures of a first page would pass for the list's: the footer waits for every row.
+        if (l.footer) l.footer->clear();
+        if (l.cells) l.cells->setCells({});
+        return;
+    }
+    // While a list holds only some of its rows, the figures are those the database gave for all.
+    FooterFigures figures;
+    const bool partial = !l.whole;
+    if (partial) {
+        figures.count = l.total;
+        figures.sums = l.sums;
+    }
+    if (l.footer) l.footer->setText(GridFooterText(*l.model, partial ? &figures : nullptr));
+    if (l.cells) l.cells->setCells(FooterCells(*l.model, partial ? &figures : nullptr));
 }
 
 QString TStatWindow::footerText(int i) const {
     waitForRows(i);
     const List& l = m_lists[i];
+    if (l.cells) return l.cells->text();
     return l.footer ? l.footer->text() : GridFooterText(*l.model);
 }
 
@@ -316,7 +427,7 @@ void TStatWindow::FormActivate() {
 
 bool TStatWindow::exportList(int i) {
     if (i < 0 || i >= m_lists.size()) return false;
-    waitForRows(i);
+    readWholeList(i);
     if (m_lists[i].model->rowCount() == 0) return false;
     return ExportGrid(this, m_lists[i].grid, *m_lists[i].model);
 }
@@ -333,24 +444,15 @@ Report TStatWindow::listReport(int i, const QString& title, const QStringList& h
     spec.headerLines << QStringLiteral("打印日期：") + NowText();
     // The footer's figures stand under their own columns, as under the grid.
     QHash<int, QString> footer;
-    const QList<ColumnSpec>& cols = l.model->columns();
-    for (int c = 0; c < cols.size(); ++c) {
-        const ColumnSpec& s = cols[c];
-        if (l.grid->isColumnHidden(c)) continue;
-        if (s.footer == FooterKind::Text)
-            footer.insert(c, s.footerText);
-        else if (s.footer == FooterKind::Count)
-            footer.insert(c, s.footerText + QString::number(l.model->rowCount()));
-        else if (s.footer == FooterKind::Sum)
-            footer.insert(c, s.footerText + FormatNumber(l.model->sum(s.field),
-                                                         s.footerFormat.isEmpty() ? s.format : s.footerFormat));
-    }
+    const QMap<int, QString> cells = FooterCells(*l.model);
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (!l.grid->isColumnHidden(it.key())) footer.insert(it.key(), it.value());
     return ListReportFromView(*l.grid, spec, footer);
 }
 
 void TStatWindow::printList(int i, const QString& title, const QStringList& headerLines) {
     if (i < 0 || i >= m_lists.size()) return;
-    waitForRows(i);
+    readWholeList(i);
     if (m_lists[i].model->rowCount() == 0) return;
     listReport(i, title, headerLines).preview(this);
 }

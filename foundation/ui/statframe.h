@@ -6,12 +6,13 @@
 // profit, cs_hs for tax), writes the footer under each list, and exports and prints a list through
 // the same columns, so grid, footer, export and print show the same text.
 //
-// A list over a source shows its first page at once; when the source has more rows, the rest is read
-// on a worker over a connection of its own while the window goes on painting and taking input, and
-// replaces the page when it arrives (the footer waits for the whole list). A new query drops what an
-// older one is still reading. Whatever reads a list through the frame (list(), footerText(), export,
-// print) waits for the whole list first, so a window's code never works on a page of it: only the
-// grid shows the page meanwhile.
+// Every list shows the first page of its result at once and holds whether it has the rest. A list
+// over a source reads the rest whole on a worker over a connection of its own while the window goes
+// on painting and taking input, and the rows replace the page when they arrive (the footer waits for
+// them); list() and footerText() wait for that worker. A paged list (its fetch reads one page, with
+// the count and sums of the whole result) reads its next page when the grid is scrolled to its end,
+// its footer showing the whole result's figures meanwhile. A new query drops what an older one is
+// still reading. Export, print and findInList read the rest of either kind first.
 //
 //   class TF_Xyztj : public TStatWindow {
 //       TF_Xyztj() { ui->setupUi(this);
@@ -42,6 +43,7 @@ class QTableView;
 class QTreeWidget;
 class GoodsClassTree;
 class Report;
+class TGridFooter;
 
 // The parties a statistics window asks about.
 enum class StatParty { Supplier, Customer };
@@ -63,21 +65,40 @@ public:
     int addList(QTableView* grid, const DataSource& source, QLabel* footer = nullptr);
     int addList(QTableView* grid, const QList<SourceColumn>& columns, RowsFetch fetch, QLabel* footer = nullptr);
     int addList(QTableView* grid, const QList<ColumnSpec>& columns, RowsFetch fetch, QLabel* footer = nullptr);
+    // A list read page by page: a query reads its first page, scrolling to the end of the grid the
+    // next one; the footer's count and sums are those of every row. An export or a print reads the
+    // rest first. The footer stands under the grid with each figure under its own column.
+    using PageFetch = std::function<SourcePage(int offset, int limit)>;
+    int addPagedList(QTableView* grid, const QList<SourceColumn>& columns, PageFetch fetch,
+                     TGridFooter* footer = nullptr);
+    // The rows of a list's first page, and of each further page of a paged list: kListPageRows for
+    // a paged list, kFirstPageRows for a list over a source unless set; 0 reads a source's list
+    // whole at once.
+    void setPageRows(int i, int rows);
+    static constexpr int kListPageRows = 200;
+    static constexpr int kFirstPageRows = 500;
+    // The next page of a paged list, when there are rows left; false when there were none.
+    bool readNextPage(int i);
+    // Every row of a list's last query, however the list reads its rest.
+    void readWholeList(int i);
+    // The visible row whose field holds the text, reading the rest of the list until it comes; -1
+    // when the list has no such row.
+    int findInList(int i, const QString& field, const QString& text);
+    // The number of rows of a list's whole result (a paged list may hold fewer).
+    int listTotal(int i) const;
 
     // Runs every list, or one of them.
     void query();
     void queryList(int i);
     // Shows rows found elsewhere (a find dialog) in a list, with its footer.
     void showRows(int i, const SourceRows& rows);
-    // Whether a list is still reading the rows after its first page.
+    // Whether a list over a source is still reading the rows after its first page on its worker.
     bool isLoading(int i) const;
-    // Waits until a list holds every row of its last query.
+    // Waits until the worker of a list over a source has brought every row of its last query.
     void waitForRows(int i) const;
-    // The rows a source's list shows before the rest is read on a worker; 0 reads every row at once.
-    void setFirstPageRows(int rows) { m_firstPageRows = rows; }
 
     int listCount() const { return int(m_lists.size()); }
-    // The list with every row of its last query (waiting for the rest when it is still being read).
+    // The list's rows (waiting for a worker still reading the rest; a paged list holds the pages read).
     ListModel& list(int i) {
         waitForRows(i);
         return *m_lists[i].model;
@@ -133,19 +154,28 @@ private:
         QTableView* grid = nullptr;
         ListModel* model = nullptr;
         QLabel* footer = nullptr;
-        RowsFetch fetch;
-        std::optional<DataSource> source; // lists over a source read page first
+        TGridFooter* cells = nullptr;
+        RowsFetch fetch;                  // every row at once
+        std::optional<DataSource> source; // its first page, then the rest whole on a worker
+        PageFetch page;                   // page by page as the grid is scrolled to its end
+        int pageRows = kListPageRows;     // 0: a source's rows all at once
         int generation = 0;               // counts the queries: a rest of an older one is dropped
+        // What the model holds of the last query's result.
+        mutable int total = 0;                // rows of the whole result; -1 while not known
+        mutable QHash<QString, Decimal> sums; // of the whole result, when the database gave them
+        mutable bool whole = true;            // the model holds every row (the figures are its own)
+        mutable bool reading = false;         // rows are being put in: the grid's scrolling then is not the user's
     };
     struct RestLoad;
     void putRows(int i, const SourceRows& rows) const;
+    // The first rows of a result; more tells whether the result has rows past them.
+    void showPage(int i, const SourcePage& page, bool more) const;
     void showFooter(int i) const;
     void readRest(int i, const SourceParams& p, const QStringList& fields);
     void takeRest(RestLoad* load) const;
     QList<List> m_lists;
     // Taken by whatever reads a list, const or not.
     mutable std::list<std::shared_ptr<RestLoad>> m_loads;
-    int m_firstPageRows = 500;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     QComboBox* m_warehouse = nullptr;

@@ -57,15 +57,15 @@ constexpr ColumnRight kSale = ColumnRight::Sales;
 
 QList<SourceColumn> StockColumns() {
     return {C("g_sn", QStringLiteral("商品编号"), 90).footerText(QStringLiteral("合计：")),
-            C("g_name", QStringLiteral("商品名称"), 150).count(QStringLiteral("记录数：")),
-            C("kcsl", QStringLiteral("当前库存"), 70).format(kQty).sum({}, QStringLiteral("当前库存：")),
-            C("kczsl", QStringLiteral("帐面库存"), 70).format(kQty).sum({}, QStringLiteral("帐面库存：")).when(bookStock),
-            C("xssl", QStringLiteral("销售总数"), 70).format(kQty).sum({}, QStringLiteral("销售总数：")),
+            C("g_name", QStringLiteral("商品名称"), 150).count(),
+            C("kcsl", QStringLiteral("当前库存"), 70).format(kQty).sum(),
+            C("kczsl", QStringLiteral("帐面库存"), 70).format(kQty).sum().when(bookStock),
+            C("xssl", QStringLiteral("销售总数"), 70).format(kQty).sum(),
             C("g_scjj", QStringLiteral("上次进价"), 80, kCost).format(kMoney),
             C("cbjj", QStringLiteral("成本均价"), 80, kCost).format(kMoney),
             C("g_sj", QStringLiteral("预设售价"), 80, kSale).format(kMoney),
-            C("xszje", QStringLiteral("售价总值"), 90, kSale).format(kMoney).sum({}, QStringLiteral("售价总值：")),
-            C("kczje", QStringLiteral("库存总值"), 90, kCost).format(kMoney).sum({}, QStringLiteral("库存总值：")),
+            C("xszje", QStringLiteral("售价总值"), 90, kSale).format(kMoney).sum(),
+            C("kczje", QStringLiteral("库存总值"), 90, kCost).format(kMoney).sum(),
             C("dw_name", QStringLiteral("单位"), 50),
             C("gg_name", QStringLiteral("规格型号"), 80),
             C("color_name", QStringLiteral("颜色"), 60),
@@ -88,8 +88,8 @@ QList<SourceColumn> StockAtDateColumns() {
 }
 
 QList<SourceColumn> CatalogueColumns() {
-    return {C("g_sn", QStringLiteral("商品编号"), 90).count(QStringLiteral("商品合计：")),
-            C("g_name", QStringLiteral("商品名称"), 150),
+    return {C("g_sn", QStringLiteral("商品编号"), 90).footerText(QStringLiteral("商品合计：")),
+            C("g_name", QStringLiteral("商品名称"), 150).count(),
             C("gc_name", QStringLiteral("所属分类"), 90),
             C("dw_name", QStringLiteral("单位"), 50),
             C("gg_name", QStringLiteral("规格型号"), 80),
@@ -102,10 +102,10 @@ QList<SourceColumn> CatalogueColumns() {
 
 QList<SourceColumn> SerialColumns() {
     return {C("g_sn", QStringLiteral("商品编号"), 90).count(QStringLiteral("记录数：")),
-            C("g_name", QStringLiteral("商品名称"), 150),
+            C("g_name", QStringLiteral("商品名称"), 150).count(),
             C("t_jhrq", QStringLiteral("进货日期"), 90),
             C("t_xlh", QStringLiteral("串号"), 130),
-            C("t_sl", QStringLiteral("数量"), 50).format(QStringLiteral("0.##")),
+            C("t_sl", QStringLiteral("数量"), 50).format(QStringLiteral("0.##")).count(),
             C("g_kc", QStringLiteral("当前库存"), 60).format(QStringLiteral("0.##")),
             C("dw_name", QStringLiteral("单位"), 50),
             C("gg_name", QStringLiteral("规格型号"), 80),
@@ -114,7 +114,9 @@ QList<SourceColumn> SerialColumns() {
             C("g_sj", QStringLiteral("预设售价"), 80, kSale).format(kMoney),
             C("ck_name", QStringLiteral("所在仓库"), 80),
             C("ghs_name", QStringLiteral("供货商名称"), 120),
-            C("g_bz", QStringLiteral("备注"), 120)};
+            C("g_bz", QStringLiteral("备注"), 120),
+            C("ck_sn", QStringLiteral("ck_sn"), 40).hidden(),
+            C("id", QStringLiteral("id"), 40).hidden()};
 }
 
 ComboItems StockWarehouses(bool withAll) {
@@ -129,87 +131,71 @@ ComboItems StockHandlers() {
     return c;
 }
 
-StockRows CurrentStock(const StockFilter& f) {
+namespace {
+QSqlQuery runSource(const DataSource& s) {
+    QVariantList values;
+    const QString sql = s.statement(SourceParams{}, values);
+    return SelectSql(sql, values);
+}
+} // namespace
+
+DataSource StockSource(const StockFilter& f) {
     QVariantList p;
-    QString sql = QStringLiteral(
-        "select g.g_sn, g.g_name, k.kc_sl, k.kc_zsl, k.kc_xssl, k.kc_cbj, g.g_scjj, g.g_sj, g.dw_name, "
-        "g.gg_name, g.color_name, g.g_jy, g.g_bz, g.g_kc, g.g_zdkc, g.g_pjjj, g.ghs_sn "
-        "from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.g_sn<>? ");
-    p << kPseudoGoodsSn;
     const bool one = !allWarehouses(f.warehouseSn);
+    // One warehouse: its own cost price. All: weighted by book stock to 3 places, as every average cost
+    // is, the goods' own average where the summed book stock is 0. The find dialog leaves the book
+    // stock empty.
+    const QString cbjj = one ? QStringLiteral("max(coalesce(k.kc_cbj,0))")
+                             : QStringLiteral("case when coalesce(sum(k.kc_zsl),0)<>0 then "
+                                              "round(sum(k.kc_zsl*k.kc_cbj)*1.0/sum(k.kc_zsl), 3) "
+                                              "else max(coalesce(g.g_pjjj,0)) end");
+    QString inner = "select g.g_sn, g.g_name, sum(k.kc_sl) as kcsl, " +
+                    (f.find ? QStringLiteral("cast(null as numeric)") : QStringLiteral("sum(k.kc_zsl)")) +
+                    " as kczsl, sum(k.kc_xssl) as xssl, g.g_scjj, " + cbjj +
+                    " as cbjj, g.g_sj, g.dw_name, g.gg_name, g.color_name, g.g_jy, g.g_bz, g.g_kc, g.g_zdkc "
+                    "from jxc_kcsp k join jxc_goods g on g.g_sn=k.g_sn where k.g_sn<>? ";
+    p << kPseudoGoodsSn;
     if (one) {
-        sql += "and k.ck_sn=? ";
+        inner += "and k.ck_sn=? ";
         p << f.warehouseSn;
     } else if (WarehouseRestricted()) {
         // The operator's own warehouses make up "all" of his stock.
         const WarehouseAccess a = WarehouseAccessOnList(session().CurOperSn, QStringLiteral("w"));
-        sql += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and " + a.sql + ") ";
+        inner += "and exists (select 1 from jxc_ckxx w where w.ck_sn=k.ck_sn and " + a.sql + ") ";
         p << a.param;
     }
     if (!f.classSn.isEmpty()) {
-        sql += "and g.gc_sn like ? escape '\\' ";
+        inner += "and g.gc_sn like ? escape '\\' ";
         p << LikePrefix(f.classSn);
     }
-    sql += containsAny({"g.g_sn", "g.g_jm", "g.g_name", "g.gg_name", "g.g_sptm", "g.color_name"}, f.keyword, p);
-    if (!f.showDisabled && !f.find) sql += "and coalesce(g.g_jy,0)=0 ";
+    inner += containsAny({"g.g_sn", "g.g_jm", "g.g_name", "g.gg_name", "g.g_sptm", "g.color_name"}, f.keyword, p);
+    if (!f.showDisabled && !f.find) inner += "and coalesce(g.g_jy,0)=0 ";
     if (f.find && !f.supplierSn.isEmpty()) {
-        sql += "and g.ghs_sn like ? escape '\\' ";
+        inner += "and g.ghs_sn like ? escape '\\' ";
         p << LikePrefix(f.supplierSn);
     }
-    sql += "order by g.g_sn, k.id";
-
-    struct Acc {
-        QVariantList goods; // g_sn .. g_pjjj as read
-        Decimal sl, zsl, xssl, value, cbj;
-        int n = 0;
-    };
-    QList<QString> order;
-    QMap<QString, Acc> acc;
-    QSqlQuery q = SelectSql(sql, p);
-    while (q.next()) {
-        const QString g = Txt(q, 0);
-        auto it = acc.find(g);
-        if (it == acc.end()) {
-            order << g;
-            it = acc.insert(g, Acc{});
-            for (int i = 0; i < 17; ++i)
-                it->goods << q.value(i);
-        }
-        it->sl += Dec(q, 2);
-        it->zsl += Dec(q, 3);
-        it->xssl += Dec(q, 4);
-        it->value += Dec(q, 3) * Dec(q, 5);
-        it->cbj = Dec(q, 5);
-        ++it->n;
+    inner += "group by g.g_sn, g.g_name, g.g_scjj, g.g_sj, g.dw_name, g.gg_name, g.color_name, g.g_jy, g.g_bz, "
+             "g.g_kc, g.g_zdkc";
+    QString sql = "select s.g_sn, s.g_name, s.kcsl, s.kczsl, s.xssl, s.g_scjj, s.cbjj, s.g_sj, "
+                  "s.g_sj*s.kcsl as xszje, s.cbjj*s.kcsl as kczje, s.dw_name, s.gg_name, s.color_name, s.g_jy, "
+                  "s.g_bz, s.g_kc, s.g_zdkc from (" +
+                  inner + ") s where 1=1 ";
+    if (f.hideZero) sql += "and coalesce(s.kcsl,0)<>0 ";
+    static const QStringList ops{"=", ">=", "<=", "<>"};
+    if (f.find && ops.contains(f.compare)) {
+        // The comparison comes from a fixed list, its number is bound.
+        sql += "and coalesce(s.kcsl,0)" + f.compare + "? ";
+        p << f.compareWith;
     }
-    StockRows out;
-    out.fields = QStringList{"g_sn",  "g_name", "kcsl",    "kczsl",      "xssl", "g_scjj", "cbjj",  "g_sj",   "xszje",
-                             "kczje", "dw_name", "gg_name", "color_name", "g_jy", "g_bz",   "g_kc", "g_zdkc"};
-    static const QMap<QString, QString> ops{{"=", "="}, {">=", ">="}, {"<=", "<="}, {"<>", "<>"}};
-    for (const QString& g : order) {
-        const Acc& a = acc[g];
-        if (f.hideZero && a.sl == Decimal()) continue;
-        if (f.find && ops.contains(f.compare)) {
-            const Decimal w(f.compareWith);
-            const QString& op = f.compare;
-            const bool pass = op == "=" ? a.sl == w : op == ">=" ? a.sl >= w : op == "<=" ? a.sl <= w : a.sl != w;
-            if (!pass) continue;
-        }
-        // One warehouse: its own cost price. All: weighted by book stock, as every average cost is.
-        const Decimal avg = Decimal::fromVariant(a.goods[15]);
-        const Decimal cbjj = one ? a.cbj : (a.zsl != Decimal() ? DivRound3(a.value, a.zsl) : avg);
-        const Decimal sj = Decimal::fromVariant(a.goods[7]);
-        out.rows << QVariantList{a.goods[0], a.goods[1],  Val(a.sl),   f.find ? QVariant() : Val(a.zsl),
-                                 Val(a.xssl), a.goods[6], Val(cbjj),   a.goods[7],
-                                 Val(sj * a.sl), Val(cbjj * a.sl), a.goods[8], a.goods[9],
-                                 a.goods[10], a.goods[11], a.goods[12], a.goods[13],
-                                 a.goods[14]};
-    }
-    return out;
+    return DataSource::ofStatement(QStringLiteral("stock"), sql, p, StockColumns(), QStringLiteral("s.g_sn"));
 }
 
-QSqlQuery StockAtDate(const QString& warehouseSn, const QString& date, const QString& classSn,
-                      const QString& keyword) {
+StockRows CurrentStock(const StockFilter& f) {
+    return StockSource(f).fetch(SourceParams{});
+}
+
+DataSource StockAtDateSource(const QString& warehouseSn, const QString& date, const QString& classSn,
+                             const QString& keyword) {
     const QString bound = date + QStringLiteral(" 23:59:59");
     QVariantList p{warehouseSn, bound, bound, kPseudoGoodsSn};
     QString sql = QStringLiteral(
@@ -225,7 +211,12 @@ QSqlQuery StockAtDate(const QString& warehouseSn, const QString& date, const QSt
         p << LikePrefix(classSn);
     }
     sql += containsAny({"g.g_sn", "g.g_name", "g.g_jm", "g.gg_name", "g.color_name", "w.ck_name"}, keyword, p);
-    return SelectSql(sql + "order by g.g_sn", p);
+    return DataSource::ofStatement(QStringLiteral("stockAtDate"), sql, p, StockAtDateColumns(), QStringLiteral("g.g_sn"));
+}
+
+QSqlQuery StockAtDate(const QString& warehouseSn, const QString& date, const QString& classSn,
+                      const QString& keyword) {
+    return runSource(StockAtDateSource(warehouseSn, date, classSn, keyword));
 }
 
 QSqlQuery GoodsClasses() {
@@ -241,7 +232,8 @@ QString FindClassName(const QString& text) {
                        {like, like});
 }
 
-QSqlQuery GoodsCatalogue(const QString& classPrefix, bool showDisabled, const QString& order, bool descending) {
+DataSource CatalogueSource(const QString& classPrefix, bool showDisabled, const QString& key, const QString& order,
+                           bool descending) {
     QVariantList p;
     QString sql = QStringLiteral(
         "select g.g_sn, g.g_name, (select max(c.gc_name) from jxc_goodsclass c where c.gc_sn=g.gc_sn) as gc_name, "
@@ -253,14 +245,20 @@ QSqlQuery GoodsCatalogue(const QString& classPrefix, bool showDisabled, const QS
         sql += "and g.gc_sn like ? escape '\\' ";
         p << LikePrefix(classPrefix);
     }
+    // The search box's text, upper-cased as typed, is compared without regard to case.
+    sql += containsAny({"g.g_jm", "g.g_name", "g.g_sn", "g.gg_name"}, key, p);
     static const QStringList known{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_jj", "g_sj", "g_jy", "g_bz"};
-    sql += known.contains(order) ? "order by g." + order + (descending ? " desc" : "") + ", g.g_sn"
-                                 : QStringLiteral("order by g.g_sn");
-    return SelectSql(sql, p);
+    const QString by = known.contains(order) ? "g." + order + (descending ? " desc" : "") + ", g.g_sn"
+                                             : QStringLiteral("g.g_sn");
+    return DataSource::ofStatement(QStringLiteral("catalogue"), sql, p, CatalogueColumns(), by);
 }
 
-QSqlQuery StockSerials(const QString& keyword, const QString& warehouseSn, bool showGone, const QString& order,
-                       bool descending) {
+QSqlQuery GoodsCatalogue(const QString& classPrefix, bool showDisabled, const QString& order, bool descending) {
+    return runSource(CatalogueSource(classPrefix, showDisabled, QString(), order, descending));
+}
+
+DataSource SerialSource(const QString& keyword, const QString& warehouseSn, bool showGone, const QString& order,
+                        bool descending) {
     QVariantList p;
     // A serial whose goods lost its supplier is still in stock: the supplier's name is just empty.
     QString sql = QStringLiteral(
@@ -282,9 +280,14 @@ QSqlQuery StockSerials(const QString& keyword, const QString& warehouseSn, bool 
                                               {"t_sl", "t.t_sl"},         {"ck_name", "c.ck_name"},
                                               {"ghs_name", "s.ghs_name"}, {"g_jj", "g.g_jj"},
                                               {"g_sj", "g.g_sj"}};
-    sql += known.contains(order) ? "order by " + known[order] + (descending ? " desc" : "") + ", t.id"
-                                 : QStringLiteral("order by g.g_sn, t.id");
-    return SelectSql(sql, p);
+    const QString by = known.contains(order) ? known[order] + (descending ? " desc" : "") + ", t.id"
+                                             : QStringLiteral("g.g_sn, t.id");
+    return DataSource::ofStatement(QStringLiteral("serials"), sql, p, SerialColumns(), by);
+}
+
+QSqlQuery StockSerials(const QString& keyword, const QString& warehouseSn, bool showGone, const QString& order,
+                       bool descending) {
+    return runSource(SerialSource(keyword, warehouseSn, showGone, order, descending));
 }
 
 QSqlQuery FindSuppliers() {

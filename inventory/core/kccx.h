@@ -53,12 +53,16 @@ struct StockFilter {
 // weighted average of the warehouses' cost prices to 3 places (the goods' average when the summed
 // book stock is 0); in one warehouse its cost price.
 StockRows CurrentStock(const StockFilter& f);
+// The same rows as a source, read page by page with their footer's figures.
+DataSource StockSource(const StockFilter& f);
 
 // The stock of each goods item in the warehouse at the end of the day: the running figures of its
 // last ledger row up to date + " 23:59:59" (latest date, then highest id): g_sn, g_name, gc_name,
 // dw_name, gg_name, color_name, gl_pjjj, gl_kc, gl_kczje.
 QSqlQuery StockAtDate(const QString& warehouseSn, const QString& date, const QString& classSn,
                       const QString& keyword);
+DataSource StockAtDateSource(const QString& warehouseSn, const QString& date, const QString& classSn,
+                             const QString& keyword);
 
 // The class tree: gc_cid, gc_pid, gc_name, gc_sn, gc_jm, in id order.
 QSqlQuery GoodsClasses();
@@ -66,11 +70,16 @@ QSqlQuery GoodsClasses();
 QString FindClassName(const QString& text);
 // The catalogue: g_sn, g_name, gc_name, dw_name, gg_name, color_name, g_jj, g_sj, g_jy, g_bz, g_jm.
 QSqlQuery GoodsCatalogue(const QString& classPrefix, bool showDisabled, const QString& order, bool descending);
+// The catalogue as a source; the typed key is found in the short code, name, code or specification.
+DataSource CatalogueSource(const QString& classPrefix, bool showDisabled, const QString& key, const QString& order,
+                           bool descending);
 
 // Serials: g_sn, g_name, t_jhrq, t_xlh, t_sl, g_kc, dw_name, gg_name, color_name, g_jj, g_sj, ck_name,
 // ghs_name, g_bz, ck_sn, id (of the serial row).
 QSqlQuery StockSerials(const QString& keyword, const QString& warehouseSn, bool showGone, const QString& order,
                        bool descending);
+DataSource SerialSource(const QString& keyword, const QString& warehouseSn, bool showGone, const QString& order,
+                        bool descending);
 
 // The find dialog's supplier panel: ghs_sn, ghs_name, ghs_jm of suppliers not disabled, by id.
 QSqlQuery FindSuppliers();

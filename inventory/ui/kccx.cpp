@@ -1,6 +1,7 @@
 #include "kccx.h"
 #include "clock.h"
 #include "dbsort.h"
+#include "gridfooter.h"
 #include "gridkit.h"
 #include "gridmenu.h"
 #include "kccx_cx.h"
@@ -52,33 +53,37 @@ private:
 TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
     ui->setupUi(this);
     bindWarehouse(ui->comCk1, [] { return StockWarehouses(true); });
-    addList(ui->gridStock, StockColumns(), [this](const SourceParams&) { return CurrentStock(stockFilter()); },
-            ui->lblFooter1);
-    addList(
+    // Every page reads the rows it shows page by page; its footer has the figures of the whole result.
+    addPagedList(
+        ui->gridStock, StockColumns(),
+        [this](int offset, int limit) { return StockSource(stockFilter()).page(SourceParams{}, offset, limit); },
+        ui->footStock);
+    addPagedList(
         ui->gridHistory, StockAtDateColumns(),
-        [this](const SourceParams&) {
-            QSqlQuery q =
-                StockAtDate(ComboCode(ui->comCk2), DateText(ui->dateTo->date()), m_classSn, ui->tKey2->text());
-            return RowsOfQuery(q);
+        [this](int offset, int limit) {
+            return StockAtDateSource(ComboCode(ui->comCk2), DateText(ui->dateTo->date()), m_classSn,
+                                     ui->tKey2->text())
+                .page(SourceParams{}, offset, limit);
         },
-        ui->lblFooter2);
-    addList(
+        ui->footHistory);
+    addPagedList(
         ui->gridGoods, CatalogueColumns(),
-        [this](const SourceParams&) {
+        [this](int offset, int limit) {
             const ListOrder o = ListOrderOf(list(Catalogue));
-            QSqlQuery q = GoodsCatalogue(m_catalogueClass, ui->chkDisabled3->isChecked(), o.field, o.descending);
-            return RowsOfQuery(q);
+            return CatalogueSource(m_catalogueClass, ui->chkDisabled3->isChecked(), ui->tKey3->text().trimmed().toUpper(),
+                                   o.field, o.descending)
+                .page(SourceParams{}, offset, limit);
         },
-        ui->lblFooter3);
-    addList(
+        ui->footGoods);
+    addPagedList(
         ui->gridSerials, SerialColumns(),
-        [this](const SourceParams&) {
+        [this](int offset, int limit) {
             const ListOrder o = ListOrderOf(list(Serials));
-            QSqlQuery q = StockSerials(ui->tKey4->text(), ComboCode(ui->comCk4), ui->chkGone->isChecked(), o.field,
-                                       o.descending);
-            return RowsOfQuery(q);
+            return SerialSource(ui->tKey4->text(), ComboCode(ui->comCk4), ui->chkGone->isChecked(), o.field,
+                                o.descending)
+                .page(SourceParams{}, offset, limit);
         },
-        ui->lblFooter4);
+        ui->footSerials);
     ui->gridStock->setItemDelegate(new BelowMinimumDelegate(this, ui->gridStock));
     for (QLineEdit* box : {ui->tKey1, ui->tKey2, ui->tKey3, ui->tKey4, ui->tClassName})
         InstallSearchKeyFilter(box);
@@ -112,7 +117,7 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
             session().PickedKey.clear();
             // What the settings changed shows at once, back on the same goods.
             btnSearch4Click();
-            const int at = m.find("g_sn", goods);
+            const int at = findInList(Serials, "g_sn", goods);
             if (at >= 0) ui->gridSerials->setCurrentIndex(m.index(at, 0));
         });
     });
@@ -127,9 +132,8 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
             if (!m_init) Guard([this] { btnCx1Click(); });
         });
     connect(ui->chkDisabled3, &QCheckBox::clicked, this, [this] { Guard([this] { reloadCatalogue(); }); });
-    connect(ui->tKey3, &QLineEdit::textChanged, this, [this](const QString& t) {
-        page(Catalogue).setSearch(t.trimmed().toUpper(), {"g_jm", "g_name", "g_sn", "gg_name"});
-    });
+    // The search runs in the database, so it finds goods on pages not read yet.
+    connect(ui->tKey3, &QLineEdit::textChanged, this, [this] { Guard([this] { reloadCatalogue(); }); });
     connect(ui->tClassName, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guard([this, t] {
             const QString name = FindClassName(t);
@@ -328,13 +332,14 @@ void TF_Kccx::btnAvgClick() {
     s.ContextCode.clear();
     s.HandOverValue.clear();
     btnCx1Click();
-    const int r = page(Stock).find("g_sn", goods);
+    const int r = findInList(Stock, "g_sn", goods);
     if (r >= 0) ui->gridStock->setCurrentIndex(page(Stock).index(r, 0));
 }
 
 void TF_Kccx::btnPrintClick() {
     ListModel& m = page(Stock);
     if (m.rowCount() == 0 || !cost() || !sale()) return;
+    readWholeList(Stock);
     Report rep;
     rep.loadTemplate(QStringLiteral("kccx"));
     rep.setVariable(QStringLiteral("ckName"), ui->comCk1->currentText());
@@ -361,8 +366,10 @@ void TF_Kccx::pageChanged(int p) {
         ui->tKey2->clear();
         btnSearch1Click();
         break;
-    case Catalogue:
+    case Catalogue: {
+        const QSignalBlocker quiet(ui->tKey3);
         ui->tKey3->clear();
+    }
         ui->tClassName->clear();
         ui->chkDisabled3->setChecked(false);
         fillTree(ui->treeGoodsClass);

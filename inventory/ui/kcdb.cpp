@@ -5,6 +5,7 @@
 #include "datepresets.h"
 #include "defaults.h"
 #include "doclist.h"
+#include "floatpanel.h"
 #include "docreport.h"
 #include "gridkit.h"
 #include "gridmenu.h"
@@ -131,8 +132,13 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     BindGrid(ui->gridCxLines, m_queryLines, lineColumns());
 
     // The scan panel floats over the entry page at its left edge instead of taking a row of it.
-    ui->cxTab1->layout()->removeWidget(ui->pnlBarcode);
-    ui->pnlBarcode->setParent(ui->cxTab1);
+    m_scanPanel = new FloatPanel(ui->pnlBarcode, ui->cxTab1);
+    m_scanPanel->addGrip(ui->imgBarcode1);
+    m_scanPanel->addGrip(ui->imgBarcode2);
+    m_scanPanel->setCloseButton(ui->btnCloseBarcode);
+    m_scanPanel->setMenuButton(ui->btnBarcodeMenu, QStringLiteral("隐藏条码输入面板(&Y)"));
+    m_openEditor = m_scanPanel->addTick(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    m_scanPanel->setPlacement(0, 388, 150);
     InstallSearchKeyFilter(ui->tnote);
     bindKeys(ui->btnSave, ui->btnExit);
     onClick(ui->btnUser, &TF_Kcdb::btnUserClick);
@@ -140,7 +146,6 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     onClick(ui->btnModi, &TF_Kcdb::btnModiClick);
     onClick(ui->btnDele, &TF_Kcdb::btnDeleClick);
     onClick(ui->btnSave, &TF_Kcdb::btnSaveClick);
-    onClick(ui->btnHideBarcode, &TF_Kcdb::toggleBarcodePanel);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     auto* print = new QMenu(this);
     QAction* printDoc = print->addAction(QStringLiteral("打印单据(&W)"));
@@ -163,8 +168,8 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
     connect(entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, printDoc, previewDoc, panel] {
         for (QAction* a : {modi, dele, printDoc, previewDoc})
             a->setEnabled(hasLines());
-        panel->setText(ui->pnlBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&T)")
-                                                  : QStringLiteral("隐藏条码输入面板(&T)"));
+        panel->setText(m_scanPanel->isShown() ? QStringLiteral("隐藏条码输入面板(&T)")
+                                              : QStringLiteral("显示条码输入面板(&T)"));
     });
     AttachGridMenu(ui->cxGrid1View, entryMenu);
 
@@ -239,8 +244,7 @@ void TF_Kcdb::FormActivate() {
     for (int t = 0; t < 3; ++t)
         ApplyColumnRules(m_queryGrids[t], *m_query[t]);
     ApplyColumnRules(ui->gridCxLines, *m_queryLines);
-    ui->pnlBarcode->show();
-    placeBarcodePanel();
+    m_scanPanel->show();
     ui->cxPage->setCurrentIndex(fromAnalysis ? 1 : 0);
     if (fromAnalysis) searchPending();
     ui->tBarcode->setFocus();
@@ -306,24 +310,12 @@ void TF_Kcdb::scan(const QString& text) {
     const int row = lines().find("id", QString::number(res.lineId));
     if (row >= 0) ui->cxGrid1View->setCurrentIndex(lines().index(row, 1));
     ui->tBarcode->clear();
-    if (ui->chkOpenEditor->isChecked()) btnModiClick();
+    if (m_openEditor->isChecked()) btnModiClick();
 }
 
 void TF_Kcdb::toggleBarcodePanel() {
-    ui->pnlBarcode->setVisible(ui->pnlBarcode->isHidden());
-    if (ui->pnlBarcode->isVisible()) ui->tBarcode->setFocus();
-}
-
-void TF_Kcdb::placeBarcodePanel() {
-    const int top = height() <= 600 ? 388 : ui->cxTab1->height() - 150;
-    ui->pnlBarcode->adjustSize();
-    ui->pnlBarcode->move(0, std::max(0, top));
-    ui->pnlBarcode->raise();
-}
-
-void TF_Kcdb::resizeEvent(QResizeEvent* e) {
-    TDocumentWindow::resizeEvent(e);
-    placeBarcodePanel();
+    m_scanPanel->toggle();
+    if (m_scanPanel->isShown()) ui->tBarcode->setFocus();
 }
 
 void TF_Kcdb::btnAddClick() {

@@ -8,6 +8,8 @@
 namespace Ui {
 class TF_Kcdb;
 }
+class FloatPanel;
+class QAction;
 class QComboBox;
 class QMenu;
 class QTableView;
@@ -32,6 +34,7 @@ public:
     ListModel& pendingLines() { return m_pendingPage->lines(); }
     ListModel& queryList(int table) { return *m_query[table]; }
     ListModel& queryLines() { return *m_queryLines; }
+    FloatPanel& scanPanel() { return *m_scanPanel; }
     QMenu* pendingMenu() const { return m_pendingPage->menu(); }
     // The advanced query's filters (empty: none).
     void setQueryFilter(const QString& out, const QString& in, const QString& user);
@@ -44,7 +47,6 @@ protected:
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     inventory::TransferHeader header() const;
@@ -56,7 +58,6 @@ private:
     void btnSaveClick();
     void printEntry(bool preview);
     void toggleBarcodePanel();
-    void placeBarcodePanel();
     void editLine(inventory::LineMode mode, qint64 rowId, const QString& goods);
 
     void searchPending();
@@ -79,6 +80,8 @@ private:
     ListModel* m_queryLines;
     QTableView* m_queryGrids[3];
     TPendingPage* m_pendingPage = nullptr;
+    FloatPanel* m_scanPanel = nullptr;
+    QAction* m_openEditor = nullptr; // the panel's tick: the line editor opens on a scanned line
     QLabel* m_shNo = nullptr;
     QString m_filterOut, m_filterIn, m_filterUser;
 };

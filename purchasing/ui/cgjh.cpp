@@ -188,8 +188,7 @@ void TF_Cgjh::FormActivate() {
     setLineColumns(lines().columns());
     m_pendingPage->activate();
     m_pendingPage->search();
-    ui->pnlBarcode->show();
-    m_barcodePanel->place();
+    m_barcodePanel->show();
     ui->tBarcode->setFocus();
 }
 
@@ -430,21 +429,16 @@ void TF_Cgjh::buildMenus() {
         const bool any = hasLines();
         for (QAction* a : {modi, dele, print->menuAction(), label})
             a->setEnabled(any);
-        barcode->setText(ui->pnlBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
-                                                    : QStringLiteral("隐藏条码输入面板(&Z)"));
+        barcode->setText(m_barcodePanel->isShown() ? QStringLiteral("隐藏条码输入面板(&Z)")
+                                                   : QStringLiteral("显示条码输入面板(&Z)"));
     });
     AttachGridMenu(ui->cxGrid1View, m_entryMenu);
 
     // The barcode panel's own menu: closing it and the two options of the scan.
-    m_barcodeMenu = new QMenu(this);
+    m_barcodeMenu = m_barcodePanel->setMenuButton(ui->btnBarcodeMenu, QStringLiteral("隐藏条码输入面板(&X)"));
     m_barcodeMenu->setObjectName("popupBarcode");
-    connect(m_barcodeMenu->addAction(QStringLiteral("隐藏条码输入面板(&X)")), &QAction::triggered,
-            ui->pnlBarcode, &QWidget::hide);
-    m_noRepeat = m_barcodeMenu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
-    m_openEditor = m_barcodeMenu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
-    for (QAction* a : {m_noRepeat, m_openEditor})
-        a->setCheckable(true);
-    ui->btnBarcodeMenu->setMenu(m_barcodeMenu);
+    m_noRepeat = m_barcodePanel->addTick(QStringLiteral("同一条码不能重复添加商品(&Y)"));
+    m_openEditor = m_barcodePanel->addTick(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
 
     // The import and export menu is the context menu of "添加合同".
     m_importMenu = new QMenu(this);

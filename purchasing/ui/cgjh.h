@@ -8,7 +8,7 @@ namespace Ui {
 class TF_Cgjh;
 }
 class QMenu;
-class TFloatingPanel;
+class FloatPanel;
 
 // Where the picker and line editor of the window put their lines (SubModuleCode "cgjh" or "cgjhsh").
 struct PurchaseContext {
@@ -101,8 +101,8 @@ private:
     TPendingPage* m_pendingPage = nullptr;
     ListModel* m_suppliers;
     ListModel* m_pendingSuppliers;
-    TFloatingPanel* m_barcodePanel = nullptr;
-    TFloatingPanel* m_accountPanel = nullptr;
+    FloatPanel* m_barcodePanel = nullptr;
+    FloatPanel* m_accountPanel = nullptr;
     QMenu* m_entryMenu = nullptr;
     QMenu* m_importMenu = nullptr;
     QMenu* m_barcodeMenu = nullptr;

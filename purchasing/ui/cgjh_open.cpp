@@ -28,23 +28,24 @@ const QStringList TF_Cgjh::kSupplierSearch{"ghs_name", "ghs_jm", "ghs_sn", "ghs_
 // The barcode panel floats over the lines and is dragged by its grip and caption; the pay-account
 // panel floats beside the amount paid while that has the focus.
 void TF_Cgjh::buildPanels() {
-    m_barcodePanel = new TFloatingPanel(
-        ui->pnlBarcode,
-        [this] {
-            QPoint p = ScanPanelHome(this, ui->cxTab1, 16);
-            // Kept over the lines, not over the amounts under them nor the grid's scroll bar.
-            const QWidget* view = ui->cxGrid1View->viewport();
-            const QRect lines(view->mapTo(ui->cxTab1, QPoint(0, 0)), view->size());
-            p.setY(std::max(lines.top(), std::min(p.y(), lines.bottom() - ui->pnlBarcode->height() - 2)));
-            return p;
-        },
-        {ui->imgGrip, ui->lblBarcode});
-    connect(ui->btnBarcodeClose, &QToolButton::clicked, ui->pnlBarcode, &QWidget::hide);
-    m_accountPanel = new TFloatingPanel(ui->pnlYhzh, [this] {
+    m_barcodePanel = new FloatPanel(ui->pnlBarcode, ui->cxTab1);
+    for (QWidget* grip : {ui->imgGrip, ui->lblBarcode})
+        m_barcodePanel->addGrip(grip);
+    m_barcodePanel->setCloseButton(ui->btnBarcodeClose);
+    m_barcodePanel->setHome([this] {
+        QPoint p = m_barcodePanel->placementPoint(16, 388, 150);
+        // Kept over the lines, not over the amounts under them nor the grid's scroll bar.
+        const QWidget* view = ui->cxGrid1View->viewport();
+        const QRect lines(view->mapTo(ui->cxTab1, QPoint(0, 0)), view->size());
+        p.setY(std::max(lines.top(), std::min(p.y(), lines.bottom() - ui->pnlBarcode->height() - 2)));
+        return p;
+    });
+    m_accountPanel = new FloatPanel(ui->pnlYhzh, ui->cxTab1);
+    m_accountPanel->setCloseButton(ui->btnYhzhClose);
+    m_accountPanel->setHome([this] {
         const QPoint right = ui->comJsfs->mapTo(ui->cxTab1, QPoint(ui->comJsfs->width() + 6, 0));
         return QPoint(right.x(), right.y() - (ui->pnlYhzh->height() - ui->comJsfs->height()) / 2);
     });
-    connect(ui->btnYhzhClose, &QPushButton::clicked, ui->pnlYhzh, &QWidget::hide);
     ui->pnlYhzh->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{ui->tsfje, ui->tyfje, ui->tghs, ui->comCk, ui->comUser,
                                                       ui->comJsfs, ui->cxGrid1View, ui->tnote, ui->tsn2})
@@ -54,12 +55,9 @@ void TF_Cgjh::buildPanels() {
 bool TF_Cgjh::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (watched == ui->tsfje) {
-            if (OnUnlessOff(SysParam("cs_xjyh"))) {
-                ui->pnlYhzh->show();
-                m_accountPanel->place();
-            }
+            if (OnUnlessOff(SysParam("cs_xjyh"))) m_accountPanel->show();
         } else if (watched != ui->tyfje && watched != ui->tsn2) {
-            ui->pnlYhzh->hide();
+            m_accountPanel->hide();
         }
         // The handler and remarks pickers are offered while their fields have the focus.
         if (watched != ui->tyfje) {
@@ -71,11 +69,8 @@ bool TF_Cgjh::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TF_Cgjh::toggleBarcodePanel() {
-    const bool show = ui->pnlBarcode->isHidden();
-    ui->pnlBarcode->setVisible(show);
-    if (!show) return;
-    m_barcodePanel->place();
-    ui->tBarcode->setFocus();
+    m_barcodePanel->toggle();
+    if (m_barcodePanel->isShown()) ui->tBarcode->setFocus();
 }
 
 // The columns of both supplier panels.

@@ -7,6 +7,7 @@
 #include "docfields.h"
 #include "dockinds.h"
 #include "docreport.h"
+#include "floatpanel.h"
 #include "gridkit.h"
 #include "listwindow.h"
 #include "messages.h"
@@ -124,8 +125,25 @@ void TInstalmentWindow::wireEntryPage() {
     sub->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guard([this] { printEntry(true); }); });
     printSub->setMenu(sub);
     grid->addAction(printSub);
-    m_toggleBar =
-        action(QStringLiteral("隐藏条码输入面板(&Z)"), nullptr, &TInstalmentWindow::toggleBarcodePanel);
+    // The barcode panel floats over the lines: dragged by its two pictures, hidden by its close
+    // button or its menu, put back near the bottom left whenever the window is resized.
+    m_scanPanel = new FloatPanel(ui->pnlSptm, ui->cxTab1);
+    m_scanPanel->addGrip(ui->imgSptm1);
+    m_scanPanel->addGrip(ui->imgSptm2);
+    m_scanPanel->setCloseButton(ui->btnSptmClose);
+    m_scanPanel->setMenuButton(ui->btnSptmMenu, QStringLiteral("隐藏条码输入面板(&Y)"));
+    m_editAfterScan = m_scanPanel->addTick(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    m_scanPanel->setPlacement(16, 398, 140);
+    auto* toggleBar = new QAction(QStringLiteral("隐藏条码输入面板(&Z)"), grid);
+    toggleBar->setObjectName("actToggleSptm");
+    grid->addAction(toggleBar);
+    connect(toggleBar, &QAction::triggered, m_scanPanel, &FloatPanel::toggle);
+    // The entry's caption follows the panel, however it was hidden or shown.
+    connect(m_scanPanel, &FloatPanel::shownChanged, toggleBar, [this, toggleBar](bool shown) {
+        toggleBar->setText(shown ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+        // The next scan goes into the panel shown again.
+        if (shown) ui->tSptm->setFocus();
+    });
 
     onClick(ui->btnAdd, &TInstalmentWindow::addByChooser);
     onClick(ui->btnModi, &TInstalmentWindow::editLine);
@@ -135,7 +153,6 @@ void TInstalmentWindow::wireEntryPage() {
     onClick(ui->btnGhs, &TInstalmentWindow::partyEdited);
     onClick(ui->btnGhsOK, &TInstalmentWindow::partyChosen);
     connect(ui->btnGhsExit, &QPushButton::clicked, ui->pnlGhs, &QWidget::hide);
-    connect(ui->btnHideSptm, &QPushButton::clicked, this, [this] { showBarcodePanel(false); });
     connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { editLine(); }); });
     connect(ui->gridGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { partyChosen(); }); });
     connect(ui->tghs, &QLineEdit::textEdited, this, [this] { Guard([this] { partyEdited(); }); });
@@ -143,16 +160,6 @@ void TInstalmentWindow::wireEntryPage() {
             [this](const QString& t) { m_parties->setSearch(t.trimmed(), partySearch()); });
     InstallSearchKeyFilter(ui->tnote);
     bindKeys(ui->btnSave, ui->btnExit);
-}
-
-void TInstalmentWindow::showBarcodePanel(bool shown) {
-    ui->pnlSptm->setVisible(shown);
-    m_toggleBar->setText(shown ? QStringLiteral("隐藏条码输入面板(&Z)")
-                               : QStringLiteral("显示条码输入面板(&Z)"));
-}
-
-void TInstalmentWindow::toggleBarcodePanel() {
-    showBarcodePanel(!ui->pnlSptm->isVisible());
 }
 
 void TInstalmentWindow::FormActivate() {
@@ -186,6 +193,7 @@ void TInstalmentWindow::resetEntry() {
     ui->pnlGhs->hide();
     ui->tnote->clear();
     ui->tSptm->clear();
+    m_scanPanel->show();
     ui->tGhsKey->clear();
     m_pendingPage->keyEdit()->clear();
     const bool in = inward();
@@ -333,7 +341,7 @@ void TInstalmentWindow::scan(const QString& text) {
     ui->tSptm->clear();
     reloadLines();
     if (hasLines()) ui->gridLines->setCurrentIndex(lines().index(lines().rowCount() - 1, 0));
-    if (ui->chkOpenEdit->isChecked()) editLine();
+    if (m_editAfterScan->isChecked()) editLine();
 }
 
 void TInstalmentWindow::printEntry(bool preview) {

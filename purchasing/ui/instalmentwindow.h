@@ -11,6 +11,8 @@
 #include "instalments.h"
 #include "pendingpage.h"
 
+class FloatPanel;
+
 namespace Ui {
 class TInstalmentWindow;
 }
@@ -27,6 +29,7 @@ public:
     ListModel& openSources() { return m_open->sources(); }
     TInstalmentQueryPage& queryPage() { return *m_query; }
     TOpenSourcesPage& openPage() { return *m_open; }
+    FloatPanel& scanPanel() { return *m_scanPanel; }
     // Every page's list read again.
     void reload();
     // The new document's lines again, the header locked while it has some, the total.
@@ -59,8 +62,6 @@ private:
     void printEntry(bool preview);
     void partyEdited();
     void partyChosen();
-    void toggleBarcodePanel();
-    void showBarcodePanel(bool shown);
     QString entryDate() const { return dateText(); }
 
     Ui::TInstalmentWindow* ui;
@@ -69,7 +70,8 @@ private:
     TInstalmentQueryPage* m_query = nullptr;
     TOpenSourcesPage* m_open = nullptr;
     ListModel* m_parties;
-    QAction* m_toggleBar = nullptr;
+    FloatPanel* m_scanPanel = nullptr;
+    QAction* m_editAfterScan = nullptr; // the panel's tick: the line editor opens on a scanned line
     QString m_partySn;
     bool m_resetting = false;
 };

@@ -645,9 +645,10 @@ void TF_Xsdjcx::btnExpressClick() {
 void TF_Xsdjcx::btnContractClick() {
     const QString contract = FocusedText(m_docGrid, page(0), "ht_sn");
     if (contract.isEmpty()) return;
-    session().HandOverValue = contract;
+    // The viewer reads the contract to show where the purchase and sale windows hand it over.
+    session().ContextCode = contract;
     OpenMenuWindow(QStringLiteral("TF_Htgl_Chakan"));
-    session().HandOverValue.clear();
+    session().ContextCode.clear();
 }
 
 void TF_Xsdjcx::btnAdvancedClick() {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -465,6 +466,60 @@ TEST_F(CurrentAccountWindows, SupplierStatementNeedsTheCostPriceRight) {
         return int(QDialog::Rejected);
     });
     form->MenuButtonClick("btn_Menu1_Btn3");
+}
+
+// Each side's filter menus carry their own mnemonics: the supplier's "数据过滤" menu begins at (&V)
+// and its table menu's filter entries at (&W), without an arrears entry. The purchase filter keeps
+// the receipts.
+TEST_F(CurrentAccountWindows, FilterMenusOfEachSide) {
+    RunSql(
+        "insert into jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_jhrq, j_yfje, j_sfje, j_yhje, j_hkje, j_status) "
+        "values ('CJ2612020001', '100001', '100001', '100001', '2026-12-02', 500, 200, 50, 100, 1)");
+    RunSql("insert into jxc_thd (gl_djh, ghs_sn, ck_sn, u_sn, th_thrq, th_yfje, th_sfje, th_hkje, th_status) "
+           "values ('CT2612030001', '100001', '100001', '100001', '2026-12-03', 80, 80, 0, 1)");
+    auto captions = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    };
+    struct Case {
+        const char* window;
+        const char* button;
+        QStringList filters, tableFilters;
+    };
+    const Case cases[] = {
+        {"TF_WlzwKh", "btn_Menu2_Btn5",
+         {QStringLiteral("所有单据(&U)"), QStringLiteral("销售单(&V)"), QStringLiteral("退货单(&W)"),
+          QStringLiteral("欠款单据查询(&Y)"), QStringLiteral("优惠单据查询(&Z)")},
+         {QStringLiteral("所有单据(&U)"), QStringLiteral("销售单(&V)"), QStringLiteral("退货单(&W)"),
+          QStringLiteral("欠款单(&Y)"), QStringLiteral("优惠单(&Z)")}},
+        {"TF_WlzwGhs", "btn_Menu1_Btn3",
+         {QStringLiteral("所有单据(&V)"), QStringLiteral("进货单(&W)"), QStringLiteral("退货单(&X)"),
+          QStringLiteral("欠款单据查询(&Y)"), QStringLiteral("优惠单据查询(&Z)")},
+         {QStringLiteral("所有单据(&W)"), QStringLiteral("进货单(&X)"), QStringLiteral("退货单(&Y)"),
+          QStringLiteral("优惠单(&Z)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        modal.expect(c.window, [&](QDialog& w) -> int {
+            auto& win = static_cast<TCurrentAccounts&>(w);
+            EXPECT_EQ(captions(win.filterMenu()), c.filters);
+            QMenu* sub = nullptr;
+            for (QAction* a : win.documentMenu()->actions())
+                if (a->menu()) sub = a->menu();
+            EXPECT_NE(sub, nullptr);
+            if (sub) {
+                EXPECT_EQ(captions(sub), c.tableFilters);
+            }
+            if (QLatin1String(c.window) == QLatin1String("TF_WlzwGhs")) {
+                win.filterMenu()->actions().at(1)->trigger();
+                EXPECT_EQ(column(*win.documents().model, "djh"), (QStringList{"CJ2612020001"}));
+            }
+            return int(QDialog::Rejected);
+        });
+        form->MenuButtonClick(c.button);
+    }
 }
 
 TEST_F(CurrentAccountWindows, DocumentsAndFeesEachKeepTheirOwnFooter) {

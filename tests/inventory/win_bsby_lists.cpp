@@ -14,6 +14,7 @@
 #include "programfolder.h"
 #include "report.h"
 #include "session.h"
+#include "transaction.h"
 #include "windowcatalog.h"
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -579,6 +581,41 @@ TEST_F(AdjustWindow, EntryPagePrints) {
         EXPECT_EQ(Drive::get<QLabel>(&w, "gldjh")->text(), "BS26121810001");
         EXPECT_EQ(w.lines().rowCount(), 1);
         EXPECT_EQ(rows("select gl_djh from jxc_bssp"), (QList<QStringList>{{"BS26121810001"}}));
+    });
+}
+
+// A click on a column header of the picker orders the whole list in the database: with more goods
+// than one page holds, the goods that sorts first after the click is one the first page never read.
+TEST_F(AdjustWindow, PickerHeaderClickSortsInTheDatabase) {
+    Transaction tx;
+    for (int i = 0; i < TPickerBase::kPageSize + 5; ++i) {
+        const QString sn = QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
+        addGoods(sn, QStringLiteral("配件%1").arg(i, 3, 10, QLatin1Char('0')), 2, 3);
+        setStock(sn, A, i + 1, 2);
+    }
+    tx.commit();
+    openWindow([&](TF_Bsby& w) {
+        modal.expect("TF_Bsby_Add", [&](QDialog& p) {
+            auto& picker = static_cast<TF_Bsby_Add&>(p);
+            EXPECT_EQ(picker.list().rowCount(), TPickerBase::kPageSize);
+            QHeaderView* header = Drive::get<QTableView>(&p, "gridGoods")->horizontalHeader();
+            const int name = picker.list().columnOf("g_name");
+            const int stock = picker.list().columnOf("kc_sl");
+            emit header->sectionClicked(name);
+            emit header->sectionClicked(name);
+            const QString last = QStringLiteral("配件%1").arg(TPickerBase::kPageSize + 4, 3, 10, QLatin1Char('0'));
+            EXPECT_EQ(picker.list().text(0, "g_name"), last);
+            EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+            // The warehouse's stock column orders by the stock row.
+            emit header->sectionClicked(stock);
+            EXPECT_EQ(Decimal::fromVariant(picker.list().value(0, "kc_sl")),
+                      Decimal::fromString(num("select min(kc_sl) from jxc_kcsp where ck_sn=? and g_sn<>'00000000'", {A})));
+            emit header->sectionClicked(stock);
+            EXPECT_EQ(picker.list().text(0, "g_sn"),
+                      QStringLiteral("G%1").arg(TPickerBase::kPageSize + 4, 3, 10, QLatin1Char('0')));
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&w, "btnAdd");
     });
 }
 

@@ -9,6 +9,8 @@
 #include "kccx_cx.h"
 #include "kcdb.h"
 #include "kcdb_add.h"
+#include "floatpanel.h"
+#include "gridfooter.h"
 #include "mainform.h"
 #include "menuregistry.h"
 #include "rights.h"
@@ -25,7 +27,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -187,6 +192,92 @@ TEST_F(InventoryWindows, TransferFromTheMainWindowToTheLedgerAndBack) {
     EXPECT_EQ(value("select ck_sn || ':' || t_sl from jxc_tkc where t_xlh='S1'"), "100001:1");
 }
 
+// The first save of a fresh window: the preset handler goes into the header, nobody picks one.
+TEST_F(InventoryWindows, TransferSavesWithTheHandlerItPresets) {
+    const QString first = value("select u_sn from jxc_user where u_kc<>0 order by id limit 1");
+    ASSERT_FALSE(first.isEmpty());
+    bool ran = false;
+    modal.expect("TF_Kcdb", [&](QDialog& d) {
+        ran = true;
+        scan(&d, "S1");
+        messages.expectAsk(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true, true);
+        Drive::click(&d, "btnSave");
+        return int(QDialog::Rejected);
+    });
+    form().MenuButtonClick("btn_Menu3_Btn1");
+    ASSERT_TRUE(ran);
+    messages.verify();
+    EXPECT_EQ(rows("select gl_djh, u_sn, db_status from jxc_kcdbd"),
+              (QList<QStringList>{{"DB26121610001", first, "0"}}));
+}
+
+// The scan panel floats over the lines: it is dragged by its pictures and stays inside the page, it
+// goes back to its place when the window is resized (388 from the top in a low window, else 150
+// above the page's bottom), and its close button, its menu and the grid's menu hide and show it.
+// The menu's tick opens the line editor on the line just scanned.
+TEST_F(InventoryWindows, TransferScanPanelFloatsAndIsDragged) {
+    bool ran = false;
+    modal.expect("TF_Kcdb", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kcdb&>(d);
+        QWidget* panel = Drive::get<QWidget>(&d, "pnlBarcode");
+        QWidget* page = Drive::get<QWidget>(&d, "cxTab1");
+        EXPECT_EQ(panel->parentWidget(), page);
+        EXPECT_TRUE(panel->isVisible());
+
+        // A low window: the form is let down to it.
+        d.setMinimumSize(0, 0);
+        d.resize(900, 560);
+        EXPECT_EQ(panel->pos(), QPoint(0, 388));
+        d.resize(1000, 740);
+        EXPECT_EQ(panel->pos(), QPoint(0, page->height() - 150));
+
+        const QPoint before = panel->pos();
+        Drive::drag(Drive::get<QWidget>(&d, "imgBarcode1"), QPoint(120, -90));
+        EXPECT_EQ(panel->pos(), before + QPoint(120, -90));
+        Drive::drag(Drive::get<QWidget>(&d, "imgBarcode2"), QPoint(-5000, 5000));
+        EXPECT_EQ(panel->pos(), QPoint(0, page->height() - panel->height()));
+        d.resize(1000, 760);
+        EXPECT_EQ(panel->pos(), QPoint(0, page->height() - 150));
+
+        // Hidden by its close button, shown again by the grid's menu, hidden by its own menu.
+        Drive::click(&d, "btnCloseBarcode");
+        EXPECT_FALSE(panel->isVisible());
+        QMenu* gridMenu = nullptr;
+        for (QMenu* m : d.findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->text().startsWith(QStringLiteral("增加商品"))) gridMenu = m;
+        EXPECT_NE(gridMenu, nullptr);
+        if (!gridMenu) return int(QDialog::Rejected);
+        Drive::menuItem(gridMenu, QStringLiteral("显示条码输入面板(&T)"))->trigger();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(Drive::menuItem(gridMenu, QStringLiteral("隐藏条码输入面板(&T)")));
+        QMenu* own = Drive::get<QToolButton>(&d, "btnBarcodeMenu")->menu();
+        EXPECT_NE(own, nullptr);
+        if (!own) return int(QDialog::Rejected);
+        Drive::menuItem(own, QStringLiteral("隐藏条码输入面板(&Y)"))->trigger();
+        EXPECT_FALSE(panel->isVisible());
+        w.scanPanel().show();
+
+        // With the tick set, a scanned line opens in the line editor at once.
+        QAction* tick = Drive::menuItem(own, QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+        EXPECT_TRUE(tick->isCheckable());
+        EXPECT_FALSE(tick->isChecked());
+        tick->trigger();
+        bool edited = false;
+        modal.expect("TF_Kcdb_Sele", [&](QDialog& e) {
+            edited = true;
+            return int(e.result());
+        });
+        scan(&d, "S1");
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(w.lines().rowCount(), 1);
+        return int(QDialog::Rejected);
+    });
+    form().MenuButtonClick("btn_Menu3_Btn1");
+    ASSERT_TRUE(ran);
+}
+
 // The sale's pending page shows the serials of a line in the same viewer, and hands nothing on.
 TEST_F(InventoryWindows, SalePendingLineShowsItsSerials) {
     RunSql("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_status, ls_dhbz, a_name, ls_yfje, "
@@ -220,10 +311,18 @@ TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
         ran = true;
         auto& w = static_cast<TF_Kccx&>(d);
         EXPECT_EQ(w.page(0).rowCount(), 2);
-        // The total line names each of its figures.
-        const QString footer = Drive::get<QLabel>(&d, "lblFooter1")->text();
-        for (const char* part : {"合计：", "记录数：2", "当前库存：", "销售总数："})
-            EXPECT_TRUE(footer.contains(QString::fromUtf8(part))) << footer.toStdString() << " / " << part;
+        // The total line: "合计：" under the code, the count under the name, each sum under its column.
+        auto* footer = Drive::get<TGridFooter>(&d, "footStock");
+        auto* grid = Drive::get<QTableView>(&d, "gridStock");
+        const ListModel& m = w.page(0);
+        EXPECT_EQ(footer->cell(m.columnOf("g_sn")), QStringLiteral("合计："));
+        EXPECT_EQ(footer->cell(m.columnOf("g_name")), "2");
+        EXPECT_EQ(footer->cell(m.columnOf("kcsl")), "14.00");
+        for (const char* field : {"g_sn", "g_name", "kcsl", "xssl"}) {
+            const int c = m.columnOf(field);
+            const int x = grid->viewport()->mapTo(&d, QPoint(grid->horizontalHeader()->sectionViewportPosition(c), 0)).x();
+            EXPECT_NEAR(footer->mapTo(&d, QPoint(footer->cellX(c), 0)).x(), x, 6) << field;
+        }
         QTest::mouseClick(Drive::get<QLineEdit>(&d, "tClass1"), Qt::LeftButton);
         EXPECT_TRUE(Drive::get<QWidget>(&d, "pnlClass")->isVisible());
         auto* tree = Drive::get<QTreeWidget>(&d, "treeClass");
@@ -261,6 +360,84 @@ TEST_F(InventoryWindows, StockPageClassPanelFindAndAll) {
         EXPECT_EQ(w.page(0).rowCount(), 1);
         EXPECT_EQ(w.page(0).text(0, "g_sn"), "P1");
         EXPECT_EQ(w.page(0).text(0, "kcsl"), "3");
+        return int(QDialog::Rejected);
+    });
+    form().MenuButtonClick("btn_Menu3_Btn5");
+    EXPECT_TRUE(ran);
+}
+
+// Each page of the stock query reads the rows it shows page by page: the footer counts and sums
+// every row of the result from the first page on, scrolling to the grid's end reads the next page, a
+// header click on the serial page orders the whole result in the database, the catalogue's search
+// finds goods on pages not read yet, and an export writes every row.
+TEST_F(InventoryWindows, StockPagesReadPageByPage) {
+    for (int i = 0; i < 40; ++i) {
+        const QString sn = QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
+        addGoods(sn, QStringLiteral("配件%1").arg(i), 2, 3);
+        setStock(sn, A, 1, 2);
+        ledgerRow("qc", "QC" + sn, sn, A, "2026-12-01", 1, 1, 2);
+        addSerial(sn, A, "SN" + sn, 1);
+    }
+    RunSql("update jxc_goods set ghs_sn='100001'");
+    bool ran = false;
+    modal.expect("TF_Kccx", [&](QDialog& d) {
+        ran = true;
+        auto& w = static_cast<TF_Kccx&>(d);
+        const int all = value("select count(*) from jxc_goods g where g_sn<>'00000000' and exists "
+                              "(select 1 from jxc_kcsp k where k.g_sn=g.g_sn and k.g_sn<>'00000000')")
+                            .toInt();
+        // A page longer than the grid shows, so that the grid scrolls.
+        w.setPageRows(0, 30);
+        for (int i = 1; i < 4; ++i)
+            w.setPageRows(i, 10);
+        d.resize(1000, 640);
+        w.btnCx1Click();
+        EXPECT_EQ(w.page(0).loadedCount(), 30);
+        EXPECT_EQ(w.listTotal(0), all);
+        auto* footer = Drive::get<TGridFooter>(&d, "footStock");
+        EXPECT_EQ(footer->cell(w.page(0).columnOf("g_name")), QString::number(all));
+        const QString stock = num("select sum(kc_sl) from jxc_kcsp where g_sn<>'00000000'");
+        EXPECT_EQ(Decimal::fromString(footer->cell(w.page(0).columnOf("kcsl"))).toString(), stock);
+        QScrollBar* bar = Drive::get<QTableView>(&d, "gridStock")->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(w.page(0).loadedCount(), all);
+        EXPECT_EQ(footer->cell(w.page(0).columnOf("g_name")), QString::number(all));
+        // Back from the average-cost dialog the list is read again and the same goods stays chosen,
+        // though it lies beyond the first page.
+        auto* stockGrid = Drive::get<QTableView>(&d, "gridStock");
+        stockGrid->setCurrentIndex(w.page(0).index(w.page(0).find("g_sn", "G039"), 0));
+        modal.expect("TF_Kccx_Jj", [&](QDialog&) { return int(QDialog::Rejected); });
+        Drive::click(&d, "btnAvg");
+        EXPECT_EQ(w.page(0).text(stockGrid->currentIndex().row(), "g_sn"), "G039");
+
+        // Stock at a date, the same way.
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(1);
+        EXPECT_EQ(w.page(1).loadedCount(), 10);
+        EXPECT_EQ(w.listTotal(1), value("select count(distinct g_sn) from jxc_goodslist where ck_sn=? and g_sn<>'00000000'", {A}).toInt());
+
+        // The catalogue: the search reaches a goods item far beyond the first page.
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(2);
+        EXPECT_EQ(w.page(2).loadedCount(), 10);
+        Drive::type(&d, "tKey3", "g039");
+        EXPECT_EQ(w.page(2).rowCount(), 1);
+        EXPECT_EQ(w.page(2).text(0, "g_sn"), "G039");
+        EXPECT_EQ(Drive::get<TGridFooter>(&d, "footGoods")->cell(w.page(2).columnOf("g_name")), "1");
+
+        // The serials: the header click orders all of them, not the page read.
+        Drive::get<QTabWidget>(&d, "cxPage")->setCurrentIndex(3);
+        const int serials = value("select count(*) from jxc_tkc where t_sl>0").toInt();
+        EXPECT_EQ(w.page(3).loadedCount(), 10);
+        EXPECT_EQ(w.listTotal(3), serials);
+        QHeaderView* header = Drive::get<QTableView>(&d, "gridSerials")->horizontalHeader();
+        const int serialColumn = w.page(3).columnOf("t_xlh");
+        emit header->sectionClicked(serialColumn);
+        emit header->sectionClicked(serialColumn); // the second click turns the order round
+        EXPECT_EQ(w.page(3).text(0, "t_xlh"),
+                  value("select t_xlh from jxc_tkc where t_sl>0 order by t_xlh desc limit 1"));
+        EXPECT_EQ(w.page(3).loadedCount(), 10);
+        w.readWholeList(3);
+        EXPECT_EQ(w.page(3).loadedCount(), serials);
         return int(QDialog::Rejected);
     });
     form().MenuButtonClick("btn_Menu3_Btn5");

@@ -271,8 +271,9 @@ TEST_F(StatFrameTest, APickedPartyNarrowsTheListUntilTheNameIsTypedOver) {
 
 // A list longer than its first page: the page is there when the query returns, the window paints and
 // takes typing while the rest is read on a worker, and the whole list (with its footer) replaces the
-// page; a query started meanwhile wins over the older one, the window's own reads of the list, print
-// and export wait for every row, and a window closed while its rest is being read goes without harm.
+// page; a query started meanwhile wins over the older one, the window's own reads of the list, a
+// search, print and export wait for every row, and a window closed while its rest is being read goes
+// without harm.
 TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpTheWindow) {
     const auto settle = [](MovesWindow& w) {
         for (int i = 0; i < 500 && w.isLoading(0); ++i) {
@@ -282,7 +283,7 @@ TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpT
         ASSERT_FALSE(w.isLoading(0));
     };
     MovesWindow w;
-    w.setFirstPageRows(1);
+    w.setPageRows(0, 1);
     w.activate();
     w.resize(600, 500);
     w.show();
@@ -320,6 +321,12 @@ TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpT
     EXPECT_EQ(w.list(0).rowCount(), 2);
     EXPECT_FALSE(w.isLoading(0));
     EXPECT_EQ(w.footerText(0), QStringLiteral("记录数：2    6.00    240.00    360.00"));
+    // A search for a row past the first page finds it once the rest is in, never a miss on the page.
+    w.query();
+    ASSERT_TRUE(w.isLoading(0));
+    EXPECT_EQ(w.findInList(0, "g_sn", "G2"), 1);
+    EXPECT_FALSE(w.isLoading(0));
+    EXPECT_EQ(w.listTotal(0), 2);
 
     // Export takes the whole list even when asked before the rest arrived.
     QTemporaryDir dir;
@@ -340,7 +347,7 @@ TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpT
 
     {
         MovesWindow closing;
-        closing.setFirstPageRows(1);
+        closing.setPageRows(0, 1);
         closing.activate();
         closing.from->setDate(QDate(2020, 1, 1));
         closing.query();

@@ -411,3 +411,35 @@ TEST_F(ReturnWindows, UnapprovingAReturnFromTheQuery) {
     EXPECT_EQ(value("select th_status from jxc_xsthd"), "0");
     EXPECT_EQ(value("select t_sl from jxc_tkc where t_xlh='IMEI0001'"), "0");
 }
+
+// "查看合同(&Z)" of the sales query shows the chosen sale's contract in the real contract viewer.
+TEST_F(ReturnWindows, SalesQueryShowsTheContractOfTheChosenSale) {
+    sale();
+    params("cs_ht=1");
+    RunSql("insert into jxc_htgl (gl_djh, ht_sn, ht_rq, ht_name, ht_type, u_sn, ghs_sn) values "
+           "('XS26121610001', '100007', '2026-12-16', ?, '1', '100001', '100001')",
+           {QStringLiteral("批发合同")});
+    RunSql("update jxc_lsxsd set ht_sn='100007' where gl_djh='XS26121610001'");
+    TF_MainForm form;
+    bool shown = false;
+    modal.expect("TF_Xsdjcx", [&](QDialog& d) -> int {
+        selectRow(&d, "gridDocs", 0, "XS26121610001");
+        QAction* contract = nullptr;
+        for (QMenu* m : d.findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->text() == QStringLiteral("查看合同(&Z)")) contract = a;
+        EXPECT_NE(contract, nullptr);
+        if (!contract) return int(QDialog::Rejected);
+        modal.expect("TF_Htgl_Chakan", [&](QDialog& v) {
+            shown = true;
+            EXPECT_EQ(Drive::get<QLabel>(&v, "lblName")->text(), QStringLiteral("批发合同"));
+            EXPECT_EQ(Drive::get<QLabel>(&v, "lblDate")->text().left(10), "2026-12-16");
+            return int(QDialog::Rejected);
+        });
+        contract->trigger();
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn6");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(session().ContextCode.isEmpty());
+}

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -96,6 +97,22 @@ QAction* Drive::menuItem(QMenu* menu, const QString& text) {
         if (a->text() == text) return a;
     ADD_FAILURE() << "no menu item " << text.toStdString();
     return nullptr;
+}
+
+void Drive::drag(QWidget* handle, const QPoint& by) {
+    // The screen points are fixed when the drag begins: the handle moves under the mouse.
+    const QPointF from(handle->width() / 2.0, handle->height() / 2.0);
+    const QPointF to = from + QPointF(by);
+    const QPointF origin = handle->mapToGlobal(QPointF(0, 0));
+    auto send = [handle, origin](QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                                 Qt::MouseButtons held) {
+        QMouseEvent e(type, at, origin + at, button, held, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 void Drive::click(QWidget* root, const QString& name) {

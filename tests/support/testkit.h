@@ -73,6 +73,9 @@ void key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // The menu's item of that caption, after the menu has prepared itself as when it opens (aboutToShow
 // sets captions and what is enabled); a test failure and null when there is none.
 QAction* menuItem(QMenu* menu, const QString& text);
+// Presses the left button on the widget, moves the mouse by the offset with the button held, and
+// lets it go there, as a user drags a handle.
+void drag(QWidget* handle, const QPoint& by);
 } // namespace Drive
 
 // The engine the core tests run on: SQLite by default; VD_TEST_ENGINE=postgres runs them against the

@@ -539,6 +539,9 @@ TEST_F(PurchaseWindow, BarcodePanelFloatsOverTheLinesAndIsDragged) {
         EXPECT_EQ(panel->pos(), home + QPoint(100, -40));
         drag(Drive::find(&d, "lblBarcode"), QPoint(5000, 5000));
         EXPECT_EQ(panel->geometry().bottomRight(), page->rect().bottomRight());
+        // The empty grip got its picture; the caption taken as a grip keeps its text.
+        EXPECT_FALSE(Drive::get<QLabel>(&d, "imgGrip")->pixmap().isNull());
+        EXPECT_EQ(Drive::get<QLabel>(&d, "lblBarcode")->text(), QStringLiteral("条码："));
 
         d.resize(d.width() + 20, d.height() + 40);
         QApplication::processEvents();

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 
 namespace {
 const DocAsker kYes = [](const QString&, const QString&) { return true; };
@@ -137,6 +139,64 @@ protected:
         Drive::click(&d, "btnSave");
         EXPECT_EQ(w.lines().rowCount(), 0);
     }
+    // The checks of the floating barcode panel, on page 1 of either window with one open line.
+    void floatingBarcodePanel(QDialog& d, const QString& editor) {
+        auto& w = static_cast<TInstalmentWindow&>(d);
+        QWidget* panel = Drive::get<QWidget>(&d, "pnlSptm");
+        QWidget* page = panel->parentWidget();
+        EXPECT_EQ(page, Drive::get<QTabWidget>(&d, "cxPage")->widget(0));
+        EXPECT_TRUE(panel->isVisible());
+        // A low window: the form is let down to it.
+        d.setMinimumSize(0, 0);
+        d.resize(960, 580);
+        EXPECT_EQ(panel->pos(), QPoint(16, 398));
+        d.resize(1000, 740);
+        EXPECT_EQ(panel->pos(), QPoint(16, page->height() - 140));
+
+        const QPoint before = panel->pos();
+        Drive::drag(Drive::get<QWidget>(&d, "imgSptm1"), QPoint(200, -100));
+        EXPECT_EQ(panel->pos(), before + QPoint(200, -100));
+        Drive::drag(Drive::get<QWidget>(&d, "imgSptm2"), QPoint(-3000, -3000));
+        EXPECT_EQ(panel->pos(), QPoint(0, 0));
+
+        auto* grid = Drive::get<QTableView>(&d, "gridLines");
+        QAction* toggle = nullptr;
+        for (QAction* a : grid->actions())
+            if (a->objectName() == "actToggleSptm") toggle = a;
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->text(), QStringLiteral("隐藏条码输入面板(&Z)"));
+        Drive::click(&d, "btnSptmClose");
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(toggle->text(), QStringLiteral("显示条码输入面板(&Z)"));
+        toggle->trigger();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(toggle->text(), QStringLiteral("隐藏条码输入面板(&Z)"));
+        QMenu* own = Drive::get<QToolButton>(&d, "btnSptmMenu")->menu();
+        ASSERT_NE(own, nullptr);
+        Drive::menuItem(own, QStringLiteral("隐藏条码输入面板(&Y)"))->trigger();
+        EXPECT_FALSE(panel->isVisible());
+        toggle->trigger();
+
+        QAction* tick = Drive::menuItem(own, QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+        ASSERT_NE(tick, nullptr);
+        EXPECT_FALSE(tick->isChecked());
+        tick->trigger();
+        bool edited = false;
+        modal.expect(editor, [&](QDialog& e) {
+            edited = true;
+            return int(e.result());
+        });
+        // The panel shown again has the focus: the scanner's Enter reaches its box.
+        EXPECT_EQ(d.focusWidget(), Drive::get<QLineEdit>(&d, "tSptm"));
+        Drive::get<QLineEdit>(&d, "tSptm")->setText("6900001");
+        Drive::key(Drive::get<QLineEdit>(&d, "tSptm"), Qt::Key_Return);
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(w.lines().rowCount(), 1);
+        tick->trigger();
+        messages.expectAsk(QStringLiteral("您确定要删除当前选中的商品吗！"), true);
+        Drive::click(&d, "btnDelete");
+        EXPECT_EQ(w.lines().rowCount(), 0);
+    }
     RecordingReportPrinting printing;
     QStringList stock() {
         return {value("select kc_sl from jxc_kcsp where g_sn='10010001' and ck_sn='100001'"),
@@ -220,6 +280,21 @@ TEST_F(InstalmentEntry, SaleShippedOnePlusOne) {
     EXPECT_EQ(value("select ls_cksl from jxc_lsxssp"), "2");
     EXPECT_EQ(rows("select t_xlh, t_sl from jxc_tkc order by t_xlh"),
               (QList<QStringList>{{"S1", "0"}, {"S2", "0"}, {"S3", "1"}}));
+}
+
+// The barcode panel of both windows floats over the entry page: 16 from the left and 398 from the
+// top in a window at most 600 high, else 140 above the page's bottom; dragged by its pictures, kept
+// inside the page; hidden by its close button and its menu, toggled by the grid's menu, whose
+// caption follows it; the menu's tick opens the line editor on the line a scan adds.
+TEST_F(InstalmentEntry, WarehousingBarcodePanelFloatsOverTheLines) {
+    buy(0);
+    through("TF_Cgrk", "btn_Menu1_Btn6", [&](QDialog& d) { floatingBarcodePanel(d, "TF_Cgrk_Sele"); });
+}
+
+TEST_F(InstalmentEntry, OutboundBarcodePanelFloatsOverTheLines) {
+    buy(3);
+    sell();
+    through("TF_Spck", "btn_Menu2_Btn3", [&](QDialog& d) { floatingBarcodePanel(d, "TF_Spck_Sele"); });
 }
 
 // The editor's refusals keep it open with the input; the barcode panel ignores an empty scan, adds
