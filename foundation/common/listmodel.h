@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a list and the view of them, apart from any widget: loaded at once or with paged
-// fields, filtered by a typed key over a search index built on worker threads, sorted, formatted by
-// the column specs and summed. Grids show it through foundation/ui's list windows; anything else
-// that reads a list (exports, printed lists, charts) reads the same model.
+// fields, filtered by a typed key over a search index (built from keys read with the rows, or from
+// the rows' own fields), sorted, formatted by the column specs and summed. Grids show it through
+// foundation/ui's list windows; anything else that reads a list (exports, printed lists, charts) reads the
+// same model.
 #include "decimal.h"
 #include "gridcolumns.h"
 #include <QAbstractTableModel>
@@ -19,6 +20,29 @@
 bool IsIgnoredSearchChar(QChar c);
 // The form in which searches compare texts: SearchFold, as the SQL searches use it.
 QString SearchForm(const QString& text);
+// The search key of a row from the values of its search fields, in order: each value's text (a NULL
+// as "") followed by kSearchTextSep, folded as one text. A key is found in it exactly where it would
+// be found in one of the fields folded alone: a typed key is trimmed and never holds the separator.
+QString SearchKeyOf(const QVariantList& values);
+
+// Search keys read with the rows of a list, one per row in the loaded order, each in SearchKeyOf
+// form; a row read without one is keyed from its own fields when a search first needs it.
+struct SearchKeys {
+    QString text;                // the keys one after the other
+    std::vector<qsizetype> ends; // per row: one past the end of its key
+    std::vector<int> none;       // the rows without a key, rising
+    void add(QStringView key) {
+        text += key;
+        ends.push_back(text.size());
+    }
+    void addNone() {
+        none.push_back(int(ends.size()));
+        ends.push_back(text.size());
+    }
+    // The keys of the rows that follow.
+    void append(SearchKeys&& next);
+    qsizetype size() const { return qsizetype(ends.size()); }
+};
 
 // The loaded rows and the view of them: filtered, sorted, formatted by the column specs.
 class ListModel : public QAbstractTableModel {
@@ -42,18 +66,14 @@ public:
     // those filtered, summed or found) are loaded for all rows; the paged fields of a row are read
     // with those of the rows after it, through fetch, when a cell, a sort or an export first asks
     // for them. fetch gets the keys and returns rows of the key followed by the paged fields, in
-    // any order. With searchFields and texts, the rows' search keys are made on worker threads that
-    // start before the rows are read: texts gives the parts of the list, each of which reads on a
-    // connection of its own, in the loaded order, every row's key and the texts of searchFields
-    // (each followed by kSearchTextSep); a row no part returned is keyed from its own fields.
+    // any order. read gives the fields' names and the rows, in the list's order, and may give the
+    // rows' search keys over searchFields with them (SearchKeys, one per row); without them (or
+    // with a count that is not the rows') every row is keyed from its own fields when a search
+    // first needs it.
     using RowFetcher = std::function<QList<QVariantList>(const QVariantList& keys)>;
-    using TextSink = std::function<void(const QVariant& key, const QString& texts)>;
-    using TextPart = std::function<bool(const TextSink& sink)>; // false: the part could not be read
-    using SearchTexts = std::function<QList<TextPart>()>;
-    // read gives the fields' names and the rows, in the list's order.
-    using RowReader = std::function<void(QStringList& fields, QList<QVariantList>& rows)>;
+    using RowReader = std::function<void(QStringList& fields, QList<QVariantList>& rows, SearchKeys& keys)>;
     void loadLazy(const RowReader& read, const QStringList& pagedFields, RowFetcher fetch,
-                  const QStringList& searchFields = {}, SearchTexts texts = {});
+                  const QStringList& searchFields = {});
     void clearRows();
     const QStringList& fields() const { return m_fields; }
     int loadedCount() const { return int(m_rows.size()); }
@@ -97,16 +117,16 @@ signals:
 
 private:
     void rebuild();
-    // The search fields of a row joined, each followed by kSearchTextSep, before the fold.
-    QString searchTextOf(int loadedRow) const;
-    // The rows' search texts in SearchForm, and the workers folding them: see listmodel.cpp.
+    // SearchKeyOf the row's search fields.
+    QString searchKeyOf(int loadedRow) const;
+    // The rows' search keys: see listmodel.cpp.
     struct Haystack;
     std::unique_ptr<Haystack> m_hay;
-    // Puts the search texts folded on the workers in place, waiting for them if need be.
-    void takeHaystackJob();
-    // Keys every row from its own fields unless the texts are in place already.
+    // Keys every row from its own fields unless the keys are in place already, and the rows read
+    // without a key.
     void ensureHaystack();
-    void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields, RowFetcher fetch);
+    void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields,
+                   RowFetcher fetch);
     int fieldIndex(const QString& field) const;
     // The value of field index f (loaded fields first, then the paged ones) of a loaded row.
     QVariant cell(int loadedRow, int f) const;
