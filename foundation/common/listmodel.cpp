@@ -38,6 +38,235 @@ void SearchKeys::append(SearchKeys&& next) {
     next = SearchKeys();
 }
 
+// A column of ListRows. Kind Empty holds NULLs only so far; Int, Real and Text hold their values
+// packed (a NULL as a 0 or an empty text with its mark); Any holds the values as they came, once a
+// value or a NULL did not fit the packed kind.
+struct ListRows::Store {
+    struct Column {
+        enum Kind { Empty, Int, Real, Text, Any } kind = Empty;
+        int valueType = QMetaType::UnknownType; // of the values, packed kinds
+        int nullType = -1;                      // of the NULLs (QMetaType::UnknownType: invalid), -1 none yet
+        std::vector<qint64> ints;
+        std::vector<double> reals;
+        QString pool;               // Text: the texts one after the other
+        std::vector<quint32> ends;  // Text: per row, one past the end of its text
+        std::vector<bool> nulls;    // packed kinds: per row
+        QList<QVariant> any;
+        int size = 0;
+
+        QVariant nullValue() const {
+            return nullType == QMetaType::UnknownType ? QVariant() : QVariant(QMetaType(nullType));
+        }
+        QVariant at(int r) const {
+            if (kind == Any) return any.at(r);
+            if (nulls[size_t(r)]) return nullValue();
+            switch (kind) {
+            case Int:
+                return valueType == QMetaType::Int ? QVariant(int(ints[size_t(r)])) : QVariant(qlonglong(ints[size_t(r)]));
+            case Real:
+                return QVariant(reals[size_t(r)]);
+            case Text: {
+                const quint32 from = r ? ends[size_t(r) - 1] : 0;
+                return QVariant(pool.mid(from, ends[size_t(r)] - from));
+            }
+            default:
+                return nullValue();
+            }
+        }
+        // The packed kind of a value that is not NULL; Any when none fits.
+        static Kind kindOf(const QVariant& v) {
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+                return Int;
+            case QMetaType::Double:
+                return Real;
+            case QMetaType::QString:
+                return Text;
+            default:
+                return Any;
+            }
+        }
+        static bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+        void toAny() {
+            if (kind == Any) return;
+            QList<QVariant> values;
+            values.reserve(size);
+            for (int r = 0; r < size; ++r)
+                values << at(r);
+            *this = Column{Any, valueType, nullType, {}, {}, {}, {}, {}, std::move(values), size};
+        }
+        // Makes room for values of kind k in a column that held only NULLs so far.
+        void become(Kind k, int type) {
+            kind = k;
+            valueType = type;
+            if (k == Int) ints.assign(size_t(size), 0);
+            if (k == Real) reals.assign(size_t(size), 0);
+            if (k == Text) ends.assign(size_t(size), 0);
+        }
+        // Whether v may be packed here as it is.
+        bool fits(const QVariant& v) const {
+            if (kind == Any) return true;
+            if (isNullValue(v)) return nullType < 0 || nullType == v.typeId();
+            const Kind k = kindOf(v);
+            if (k == Any) return false;
+            return kind == Empty || (k == kind && v.typeId() == valueType);
+        }
+        void push(const QVariant& v) {
+            if (!fits(v)) toAny();
+            if (kind == Any) {
+                any << v;
+                ++size;
+                return;
+            }
+            const bool null = isNullValue(v);
+            if (null) nullType = v.typeId();
+            if (!null && kind == Empty) become(kindOf(v), v.typeId());
+            nulls.push_back(null);
+            switch (kind) {
+            case Int:
+                ints.push_back(null ? 0 : v.toLongLong());
+                break;
+            case Real:
+                reals.push_back(null ? 0 : v.toDouble());
+                break;
+            case Text:
+                if (!null) pool += *static_cast<const QString*>(v.constData());
+                ends.push_back(quint32(pool.size()));
+                break;
+            default:
+                break;
+            }
+            ++size;
+        }
+        void squeeze() {
+            ints.shrink_to_fit();
+            reals.shrink_to_fit();
+            pool.squeeze();
+            ends.shrink_to_fit();
+            nulls.shrink_to_fit();
+            any.squeeze();
+        }
+        void append(Column&& next) {
+            const bool same = next.kind == kind && next.valueType == valueType;
+            const bool nullsFit = next.nullType < 0 || nullType < 0 || next.nullType == nullType;
+            if (kind == Any || next.kind == Any || !nullsFit || (!same && kind != Empty && next.kind != Empty)) {
+                toAny();
+                for (int r = 0; r < next.size; ++r)
+                    any << next.at(r);
+                size += next.size;
+                return;
+            }
+            if (kind == Empty && next.kind != Empty) become(next.kind, next.valueType);
+            if (nullType < 0) nullType = next.nullType;
+            const int rows = next.size;
+            if (next.kind == Empty) { // NULLs only: a zero or an empty text each
+                ints.resize(kind == Int ? ints.size() + size_t(rows) : ints.size(), 0);
+                reals.resize(kind == Real ? reals.size() + size_t(rows) : reals.size(), 0);
+                if (kind == Text) ends.resize(ends.size() + size_t(rows), quint32(pool.size()));
+            } else {
+                ints.insert(ints.end(), next.ints.begin(), next.ints.end());
+                reals.insert(reals.end(), next.reals.begin(), next.reals.end());
+                const quint32 shift = quint32(pool.size());
+                pool += next.pool;
+                for (quint32 e : next.ends)
+                    ends.push_back(e + shift);
+            }
+            nulls.insert(nulls.end(), next.nulls.begin(), next.nulls.end());
+            size += rows;
+        }
+    };
+    std::vector<Column> columns;
+    int rows = 0;
+
+    // A column for every field up to count, the new ones NULL (invalid) for the rows so far.
+    void widen(size_t count) {
+        while (columns.size() < count) {
+            Column c;
+            for (int r = 0; r < rows; ++r)
+                c.push(QVariant());
+            columns.push_back(std::move(c));
+        }
+    }
+};
+
+ListRows::ListRows() : d(std::make_unique<Store>()) {}
+ListRows::~ListRows() = default;
+ListRows::ListRows(ListRows&& other) noexcept : d(std::move(other.d)) {
+    other.d = std::make_unique<Store>();
+}
+ListRows& ListRows::operator=(ListRows&& other) noexcept {
+    std::swap(d, other.d);
+    *other.d = Store();
+    return *this;
+}
+ListRows::ListRows(const QList<QVariantList>& rows) : ListRows() {
+    for (const QVariantList& r : rows)
+        append(r);
+}
+
+void ListRows::append(const QVariantList& row, int count) {
+    const size_t n = count < 0 ? size_t(row.size()) : std::min(size_t(count), size_t(row.size()));
+    d->widen(n);
+    for (size_t f = 0; f < d->columns.size(); ++f)
+        d->columns[f].push(f < n ? row.at(qsizetype(f)) : QVariant());
+    ++d->rows;
+}
+
+void ListRows::append(ListRows&& next) {
+    if (next.d->rows == 0) return;
+    if (d->rows == 0) {
+        std::swap(d, next.d);
+        *next.d = Store();
+        return;
+    }
+    d->widen(next.d->columns.size());
+    next.d->widen(d->columns.size());
+    for (size_t f = 0; f < d->columns.size(); ++f)
+        d->columns[f].append(std::move(next.d->columns[f]));
+    d->rows += next.d->rows;
+    *next.d = Store();
+}
+
+void ListRows::squeeze() {
+    for (Store::Column& c : d->columns)
+        c.squeeze();
+}
+
+int ListRows::size() const {
+    return d->rows;
+}
+
+QVariant ListRows::value(int row, int f) const {
+    if (row < 0 || row >= d->rows || f < 0 || size_t(f) >= d->columns.size()) return {};
+    return d->columns[size_t(f)].at(row);
+}
+
+QVariantList ListRows::row(int r) const {
+    QVariantList out;
+    out.reserve(qsizetype(d->columns.size()));
+    for (size_t f = 0; f < d->columns.size(); ++f)
+        out << value(r, int(f));
+    return out;
+}
+
+bool ListRows::textAt(int row, int f, QStringView& text) const {
+    if (row < 0 || row >= d->rows || f < 0 || size_t(f) >= d->columns.size()) return false;
+    const Store::Column& c = d->columns[size_t(f)];
+    if (c.kind != Store::Column::Text || c.nulls[size_t(row)]) return false;
+    const quint32 from = row ? c.ends[size_t(row) - 1] : 0;
+    text = QStringView(c.pool).sliced(from, c.ends[size_t(row)] - from);
+    return true;
+}
+
+void ListRows::set(int row, int f, const QVariant& value) {
+    if (row < 0 || row >= d->rows || f < 0) return;
+    d->widen(size_t(f) + 1);
+    Store::Column& c = d->columns[size_t(f)];
+    c.toAny(); // a value changed in place: rare, and a packed text cannot grow where it lies
+    c.any[row] = value;
+}
+
 // The search keys of the loaded rows, held as runs: each run is one text, its rows' keys one after
 // the other (each ends in kSearchTextSep, the last field's), with where each row's key ends. A
 // search looks for the key along a few long texts instead of in a text per row; keys read with the
@@ -123,49 +352,61 @@ int ListModel::fieldIndex(const QString& field) const {
     return -1;
 }
 
+namespace {
+// The rows of a query from its current position, their first count values.
+ListRows readRows(QSqlQuery& query, qsizetype count) {
+    ListRows rows;
+    QVariantList r(count);
+    while (query.next()) {
+        for (qsizetype i = 0; i < count; ++i)
+            r[i] = query.value(int(i));
+        rows.append(r);
+    }
+    return rows;
+}
+} // namespace
+
 void ListModel::load(QSqlQuery& query) {
     QStringList fields;
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
         fields << rec.fieldName(i);
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList r;
-        r.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            r << query.value(i);
-        rows << r;
-    }
-    setRows(fields, rows);
+    resetRows(fields, readRows(query, fields.size()), int(fields.size()), nullptr);
 }
 
 void ListModel::loadAs(QSqlQuery query, const QStringList& fields) {
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList r;
-        for (int i = 0; i < fields.size(); ++i)
-            r << query.value(i);
-        rows << r;
-    }
-    setRows(fields, rows);
+    resetRows(fields, readRows(query, fields.size()), int(fields.size()), nullptr);
 }
 
 void ListModel::setRows(const QStringList& fields, const QList<QVariantList>& rows) {
-    resetRows(fields, rows, int(fields.size()), nullptr);
+    resetRows(fields, ListRows(rows), int(fields.size()), nullptr);
 }
 
-void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields,
-                          RowFetcher fetch) {
+void ListModel::resetRows(const QStringList& fields, ListRows&& rows, int loadedFields, RowFetcher fetch,
+                          SearchKeys* keys) {
     beginResetModel();
     m_fields = fields;
-    m_rows = rows;
+    m_rows = std::move(rows);
+    m_rows.squeeze(); // held as long as the list: without the room left for more rows
     m_loadedFieldCount = loadedFields;
     m_fetch = std::move(fetch);
-    m_pagedRows = m_fetch ? QList<QVariantList>(rows.size()) : QList<QVariantList>();
+    m_pagedRows.clear();
     m_columnField.clear();
     for (const ColumnSpec& c : m_columns)
         m_columnField << fieldIndex(c.field);
     m_hay->clear();
+    if (keys && !m_searchFields.isEmpty() && keys->size() == m_rows.size()) {
+        // The keys read with the rows are the search index as they stand: the first search finds
+        // it in place, as every later one does.
+        Haystack::Run run;
+        run.text = std::move(keys->text);
+        run.text.squeeze();
+        run.ends = std::move(keys->ends);
+        run.ends.shrink_to_fit();
+        m_hay->runs.push_back(std::move(run));
+        m_hay->unkeyed = std::move(keys->none);
+        m_hay->built = true;
+    }
     endResetModel();
     rebuild();
 }
@@ -173,20 +414,11 @@ void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& 
 void ListModel::loadLazy(const RowReader& read, const QStringList& pagedFields, RowFetcher fetch,
                          const QStringList& searchFields) {
     QStringList fields;
-    QList<QVariantList> rows;
+    ListRows rows;
     SearchKeys keys;
     read(fields, rows, keys);
-    resetRows(fields + pagedFields, rows, int(fields.size()), std::move(fetch));
     m_searchFields = searchFields;
-    if (searchFields.isEmpty() || keys.size() != m_rows.size()) return;
-    // The keys read with the rows are the search index as they stand: the first search finds it in
-    // place, as every later one does.
-    Haystack::Run run;
-    run.text = std::move(keys.text);
-    run.ends = std::move(keys.ends);
-    m_hay->runs.push_back(std::move(run));
-    m_hay->unkeyed = std::move(keys.none);
-    m_hay->built = true;
+    resetRows(fields + pagedFields, std::move(rows), int(fields.size()), std::move(fetch), &keys);
 }
 
 void ListModel::ensureHaystack() {
@@ -212,28 +444,33 @@ void ListModel::fetchPaged(int loadedRow) const {
     QList<int> wanted{loadedRow};
     const int from = int(m_visible.indexOf(loadedRow));
     for (int v = from + 1; from >= 0 && v < m_visible.size() && wanted.size() < kPagedBlock; ++v)
-        if (m_pagedRows[m_visible[v]].isEmpty()) wanted << m_visible[v];
+        if (!m_pagedRows.contains(m_visible[v])) wanted << m_visible[v];
     QVariantList keys;
     QHash<QString, QList<int>> rowsOfKey;
     for (int r : wanted) {
-        keys << m_rows[r].value(0);
-        rowsOfKey[ValueText(m_rows[r].value(0))] << r;
+        const QVariant key = m_rows.value(r, 0);
+        keys << key;
+        rowsOfKey[ValueText(key)] << r;
     }
     const int paged = int(m_fields.size()) - m_loadedFieldCount;
     for (const QVariantList& got : m_fetch(keys)) {
         const QVariantList values = got.mid(1, paged);
         for (int r : rowsOfKey.value(ValueText(got.value(0))))
-            m_pagedRows[r] = values;
+            m_pagedRows.insert(r, values);
     }
     // A row the fetch no longer finds (deleted meanwhile) shows empty cells instead of asking again.
     for (int r : wanted)
-        if (m_pagedRows[r].isEmpty()) m_pagedRows[r] = QVariantList(paged);
+        if (!m_pagedRows.contains(r)) m_pagedRows.insert(r, QVariantList(paged));
 }
 
 QVariant ListModel::cell(int loadedRow, int f) const {
-    if (f < m_loadedFieldCount) return m_rows[loadedRow].value(f);
-    if (m_pagedRows[loadedRow].isEmpty()) fetchPaged(loadedRow);
-    return m_pagedRows[loadedRow].value(f - m_loadedFieldCount);
+    if (f < m_loadedFieldCount) return m_rows.value(loadedRow, f);
+    auto it = m_pagedRows.constFind(loadedRow);
+    if (it == m_pagedRows.cend()) {
+        fetchPaged(loadedRow);
+        it = m_pagedRows.constFind(loadedRow);
+    }
+    return it->value(f - m_loadedFieldCount);
 }
 
 void ListModel::clearRows() {
@@ -374,10 +611,11 @@ void ListModel::setLoadedValue(int loadedRow, const QString& field, const QVaria
     const int f = fieldIndex(field);
     if (f < 0 || loadedRow < 0 || loadedRow >= m_rows.size()) return;
     if (f < m_loadedFieldCount) {
-        m_rows[loadedRow][f] = value;
+        m_rows.set(loadedRow, f, value);
     } else {
         cell(loadedRow, f); // fetched first, so the other paged fields stay
-        m_pagedRows[loadedRow][f - m_loadedFieldCount] = value;
+        QVariantList& paged = m_pagedRows[loadedRow];
+        if (f - m_loadedFieldCount < paged.size()) paged[f - m_loadedFieldCount] = value;
     }
     if (m_hay->built) m_hay->own.insert(loadedRow, searchKeyOf(loadedRow));
     const int v = visibleRow(loadedRow);
@@ -396,8 +634,15 @@ QString ListModel::text(int visibleRow, const QString& field) const {
 int ListModel::find(const QString& field, const QString& text) const {
     const int f = fieldIndex(field);
     if (f < 0) return -1;
-    for (int i = 0; i < m_visible.size(); ++i)
-        if (ValueText(cell(m_visible[i], f)) == text) return i;
+    QStringView held;
+    for (int i = 0; i < m_visible.size(); ++i) {
+        // A held text is compared where it lies: the goods window finds its row among 100,000.
+        if (f < m_loadedFieldCount && m_rows.textAt(m_visible[i], f, held)) {
+            if (held == text) return i;
+        } else if (ValueText(cell(m_visible[i], f)) == text) {
+            return i;
+        }
+    }
     return -1;
 }
 
@@ -408,7 +653,7 @@ Decimal ListModel::sum(const QString& field) const {
     if (f < m_loadedFieldCount) {
         // Read in place: the goods window sums 100,000 rows at every keystroke.
         for (int r : m_visible)
-            total += Decimal::fromVariant(m_rows[r].at(f));
+            total += Decimal::fromVariant(m_rows.value(r, f));
         return total;
     }
     for (int r : m_visible)

@@ -7,6 +7,7 @@
 #include "decimal.h"
 #include "gridcolumns.h"
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -44,6 +45,38 @@ struct SearchKeys {
     qsizetype size() const { return qsizetype(ends.size()); }
 };
 
+// Rows as a list holds them: by column, a column whose values are all of one type (whole numbers,
+// reals or texts, with NULLs of one type) packed, any other as its values came. A long list holds
+// its rows in a few bytes more than their values take; the values read back are those appended.
+class ListRows {
+public:
+    ListRows();
+    ~ListRows();
+    ListRows(ListRows&& other) noexcept;
+    ListRows& operator=(ListRows&& other) noexcept;
+    explicit ListRows(const QList<QVariantList>& rows);
+
+    // A row's values in field order (a row shorter than another lacks its last values); with count,
+    // only its first count values.
+    void append(const QVariantList& row, int count = -1);
+    // The rows of next after these.
+    void append(ListRows&& next);
+    int size() const;
+    bool isEmpty() const { return size() == 0; }
+    // The value of field f of the row; an invalid value for a field the row did not have.
+    QVariant value(int row, int f) const;
+    QVariantList row(int r) const;
+    // The text of a text field without a copy, or false when the field holds other values.
+    bool textAt(int row, int f, QStringView& text) const;
+    void set(int row, int f, const QVariant& value);
+    // Gives back the room kept for more rows.
+    void squeeze();
+
+private:
+    struct Store;
+    std::unique_ptr<Store> d;
+};
+
 // The loaded rows and the view of them: filtered, sorted, formatted by the column specs.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -71,12 +104,12 @@ public:
     // with a count that is not the rows') every row is keyed from its own fields when a search
     // first needs it.
     using RowFetcher = std::function<QList<QVariantList>(const QVariantList& keys)>;
-    using RowReader = std::function<void(QStringList& fields, QList<QVariantList>& rows, SearchKeys& keys)>;
+    using RowReader = std::function<void(QStringList& fields, ListRows& rows, SearchKeys& keys)>;
     void loadLazy(const RowReader& read, const QStringList& pagedFields, RowFetcher fetch,
                   const QStringList& searchFields = {});
     void clearRows();
     const QStringList& fields() const { return m_fields; }
-    int loadedCount() const { return int(m_rows.size()); }
+    int loadedCount() const { return m_rows.size(); }
 
     // A row stays when any of the fields contains the key (both sides in SearchForm). An empty key
     // lets every row through.
@@ -125,8 +158,9 @@ private:
     // Keys every row from its own fields unless the keys are in place already, and the rows read
     // without a key.
     void ensureHaystack();
-    void resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields,
-                   RowFetcher fetch);
+    // The rows in place of those loaded, with their search keys when they came with them.
+    void resetRows(const QStringList& fields, ListRows&& rows, int loadedFields, RowFetcher fetch,
+                   SearchKeys* keys = nullptr);
     int fieldIndex(const QString& field) const;
     // The value of field index f (loaded fields first, then the paged ones) of a loaded row.
     QVariant cell(int loadedRow, int f) const;
@@ -134,11 +168,11 @@ private:
     void fetchPaged(int loadedRow) const;
     int m_loadedFieldCount = 0; // fields held for every row; the paged ones follow in m_fields
     RowFetcher m_fetch;
-    mutable QList<QVariantList> m_pagedRows; // per loaded row; empty until fetched
+    mutable QHash<int, QVariantList> m_pagedRows; // by loaded row, once fetched
     QList<ColumnSpec> m_columns;
     QList<int> m_columnField; // per column: index into m_fields, -1 when not loaded
     QStringList m_fields;
-    QList<QVariantList> m_rows;
+    ListRows m_rows;
     QStringList m_searchFields;
     QString m_key;
     RowFilter m_filter;

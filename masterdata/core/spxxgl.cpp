@@ -131,7 +131,7 @@ struct IdParts {
 const char* const kIdSpanSql = "select min(id), max(id) from jxc_goods";
 } // namespace
 
-void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantList>& rows, SearchKeys& keys,
+void ReadGoodsListKeys(bool showDisabled, QStringList& fields, ListRows& rows, SearchKeys& keys,
                        int maxParts, int idsPerPart) {
     fields.clear();
     for (const QString& c : kGoodsKeyColumns)
@@ -148,13 +148,13 @@ void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantLis
     const int classAt = int(kGoodsKeyColumns.indexOf(QStringLiteral("g.gc_sn")));
     const int keyAt = int(kGoodsKeyColumns.size());
     struct Part {
-        QList<QVariantList> rows;
+        ListRows rows;
         SearchKeys keys;
     };
     auto keepInto = [&codes, classAt, keyAt](Part& into) {
         return [&into, &codes, classAt, keyAt](const QVariantList& row) {
             if (!listedClass(codes, row.at(classAt))) return;
-            into.rows << row.mid(0, keyAt);
+            into.rows.append(row, keyAt);
             const QVariant& key = row.at(keyAt);
             if (key.isNull())
                 into.keys.addNone();
@@ -168,7 +168,7 @@ void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantLis
         rows = std::move(all.rows);
         keys = std::move(all.keys);
     };
-    rows.clear();
+    rows = ListRows();
     keys = SearchKeys();
     // The parts are read side by side, the first here on the main connection (whose pages are at
     // hand), each other one on a connection of its own, and put one after the other. Inside a

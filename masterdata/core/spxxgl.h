@@ -26,7 +26,7 @@ QString GoodsListSql(bool showDisabled);
 // less than it costs), the first on the main connection, the others each on a connection of its own,
 // and puts them one after the other.
 inline constexpr int kGoodsKeyReaders = 3;
-void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantList>& rows, SearchKeys& keys,
+void ReadGoodsListKeys(bool showDisabled, QStringList& fields, ListRows& rows, SearchKeys& keys,
                        int maxParts = kGoodsKeyReaders, int idsPerPart = 20000);
 
 QStringList GoodsListPagedFields();

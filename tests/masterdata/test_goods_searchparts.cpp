@@ -23,10 +23,17 @@ void loadWhole(ListModel& m, bool showDisabled) {
     m.load(q);
 }
 
+QList<QVariantList> values(const ListRows& rows) {
+    QList<QVariantList> out;
+    for (int r = 0; r < rows.size(); ++r)
+        out << rows.row(r);
+    return out;
+}
+
 // Read as the goods window reads it; fetches counts the reads of paged fields.
 void loadInParts(ListModel& m, bool showDisabled, int maxParts, int* fetches = nullptr) {
     m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
-    m.loadLazy([=](QStringList& fields, QList<QVariantList>& rows,
+    m.loadLazy([=](QStringList& fields, ListRows& rows,
                    SearchKeys& keys) { ReadGoodsListKeys(showDisabled, fields, rows, keys, maxParts, 7); },
                GoodsListPagedFields(),
                [fetches](const QVariantList& ids) {
@@ -120,18 +127,18 @@ TEST_F(GoodsSearchPartsTest, PartsFindTheRowsThatTheRowsOwnFieldsFind) {
             loadWhole(whole, showDisabled);
             // The rows and keys read in parts side by side are those read in one, and the list's.
             QStringList fields, fieldsInParts;
-            QList<QVariantList> rows, rowsInParts;
+            ListRows rows, rowsInParts;
             SearchKeys keys, keysInParts;
             ReadGoodsListKeys(showDisabled, fields, rows, keys, 1);
             ReadGoodsListKeys(showDisabled, fieldsInParts, rowsInParts, keysInParts, maxParts, 7);
             EXPECT_EQ(fieldsInParts, fields);
-            EXPECT_EQ(rowsInParts, rows);
+            EXPECT_EQ(values(rowsInParts), values(rows));
             EXPECT_EQ(keysInParts.text, keys.text);
             EXPECT_EQ(keysInParts.ends, keys.ends);
             ASSERT_EQ(keys.size(), rows.size());
             EXPECT_TRUE(keys.none.empty());
             QStringList keyCodes;
-            for (const QVariantList& r : rows)
+            for (const QVariantList& r : values(rows))
                 keyCodes << r.value(1).toString();
             EXPECT_EQ(keyCodes, codes(whole));
             int fetches = 0;
@@ -201,10 +208,10 @@ TEST_F(GoodsSearchPartsTest, RowsReadInsideATransactionHoldItsChanges) {
     Transaction t;
     addGoods("30019999", QStringLiteral("未提交"), "1000", 2, 0);
     QStringList fields;
-    QList<QVariantList> rows;
+    ListRows rows;
     SearchKeys keys;
     ReadGoodsListKeys(false, fields, rows, keys, 3, 7);
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(rows.last().value(1).toString(), "30019999");
+    EXPECT_EQ(rows.value(rows.size() - 1, 1).toString(), "30019999");
     ASSERT_EQ(keys.size(), rows.size());
 }

@@ -117,7 +117,7 @@ TEST_F(PagedGoodsListTest, ReadsTheFieldsOfTheRowsShownNotOfEveryRow) {
     ListModel m;
     m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
     m.loadLazy(
-        [](QStringList& fields, QList<QVariantList>& rows, SearchKeys& keys) {
+        [](QStringList& fields, ListRows& rows, SearchKeys& keys) {
             ReadGoodsListKeys(false, fields, rows, keys);
         },
         GoodsListPagedFields(),
