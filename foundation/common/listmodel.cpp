@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 
 bool IsIgnoredSearchChar(QChar c) {
     static const QString ignored = QStringLiteral("!\"%&',=?@[\\]^");
@@ -38,16 +40,17 @@ void SearchKeys::append(SearchKeys&& next) {
     next = SearchKeys();
 }
 
-// A column of ListRows. Kind Empty holds NULLs only so far; Int, Real and Text hold their values
-// packed (a NULL as a 0 or an empty text with its mark); Any holds the values as they came, once a
-// value or a NULL did not fit the packed kind.
+// A column of ListRows. Kind Empty holds NULLs only so far; Num holds whole numbers and reals
+// (the engine gives a numeric column's whole values as integers and the others as reals), each as
+// its 64 bits with its type; Text holds texts one after the other; both mark their NULLs. Any holds
+// the values as they came, once a value or a NULL did not fit.
 struct ListRows::Store {
     struct Column {
-        enum Kind { Empty, Int, Real, Text, Any } kind = Empty;
-        int valueType = QMetaType::UnknownType; // of the values, packed kinds
-        int nullType = -1;                      // of the NULLs (QMetaType::UnknownType: invalid), -1 none yet
-        std::vector<qint64> ints;
-        std::vector<double> reals;
+        enum Kind { Empty, Num, Text, Any } kind = Empty;
+        enum NumType : quint8 { LongLong, Int, Double };
+        int nullType = -1; // of the NULLs (QMetaType::UnknownType: invalid), -1 none yet
+        std::vector<qint64> nums;   // Num: the value's bits
+        std::vector<quint8> types;  // Num: per row, a NumType
         QString pool;               // Text: the texts one after the other
         std::vector<quint32> ends;  // Text: per row, one past the end of its text
         std::vector<bool> nulls;    // packed kinds: per row
@@ -57,30 +60,35 @@ struct ListRows::Store {
         QVariant nullValue() const {
             return nullType == QMetaType::UnknownType ? QVariant() : QVariant(QMetaType(nullType));
         }
+        double real(size_t r) const {
+            double d;
+            std::memcpy(&d, &nums[r], sizeof d);
+            return d;
+        }
         QVariant at(int r) const {
             if (kind == Any) return any.at(r);
-            if (nulls[size_t(r)]) return nullValue();
-            switch (kind) {
-            case Int:
-                return valueType == QMetaType::Int ? QVariant(int(ints[size_t(r)])) : QVariant(qlonglong(ints[size_t(r)]));
-            case Real:
-                return QVariant(reals[size_t(r)]);
-            case Text: {
-                const quint32 from = r ? ends[size_t(r) - 1] : 0;
-                return QVariant(pool.mid(from, ends[size_t(r)] - from));
+            const size_t i = size_t(r);
+            if (nulls[i]) return nullValue();
+            if (kind == Num) {
+                switch (types[i]) {
+                case Int:
+                    return QVariant(int(nums[i]));
+                case Double:
+                    return QVariant(real(i));
+                default:
+                    return QVariant(qlonglong(nums[i]));
+                }
             }
-            default:
-                return nullValue();
-            }
+            const quint32 from = r ? ends[i - 1] : 0;
+            return QVariant(pool.mid(from, ends[i] - from));
         }
         // The packed kind of a value that is not NULL; Any when none fits.
         static Kind kindOf(const QVariant& v) {
             switch (v.typeId()) {
             case QMetaType::LongLong:
             case QMetaType::Int:
-                return Int;
             case QMetaType::Double:
-                return Real;
+                return Num;
             case QMetaType::QString:
                 return Text;
             default:
@@ -94,14 +102,15 @@ struct ListRows::Store {
             values.reserve(size);
             for (int r = 0; r < size; ++r)
                 values << at(r);
-            *this = Column{Any, valueType, nullType, {}, {}, {}, {}, {}, std::move(values), size};
+            *this = Column{Any, nullType, {}, {}, {}, {}, {}, std::move(values), size};
         }
         // Makes room for values of kind k in a column that held only NULLs so far.
-        void become(Kind k, int type) {
+        void become(Kind k) {
             kind = k;
-            valueType = type;
-            if (k == Int) ints.assign(size_t(size), 0);
-            if (k == Real) reals.assign(size_t(size), 0);
+            if (k == Num) {
+                nums.assign(size_t(size), 0);
+                types.assign(size_t(size), LongLong);
+            }
             if (k == Text) ends.assign(size_t(size), 0);
         }
         // Whether v may be packed here as it is.
@@ -109,8 +118,7 @@ struct ListRows::Store {
             if (kind == Any) return true;
             if (isNullValue(v)) return nullType < 0 || nullType == v.typeId();
             const Kind k = kindOf(v);
-            if (k == Any) return false;
-            return kind == Empty || (k == kind && v.typeId() == valueType);
+            return k != Any && (kind == Empty || k == kind);
         }
         void push(const QVariant& v) {
             if (!fits(v)) toAny();
@@ -121,59 +129,66 @@ struct ListRows::Store {
             }
             const bool null = isNullValue(v);
             if (null) nullType = v.typeId();
-            if (!null && kind == Empty) become(kindOf(v), v.typeId());
+            if (!null && kind == Empty) become(kindOf(v));
             nulls.push_back(null);
-            switch (kind) {
-            case Int:
-                ints.push_back(null ? 0 : v.toLongLong());
-                break;
-            case Real:
-                reals.push_back(null ? 0 : v.toDouble());
-                break;
-            case Text:
+            if (kind == Num) {
+                qint64 bits = 0;
+                NumType type = LongLong;
+                if (!null) {
+                    if (v.typeId() == QMetaType::Double) {
+                        const double d = *static_cast<const double*>(v.constData());
+                        std::memcpy(&bits, &d, sizeof bits);
+                        type = Double;
+                    } else {
+                        bits = v.toLongLong();
+                        type = v.typeId() == QMetaType::Int ? Int : LongLong;
+                    }
+                }
+                nums.push_back(bits);
+                types.push_back(type);
+            } else if (kind == Text) {
                 if (!null) pool += *static_cast<const QString*>(v.constData());
                 ends.push_back(quint32(pool.size()));
-                break;
-            default:
-                break;
             }
             ++size;
         }
         void squeeze() {
-            ints.shrink_to_fit();
-            reals.shrink_to_fit();
+            nums.shrink_to_fit();
+            types.shrink_to_fit();
             pool.squeeze();
             ends.shrink_to_fit();
             nulls.shrink_to_fit();
             any.squeeze();
         }
         void append(Column&& next) {
-            const bool same = next.kind == kind && next.valueType == valueType;
             const bool nullsFit = next.nullType < 0 || nullType < 0 || next.nullType == nullType;
-            if (kind == Any || next.kind == Any || !nullsFit || (!same && kind != Empty && next.kind != Empty)) {
+            if (kind == Any || next.kind == Any || !nullsFit ||
+                (next.kind != kind && kind != Empty && next.kind != Empty)) {
                 toAny();
                 for (int r = 0; r < next.size; ++r)
                     any << next.at(r);
                 size += next.size;
                 return;
             }
-            if (kind == Empty && next.kind != Empty) become(next.kind, next.valueType);
+            if (kind == Empty && next.kind != Empty) become(next.kind);
             if (nullType < 0) nullType = next.nullType;
-            const int rows = next.size;
-            if (next.kind == Empty) { // NULLs only: a zero or an empty text each
-                ints.resize(kind == Int ? ints.size() + size_t(rows) : ints.size(), 0);
-                reals.resize(kind == Real ? reals.size() + size_t(rows) : reals.size(), 0);
-                if (kind == Text) ends.resize(ends.size() + size_t(rows), quint32(pool.size()));
+            const size_t rows = size_t(next.size);
+            if (next.kind == Empty) { // NULLs only
+                if (kind == Num) {
+                    nums.resize(nums.size() + rows, 0);
+                    types.resize(types.size() + rows, LongLong);
+                }
+                if (kind == Text) ends.resize(ends.size() + rows, quint32(pool.size()));
             } else {
-                ints.insert(ints.end(), next.ints.begin(), next.ints.end());
-                reals.insert(reals.end(), next.reals.begin(), next.reals.end());
+                nums.insert(nums.end(), next.nums.begin(), next.nums.end());
+                types.insert(types.end(), next.types.begin(), next.types.end());
                 const quint32 shift = quint32(pool.size());
                 pool += next.pool;
                 for (quint32 e : next.ends)
                     ends.push_back(e + shift);
             }
             nulls.insert(nulls.end(), next.nulls.begin(), next.nulls.end());
-            size += rows;
+            size += next.size;
         }
     };
     std::vector<Column> columns;
@@ -228,6 +243,34 @@ void ListRows::append(ListRows&& next) {
     *next.d = Store();
 }
 
+bool ListRows::addNumbers(const QList<int>& rows, int f, Decimal& total) const {
+    if (f < 0 || size_t(f) >= d->columns.size()) return false;
+    using Column = Store::Column;
+    const Column& c = d->columns[size_t(f)];
+    if (c.kind == Column::Empty) return true; // NULLs only
+    if (c.kind != Column::Num) return false;
+    // Read in place: the goods window sums 100,000 rows at every keystroke. A NULL adds nothing.
+    for (int r : rows) {
+        const size_t i = size_t(r);
+        if (c.nulls[i]) continue;
+        switch (c.types[i]) {
+        case Column::Double:
+            total += Decimal::fromDouble(c.real(i));
+            break;
+        default: {
+            // As fromVariant reads a whole number: itself within the range, its refusal beyond.
+            const qint64 n = c.nums[i];
+            constexpr qint64 most = Decimal::MaxRaw / Decimal::Scale;
+            if (n <= most && n >= -most)
+                total += Decimal((long long)n);
+            else
+                total += Decimal::fromVariant(QVariant(qlonglong(n)));
+        }
+        }
+    }
+    return true;
+}
+
 void ListRows::squeeze() {
     for (Store::Column& c : d->columns)
         c.squeeze();
@@ -274,10 +317,10 @@ void ListRows::set(int row, int f, const QVariant& value) {
 struct ListModel::Haystack {
     struct Run {
         int firstRow = 0;
-        QString text;
+        QByteArray text;             // UTF-8
         std::vector<qsizetype> ends; // per row from firstRow: one past the end of its key
         void add(const QString& key) {
-            text += key;
+            text += key.toUtf8();
             ends.push_back(text.size());
         }
     };
@@ -294,15 +337,19 @@ struct ListModel::Haystack {
     }
     // Marks the rows whose key holds the typed one (which is not empty).
     void find(const QString& key, std::vector<char>& hit) const {
-        const qsizetype k = key.size();
+        const QByteArray needle = key.toUtf8();
+        const qsizetype k = needle.size();
         for (const Run& run : runs) {
-            const QStringView text(run.text);
+            const char* const text = run.text.constData();
+            const qsizetype length = run.text.size();
             const size_t n = run.ends.size();
             size_t i = 0;
             qsizetype from = 0;
             for (;;) {
-                const qsizetype at = text.indexOf(key, from);
-                if (at < 0) break;
+                const void* found = from < length ? memmem(text + from, size_t(length - from), needle.constData(), size_t(k))
+                                                  : nullptr;
+                if (!found) break;
+                const qsizetype at = static_cast<const char*>(found) - text;
                 // The row the match starts in: mostly the next one or close to it.
                 int steps = 0;
                 while (i < n && run.ends[i] <= at && ++steps < 8)
@@ -388,6 +435,7 @@ void ListModel::resetRows(const QStringList& fields, ListRows&& rows, int loaded
     m_fields = fields;
     m_rows = std::move(rows);
     m_rows.squeeze(); // held as long as the list: without the room left for more rows
+    m_wholeSums.clear();
     m_loadedFieldCount = loadedFields;
     m_fetch = std::move(fetch);
     m_pagedRows.clear();
@@ -525,10 +573,17 @@ void ListModel::rebuild() {
     }
     beginResetModel();
     m_visible.clear();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (!m_key.isEmpty() && !hit[size_t(i)]) continue;
-        if (m_filter && !m_filter(*this, i)) continue;
-        m_visible << i;
+    if (m_key.isEmpty() && !m_filter) {
+        m_visible.resize(m_rows.size());
+        std::iota(m_visible.begin(), m_visible.end(), 0);
+    } else {
+        m_visible.reserve(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (!m_key.isEmpty() && !hit[size_t(i)]) continue;
+            if (m_filter && !m_filter(*this, i)) continue;
+            m_visible << i;
+        }
+        m_visible.squeeze();
     }
     if (m_sortColumn >= 0) {
         const int f = m_columnField.value(m_sortColumn, -1);
@@ -612,6 +667,7 @@ void ListModel::setLoadedValue(int loadedRow, const QString& field, const QVaria
     if (f < 0 || loadedRow < 0 || loadedRow >= m_rows.size()) return;
     if (f < m_loadedFieldCount) {
         m_rows.set(loadedRow, f, value);
+        m_wholeSums.remove(f);
     } else {
         cell(loadedRow, f); // fetched first, so the other paged fields stay
         QVariantList& paged = m_pagedRows[loadedRow];
@@ -651,7 +707,17 @@ Decimal ListModel::sum(const QString& field) const {
     Decimal total;
     if (f < 0) return total;
     if (f < m_loadedFieldCount) {
-        // Read in place: the goods window sums 100,000 rows at every keystroke.
+        // With every row shown (the list as opened, or a search box emptied) the total is the
+        // list's own, summed once.
+        const bool whole = m_visible.size() == m_rows.size();
+        if (whole) {
+            const auto cached = m_wholeSums.constFind(f);
+            if (cached != m_wholeSums.cend()) return *cached;
+        }
+        if (m_rows.addNumbers(m_visible, f, total)) {
+            if (whole) m_wholeSums.insert(f, total);
+            return total;
+        }
         for (int r : m_visible)
             total += Decimal::fromVariant(m_rows.value(r, f));
         return total;

@@ -7,6 +7,7 @@
 #include "decimal.h"
 #include "gridcolumns.h"
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
@@ -27,13 +28,15 @@ QString SearchForm(const QString& text);
 QString SearchKeyOf(const QVariantList& values);
 
 // Search keys read with the rows of a list, one per row in the loaded order, each in SearchKeyOf
-// form; a row read without one is keyed from its own fields when a search first needs it.
+// form; a row read without one is keyed from its own fields when a search first needs it. They are
+// held in UTF-8, where a typed key's bytes are found exactly where its characters are, in fewer
+// bytes than the texts take in a QString.
 struct SearchKeys {
-    QString text;                // the keys one after the other
+    QByteArray text;             // the keys one after the other
     std::vector<qsizetype> ends; // per row: one past the end of its key
     std::vector<int> none;       // the rows without a key, rising
     void add(QStringView key) {
-        text += key;
+        text += key.toUtf8();
         ends.push_back(text.size());
     }
     void addNone() {
@@ -69,6 +72,9 @@ public:
     // The text of a text field without a copy, or false when the field holds other values.
     bool textAt(int row, int f, QStringView& text) const;
     void set(int row, int f, const QVariant& value);
+    // Adds the field's values of the rows given to total, each as Decimal::fromVariant reads it;
+    // false, adding nothing, when the field is not held packed as numbers.
+    bool addNumbers(const QList<int>& rows, int f, Decimal& total) const;
     // Gives back the room kept for more rows.
     void squeeze();
 
@@ -169,6 +175,7 @@ private:
     int m_loadedFieldCount = 0; // fields held for every row; the paged ones follow in m_fields
     RowFetcher m_fetch;
     mutable QHash<int, QVariantList> m_pagedRows; // by loaded row, once fetched
+    mutable QHash<int, Decimal> m_wholeSums;      // by loaded field: the sum over every row
     QList<ColumnSpec> m_columns;
     QList<int> m_columnField; // per column: index into m_fields, -1 when not loaded
     QStringList m_fields;

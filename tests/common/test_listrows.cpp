@@ -22,6 +22,7 @@ const QList<QVariantList> kColumns = {
     {1, qlonglong(2), 3, 4},                                                       // int and long long
     {QByteArray("b"), true, kInvalid, QStringLiteral("t")},                        // other types
     {kInvalid, qlonglong(5), kInvalid, qlonglong(6)},                              // invalid as NULL
+    {qlonglong(0), 1.5, kNullText, qlonglong(7)}, // a numeric column: whole values as integers, the others as reals
 };
 
 QVariantList rowOf(int r, int columns = int(kColumns.size())) {
@@ -110,4 +111,50 @@ TEST(ListRows, ChangedValuesAndHeldTexts) {
     EXPECT_FALSE(texts.textAt(1, 0, held)) << "a NULL is no text";
     ListRows numbers(QList<QVariantList>{{1}, {2}});
     EXPECT_FALSE(numbers.textAt(0, 0, held));
+}
+
+// The list's footer sums held numbers in place: the same total as summing the values read back.
+TEST(ListRows, HeldNumbersSumAsTheirValues) {
+    const QList<QVariantList> rows = {{qlonglong(3)}, {1.25},      {kNullText},
+                                      {-0.5},         {2},         {qlonglong(9000000000LL)},
+                                      {qlonglong(-7)}, {qlonglong(9000000000000000000LL)}};
+    for (int cut : {0, 2, 4}) {
+        ListRows held;
+        for (int r = 0; r < cut; ++r)
+            held.append(rows[r]);
+        ListRows rest;
+        for (int r = cut; r < rows.size(); ++r)
+            rest.append(rows[r]);
+        held.append(std::move(rest));
+        const QList<int> all = {0, 1, 2, 3, 4, 5, 6}, some = {1, 3};
+        for (const QList<int>& which : {all, some}) {
+            Decimal want, got;
+            for (int r : which)
+                want += Decimal::fromVariant(rows[r][0]);
+            ASSERT_TRUE(held.addNumbers(which, 0, got));
+            EXPECT_EQ(got, want) << cut;
+        }
+        Decimal beyond;
+        EXPECT_THROW(held.addNumbers({7}, 0, beyond), DecimalOverflow) << "refused as the value read back is";
+    }
+    ListRows texts(QList<QVariantList>{{QStringLiteral("1")}});
+    Decimal none;
+    EXPECT_FALSE(texts.addNumbers({0}, 0, none)) << "texts are not summed in place";
+}
+
+// The footer's total over every row is kept between keystrokes: a changed value or new rows must
+// not leave the old total behind.
+TEST(ListRows, TheListsWholeTotalFollowsItsRows) {
+    ListModel m;
+    m.setColumns({ColumnSpec{"name", "name"}, ColumnSpec{"qty", "qty"}});
+    m.setRows({"name", "qty"}, {{QStringLiteral("a1"), qlonglong(2)}, {QStringLiteral("b1"), 1.5}, {QStringLiteral("a2"), qlonglong(4)}});
+    EXPECT_EQ(m.sum("qty"), Decimal::fromString("7.5"));
+    m.setSearch("a", {"name"});
+    EXPECT_EQ(m.sum("qty"), Decimal(6));
+    m.setSearch("", {"name"});
+    EXPECT_EQ(m.sum("qty"), Decimal::fromString("7.5"));
+    m.setLoadedValue(0, "qty", qlonglong(10));
+    EXPECT_EQ(m.sum("qty"), Decimal::fromString("15.5"));
+    m.setRows({"name", "qty"}, {{QStringLiteral("c"), qlonglong(1)}});
+    EXPECT_EQ(m.sum("qty"), Decimal(1));
 }
