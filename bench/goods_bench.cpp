@@ -9,7 +9,7 @@
 //   texts (the grid's painting after it is shown beside: the floor paints nothing);
 // - the heap the open window holds (without what the engine holds: its page cache, bounded by the
 //   cache size whatever reads it), against the bytes of those rows (8 for a number, the text's bytes).
-// Usage: goods_bench --data=<folder> [--goods=N ...] [--regenerate]
+// Usage: goods_bench --data=<folder> [--goods=N ...] [--rounds=N] [--regenerate]
 #include "clock.h"
 #include "core/spxxgl.h"
 #include "dataaccess.h"
@@ -283,7 +283,15 @@ const char* verdict(double ratio, double target) {
     return ratio <= target ? "met" : "NOT MET";
 }
 
-void report(const QString& dataDir, int goods, bool regenerate) {
+double median(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// Each round runs the floor and then the window, each in a fresh process of its own (neither finds
+// the other's pages); every figure is the median of the rounds, and each ratio is given with its
+// lowest and highest round (the machine is shared: single runs scatter).
+void report(const QString& dataDir, int goods, bool regenerate, int rounds) {
     const QString file = shopFile(dataDir, goods);
     const QString size = QString::number(goods);
     if (regenerate || !QFile::exists(file))
@@ -291,47 +299,78 @@ void report(const QString& dataDir, int goods, bool regenerate) {
     else
         runChild({"--child=upgrade", "--data=" + dataDir, "--goods=" + size});
     const double loadBefore = loadAverage();
-    // The floor first, then the window, each in a process of its own: neither finds the other's pages.
-    const Figures raw = parse(runChild({"--child=raw", "--data=" + dataDir, "--goods=" + size}), "raw");
-    const Figures win = parse(runChild({"--child=window", "--data=" + dataDir, "--goods=" + size}), "window");
-    if (raw.strokes.size() != win.strokes.size() || raw.strokes.isEmpty()) {
-        std::printf("goods window over %d goods: a run failed\n", goods);
-        return;
+    QList<Figures> raws, wins;
+    for (int r = 0; r < rounds; ++r) {
+        raws << parse(runChild({"--child=raw", "--data=" + dataDir, "--goods=" + size}), "raw");
+        wins << parse(runChild({"--child=window", "--data=" + dataDir, "--goods=" + size}), "window");
+        if (raws.last().strokes.size() != wins.last().strokes.size() || raws.last().strokes.isEmpty()) {
+            std::printf("goods window over %d goods: a run failed\n", goods);
+            return;
+        }
     }
-    const double rawOpen = raw.values.value("open_ms").toDouble();
-    const double winOpen = win.values.value("open_ms").toDouble();
-    const double rowBytes = raw.values.value("row_bytes").toDouble();
-    const double engine = win.values.value("engine_bytes").toDouble();
-    const double heap = win.values.value("heap_bytes").toDouble() - engine;
-    std::printf("goods window over %d goods (%s listed); load average %.2f before, %.2f after\n", goods,
-                qPrintable(win.values.value("listed")), loadBefore, loadAverage());
-    const double openRatio = winOpen / rawOpen;
-    std::printf("  open to first paint, cold: %8.1f ms over the raw read's %.1f ms (%s rows): %.2f x   target <= 1.5 x"
-                "   %s   (warm, a second opening: %.1f ms, %.2f x)\n",
-                winOpen, rawOpen, qPrintable(raw.values.value("rows")), openRatio, verdict(openRatio, 1.5),
-                win.values.value("warm_open_ms").toDouble(), win.values.value("warm_open_ms").toDouble() / rawOpen);
-    double worst = 0;
+    auto values = [](const QList<Figures>& runs, const char* key) {
+        QList<double> out;
+        for (const Figures& f : runs)
+            out << f.values.value(QString::fromLatin1(key)).toDouble();
+        return out;
+    };
+    auto ratios = [](const QList<double>& num, const QList<double>& den) {
+        QList<double> out;
+        for (int i = 0; i < num.size(); ++i)
+            out << num[i] / std::max(den[i], 1e-3);
+        return out;
+    };
+    auto spread = [](const QList<double>& v) {
+        return QString::asprintf("%.2f..%.2f", *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    const QList<double> rawOpen = values(raws, "open_ms"), winOpen = values(wins, "open_ms"),
+                        warmOpen = values(wins, "warm_open_ms");
+    const QList<double> rowBytes = values(raws, "row_bytes");
+    QList<double> heap = values(wins, "heap_bytes");
+    const QList<double> engine = values(wins, "engine_bytes");
+    for (int i = 0; i < heap.size(); ++i)
+        heap[i] -= engine[i];
+    std::printf("goods window over %d goods (%s listed), %d rounds; load average %.2f before, %.2f after\n", goods,
+                qPrintable(wins[0].values.value("listed")), rounds, loadBefore, loadAverage());
+    const QList<double> openRatios = ratios(winOpen, rawOpen);
+    const double openRatio = median(openRatios);
+    std::printf("  open to first paint, cold: %7.1f ms over the raw read's %.1f ms (%s rows): %.2f x (rounds %s)"
+                "   target <= 1.5 x   %s\n",
+                median(winOpen), median(rawOpen), qPrintable(raws[0].values.value("rows")), openRatio,
+                qPrintable(spread(openRatios)), verdict(openRatio, 1.5));
+    std::printf("  open, warm (a second opening in the same process): %.1f ms, %.2f x\n", median(warmOpen),
+                median(ratios(warmOpen, rawOpen)));
     std::printf("  keystrokes until the list holds its result and footer (window ms / raw scan ms, rows found;"
                 " the grid painted after it apart):\n");
     const QStringList typed = keystrokes();
-    for (int i = 0; i < win.strokes.size(); ++i) {
-        const Stroke& w = win.strokes[i];
-        const Stroke& r = raw.strokes[i];
-        const double ratio = w.ms / std::max(r.ms, 1e-3);
+    double worst = 0, first = 0;
+    for (int i = 0; i < typed.size(); ++i) {
+        QList<double> w, r, p;
+        for (int k = 0; k < rounds; ++k) {
+            w << wins[k].strokes[i].ms;
+            r << raws[k].strokes[i].ms;
+            p << wins[k].paints.value(i);
+        }
+        const QList<double> each = ratios(w, r);
+        const double ratio = median(each);
         worst = std::max(worst, ratio);
-        std::printf("    %-2d \"%s\"%*s %7.2f / %6.2f ms = %5.2f x   %6d rows   painted in %5.2f ms%s%s\n", i + 1,
-                    qPrintable(typed[i]), int(8 - typed[i].size()), "", w.ms, r.ms, ratio, w.rows,
-                    win.paints.value(i), w.rows != r.rows ? "   (the scan found another count!)" : "",
+        if (i == 0) first = ratio;
+        const int rows = wins[0].strokes[i].rows;
+        std::printf("    %-2d \"%s\"%*s %6.2f / %6.2f ms = %5.2f x (rounds %s)   %6d rows   painted in %5.2f ms%s%s\n",
+                    i + 1, qPrintable(typed[i]), int(8 - typed[i].size()), "", median(w), median(r), ratio,
+                    qPrintable(spread(each)), rows, median(p),
+                    rows != raws[0].strokes[i].rows ? "   (the scan found another count!)" : "",
                     i == 0 ? "   (the first)" : "");
     }
-    std::printf("  keystrokes, worst:        %.2f x (the first %.2f x)   target <= 2 x each   %s\n", worst,
-                win.strokes[0].ms / std::max(raw.strokes[0].ms, 1e-3), verdict(worst, 2));
-    const double memRatio = heap / rowBytes;
+    std::printf("  keystrokes, worst:        %.2f x (the first %.2f x)   target <= 2 x each   %s\n", worst, first,
+                verdict(worst, 2));
+    const QList<double> memRatios = ratios(heap, rowBytes);
+    const double memRatio = median(memRatios);
     std::printf("  memory: the open window's heap %.1f MB over the rows' %.1f MB: %.2f x   target <= 2 x   %s   "
                 "(besides: the engine's page cache and statements %.1f MB, bounded by its cache size; resident "
                 "%.0f MB)\n",
-                heap / 1048576, rowBytes / 1048576, memRatio, verdict(memRatio, 2), engine / 1048576,
-                win.values.value("rss_mb").toDouble());
+                median(heap) / 1048576, median(rowBytes) / 1048576, memRatio, verdict(memRatio, 2),
+                median(engine) / 1048576, median(values(wins, "rss_mb")));
 }
 } // namespace
 
@@ -341,6 +380,7 @@ int main(int argc, char** argv) {
     QList<int> sizes;
     QString child;
     bool regenerate = false;
+    int rounds = 5;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith("--data="))
@@ -349,6 +389,8 @@ int main(int argc, char** argv) {
             sizes << std::max(1, a.mid(8).toInt());
         else if (a == "--regenerate")
             regenerate = true;
+        else if (a.startsWith("--rounds="))
+            rounds = std::max(1, a.mid(9).toInt());
         else if (a.startsWith("--child="))
             child = a.mid(8);
         else {
@@ -363,7 +405,7 @@ int main(int argc, char** argv) {
     if (child == "generate") return generateChild(dataDir, sizes.first());
     if (child == "upgrade") return upgradeChild(dataDir, sizes.first());
     for (int goods : sizes) {
-        report(dataDir, goods, regenerate);
+        report(dataDir, goods, regenerate, rounds);
         std::fflush(stdout);
     }
     return 0;

@@ -572,18 +572,21 @@ void ListModel::rebuild() {
         m_hay->find(m_key, hit);
     }
     beginResetModel();
-    m_visible.clear();
+    // Room for every row is kept from one search to the next: a key taken back shows many rows
+    // again, and a fresh block for them would cost the keystroke more than the search.
+    const int n = m_rows.size();
+    m_visible.resize(n);
     if (m_key.isEmpty() && !m_filter) {
-        m_visible.resize(m_rows.size());
         std::iota(m_visible.begin(), m_visible.end(), 0);
     } else {
-        m_visible.reserve(m_rows.size());
-        for (int i = 0; i < m_rows.size(); ++i) {
+        int* out = m_visible.data();
+        int shown = 0;
+        for (int i = 0; i < n; ++i) {
             if (!m_key.isEmpty() && !hit[size_t(i)]) continue;
             if (m_filter && !m_filter(*this, i)) continue;
-            m_visible << i;
+            out[shown++] = i;
         }
-        m_visible.squeeze();
+        m_visible.resize(shown);
     }
     if (m_sortColumn >= 0) {
         const int f = m_columnField.value(m_sortColumn, -1);
