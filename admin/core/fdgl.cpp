@@ -1,6 +1,7 @@
 #include "fdgl.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "goodskey.h"
 #include "sheets.h"
 #include "textutil.h"
 #include "transaction.h"
@@ -79,7 +80,8 @@ Outcome ExportBranchData(const QString& folder, const QString& fromDate, const Q
     // Counter sales carry their time: the last day runs to its end.
     const QVariantList range{fromDate, toDate + QStringLiteral(" 23:59:59")};
     QList<SheetData> sheets;
-    sheets << sheetOf("1", "select * from jxc_goods order by id", {}, {"id"});
+    // The goods as the head office reads them: without the list's own search key.
+    sheets << sheetOf("1", "select * from jxc_goods order by id", {}, {"id", kGoodsSearchKeyColumn});
     step(20);
     sheets << sheetOf("2", "select g_sn, kc_sl, kc_cbj from jxc_kcsp order by id");
     step(15);

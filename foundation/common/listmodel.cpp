@@ -4,11 +4,8 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
-#include <future>
-#include <optional>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <cstring>
+#include <numeric>
 
 bool IsIgnoredSearchChar(QChar c) {
     static const QString ignored = QStringLiteral("!\"%&',=?@[\\]^");
@@ -19,63 +16,341 @@ QString SearchForm(const QString& text) {
     return SearchFold(text);
 }
 
-// The folded search texts of the loaded rows, held as runs: each run is one text, its entries'
-// texts one after the other (each ends in kSearchTextSep, the last field's), with where each entry's
-// text ends and the loaded row each entry is. A search looks for the key along a few long texts
-// instead of in a text per row, and the workers' parts become runs as they are, without a step per
-// row.
+QString SearchKeyOf(const QVariantList& values) {
+    QString joined;
+    for (const QVariant& v : values) {
+        joined += ValueText(v);
+        joined += QChar(kSearchTextSep);
+    }
+    return SearchForm(joined);
+}
+
+void SearchKeys::append(SearchKeys&& next) {
+    const int rows = int(ends.size());
+    const qsizetype shift = text.size();
+    if (text.isEmpty())
+        text = std::move(next.text);
+    else
+        text += next.text;
+    ends.reserve(ends.size() + next.ends.size());
+    for (qsizetype e : next.ends)
+        ends.push_back(e + shift);
+    for (int r : next.none)
+        none.push_back(r + rows);
+    next = SearchKeys();
+}
+
+// A column of ListRows. Kind Empty holds NULLs only so far; Num holds whole numbers and reals
+// (the engine gives a numeric column's whole values as integers and the others as reals), each as
+// its 64 bits with its type; Text holds texts one after the other; both mark their NULLs. Any holds
+// the values as they came, once a value or a NULL did not fit.
+struct ListRows::Store {
+    struct Column {
+        enum Kind { Empty, Num, Text, Any } kind = Empty;
+        enum NumType : quint8 { LongLong, Int, Double };
+        int nullType = -1; // of the NULLs (QMetaType::UnknownType: invalid), -1 none yet
+        std::vector<qint64> nums;   // Num: the value's bits
+        std::vector<quint8> types;  // Num: per row, a NumType
+        QString pool;               // Text: the texts one after the other
+        std::vector<quint32> ends;  // Text: per row, one past the end of its text
+        std::vector<bool> nulls;    // packed kinds: per row
+        QList<QVariant> any;
+        int size = 0;
+
+        QVariant nullValue() const {
+            return nullType == QMetaType::UnknownType ? QVariant() : QVariant(QMetaType(nullType));
+        }
+        double real(size_t r) const {
+            double d;
+            std::memcpy(&d, &nums[r], sizeof d);
+            return d;
+        }
+        QVariant at(int r) const {
+            if (kind == Any) return any.at(r);
+            const size_t i = size_t(r);
+            if (nulls[i]) return nullValue();
+            if (kind == Num) {
+                switch (types[i]) {
+                case Int:
+                    return QVariant(int(nums[i]));
+                case Double:
+                    return QVariant(real(i));
+                default:
+                    return QVariant(qlonglong(nums[i]));
+                }
+            }
+            const quint32 from = r ? ends[i - 1] : 0;
+            return QVariant(pool.mid(from, ends[i] - from));
+        }
+        // The packed kind of a value that is not NULL; Any when none fits.
+        static Kind kindOf(const QVariant& v) {
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::Double:
+                return Num;
+            case QMetaType::QString:
+                return Text;
+            default:
+                return Any;
+            }
+        }
+        static bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+        void toAny() {
+            if (kind == Any) return;
+            QList<QVariant> values;
+            values.reserve(size);
+            for (int r = 0; r < size; ++r)
+                values << at(r);
+            *this = Column{Any, nullType, {}, {}, {}, {}, {}, std::move(values), size};
+        }
+        // Makes room for values of kind k in a column that held only NULLs so far.
+        void become(Kind k) {
+            kind = k;
+            if (k == Num) {
+                nums.assign(size_t(size), 0);
+                types.assign(size_t(size), LongLong);
+            }
+            if (k == Text) ends.assign(size_t(size), 0);
+        }
+        // Whether v may be packed here as it is.
+        bool fits(const QVariant& v) const {
+            if (kind == Any) return true;
+            if (isNullValue(v)) return nullType < 0 || nullType == v.typeId();
+            const Kind k = kindOf(v);
+            return k != Any && (kind == Empty || k == kind);
+        }
+        void push(const QVariant& v) {
+            if (!fits(v)) toAny();
+            if (kind == Any) {
+                any << v;
+                ++size;
+                return;
+            }
+            const bool null = isNullValue(v);
+            if (null) nullType = v.typeId();
+            if (!null && kind == Empty) become(kindOf(v));
+            nulls.push_back(null);
+            if (kind == Num) {
+                qint64 bits = 0;
+                NumType type = LongLong;
+                if (!null) {
+                    if (v.typeId() == QMetaType::Double) {
+                        const double d = *static_cast<const double*>(v.constData());
+                        std::memcpy(&bits, &d, sizeof bits);
+                        type = Double;
+                    } else {
+                        bits = v.toLongLong();
+                        type = v.typeId() == QMetaType::Int ? Int : LongLong;
+                    }
+                }
+                nums.push_back(bits);
+                types.push_back(type);
+            } else if (kind == Text) {
+                if (!null) pool += *static_cast<const QString*>(v.constData());
+                ends.push_back(quint32(pool.size()));
+            }
+            ++size;
+        }
+        void squeeze() {
+            nums.shrink_to_fit();
+            types.shrink_to_fit();
+            pool.squeeze();
+            ends.shrink_to_fit();
+            nulls.shrink_to_fit();
+            any.squeeze();
+        }
+        void append(Column&& next) {
+            const bool nullsFit = next.nullType < 0 || nullType < 0 || next.nullType == nullType;
+            if (kind == Any || next.kind == Any || !nullsFit ||
+                (next.kind != kind && kind != Empty && next.kind != Empty)) {
+                toAny();
+                for (int r = 0; r < next.size; ++r)
+                    any << next.at(r);
+                size += next.size;
+                return;
+            }
+            if (kind == Empty && next.kind != Empty) become(next.kind);
+            if (nullType < 0) nullType = next.nullType;
+            const size_t rows = size_t(next.size);
+            if (next.kind == Empty) { // NULLs only
+                if (kind == Num) {
+                    nums.resize(nums.size() + rows, 0);
+                    types.resize(types.size() + rows, LongLong);
+                }
+                if (kind == Text) ends.resize(ends.size() + rows, quint32(pool.size()));
+            } else {
+                nums.insert(nums.end(), next.nums.begin(), next.nums.end());
+                types.insert(types.end(), next.types.begin(), next.types.end());
+                const quint32 shift = quint32(pool.size());
+                pool += next.pool;
+                for (quint32 e : next.ends)
+                    ends.push_back(e + shift);
+            }
+            nulls.insert(nulls.end(), next.nulls.begin(), next.nulls.end());
+            size += next.size;
+        }
+    };
+    std::vector<Column> columns;
+    int rows = 0;
+
+    // A column for every field up to count, the new ones NULL (invalid) for the rows so far.
+    void widen(size_t count) {
+        while (columns.size() < count) {
+            Column c;
+            for (int r = 0; r < rows; ++r)
+                c.push(QVariant());
+            columns.push_back(std::move(c));
+        }
+    }
+};
+
+ListRows::ListRows() : d(std::make_unique<Store>()) {}
+ListRows::~ListRows() = default;
+ListRows::ListRows(ListRows&& other) noexcept : d(std::move(other.d)) {
+    other.d = std::make_unique<Store>();
+}
+ListRows& ListRows::operator=(ListRows&& other) noexcept {
+    std::swap(d, other.d);
+    *other.d = Store();
+    return *this;
+}
+ListRows::ListRows(const QList<QVariantList>& rows) : ListRows() {
+    for (const QVariantList& r : rows)
+        append(r);
+}
+
+void ListRows::append(const QVariantList& row, int count) {
+    const size_t n = count < 0 ? size_t(row.size()) : std::min(size_t(count), size_t(row.size()));
+    d->widen(n);
+    for (size_t f = 0; f < d->columns.size(); ++f)
+        d->columns[f].push(f < n ? row.at(qsizetype(f)) : QVariant());
+    ++d->rows;
+}
+
+void ListRows::append(ListRows&& next) {
+    if (next.d->rows == 0) return;
+    if (d->rows == 0) {
+        std::swap(d, next.d);
+        *next.d = Store();
+        return;
+    }
+    d->widen(next.d->columns.size());
+    next.d->widen(d->columns.size());
+    for (size_t f = 0; f < d->columns.size(); ++f)
+        d->columns[f].append(std::move(next.d->columns[f]));
+    d->rows += next.d->rows;
+    *next.d = Store();
+}
+
+bool ListRows::addNumbers(const QList<int>& rows, int f, Decimal& total) const {
+    if (f < 0 || size_t(f) >= d->columns.size()) return false;
+    using Column = Store::Column;
+    const Column& c = d->columns[size_t(f)];
+    if (c.kind == Column::Empty) return true; // NULLs only
+    if (c.kind != Column::Num) return false;
+    // Read in place: the goods window sums 100,000 rows at every keystroke. A NULL adds nothing.
+    for (int r : rows) {
+        const size_t i = size_t(r);
+        if (c.nulls[i]) continue;
+        switch (c.types[i]) {
+        case Column::Double:
+            total += Decimal::fromDouble(c.real(i));
+            break;
+        default: {
+            // As fromVariant reads a whole number: itself within the range, its refusal beyond.
+            const qint64 n = c.nums[i];
+            constexpr qint64 most = Decimal::MaxRaw / Decimal::Scale;
+            if (n <= most && n >= -most)
+                total += Decimal((long long)n);
+            else
+                total += Decimal::fromVariant(QVariant(qlonglong(n)));
+        }
+        }
+    }
+    return true;
+}
+
+void ListRows::squeeze() {
+    for (Store::Column& c : d->columns)
+        c.squeeze();
+}
+
+int ListRows::size() const {
+    return d->rows;
+}
+
+QVariant ListRows::value(int row, int f) const {
+    if (row < 0 || row >= d->rows || f < 0 || size_t(f) >= d->columns.size()) return {};
+    return d->columns[size_t(f)].at(row);
+}
+
+QVariantList ListRows::row(int r) const {
+    QVariantList out;
+    out.reserve(qsizetype(d->columns.size()));
+    for (size_t f = 0; f < d->columns.size(); ++f)
+        out << value(r, int(f));
+    return out;
+}
+
+bool ListRows::textAt(int row, int f, QStringView& text) const {
+    if (row < 0 || row >= d->rows || f < 0 || size_t(f) >= d->columns.size()) return false;
+    const Store::Column& c = d->columns[size_t(f)];
+    if (c.kind != Store::Column::Text || c.nulls[size_t(row)]) return false;
+    const quint32 from = row ? c.ends[size_t(row) - 1] : 0;
+    text = QStringView(c.pool).sliced(from, c.ends[size_t(row)] - from);
+    return true;
+}
+
+void ListRows::set(int row, int f, const QVariant& value) {
+    if (row < 0 || row >= d->rows || f < 0) return;
+    d->widen(size_t(f) + 1);
+    Store::Column& c = d->columns[size_t(f)];
+    c.toAny(); // a value changed in place: rare, and a packed text cannot grow where it lies
+    c.any[row] = value;
+}
+
+// The search keys of the loaded rows, held as runs: each run is one text, its rows' keys one after
+// the other (each ends in kSearchTextSep, the last field's), with where each row's key ends. A
+// search looks for the key along a few long texts instead of in a text per row; keys read with the
+// rows are a run as they come.
 struct ListModel::Haystack {
     struct Run {
         int firstRow = 0;
-        QString text;
-        std::vector<qsizetype> ends; // per entry: one past the end of its text
-        std::vector<int> rows;       // per entry: its loaded row, -1 for none; empty: firstRow + place
-        std::vector<QVariant> keys;  // per entry, while a worker's part waits to be put in place
-        // Folds a row's joined texts onto the run.
-        void add(QStringView texts) {
-            SearchFoldAppend(texts, text);
+        QByteArray text;             // UTF-8
+        std::vector<qsizetype> ends; // per row from firstRow: one past the end of its key
+        void add(const QString& key) {
+            text += key.toUtf8();
             ends.push_back(text.size());
         }
-        void addFolded(QStringView folded) {
-            text += folded;
-            ends.push_back(text.size());
-        }
-        qsizetype begin(size_t i) const { return i ? ends[i - 1] : 0; }
-        int rowOf(size_t i) const { return rows.empty() ? firstRow + int(i) : rows[i]; }
     };
-    // What the workers made, put together on a thread of its own once the last one is done.
-    struct Merged {
-        std::vector<Run> parts;   // those read, in the list's order; when walked, the runs
-        std::vector<int> missing; // when walked: the loaded rows no part holds
-        bool walked = false;
-    };
-    std::future<Merged> merge;
-    void dropJobs() { merge = {}; } // waits for the workers still folding
-    // The rows' keys as integers, when every key is one and they rise.
-    static bool risingKeys(const QList<QVariantList>& rows, std::vector<qlonglong>& keys);
-    static bool walk(const std::vector<qlonglong>& loaded, std::vector<Run>& parts, std::vector<int>& missing);
-
     std::vector<Run> runs; // every loaded row once when built, but those in own
     bool built = false;
-    QHash<int, QString> own; // rows keyed from their own fields after the runs were made
+    QHash<int, QString> own;  // rows keyed from their own fields after the runs were made
+    std::vector<int> unkeyed; // rows read without a key, keyed from their fields at the first search
 
     void clear() {
         runs.clear();
         own.clear();
+        unkeyed.clear();
         built = false;
     }
-    // Marks the rows whose text holds the key (which is not empty).
+    // Marks the rows whose key holds the typed one (which is not empty).
     void find(const QString& key, std::vector<char>& hit) const {
-        const qsizetype k = key.size();
+        const QByteArray needle = key.toUtf8();
+        const qsizetype k = needle.size();
         for (const Run& run : runs) {
-            const QStringView text(run.text);
+            const char* const text = run.text.constData();
+            const qsizetype length = run.text.size();
             const size_t n = run.ends.size();
             size_t i = 0;
             qsizetype from = 0;
             for (;;) {
-                const qsizetype at = text.indexOf(key, from);
-                if (at < 0) break;
-                // The entry the match starts in: mostly the next one or close to it.
+                const void* found = from < length ? memmem(text + from, size_t(length - from), needle.constData(), size_t(k))
+                                                  : nullptr;
+                if (!found) break;
+                const qsizetype at = static_cast<const char*>(found) - text;
+                // The row the match starts in: mostly the next one or close to it.
                 int steps = 0;
                 while (i < n && run.ends[i] <= at && ++steps < 8)
                     ++i;
@@ -83,11 +358,10 @@ struct ListModel::Haystack {
                     i = size_t(std::upper_bound(run.ends.begin() + qsizetype(i), run.ends.end(), at) -
                                run.ends.begin());
                 if (i >= n) break;
-                // Only a match inside the entry's own text counts: a key holding the separator
+                // Only a match inside the row's own key counts: a typed key holding the separator
                 // could otherwise run on into the next one.
                 if (at + k <= run.ends[i]) {
-                    const int row = run.rowOf(i);
-                    if (row >= 0) hit[size_t(row)] = 1;
+                    hit[size_t(run.firstRow) + i] = 1;
                     from = run.ends[i];
                 } else {
                     from = at + 1;
@@ -101,9 +375,7 @@ struct ListModel::Haystack {
 
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent), m_hay(std::make_unique<Haystack>()) {}
 
-ListModel::~ListModel() {
-    m_hay->dropJobs(); // waits for the workers, before the rows they pair go
-}
+ListModel::~ListModel() = default;
 
 void ListModel::setColumns(const QList<ColumnSpec>& columns) {
     beginResetModel();
@@ -127,236 +399,88 @@ int ListModel::fieldIndex(const QString& field) const {
     return -1;
 }
 
+namespace {
+// The rows of a query from its current position, their first count values.
+ListRows readRows(QSqlQuery& query, qsizetype count) {
+    ListRows rows;
+    QVariantList r(count);
+    while (query.next()) {
+        for (qsizetype i = 0; i < count; ++i)
+            r[i] = query.value(int(i));
+        rows.append(r);
+    }
+    return rows;
+}
+} // namespace
+
 void ListModel::load(QSqlQuery& query) {
     QStringList fields;
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
         fields << rec.fieldName(i);
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList r;
-        r.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            r << query.value(i);
-        rows << r;
-    }
-    setRows(fields, rows);
+    resetRows(fields, readRows(query, fields.size()), int(fields.size()), nullptr);
 }
 
 void ListModel::loadAs(QSqlQuery query, const QStringList& fields) {
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList r;
-        for (int i = 0; i < fields.size(); ++i)
-            r << query.value(i);
-        rows << r;
-    }
-    setRows(fields, rows);
+    resetRows(fields, readRows(query, fields.size()), int(fields.size()), nullptr);
 }
 
 void ListModel::setRows(const QStringList& fields, const QList<QVariantList>& rows) {
-    resetRows(fields, rows, int(fields.size()), nullptr);
+    resetRows(fields, ListRows(rows), int(fields.size()), nullptr);
 }
 
-void ListModel::resetRows(const QStringList& fields, const QList<QVariantList>& rows, int loadedFields,
-                          RowFetcher fetch) {
-    m_hay->dropJobs(); // waits for the texts of the rows going away
+void ListModel::resetRows(const QStringList& fields, ListRows&& rows, int loadedFields, RowFetcher fetch,
+                          SearchKeys* keys) {
     beginResetModel();
     m_fields = fields;
-    m_rows = rows;
+    m_rows = std::move(rows);
+    m_rows.squeeze(); // held as long as the list: without the room left for more rows
+    m_wholeSums.clear();
     m_loadedFieldCount = loadedFields;
     m_fetch = std::move(fetch);
-    m_pagedRows = m_fetch ? QList<QVariantList>(rows.size()) : QList<QVariantList>();
+    m_pagedRows.clear();
     m_columnField.clear();
     for (const ColumnSpec& c : m_columns)
         m_columnField << fieldIndex(c.field);
     m_hay->clear();
+    if (keys && !m_searchFields.isEmpty() && keys->size() == m_rows.size()) {
+        // The keys read with the rows are the search index as they stand: the first search finds
+        // it in place, as every later one does.
+        Haystack::Run run;
+        run.text = std::move(keys->text);
+        run.text.squeeze();
+        run.ends = std::move(keys->ends);
+        run.ends.shrink_to_fit();
+        m_hay->runs.push_back(std::move(run));
+        m_hay->unkeyed = std::move(keys->none);
+        m_hay->built = true;
+    }
     endResetModel();
     rebuild();
 }
 
-namespace {
-// The calling thread yields to every other thread of normal priority.
-void lowestPriority() {
-#ifdef Q_OS_LINUX
-    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 19);
-#endif
-}
-} // namespace
-
-namespace {
-// A key of one integer type (ids) as an integer: QVariant's own comparison costs more than the
-// rest of putting a row's text in place, and the first search pays that for every row.
-bool integerKey(const QVariant& v, qlonglong& out) {
-    if (v.typeId() == QMetaType::LongLong) {
-        out = *static_cast<const qlonglong*>(v.constData());
-        return true;
-    }
-    if (v.typeId() == QMetaType::Int) {
-        out = *static_cast<const int*>(v.constData());
-        return true;
-    }
-    return false;
-}
-} // namespace
-
 void ListModel::loadLazy(const RowReader& read, const QStringList& pagedFields, RowFetcher fetch,
-                         const QStringList& searchFields, SearchTexts texts) {
-    m_hay->dropJobs(); // waits for the texts of the rows going away
-    // The search texts are read and folded on workers, one per part, while the rows are read here
-    // and the window paints; the first search waits for what is left of them. The workers start
-    // first and run at the lowest priority: on the cores the window leaves free they have the
-    // texts of 100,000 goods ready by the first paint, and where every core is busy they take
-    // nothing from the window's own reading (the first search then waits for them). Started after
-    // the rows, they made a key typed at once after the first paint wait 300 ms and more; started
-    // first at the same priority, they made the first paint wait as long.
-    // A search through the database until the texts are ready was measured and not taken: the
-    // same fold in SQL over the list takes about twice what one worker takes to read and fold all
-    // of it, and three to four times what three workers take, so waiting for the workers' rest is
-    // always the quicker answer.
-    std::vector<std::future<std::optional<Haystack::Run>>> jobs;
-    if (!searchFields.isEmpty() && texts) {
-        for (TextPart& part : texts()) {
-            jobs.push_back(std::async(std::launch::async, [part = std::move(part)]() -> std::optional<Haystack::Run> {
-                lowestPriority();
-                Haystack::Run run;
-                const bool read = part([&run](const QVariant& key, const QString& texts) {
-                    run.add(texts);
-                    run.keys.push_back(key);
-                });
-                if (!read) return std::nullopt;
-                return run;
-            }));
-        }
-    }
+                         const QStringList& searchFields) {
     QStringList fields;
-    QList<QVariantList> rows;
-    read(fields, rows);
-    resetRows(fields + pagedFields, rows, int(fields.size()), std::move(fetch));
-    rows = {}; // the model's rows are its own: nothing shares them while the parts are paired
-    if (jobs.empty()) return;
+    ListRows rows;
+    SearchKeys keys;
+    read(fields, rows, keys);
     m_searchFields = searchFields;
-    // The parts are paired with the rows on a thread of their own too, so that the first search
-    // finds them ready: the rows stay as they are until the pairing is taken (whatever changes
-    // them takes it first).
-    m_hay->merge = std::async(std::launch::async, [jobs = std::move(jobs), rows = &m_rows]() mutable {
-        Haystack::Merged m;
-        std::vector<qlonglong> loaded;
-        const bool rising = Haystack::risingKeys(*rows, loaded); // while the workers fold
-        for (auto& job : jobs) {
-            std::optional<Haystack::Run> part = job.get();
-            if (part) m.parts.push_back(std::move(*part)); // a part not read: its rows keyed from their fields
-        }
-        if (rising && !m.parts.empty()) m.walked = Haystack::walk(loaded, m.parts, m.missing);
-        return m;
-    });
-}
-
-bool ListModel::Haystack::risingKeys(const QList<QVariantList>& rows, std::vector<qlonglong>& keys) {
-    const size_t n = size_t(rows.size());
-    keys.resize(n);
-    for (size_t r = 0; r < n; ++r)
-        if (!integerKey(rows.at(qsizetype(r)).at(0), keys[r]) || (r > 0 && keys[r] <= keys[r - 1])) return false;
-    return true;
-}
-
-bool ListModel::Haystack::walk(const std::vector<qlonglong>& loaded, std::vector<Run>& parts,
-                               std::vector<int>& missing) {
-    // The parts hand their rows over in the list's order. With integer keys rising on both sides
-    // one walk pairs them: a part's entry whose key the list lacks is passed over, a loaded row no
-    // part holds is keyed from its own fields, and a part whose entries are loaded rows one after
-    // the other is a run as it stands. False (and the parts as they came) otherwise.
-    const size_t n = loaded.size();
-    struct Placed {
-        int first = 0;
-        std::vector<int> map;
-    };
-    std::vector<Placed> placed(parts.size());
-    size_t r = 0;
-    bool havePrevious = false;
-    qlonglong previous = 0;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const std::vector<QVariant>& keys = parts[p].keys;
-        const size_t m = keys.size();
-        Placed& at = placed[p];
-        bool identity = true;
-        for (size_t i = 0; i < m; ++i) {
-            qlonglong k;
-            if (!integerKey(keys[i], k) || (havePrevious && k <= previous)) return false;
-            havePrevious = true;
-            previous = k;
-            while (r < n && loaded[r] < k)
-                missing.push_back(int(r++));
-            const int row = r < n && loaded[r] == k ? int(r++) : -1;
-            if (identity) {
-                if (i == 0 && row >= 0) {
-                    at.first = row;
-                    continue;
-                }
-                if (row >= 0 && row == at.first + int(i)) continue;
-                identity = false;
-                at.map.reserve(m);
-                for (size_t j = 0; j < i; ++j)
-                    at.map.push_back(at.first + int(j));
-            }
-            at.map.push_back(row);
-        }
-    }
-    while (r < n)
-        missing.push_back(int(r++));
-    for (size_t p = 0; p < parts.size(); ++p) {
-        parts[p].firstRow = placed[p].first;
-        parts[p].rows = std::move(placed[p].map);
-        parts[p].keys = {};
-    }
-    return true;
-}
-
-void ListModel::takeHaystackJob() {
-    if (!m_hay->merge.valid()) return;
-    Haystack::Merged merged = m_hay->merge.get();
-    m_hay->dropJobs();
-    if (merged.parts.empty()) return; // built from the rows' own fields when a search needs it
-    m_hay->clear();
-    if (merged.walked) {
-        m_hay->runs = std::move(merged.parts);
-        for (int row : merged.missing)
-            m_hay->own.insert(row, SearchForm(searchTextOf(row)));
-        m_hay->built = true;
-        return;
-    }
-    // Otherwise (keys of another kind, or out of order) each row takes the text of its key, once,
-    // and a row no part holds is keyed from its own fields.
-    const std::vector<Haystack::Run>& parts = merged.parts;
-    QHash<QString, std::pair<size_t, size_t>> byKey;
-    for (size_t p = 0; p < parts.size(); ++p)
-        for (size_t i = 0; i < parts[p].keys.size(); ++i)
-            byKey.insert(ValueText(parts[p].keys[i]), {p, i});
-    Haystack::Run all;
-    for (int row = 0; row < m_rows.size(); ++row) {
-        const auto it = byKey.find(ValueText(m_rows[row].at(0)));
-        if (it == byKey.end()) {
-            all.add(searchTextOf(row));
-            continue;
-        }
-        const Haystack::Run& part = parts[it->first];
-        const qsizetype from = part.begin(it->second);
-        all.addFolded(QStringView(part.text).sliced(from, part.ends[it->second] - from));
-        byKey.erase(it);
-    }
-    m_hay->runs.push_back(std::move(all));
-    m_hay->built = true;
+    resetRows(fields + pagedFields, std::move(rows), int(fields.size()), std::move(fetch), &keys);
 }
 
 void ListModel::ensureHaystack() {
-    takeHaystackJob();
-    if (m_hay->built) return;
-    m_hay->clear();
-    Haystack::Run all;
-    for (int r = 0; r < m_rows.size(); ++r)
-        all.add(searchTextOf(r));
-    m_hay->runs.push_back(std::move(all));
-    m_hay->built = true;
+    if (!m_hay->built) {
+        m_hay->clear();
+        Haystack::Run all;
+        for (int r = 0; r < m_rows.size(); ++r)
+            all.add(searchKeyOf(r));
+        m_hay->runs.push_back(std::move(all));
+        m_hay->built = true;
+    }
+    for (int r : m_hay->unkeyed)
+        if (!m_hay->own.contains(r)) m_hay->own.insert(r, searchKeyOf(r));
+    m_hay->unkeyed.clear();
 }
 
 namespace {
@@ -368,28 +492,33 @@ void ListModel::fetchPaged(int loadedRow) const {
     QList<int> wanted{loadedRow};
     const int from = int(m_visible.indexOf(loadedRow));
     for (int v = from + 1; from >= 0 && v < m_visible.size() && wanted.size() < kPagedBlock; ++v)
-        if (m_pagedRows[m_visible[v]].isEmpty()) wanted << m_visible[v];
+        if (!m_pagedRows.contains(m_visible[v])) wanted << m_visible[v];
     QVariantList keys;
     QHash<QString, QList<int>> rowsOfKey;
     for (int r : wanted) {
-        keys << m_rows[r].value(0);
-        rowsOfKey[ValueText(m_rows[r].value(0))] << r;
+        const QVariant key = m_rows.value(r, 0);
+        keys << key;
+        rowsOfKey[ValueText(key)] << r;
     }
     const int paged = int(m_fields.size()) - m_loadedFieldCount;
     for (const QVariantList& got : m_fetch(keys)) {
         const QVariantList values = got.mid(1, paged);
         for (int r : rowsOfKey.value(ValueText(got.value(0))))
-            m_pagedRows[r] = values;
+            m_pagedRows.insert(r, values);
     }
     // A row the fetch no longer finds (deleted meanwhile) shows empty cells instead of asking again.
     for (int r : wanted)
-        if (m_pagedRows[r].isEmpty()) m_pagedRows[r] = QVariantList(paged);
+        if (!m_pagedRows.contains(r)) m_pagedRows.insert(r, QVariantList(paged));
 }
 
 QVariant ListModel::cell(int loadedRow, int f) const {
-    if (f < m_loadedFieldCount) return m_rows[loadedRow].value(f);
-    if (m_pagedRows[loadedRow].isEmpty()) fetchPaged(loadedRow);
-    return m_pagedRows[loadedRow].value(f - m_loadedFieldCount);
+    if (f < m_loadedFieldCount) return m_rows.value(loadedRow, f);
+    auto it = m_pagedRows.constFind(loadedRow);
+    if (it == m_pagedRows.cend()) {
+        fetchPaged(loadedRow);
+        it = m_pagedRows.constFind(loadedRow);
+    }
+    return it->value(f - m_loadedFieldCount);
 }
 
 void ListModel::clearRows() {
@@ -397,7 +526,6 @@ void ListModel::clearRows() {
 }
 
 void ListModel::setSearch(const QString& key, const QStringList& fields) {
-    takeHaystackJob();
     if (fields != m_searchFields) m_hay->clear();
     m_searchFields = fields;
     m_key = SearchForm(key);
@@ -426,21 +554,17 @@ void ListModel::sortBy(int column, Qt::SortOrder order) {
     rebuild();
 }
 
-QString ListModel::searchTextOf(int loadedRow) const {
-    // The search fields joined, each followed by the separator, and folded as one text: the key is
-    // trimmed and never holds the separator, so it is found exactly where it would be found in one
-    // of the fields folded alone.
-    QString h;
+QString ListModel::searchKeyOf(int loadedRow) const {
+    QVariantList values;
+    values.reserve(m_searchFields.size());
     for (const QString& f : m_searchFields) {
         const int i = fieldIndex(f);
-        if (i >= 0) h += ValueText(cell(loadedRow, i));
-        h += QChar(kSearchTextSep);
+        values << (i >= 0 ? cell(loadedRow, i) : QVariant());
     }
-    return h;
+    return SearchKeyOf(values);
 }
 
 void ListModel::rebuild() {
-    takeHaystackJob();
     std::vector<char> hit;
     if (!m_key.isEmpty()) {
         ensureHaystack();
@@ -448,11 +572,21 @@ void ListModel::rebuild() {
         m_hay->find(m_key, hit);
     }
     beginResetModel();
-    m_visible.clear();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (!m_key.isEmpty() && !hit[size_t(i)]) continue;
-        if (m_filter && !m_filter(*this, i)) continue;
-        m_visible << i;
+    // Room for every row is kept from one search to the next: a key taken back shows many rows
+    // again, and a fresh block for them would cost the keystroke more than the search.
+    const int n = m_rows.size();
+    m_visible.resize(n);
+    if (m_key.isEmpty() && !m_filter) {
+        std::iota(m_visible.begin(), m_visible.end(), 0);
+    } else {
+        int* out = m_visible.data();
+        int shown = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!m_key.isEmpty() && !hit[size_t(i)]) continue;
+            if (m_filter && !m_filter(*this, i)) continue;
+            out[shown++] = i;
+        }
+        m_visible.resize(shown);
     }
     if (m_sortColumn >= 0) {
         const int f = m_columnField.value(m_sortColumn, -1);
@@ -534,14 +668,15 @@ QVariant ListModel::loadedValue(int loadedRow, const QString& field) const {
 void ListModel::setLoadedValue(int loadedRow, const QString& field, const QVariant& value) {
     const int f = fieldIndex(field);
     if (f < 0 || loadedRow < 0 || loadedRow >= m_rows.size()) return;
-    takeHaystackJob(); // the workers' texts paired with the rows as they were read
     if (f < m_loadedFieldCount) {
-        m_rows[loadedRow][f] = value;
+        m_rows.set(loadedRow, f, value);
+        m_wholeSums.remove(f);
     } else {
         cell(loadedRow, f); // fetched first, so the other paged fields stay
-        m_pagedRows[loadedRow][f - m_loadedFieldCount] = value;
+        QVariantList& paged = m_pagedRows[loadedRow];
+        if (f - m_loadedFieldCount < paged.size()) paged[f - m_loadedFieldCount] = value;
     }
-    if (m_hay->built) m_hay->own.insert(loadedRow, SearchForm(searchTextOf(loadedRow)));
+    if (m_hay->built) m_hay->own.insert(loadedRow, searchKeyOf(loadedRow));
     const int v = visibleRow(loadedRow);
     if (v >= 0) emit dataChanged(index(v, 0), index(v, columnCount() - 1));
     emit viewChanged();
@@ -558,8 +693,15 @@ QString ListModel::text(int visibleRow, const QString& field) const {
 int ListModel::find(const QString& field, const QString& text) const {
     const int f = fieldIndex(field);
     if (f < 0) return -1;
-    for (int i = 0; i < m_visible.size(); ++i)
-        if (ValueText(cell(m_visible[i], f)) == text) return i;
+    QStringView held;
+    for (int i = 0; i < m_visible.size(); ++i) {
+        // A held text is compared where it lies: the goods window finds its row among 100,000.
+        if (f < m_loadedFieldCount && m_rows.textAt(m_visible[i], f, held)) {
+            if (held == text) return i;
+        } else if (ValueText(cell(m_visible[i], f)) == text) {
+            return i;
+        }
+    }
     return -1;
 }
 
@@ -568,13 +710,22 @@ Decimal ListModel::sum(const QString& field) const {
     Decimal total;
     if (f < 0) return total;
     if (f < m_loadedFieldCount) {
-        // Read in place: the goods window sums 100,000 rows at every keystroke.
+        // With every row shown (the list as opened, or a search box emptied) the total is the
+        // list's own, summed once.
+        const bool whole = m_visible.size() == m_rows.size();
+        if (whole) {
+            const auto cached = m_wholeSums.constFind(f);
+            if (cached != m_wholeSums.cend()) return *cached;
+        }
+        if (m_rows.addNumbers(m_visible, f, total)) {
+            if (whole) m_wholeSums.insert(f, total);
+            return total;
+        }
         for (int r : m_visible)
-            total += Decimal::fromVariant(m_rows[r].at(f));
+            total += Decimal::fromVariant(m_rows.value(r, f));
         return total;
     }
     for (int r : m_visible)
         total += Decimal::fromVariant(cell(r, f));
     return total;
 }
-

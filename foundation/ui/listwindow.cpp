@@ -152,9 +152,8 @@ void TListWindow::loadRows(const QString& sql, const QVariantList& params) {
 }
 
 void TListWindow::loadLazyRows(const ListModel::RowReader& read, const QStringList& pagedFields,
-                               ListModel::RowFetcher fetch, const QStringList& searchFields,
-                               ListModel::SearchTexts texts) {
-    m_model->loadLazy(read, pagedFields, std::move(fetch), searchFields, std::move(texts));
+                               ListModel::RowFetcher fetch, const QStringList& searchFields) {
+    m_model->loadLazy(read, pagedFields, std::move(fetch), searchFields);
 }
 
 void TListWindow::refreshFooter() {

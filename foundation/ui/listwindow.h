@@ -72,7 +72,7 @@ protected:
     void loadRows(const QString& sql, const QVariantList& params = {});
     // Long lists: read gives the key and the fields every row needs; see ListModel::loadLazy.
     void loadLazyRows(const ListModel::RowReader& read, const QStringList& pagedFields, ListModel::RowFetcher fetch,
-                      const QStringList& searchFields = {}, ListModel::SearchTexts texts = {});
+                      const QStringList& searchFields = {});
     void refreshFooter();
 
     // A double click or Enter on a row.

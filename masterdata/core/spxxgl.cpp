@@ -89,10 +89,6 @@ QString GoodsListSql(bool showDisabled) {
            QLatin1String(kGoodsFrom) + goodsWhereOrder(showDisabled);
 }
 
-QStringList GoodsSearchFields() {
-    return {"g_jm", "g_name", "g_sn", "gg_name", "g_sptm", "color_name"};
-}
-
 namespace {
 // The class codes a listed goods item may have, from the rows of kClassCodesSql.
 const char* const kClassCodesSql = "select gc_sn from jxc_goodsclass";
@@ -135,8 +131,8 @@ struct IdParts {
 const char* const kIdSpanSql = "select min(id), max(id) from jxc_goods";
 } // namespace
 
-void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantList>& rows, int maxParts,
-                       int idsPerPart) {
+void ReadGoodsListKeys(bool showDisabled, QStringList& fields, ListRows& rows, SearchKeys& keys,
+                       int maxParts, int idsPerPart) {
     fields.clear();
     for (const QString& c : kGoodsKeyColumns)
         fields << c.section('.', 1);
@@ -146,70 +142,67 @@ void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantLis
     const QSet<QString> codes = classCodes(classes);
     const IdParts parts(span.value(0), maxParts, idsPerPart);
     const QString select = QStringLiteral("select ") + kGoodsKeyColumns.join(QStringLiteral(", ")) +
+                           QStringLiteral(", g.") + kGoodsSearchKeyColumn +
                            QStringLiteral(" from jxc_goods g") + goodsOnlyWhere(showDisabled);
     const QString order = QStringLiteral(" order by g.id");
     const int classAt = int(kGoodsKeyColumns.indexOf(QStringLiteral("g.gc_sn")));
-    auto keepInto = [&codes, classAt](QList<QVariantList>& into) {
-        return [&into, &codes, classAt](const QVariantList& row) {
-            if (listedClass(codes, row.at(classAt))) into << row;
+    const int keyAt = int(kGoodsKeyColumns.size());
+    struct Part {
+        ListRows rows;
+        SearchKeys keys;
+    };
+    auto keepInto = [&codes, classAt, keyAt](Part& into) {
+        return [&into, &codes, classAt, keyAt](const QVariantList& row) {
+            if (!listedClass(codes, row.at(classAt))) return;
+            into.rows.append(row, keyAt);
+            const QVariant& key = row.at(keyAt);
+            if (key.isNull())
+                into.keys.addNone();
+            else
+                into.keys.add(key.toString());
         };
     };
+    auto readAll = [&] {
+        Part all;
+        ForEachRow(select + order, {}, keepInto(all));
+        rows = std::move(all.rows);
+        keys = std::move(all.keys);
+    };
+    rows = ListRows();
+    keys = SearchKeys();
     // The parts are read side by side, the first here on the main connection (whose pages are at
     // hand), each other one on a connection of its own, and put one after the other. Inside a
     // transaction the other connections would not see its changes, so the main connection reads
     // all then, as it does when one part has room for every id or another part could not be read.
     if (parts.count < 2 || Transaction::depth() > 0) {
-        ForEachRow(select + order, {}, keepInto(rows));
+        readAll();
         return;
     }
-    std::vector<std::future<std::optional<QList<QVariantList>>>> jobs;
+    std::vector<std::future<std::optional<Part>>> jobs;
     for (qint64 p = 1; p < parts.count; ++p) {
         QVariantList params;
         const QString sql = select + parts.where(p, params) + order;
         jobs.push_back(std::async(std::launch::async, [sql, params, &keepInto]() {
-            QList<QVariantList> part;
-            if (!ForEachRowOnOwnConnection(sql, params, keepInto(part)))
-                return std::optional<QList<QVariantList>>();
-            return std::optional<QList<QVariantList>>(std::move(part));
+            Part part;
+            if (!ForEachRowOnOwnConnection(sql, params, keepInto(part))) return std::optional<Part>();
+            return std::optional<Part>(std::move(part));
         }));
     }
+    Part first;
     QVariantList params;
-    ForEachRow(select + parts.where(0, params) + order, params, keepInto(rows)); // a throw waits for the jobs
+    ForEachRow(select + parts.where(0, params) + order, params,
+               keepInto(first)); // a throw waits for the jobs
+    rows = std::move(first.rows);
+    keys = std::move(first.keys);
     bool read = true;
     for (auto& job : jobs) {
-        std::optional<QList<QVariantList>> part = job.get();
+        std::optional<Part> part = job.get();
         if (!part) read = false;
-        if (read) rows.append(std::move(*part));
+        if (!read) continue;
+        rows.append(std::move(part->rows));
+        keys.append(std::move(part->keys));
     }
-    if (read) return;
-    rows.clear();
-    ForEachRow(select + order, {}, keepInto(rows));
-}
-
-QList<GoodsTextPart> GoodsSearchTextParts(bool showDisabled, int maxParts, int idsPerPart) {
-    QStringList columns;
-    for (const QString& f : GoodsSearchFields())
-        columns << QStringLiteral("g.") + f;
-    // The texts are joined as the list joins the fields of a row it keys itself. The parts hold the
-    // goods of every class code: a goods item whose code is no class's is not in the list, and the
-    // list passes over its texts.
-    const QString select = QStringLiteral("select g.id, ") + columns.join(QStringLiteral(", ")) +
-                           QStringLiteral(" from jxc_goods g") + goodsOnlyWhere(showDisabled);
-    // The span of ids is read here, where the parts are made; a part beyond those it has room for
-    // reads nothing.
-    QList<QVariantList> span;
-    ForEachRow(QLatin1String(kIdSpanSql), {}, [&span](const QVariantList& r) { span << r; });
-    const IdParts parts(span.value(0), maxParts, idsPerPart);
-    QList<GoodsTextPart> out;
-    for (int p = 0; p < std::max(1, maxParts); ++p) {
-        QVariantList params;
-        const QString sql = select + parts.where(p, params) + QStringLiteral(" order by g.id");
-        const bool empty = p >= parts.count;
-        out << [sql, params, empty](const GoodsTextSink& sink) {
-            return empty || ForEachJoinedTextsOnOwnConnection(sql, params, QChar(kSearchTextSep), sink);
-        };
-    }
-    return out;
+    if (!read) readAll();
 }
 
 QStringList GoodsListPagedFields() {

@@ -2,6 +2,8 @@
 // The goods catalogue's list, deletion and disabling, the rows of its price tags, and the one test
 // every goods change needs: whether business records already refer to a goods code.
 #include "goodscodes.h"
+#include "goodskey.h"
+#include "listmodel.h"
 #include "messages.h"
 #include <QSqlQuery>
 #include <QString>
@@ -14,27 +16,18 @@
 QString GoodsListSql(bool showDisabled);
 // The same list as the goods window reads it, for shops with 100,000 goods: ReadGoodsListKeys reads,
 // in the list's order, what every row needs at once (id first, then the fields found, filtered and
-// summed); the other fields (GoodsListPagedFields) are read for a few rows at a time by
-// GoodsListRows, each row the id followed by them. GoodsSearchTextParts gives maxParts readers
-// that split the listed goods into parts by id (as many as have at least idsPerPart ids each:
-// below some 20,000 a worker of its own gains less than it costs; the others read nothing), each
-// of which reads on a connection of its own (the window runs them on worker threads) every id of
-// its part in the list's order with the texts of GoodsSearchFields, each followed by
-// kSearchTextSep (a NULL as ""). ReadGoodsListKeys reads its rows in such parts side by side (the
-// first on the main connection) and puts them one after the other.
-// Both read the goods alone, without the join to the classes, which cost the engine as much again
-// as reading the goods: ReadGoodsListKeys keeps the goods whose class code is a class's (a goods
-// item is listed once even where two classes had its code), the parts hand over the texts of all
-// (those of goods outside the list are passed over).
-// The parts the goods window reads at most: of the search texts, and of the rows at opening.
-inline constexpr int kGoodsSearchWorkers = 3;
+// summed) with each row's search key (g_search, kept by every writer of the goods' texts; a row
+// without one is keyed by the list from its own fields); the other fields (GoodsListPagedFields) are
+// read for a few rows at a time by GoodsListRows, each row the id followed by them.
+// ReadGoodsListKeys reads the goods alone, without the join to the classes, which cost the engine
+// as much again as reading the goods, and keeps the goods whose class code is a class's (a goods item
+// is listed once even where two classes had its code). It reads in up to maxParts parts by id side
+// by side (as many as have at least idsPerPart ids each: below some 20,000 a reader of its own gains
+// less than it costs), the first on the main connection, the others each on a connection of its own,
+// and puts them one after the other.
 inline constexpr int kGoodsKeyReaders = 3;
-QStringList GoodsSearchFields();
-void ReadGoodsListKeys(bool showDisabled, QStringList& fields, QList<QVariantList>& rows,
+void ReadGoodsListKeys(bool showDisabled, QStringList& fields, ListRows& rows, SearchKeys& keys,
                        int maxParts = kGoodsKeyReaders, int idsPerPart = 20000);
-using GoodsTextSink = std::function<void(const QVariant& id, const QString& texts)>;
-using GoodsTextPart = std::function<bool(const GoodsTextSink& sink)>; // false: not read
-QList<GoodsTextPart> GoodsSearchTextParts(bool showDisabled, int maxParts, int idsPerPart = 20000);
 
 QStringList GoodsListPagedFields();
 QList<QVariantList> GoodsListRows(const QVariantList& ids);

@@ -1,6 +1,7 @@
 #include "spxxgl_add.h"
 #include "dataaccess.h"
 #include "defaults.h"
+#include "goodskey.h"
 #include "mdutil.h"
 #include "numbering.h"
 #include "pinyin.h"
@@ -57,7 +58,8 @@ QVariantList recordValues(const GoodsRecord& s) {
             s.bzq,
             s.iszp ? 1 : 0,
             s.tclb,
-            s.tc.toVariant()};
+            s.tc.toVariant(),
+            GoodsSearchKey({GoodsShortCode(s.name), s.name, s.sn, s.ggName, s.sptm, s.colorName})};
 }
 } // namespace
 
@@ -89,7 +91,8 @@ Outcome AddGoods(const GoodsRecord& record) {
         QStringLiteral(
             "insert into jxc_goods (gc_cid, gc_sn, g_name, g_sn, g_jm, g_sptm, gg_name, dw_name, color_name, "
             "g_zdkc, g_jj, g_sj, g_sccs, g_bz, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj, g_bzq, g_iszp, "
-            "g_tclb, g_tc, g_scjj, g_pjjj, g_cbj, ghs_sn, g_tcje, g_kc, g_tjsp, g_cgpl, g_xspl, g_jy, g_sy) "
+            "g_tclb, g_tc, g_search, g_scjj, g_pjjj, g_cbj, ghs_sn, g_tcje, g_kc, g_tjsp, g_cgpl, g_xspl, "
+            "g_jy, g_sy) "
             "values (%1, 0, 0, 0, 0, 0, 0, 0)")
             .arg(Placeholders(int(values.size()))),
         values);
@@ -146,7 +149,7 @@ Outcome UpdateGoods(qint64 id, const GoodsRecord& record) {
                "update jxc_goods set gc_cid = ?, gc_sn = ?, g_name = ?, g_sn = ?, g_jm = ?, g_sptm = ?, "
                "gg_name = ?, dw_name = ?, color_name = ?, g_zdkc = ?, g_jj = ?, g_sj = ?, g_sccs = ?, "
                "g_bz = ?, g_sj1 = ?, g_sj2 = ?, g_sj3 = ?, g_sj4 = ?, g_sj5 = ?, g_lsj = ?, g_bzq = ?, "
-               "g_iszp = ?, g_tclb = ?, g_tc = ?, g_tcje = 0 where id = ?"),
+               "g_iszp = ?, g_tclb = ?, g_tc = ?, g_search = ?, g_tcje = 0 where id = ?"),
            values);
     return Outcome::success();
 }

@@ -4,6 +4,7 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "defaults.h"
+#include "goodskey.h"
 #include "ledger.h"
 #include "mdutil.h"
 #include "monthrows.h"
@@ -280,10 +281,16 @@ void importGoodsRow(const RowCells& row, const QString& code, MasterImport& imp,
     if (row.paired("g_bzq")) bzq = numberCell(row, "g_bzq", imp.fieldName("g_bzq"));
     const QString note = row.trimmed("g_bz");
 
+    const QString shortCode = GetPinyinCode(row.trimmed("g_name")).left(32);
+    auto pairedText = [&row](const char* field) {
+        return row.paired(field) ? QVariant(row.trimmed(field)) : QVariant();
+    };
     Insert goods;
     goods.add("g_sn", code);
     goods.add("g_name", name);
-    goods.add("g_jm", GetPinyinCode(row.trimmed("g_name")).left(32));
+    goods.add("g_jm", shortCode);
+    goods.add(kGoodsSearchKeyColumn, GoodsSearchKey({shortCode, name, code, pairedText("gg_name"),
+                                                     pairedText("g_sptm"), pairedText("color_name")}));
     for (const char* c : {"g_jj", "g_scjj", "g_cbj", "g_pjjj"})
         goods.add(c, jj.toVariant());
     for (int i = 0; i < 7; ++i)

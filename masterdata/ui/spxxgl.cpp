@@ -145,10 +145,9 @@ void TF_Spxxgl::FormActivate() {
 
 void TF_Spxxgl::loadList(bool showDisabled) {
     const QString keep = currentText("g_sn");
-    loadLazyRows([showDisabled](QStringList& fields,
-                                QList<QVariantList>& rows) { ReadGoodsListKeys(showDisabled, fields, rows); },
-                 GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(),
-                 [showDisabled] { return GoodsSearchTextParts(showDisabled, kGoodsSearchWorkers); });
+    loadLazyRows([showDisabled](QStringList& fields, ListRows& rows,
+                                SearchKeys& keys) { ReadGoodsListKeys(showDisabled, fields, rows, keys); },
+                 GoodsListPagedFields(), GoodsListRows, GoodsSearchFields());
     if (!keep.isEmpty()) selectWhere("g_sn", keep);
 }
 

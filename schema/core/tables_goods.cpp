@@ -1,3 +1,4 @@
+#include "goodskey.h"
 #include "schemadecl.h"
 
 namespace {
@@ -16,6 +17,15 @@ QList<DefaultRow> pseudoGoods() {
                           "g_zdkc", "g_tjsp", "g_kc",   "g_scjj", "g_cbj",  "g_cgpl", "g_xspl", "g_pjjj",
                           "g_hyj",  "g_tj",   "g_tjqx", "g_dxdz", "g_iszp", "g_zpjf", "g_tclb", "g_tc"})
         row << qMakePair(QString::fromLatin1(c), QVariant(0));
+    // Its search key from its own texts, as every goods writer keeps it.
+    QVariantList texts;
+    for (const QString& field : GoodsSearchFields()) {
+        QVariant v;
+        for (const auto& [column, value] : row)
+            if (column == field) v = value;
+        texts << v;
+    }
+    row << qMakePair(kGoodsSearchKeyColumn, QVariant(GoodsSearchKey(texts)));
     return {row};
 }
 } // namespace
@@ -50,7 +60,7 @@ void DeclareGoodsTables(QList<TableDef>& t) {
         "g_zpck varchar(8), g_clxs numeric(28,6), g_yjlx nvarchar(64), g_tym nvarchar(64), g_sy bit, "
         "g_tcje numeric(28,6), g_bzq numeric(28,6), g_tclb int, g_tc numeric(28,6), g_tssp bit, "
         "g_tsjf numeric(28,6), gc_cid int, gc_sn varchar(16), dw_name nvarchar(64), gg_name nvarchar(64), "
-        "color_name nvarchar(64), gg_jm varchar(64), color_jm varchar(64), ghs_sn varchar(8)",
+        "color_name nvarchar(64), gg_jm varchar(64), color_jm varchar(64), ghs_sn varchar(8), g_search text",
         pseudoGoods,
         // Code, barcode scans at the counter and the class tree's goods list.
         {"g_sn", "g_sptm", "gc_cid"});

@@ -1,4 +1,5 @@
 #include "upgrade.h"
+#include "goodskey.h"
 #include "clock.h"
 #include "createroutines.h"
 #include "dataaccess.h"
@@ -664,6 +665,14 @@ QList<UpgradeStep> buildSteps() {
               addColumn("jxc_rjd", "rj_ssje", kNumeric);
               RunSql("create index if not exists ix_jxc_posxsd_2 on jxc_posxsd (pos_xsrq)");
               RunSql("create index if not exists ix_jxc_posxsd_3 on jxc_posxsd (pos_rjid)");
+          },
+          nullptr},
+        // Each goods row keeps the key its searches look in, so the goods list reads it with the rows;
+        // the rows already there get theirs from their own texts.
+        S{"2015-04-11", "jxc_goods", "g_search",
+          [] {
+              addColumn("jxc_goods", "g_search", "text");
+              RefreshGoodsSearchKeys();
           },
           nullptr},
     };

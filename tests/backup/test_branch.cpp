@@ -63,6 +63,7 @@ TEST_F(Branch, WorkbookHoldsFiveSheetsWithApprovedSalesOfTheWholeLastDay) {
     ASSERT_TRUE(ReadXls(file, 0, &t, &error));
     EXPECT_TRUE(t.header.contains("g_name"));
     EXPECT_FALSE(t.header.contains("id"));
+    EXPECT_FALSE(t.header.contains("g_search")) << "the goods' search key is the list's own, not the head office's";
     ASSERT_TRUE(ReadXls(file, 4, &t, &error));
     EXPECT_EQ(t.rows.size(), 1);
     // A second export within the same second does not overwrite the first.

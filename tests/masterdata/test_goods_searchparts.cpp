@@ -1,6 +1,6 @@
-// The goods window's search keys are read in parts by id on worker threads and joined and folded
-// there: whatever the parts, a search must find the very rows, in the same order, that keys folded
-// from the rows' own fields find.
+// The goods window reads its rows with the search keys every goods writer keeps, in parts by id side
+// by side: whatever the parts, and whether a row has its key or not, a search must find the very
+// rows, in the same order, that keys folded from the rows' own fields find.
 #include "core/spxxgl.h"
 #include "listwindow.h"
 #include "mdtest.h"
@@ -23,21 +23,57 @@ void loadWhole(ListModel& m, bool showDisabled) {
     m.load(q);
 }
 
-void loadInParts(ListModel& m, bool showDisabled, ListModel::SearchTexts texts) {
+QList<QVariantList> values(const ListRows& rows) {
+    QList<QVariantList> out;
+    for (int r = 0; r < rows.size(); ++r)
+        out << rows.row(r);
+    return out;
+}
+
+// Read as the goods window reads it; fetches counts the reads of paged fields.
+void loadInParts(ListModel& m, bool showDisabled, int maxParts, int* fetches = nullptr) {
     m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
-    m.loadLazy([=](QStringList& fields, QList<QVariantList>& rows) { ReadGoodsListKeys(showDisabled, fields, rows); },
-               GoodsListPagedFields(), GoodsListRows, GoodsSearchFields(), std::move(texts));
+    m.loadLazy([=](QStringList& fields, ListRows& rows,
+                   SearchKeys& keys) { ReadGoodsListKeys(showDisabled, fields, rows, keys, maxParts, 7); },
+               GoodsListPagedFields(),
+               [fetches](const QVariantList& ids) {
+                   if (fetches) ++*fetches;
+                   return GoodsListRows(ids);
+               },
+               GoodsSearchFields());
 }
 
 // Search texts as they are typed: pinyin initials, codes, names, barcodes and colours, in mixed
 // case, with full-width letters and signs, signs the fold drops, outer blanks, and empty.
 const QStringList kKeys = {
-    "hw",         "HWMATE",     "hwmate60",  "MaTe",        QStringLiteral("ｍａｔｅ"),
-    "redmi",      QStringLiteral("ＲＥＤＭＩ"), "find.x7",   QStringLiteral("find．x7"),
-    QStringLiteral("x7(标准"), QStringLiteral("x7（标准"), "vivox100",  "vivo^x100", "x`1",
-    QStringLiteral("苹果 i"), "  iphone  ", "6901234",   QStringLiteral("黑色"), "sp12",
-    "Sp1234",     QStringLiteral("商品1"), "3000",      "30000007",    "p70",
-    QStringLiteral("色\u001f"), "",          "   ",       "nothing",
+    "hw",
+    "HWMATE",
+    "hwmate60",
+    "MaTe",
+    QStringLiteral("ｍａｔｅ"),
+    "redmi",
+    QStringLiteral("ＲＥＤＭＩ"),
+    "find.x7",
+    QStringLiteral("find．x7"),
+    QStringLiteral("x7(标准"),
+    QStringLiteral("x7（标准"),
+    "vivox100",
+    "vivo^x100",
+    "x`1",
+    QStringLiteral("苹果 i"),
+    "  iphone  ",
+    "6901234",
+    QStringLiteral("黑色"),
+    "sp12",
+    "Sp1234",
+    QStringLiteral("商品1"),
+    "3000",
+    "30000007",
+    "p70",
+    QStringLiteral("色\u001f"),
+    "",
+    "   ",
+    "nothing",
 };
 } // namespace
 
@@ -56,27 +92,30 @@ protected:
         };
         const QVariant null;
         const Goods goods[] = {
-            {"30000001", QStringLiteral("华为Mate60"), "HWMATE60", "P-60", "6901234567890", QStringLiteral("黑色"), 0,
-             "1000100"},
+            {"30000001", QStringLiteral("华为Mate60"), "HWMATE60", "P-60", "6901234567890",
+             QStringLiteral("黑色"), 0, "1000100"},
             {"30000002", QStringLiteral("小米 Ｒｅｄｍｉ"), "XMREDMI", null, null, null, 0, "1000100"},
             {"30000003", QStringLiteral("OPPO Find．X7"), "OPPOFX7", QStringLiteral("X7（标准版）"), "",
              QStringLiteral("白色"), 0, "1000"},
             {"30000004", QStringLiteral("vivo^X100"), "VIVOX100", "X`100", "6907777", "", 0, "1000100"},
-            {"30000005", QStringLiteral("  苹果 iPhone 15  "), "PGIPHONE15", "A3090", "", QStringLiteral("金色"),
-             0, "1000"},
-            {"SP1234", QStringLiteral("荣耀Magic"), "RYMAGIC", "M-1", "6901234000001", QStringLiteral("蓝色"), 0,
-             "1000100"},
+            {"30000005", QStringLiteral("  苹果 iPhone 15  "), "PGIPHONE15", "A3090", "",
+             QStringLiteral("金色"), 0, "1000"},
+            {"SP1234", QStringLiteral("荣耀Magic"), "RYMAGIC", "M-1", "6901234000001", QStringLiteral("蓝色"),
+             0, "1000100"},
             {"30000007", QStringLiteral("华为P70"), "HWP70", "P70", "", QStringLiteral("黑色"), 1, "1000100"},
             {"30000008", QStringLiteral("华为无类别"), "HWWLB", "", "", "", 0, "9999"},
         };
         for (const Goods& g : goods)
-            RunSql("insert into jxc_goods (g_sn, g_name, g_jm, gg_name, g_sptm, color_name, gc_sn, gc_cid, g_jy, "
+            RunSql("insert into jxc_goods (g_sn, g_name, g_jm, gg_name, g_sptm, color_name, gc_sn, gc_cid, "
+                   "g_jy, "
                    "g_kc) values (?, ?, ?, ?, ?, ?, ?, 2, ?, 0)",
                    {g.sn, g.name, g.jm, g.gg, g.barcode, g.color, g.classCode, g.disabled});
         // Enough rows for several parts of a few ids each.
         for (int i = 0; i < 40; ++i)
             addGoods(QStringLiteral("3001%1").arg(i, 4, 10, QChar('0')), QStringLiteral("商品%1").arg(i),
                      i % 2 ? "1000100" : "1000", i % 2 ? 3 : 2, i % 9 == 8 ? 1 : 0);
+        // Written here behind the writers' backs: the keys they would have written.
+        RefreshGoodsSearchKeys();
     }
 };
 
@@ -86,36 +125,33 @@ TEST_F(GoodsSearchPartsTest, PartsFindTheRowsThatTheRowsOwnFieldsFind) {
             SCOPED_TRACE(testing::Message() << "showDisabled " << showDisabled << ", parts " << maxParts);
             ListModel whole;
             loadWhole(whole, showDisabled);
-            // Each part reads some rows (the ids span several parts of seven), and together all,
-            // the goods item of no class too (which the list passes over).
-            int rowsRead = 0;
-            for (const GoodsTextPart& part : GoodsSearchTextParts(showDisabled, maxParts, 7)) {
-                int n = 0;
-                ASSERT_TRUE(part([&n](const QVariant&, const QString&) { ++n; }));
-                EXPECT_GT(n, 0);
-                rowsRead += n;
-            }
-            EXPECT_EQ(rowsRead, whole.loadedCount() + 1);
-            // The rows read in parts side by side are those read in one, and the list's.
+            // The rows and keys read in parts side by side are those read in one, and the list's.
             QStringList fields, fieldsInParts;
-            QList<QVariantList> rows, rowsInParts;
-            ReadGoodsListKeys(showDisabled, fields, rows, 1);
-            ReadGoodsListKeys(showDisabled, fieldsInParts, rowsInParts, maxParts, 7);
+            ListRows rows, rowsInParts;
+            SearchKeys keys, keysInParts;
+            ReadGoodsListKeys(showDisabled, fields, rows, keys, 1);
+            ReadGoodsListKeys(showDisabled, fieldsInParts, rowsInParts, keysInParts, maxParts, 7);
             EXPECT_EQ(fieldsInParts, fields);
-            EXPECT_EQ(rowsInParts, rows);
+            EXPECT_EQ(values(rowsInParts), values(rows));
+            EXPECT_EQ(keysInParts.text, keys.text);
+            EXPECT_EQ(keysInParts.ends, keys.ends);
+            ASSERT_EQ(keys.size(), rows.size());
+            EXPECT_TRUE(keys.none.empty());
             QStringList keyCodes;
-            for (const QVariantList& r : rows)
+            for (const QVariantList& r : values(rows))
                 keyCodes << r.value(1).toString();
             EXPECT_EQ(keyCodes, codes(whole));
+            int fetches = 0;
             ListModel parts;
-            loadInParts(parts, showDisabled,
-                        [=] { return GoodsSearchTextParts(showDisabled, maxParts, 7); });
+            loadInParts(parts, showDisabled, maxParts, &fetches);
             ASSERT_EQ(codes(parts), codes(whole));
             for (const QString& k : kKeys) {
                 whole.setSearch(k, GoodsSearchFields());
                 parts.setSearch(k, GoodsSearchFields());
                 EXPECT_EQ(codes(parts), codes(whole)) << k.toStdString();
             }
+            // The searches ran over the keys read with the rows: no row's own fields were read.
+            EXPECT_EQ(fetches, 0);
         }
     }
     // The table finds what it is meant to find, so the comparison above compares something.
@@ -131,35 +167,25 @@ TEST_F(GoodsSearchPartsTest, PartsFindTheRowsThatTheRowsOwnFieldsFind) {
     EXPECT_EQ(found("vivox100"), QStringList{"30000004"});
     EXPECT_EQ(found("sp12"), QStringList{"SP1234"});
     EXPECT_EQ(found("6901234"), (QStringList{"30000001", "SP1234"}));
-    EXPECT_TRUE(found("p70").isEmpty()); // disabled
+    EXPECT_TRUE(found("p70").isEmpty());   // disabled
     EXPECT_TRUE(found("hwwlb").isEmpty()); // no class
     EXPECT_EQ(found("   ").size(), whole.loadedCount());
 }
 
-TEST_F(GoodsSearchPartsTest, RowsThePartsMissOrGetWrongAreKeyedFromTheirOwnFields) {
-    // A part that could not be read, one that misses a row and hands over a row the list does not
-    // hold (changed while it read), and the rows' order kept all the same.
-    ListModel whole;
-    loadWhole(whole, false);
-    ListModel parts;
-    loadInParts(parts, false, [] {
-        QList<ListModel::TextPart> got = GoodsSearchTextParts(false, 3, 7);
-        got[0] = [](const ListModel::TextSink&) { return false; };
-        ListModel::TextPart middle = got[1];
-        got[1] = [middle](const ListModel::TextSink& sink) {
-            sink(QVariant(qlonglong(-5)), QStringLiteral("sp1234"));
-            bool first = true;
-            return middle([&](const QVariant& key, const QString& texts) {
-                if (!first) sink(key, texts);
-                first = false;
-            });
-        };
-        return got;
-    });
-    for (const QString& k : kKeys) {
-        whole.setSearch(k, GoodsSearchFields());
-        parts.setSearch(k, GoodsSearchFields());
-        EXPECT_EQ(codes(parts), codes(whole)) << k.toStdString();
+TEST_F(GoodsSearchPartsTest, RowsWithoutAKeyAreKeyedFromTheirOwnFields) {
+    // Rows written by a program that kept no keys, among rows that have theirs.
+    RunSql(
+        "update jxc_goods set g_search = null where g_sn in ('30000002', '30000004', '30010003', 'SP1234')");
+    for (int maxParts : {1, 3}) {
+        ListModel whole;
+        loadWhole(whole, false);
+        ListModel parts;
+        loadInParts(parts, false, maxParts);
+        for (const QString& k : kKeys) {
+            whole.setSearch(k, GoodsSearchFields());
+            parts.setSearch(k, GoodsSearchFields());
+            EXPECT_EQ(codes(parts), codes(whole)) << k.toStdString();
+        }
     }
 }
 
@@ -182,8 +208,10 @@ TEST_F(GoodsSearchPartsTest, RowsReadInsideATransactionHoldItsChanges) {
     Transaction t;
     addGoods("30019999", QStringLiteral("未提交"), "1000", 2, 0);
     QStringList fields;
-    QList<QVariantList> rows;
-    ReadGoodsListKeys(false, fields, rows, 3, 7);
+    ListRows rows;
+    SearchKeys keys;
+    ReadGoodsListKeys(false, fields, rows, keys, 3, 7);
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(rows.last().value(1).toString(), "30019999");
+    EXPECT_EQ(rows.value(rows.size() - 1, 1).toString(), "30019999");
+    ASSERT_EQ(keys.size(), rows.size());
 }

@@ -2,6 +2,7 @@
 // fields a block of rows at a time: what it shows, finds, sums, sorts and exports must be exactly
 // what a list loaded whole shows.
 #include "core/spxxgl.h"
+#include "goodskey.h"
 #include "mdtest.h"
 #include "sheets.h"
 #include "spxxgl.h"
@@ -45,6 +46,8 @@ protected:
                    {(i % 9) * 1.5, 100 + (i * 37) % 250, i % 4 ? QVariant(QStringLiteral("P%1").arg(i % 11)) : QVariant(),
                     QStringLiteral("69%1").arg(i, 6, 10, QChar('0')), i % 5 ? QString() : QStringLiteral("备注"), sn});
         }
+        // Written here behind the goods writers' backs: the search keys they would have written.
+        RefreshGoodsSearchKeys();
     }
 };
 
@@ -114,14 +117,16 @@ TEST_F(PagedGoodsListTest, ReadsTheFieldsOfTheRowsShownNotOfEveryRow) {
     ListModel m;
     m.setColumns({ColumnSpec{"g_sn", "code"}, ColumnSpec{"g_name", "name"}});
     m.loadLazy(
-        [](QStringList& fields, QList<QVariantList>& rows) { ReadGoodsListKeys(false, fields, rows); },
+        [](QStringList& fields, ListRows& rows, SearchKeys& keys) {
+            ReadGoodsListKeys(false, fields, rows, keys);
+        },
         GoodsListPagedFields(),
         [&](const QVariantList& ids) {
             ++fetches;
             fetched += int(ids.size());
             return GoodsListRows(ids);
         },
-        GoodsSearchFields(), [] { return GoodsSearchTextParts(false, 3); });
+        GoodsSearchFields());
     EXPECT_EQ(fetches, 0);
     EXPECT_EQ(m.text(0, "g_sn"), m.text(0, "g_sn")); // held: no read
     EXPECT_EQ(fetches, 0);

@@ -225,9 +225,9 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 // ---- schema upgrade ----
 
-TEST(UpgradeSteps, FortyFourTextKeysInRisingOrder) {
+TEST(UpgradeSteps, FortyFiveTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 44);
+    ASSERT_EQ(steps.size(), 45);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)
@@ -506,4 +506,25 @@ TEST_F(Upgrade, OldestDatabaseRunsEveryStepInOnePass) {
               (QList<QStringList>{{"101", "011"}}));
     EXPECT_EQ(value("select cggl from jxc_role where r_sn='100001'"), adminRights);
     EXPECT_EQ(value("select count(*) from jxc_fylx where fy_lx in ('运费', '包装费')"), "2");
+}
+
+// A database from before the goods kept their search keys: the step adds the column and gives every
+// row, the built-in pseudo goods too, the key of its own texts (signs folded, letters lowered, each
+// text ended by the separator, a NULL as nothing).
+TEST_F(Upgrade, GoodsGetTheSearchKeysOfTheirOwnTexts) {
+    RunSql("alter table jxc_goods drop column g_search");
+    RunSql("insert into jxc_goods (g_sn, g_name, g_jm, gg_name, g_sptm, color_name) values "
+           "('A-01', ?, 'HWM60', null, '6901', ?), ('B02', '  Nokia 3310 ', 'NK', 'X（1）', null, null)",
+           {QStringLiteral("华为 Mate60（Pro）"), QStringLiteral("黑色")});
+    setVersion("2015-04-10");
+    UpgradeSchema();
+    EXPECT_EQ(version(), kCurrentSchemaVersion);
+    const QString sep(QChar(0x1f));
+    EXPECT_EQ(rows("select g_sn, g_search from jxc_goods order by id"),
+              (QList<QStringList>{
+                  {"00000000", "yhsp" + sep + QStringLiteral("优惠商品") + sep + "00000000" + sep + sep + sep + sep},
+                  {"A-01", "hwm60" + sep + QStringLiteral("华为 mate60(pro)") + sep + "a-01" + sep + sep + "6901" + sep +
+                               QStringLiteral("黑色") + sep},
+                  {"B02", "nk" + sep + "  nokia 3310 " + sep + "b02" + sep + "x(1)" + sep + sep + sep},
+              }));
 }
