@@ -1,5 +1,7 @@
 #include "ledger.h"
+#include "chunkedupdate.h"
 #include "dataaccess.h"
+#include "hotstatement.h"
 #include "sqlrow.h"
 #include "transaction.h"
 #include <vector>
@@ -84,9 +86,11 @@ void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, co
     const QString cols =
         "select id, gl_flag, gl_sl, gl_je, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq "
         "from jxc_goodslist where g_sn=? and ck_sn=? and id<>? and ";
-    Stmt first(cols + "gl_kdrq>=? order by gl_kdrq, id limit " + QString::number(kSlice));
-    Stmt next(cols + "(gl_kdrq, id)>(?, ?) order by gl_kdrq, id limit " + QString::number(kSlice));
-    Stmt update("update jxc_goodslist set gl_sqsl=?, gl_sqje=?, gl_pjjj=?, gl_kc=?, gl_kczje=? where id=?");
+    // On SQLite read and written on the engine's own interface (HotStatement): a back-dated posting
+    // walks tens of thousands of rows here.
+    HotStatement first(cols + "gl_kdrq>=? order by gl_kdrq, id limit " + QString::number(kSlice));
+    HotStatement next(cols + "(gl_kdrq, id)>(?, ?) order by gl_kdrq, id limit " + QString::number(kSlice));
+    ChunkedUpdate update("jxc_goodslist", {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"});
     std::vector<TailRow> slice;
     slice.reserve(kSlice);
     QString lastDate;
@@ -94,34 +98,42 @@ void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, co
     WorkUnit t;
     for (bool firstSlice = true;; firstSlice = false) {
         slice.clear();
-        QSqlQuery& q = firstSlice ? first.run({goodsSn, warehouseSn, excludeId, fromDate})
-                                  : next.run({goodsSn, warehouseSn, excludeId, lastDate, lastId});
+        HotStatement& q = firstSlice ? first : next;
+        q.bind(1, goodsSn);
+        q.bind(2, warehouseSn);
+        q.bind(3, excludeId);
+        if (firstSlice) {
+            q.bind(4, fromDate);
+        } else {
+            q.bind(4, lastDate);
+            q.bind(5, lastId);
+        }
         while (q.next()) {
             TailRow r;
-            r.id = q.value(0).toLongLong();
-            r.flag = q.value(1).toString().trimmed();
-            r.qty = Dec(q, 2);
-            r.amount = Dec(q, 3);
-            r.sqsl = Dec(q, 4);
-            r.sqje = Dec(q, 5);
-            r.pjjj = Dec(q, 6);
-            r.kc = Dec(q, 7);
-            r.kczje = Dec(q, 8);
-            r.anyNull = q.value(4).isNull() || q.value(5).isNull() || q.value(6).isNull() ||
-                        q.value(7).isNull() || q.value(8).isNull();
-            lastDate = q.value(9).toString();
+            r.id = q.int64(0);
+            r.flag = q.text(1).trimmed();
+            r.qty = q.decimal(2);
+            r.amount = q.decimal(3);
+            r.sqsl = q.decimal(4);
+            r.sqje = q.decimal(5);
+            r.pjjj = q.decimal(6);
+            r.kc = q.decimal(7);
+            r.kczje = q.decimal(8);
+            r.anyNull = q.isNull(4) || q.isNull(5) || q.isNull(6) || q.isNull(7) || q.isNull(8);
+            // Only a full slice is followed by another, which starts after its last row.
+            if (int(slice.size()) + 1 == kSlice) lastDate = q.text(9);
             lastId = r.id;
             slice.push_back(std::move(r));
         }
-        q.finish();
         for (const TailRow& r : slice) {
             const Decimal beforeQty = s.qty, beforeValue = s.value;
             ApplyLedgerRow(s, r.flag, r.qty, r.amount);
             if (!r.anyNull && r.sqsl == beforeQty && r.sqje == beforeValue && r.pjjj == s.avg &&
                 r.kc == s.qty && r.kczje == s.value)
                 continue;
-            update.run({Val(beforeQty), Val(beforeValue), Val(s.avg), Val(s.qty), Val(s.value), r.id});
+            update.add(r.id, {beforeQty, beforeValue, s.avg, s.qty, s.value});
         }
+        update.flush();
         if (int(slice.size()) < kSlice) break;
     }
     t.commit();
