@@ -75,6 +75,7 @@ private:
     QMenu* m_repairMenu = nullptr;
     QMenu* m_posMenu = nullptr;
     QPixmap m_bg;
+    QPixmap m_topBarPicture, m_leftColumnPicture;
     QTimer m_clock;
     int m_panel = 0;
     bool m_activated = false;
