@@ -10,6 +10,7 @@
 #include "menuregistry.h"
 #include "programfolder.h"
 #include "session.h"
+#include "shopgen.h"
 #include "skin.h"
 #include "spxs.h"
 #include "spxs_add.h"
@@ -144,15 +145,19 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         TF_MainForm form;
+        const double built = msSince(t);
         if (!form.FormShow()) {
             std::fprintf(stderr, "login refused\n");
             return 1;
         }
+        const double loggedIn = msSince(t);
         form.Timer1.stop(); // the start-up windows come after the main window and are not counted
         form.resize(1280, 900);
         form.show();
         form.repaint();
         (r == 0 ? login.cold : login.warm.emplace_back()) = msSince(t);
+        std::printf("  login round %d: window built %.1f ms, logged in %.1f ms, shown %.1f ms\n", r, built,
+                    loggedIn - built, msSince(t) - loggedIn);
         form.hide();
     }
 
@@ -206,6 +211,15 @@ int main(int argc, char** argv) {
                 "after\n",
                 rounds, loadBefore, loadAverage());
     login.print("login to the main window");
+    {
+        std::vector<double> v = login.warm;
+        std::sort(v.begin(), v.end());
+        const double warm = v.empty() ? 0 : v[v.size() / 2];
+        std::printf("  cold login over the warm one: %.2f\n", warm > 0 ? login.cold / warm : 0.0);
+        // The floor of the cold login is the warm one (its own warm column stays empty).
+        shopgen::PrintFigure(QStringLiteral("login to the main window, cold over warm"), warm > 0 ? login.cold / warm : 0,
+                             0, 1.2);
+    }
     picker.print("sales goods picker, first page");
     for (const auto& [caption, f] : queryFigures)
         f.print((QString::fromLatin1(caption) + ", first page").toLatin1().constData());
