@@ -62,35 +62,48 @@ void ApplyLedgerRow(LedgerState& s, const QString& flag, Decimal qty, Decimal am
     if (s.qty.isZero()) s.value = Decimal();
 }
 
-void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate,
-                          qint64 excludeId) {
+// The tail is walked in slices in ledger order: each slice is read completely before any of it is
+// written (SQLite leaves it undefined what a running select sees of rows its own connection
+// changes), and written while its pages are still in the cache. On SQLite read and written on the
+// engine's own interface (HotStatement): a back-dated posting walks tens of thousands of rows here.
+struct MovingCostWalk::Statements {
+    static QString tail(const char* from) {
+        return QStringLiteral("select id, gl_flag, gl_sl, gl_je, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq "
+                              "from jxc_goodslist where g_sn=? and ck_sn=? and id<>? and ") +
+               QLatin1String(from) + QStringLiteral(" order by gl_kdrq, id limit ") + QString::number(kSlice);
+    }
+    HotStatement prev{"select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
+                      "where g_sn=? and ck_sn=? and gl_kdrq<? order by gl_kdrq desc, id desc limit 1"};
+    HotStatement catalogue{"select g_pjjj from jxc_goods where g_sn=? limit 1"};
+    HotStatement first{tail("gl_kdrq>=?")};
+    HotStatement next{tail("(gl_kdrq, id)>(?, ?)")};
+    ChunkedUpdate update{"jxc_goodslist", {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"}};
+};
+
+MovingCostWalk::MovingCostWalk() : d(std::make_unique<Statements>()) {}
+MovingCostWalk::~MovingCostWalk() = default;
+
+void MovingCostWalk::run(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate,
+                         qint64 excludeId) {
     LedgerState s;
-    {
-        QSqlQuery prev =
-            SelectSql("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
-                      "where g_sn=? and ck_sn=? and gl_kdrq<? order by gl_kdrq desc, id desc limit 1",
-                      {goodsSn, warehouseSn, fromDate});
-        if (prev.next()) {
-            s.qty = Dec(prev, 0);
-            s.avg = Dec(prev, 1);
-            s.value = Dec(prev, 2);
-        } else {
-            s.avg = Decimal::fromString(
-                GetSqlValue("select g_pjjj from jxc_goods where g_sn=? limit 1", {goodsSn}));
+    d->prev.bind(1, goodsSn);
+    d->prev.bind(2, warehouseSn);
+    d->prev.bind(3, fromDate);
+    if (d->prev.next()) {
+        s.qty = d->prev.decimal(0);
+        s.avg = d->prev.decimal(1);
+        s.value = d->prev.decimal(2);
+        while (d->prev.next()) {
+        }
+    } else {
+        d->catalogue.bind(1, goodsSn);
+        if (d->catalogue.next()) {
+            s.avg = Decimal::fromString(d->catalogue.text(0));
+            while (d->catalogue.next()) {
+            }
         }
     }
 
-    // The tail is walked in slices in ledger order: each slice is read completely before any of it
-    // is written (SQLite leaves it undefined what a running select sees of rows its own connection
-    // changes), and written while its pages are still in the cache.
-    const QString cols =
-        "select id, gl_flag, gl_sl, gl_je, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq "
-        "from jxc_goodslist where g_sn=? and ck_sn=? and id<>? and ";
-    // On SQLite read and written on the engine's own interface (HotStatement): a back-dated posting
-    // walks tens of thousands of rows here.
-    HotStatement first(cols + "gl_kdrq>=? order by gl_kdrq, id limit " + QString::number(kSlice));
-    HotStatement next(cols + "(gl_kdrq, id)>(?, ?) order by gl_kdrq, id limit " + QString::number(kSlice));
-    ChunkedUpdate update("jxc_goodslist", {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"});
     std::vector<TailRow> slice;
     slice.reserve(kSlice);
     QString lastDate;
@@ -98,7 +111,7 @@ void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, co
     WorkUnit t;
     for (bool firstSlice = true;; firstSlice = false) {
         slice.clear();
-        HotStatement& q = firstSlice ? first : next;
+        HotStatement& q = firstSlice ? d->first : d->next;
         q.bind(1, goodsSn);
         q.bind(2, warehouseSn);
         q.bind(3, excludeId);
@@ -131,12 +144,17 @@ void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, co
             if (!r.anyNull && r.sqsl == beforeQty && r.sqje == beforeValue && r.pjjj == s.avg &&
                 r.kc == s.qty && r.kczje == s.value)
                 continue;
-            update.add(r.id, {beforeQty, beforeValue, s.avg, s.qty, s.value});
+            d->update.add(r.id, {beforeQty, beforeValue, s.avg, s.qty, s.value});
         }
-        update.flush();
+        d->update.flush();
         if (int(slice.size()) < kSlice) break;
     }
     t.commit();
+}
+
+void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate,
+                          qint64 excludeId) {
+    MovingCostWalk().run(goodsSn, warehouseSn, fromDate, excludeId);
 }
 
 void RecalcMovingCost(const QString& rowId, const QString& mode) {

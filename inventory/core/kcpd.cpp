@@ -190,6 +190,10 @@ void PostStocktakeDoc(const QString& docNo) {
     // Rows of the number left without their stock before (none but from an interrupted old posting)
     // get it now, as the first line's noting gave it them; each line's own row is noted after it.
     NoteStockBefore(docNo, "pd");
+    NewestRowStockNote noteStock;
+    // Each line's own writes, prepared once for the thousands of lines of a whole warehouse.
+    Stmt lineFigures("update jxc_kcpdsp set kc_sl=?, kc_zsl=?, pd_zje=?, g_xlh2=? where id=?");
+    Stmt goodsStock("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?");
     for (const Line& l : lines) {
         Start st;
         if (linesOfGoods.value(l.goods) == 1) {
@@ -211,8 +215,7 @@ void PostStocktakeDoc(const QString& docNo) {
         const Decimal diff = l.counted - held;
         const Decimal value = differenceValue(l.counted, held, l.price);
         const QString& before = st.serialsText;
-        RunSql("update jxc_kcpdsp set kc_sl=?, kc_zsl=?, pd_zje=?, g_xlh2=? where id=?",
-               {Val(held), Val(book), Val(value), before, l.id});
+        lineFigures.runCount({Val(held), Val(book), Val(value), before, l.id});
 
         LedgerEntry e = PostedLedgerEntry("pd", head, date, l.goods, goods.get(docNo, l.goods), checkDay);
         e.color = st.color;
@@ -227,11 +230,11 @@ void PostStocktakeDoc(const QString& docNo) {
         e.op = l.op;
         e.link = l.id;
         ledger.append(e);
-        NoteStockBeforeOfNewest(docNo, "pd");
+        noteStock.note(docNo, "pd");
 
         // Shelf and book stock move alike, so goods awaiting warehousing or issue stay awaited.
         MoveStock(l.goods, w, diff, diff, Decimal(), true, l.price);
-        RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?", {Val(diff), l.goods});
+        goodsStock.runCount({Val(diff), l.goods});
         rc.stock(l.goods, w, date);
         if (!SplitSerialList(l.serials).isEmpty())
             ResetSerialsStock(l.goods, w, l.serials, date, "1");
