@@ -41,8 +41,8 @@ public:
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
 };
 
-// The login is answered at once (admin with the bench's password); a measured window is shown, painted and
-// closed; every other window (tip of the day, reminders) is left unopened.
+// The login dialog is painted and answered at once (admin with the bench's password); a measured window is
+// shown, painted and closed; every other window (tip of the day, reminders) is left unopened.
 class BenchRunner : public ModalRunner {
 public:
     QString measured;
@@ -51,7 +51,9 @@ public:
         const QString name = d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className())
                                                       : d.objectName();
         if (name == QLatin1String("TF_Login")) {
+            // On the screen before the operator logs in, as in the program.
             d.show();
+            d.repaint();
             if (auto* pwd = d.findChild<QLineEdit*>(QStringLiteral("tpwd"))) pwd->setText(QStringLiteral("bench"));
             if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"))) ok->click();
             d.hide();
