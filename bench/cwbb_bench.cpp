@@ -108,6 +108,7 @@ void rawOverview() {
 
 void paired(const char* what, int rounds, const std::function<void()>& product, const std::function<void()>& raw) {
     std::vector<double> p, r, ratio;
+    double coldRatio = 0;
     for (int round = 0; round <= rounds; ++round) {
         double legs[2] = {0, 0};
         for (int leg = 0; leg < 2; ++leg) {
@@ -118,7 +119,10 @@ void paired(const char* what, int rounds, const std::function<void()>& product, 
             (productLeg ? product : raw)();
             legs[productLeg ? 0 : 1] = msSince(t);
         }
-        if (round == 0) continue; // the cold round
+        if (round == 0) { // the cold round
+            coldRatio = legs[1] > 0 ? legs[0] / legs[1] : 0;
+            continue;
+        }
         p.push_back(legs[0]);
         r.push_back(legs[1]);
         ratio.push_back(legs[1] > 0 ? legs[0] / legs[1] : 0);
@@ -126,6 +130,7 @@ void paired(const char* what, int rounds, const std::function<void()>& product, 
     const double med = median(ratio);
     std::printf("  %-28s statement %8.1f ms  raw %8.1f ms  ratio median %.2f   target <= 1.5   %s\n", what,
                 median(p), median(r), med, med <= 1.5 ? "met" : "NOT MET");
+    shopgen::PrintFigure(QString::fromUtf8(what), coldRatio, med, 1.5);
 }
 } // namespace
 

@@ -124,9 +124,13 @@ double timed(const std::function<void()>& f) {
     return t.nsecsElapsed() / 1e6;
 }
 
-void report(const char* what, double ours, double raw) {
+// The medians of the runs, and the first run (in this process) as the cold one.
+void report(const char* what, const std::vector<double>& oursRuns, const std::vector<double>& rawRuns) {
+    const double ours = median(oursRuns), raw = median(rawRuns);
     std::printf("%-58s %9.1f ms, raw %9.1f ms, ratio %.2f (target <= 1.5)\n", what, ours, raw,
                 raw > 0 ? ours / raw : 0);
+    const double cold = rawRuns.empty() || rawRuns[0] <= 0 ? 0 : oursRuns[0] / rawRuns[0];
+    shopgen::PrintFigure(QString::fromUtf8(what), cold, raw > 0 ? ours / raw : 0, 1.5);
 }
 } // namespace
 
@@ -173,7 +177,7 @@ int main(int argc, char** argv) {
                             "coalesce(pos_note,'')<>'gd'")
                     .toInt(),
                 lines);
-    report("first settlement after a year without one", median(ours), median(raw));
+    report("first settlement after a year without one", ours, raw);
 
     SourceParams all = SourceParams::ofSession();
     all.from = "2010-01-01";
@@ -209,7 +213,7 @@ int main(int argc, char** argv) {
             }));
         }
         std::printf("%d rows: ", rows);
-        report(l.what, median(a), median(b));
+        report(l.what, a, b);
     }
     return 0;
 }

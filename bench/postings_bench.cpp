@@ -1,19 +1,20 @@
 // Posting benchmarks on a generated five-year shop, each figure held against what writing the same
-// rows costs at least:
+// rows costs at least, measured in the same run:
 //  1. approving a current-dated 20-line sale with 10 serials, big shop over empty shop;
-//  2. approving a purchase dated a year back onto a goods item with 10,000 later ledger rows, over
-//     one prepared update of those same rows in one transaction;
-//  3. recomputing the walk-in customer's account over 250,000 rows, over one prepared update of
-//     those same rows in one transaction;
-//  4. recomputing the cash account's running balances from the first day over its whole journal
-//     (about 285,000 rows), over one prepared update of those same rows in one transaction.
-// The floors of 2, 3 and 4 are measured twice: through Qt's SQL layer, and straight on the SQLite C API
-// of the same connection (the raw floor the targets hold). Each round runs a measure and its floors
-// back to back, so a change of the machine's load touches all of them; the ratio is taken per round
-// and reported as min / median / max. The first round of each, on a database just opened and a
-// month without month totals, is reported apart.
-// Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1|2|3|4]
-// [--breakdown: the parts of a back-dated purchase, timed one by one]
+//  2. approving a purchase dated back onto a goods item with 2,500, 10,000 and 40,000 later ledger
+//     rows, over one prepared update of those same rows in one transaction on the C API;
+//  3. recomputing the walk-in customer's account over 250,000 rows,
+//  4. the cash account's running balances from the first day over its whole journal (about 285,000
+//     rows), and
+//  5. the walk-in customer's invoice register over 250,000 rows, each over the true floor of a
+//     recompute on the C API (see rawRecomputeFloor).
+// Each round runs a measure and its floor back to back, so a change of the machine's load touches
+// both; the ratio is taken per round and reported as min / median / max. The first round, on a
+// database just opened (in a fresh process when run with --only, as bench/run.sh runs it), is the
+// cold one and reported apart.
+// Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1..5]
+// [--floor-chunk=N: rows per statement of the recompute floors] [--breakdown: the parts of a
+// back-dated purchase, timed one by one]
 #include "approval.h"
 #include "balances.h"
 #include "clock.h"
@@ -98,7 +99,7 @@ qint64 newSale() {
     return GetSqlValue("select max(id) from jxc_lsxsd").toLongLong();
 }
 
-qint64 newBackDatedPurchase() {
+qint64 newBackDatedPurchase(const QString& date) {
     const QString no = "CJ251215" + QString::number(g_docSerial++);
     RunSql("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje, jh_tax, jh_taxdj, jh_taxje, "
            "jh_dzl, jh_rksl, "
@@ -109,7 +110,7 @@ qint64 newBackDatedPurchase() {
            "j_kmmc, j_yf, j_bzf, j_yffs) values (?, '100002', '100001', ?, 1000, 1000, '100001', '', "
            "'admin', 0, 1, ?, "
            "0, 0, '')",
-           {no, shopgen::BackDate(), QStringLiteral("工行帐号")});
+           {no, date, QStringLiteral("工行帐号")});
     return GetSqlValue("select max(id) from jxc_jhd").toLongLong();
 }
 
@@ -127,9 +128,9 @@ double approveSale(const QString& shop) {
     return ms;
 }
 
-double backDatedPurchase() {
+double backDatedPurchase(const QString& date) {
     use("big");
-    const qint64 id = newBackDatedPurchase();
+    const qint64 id = newBackDatedPurchase(date);
     const auto a = std::chrono::steady_clock::now();
     const ApprovalOutcome r = ApprovePurchaseDoc(id);
     const double ms = msSince(a);
@@ -140,26 +141,6 @@ double backDatedPurchase() {
 // An amount as real ones look, different each round so that every row really changes.
 double amountOf(qint64 id, int column, int round) {
     return 1000.5 + round * 0.01 + column + double(id % 7) * 0.125;
-}
-
-// One prepared update of every row given, in one transaction, through Qt's SQL layer.
-double qtFloor(const QString& sql, const QList<qint64>& ids, int columns, int round) {
-    const auto a = std::chrono::steady_clock::now();
-    Transaction t;
-    QSqlQuery q = PrepareSql(sql);
-    q.setForwardOnly(true);
-    QVariantList values;
-    for (qint64 id : ids) {
-        values.clear();
-        for (int c = 0; c < columns; ++c)
-            values << amountOf(id, c, round);
-        values << id;
-        // As the recomputations run their prepared statements: the previous run closed first.
-        q.finish();
-        ExecPrepared(q, values);
-    }
-    t.commit();
-    return msSince(a);
 }
 
 sqlite3* rawHandle() {
@@ -194,6 +175,75 @@ double rawFloor(const QString& sql, const QList<qint64>& ids, int columns, int r
     return msSince(a);
 }
 
+// Rows per statement of the recompute floors' writes: "update ... from (values ...)" measured at 64,
+// 256, 1,024, 4,096 and 16,000 rows over the account's 250,000 (--floor-chunk=N), 256 was among the
+// fastest and 16,000 the slowest.
+int g_floorChunk = 256;
+
+sqlite3_stmt* rawPrepare(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return st;
+}
+
+// The true floor of a balance recompute, on the C API of the same connection: the rows the recompute
+// reads (id, three movement parts, the stored balance, the date: `select`, bound with `params`) read
+// in ledger order by one statement and kept, then a new balance written to every one of them in one
+// transaction, g_floorChunk rows per "update ... from (values ...)" statement.
+double rawRecomputeFloor(const QString& select, const QStringList& params, const QString& table,
+                         const QString& column, int round) {
+    sqlite3* db = rawHandle();
+    const auto a = std::chrono::steady_clock::now();
+    rawExec(db, "BEGIN");
+    std::vector<qint64> rowIds;
+    rowIds.reserve(300000);
+    double touched = 0;
+    {
+        sqlite3_stmt* st = rawPrepare(db, select.toUtf8());
+        std::vector<QByteArray> texts;
+        for (const QString& p : params)
+            texts.push_back(p.toUtf8());
+        for (size_t i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            rowIds.push_back(sqlite3_column_int64(st, 0));
+            touched += sqlite3_column_double(st, 1) + sqlite3_column_double(st, 2) - sqlite3_column_double(st, 3) +
+                       sqlite3_column_double(st, 4);
+            (void)sqlite3_column_text(st, 5);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    auto updateSql = [&](int rows) {
+        QString values;
+        for (int i = 0; i < rows; ++i)
+            values += i ? QStringLiteral(",(?,?)") : QStringLiteral("(?,?)");
+        return QStringLiteral("update %1 set %2 = v.column2 from (values %3) as v where %1.id = v.column1")
+            .arg(table, column, values)
+            .toUtf8();
+    };
+    sqlite3_stmt* full = nullptr;
+    for (size_t at = 0; at < rowIds.size(); at += g_floorChunk) {
+        const int rows = int(std::min<size_t>(g_floorChunk, rowIds.size() - at));
+        sqlite3_stmt* st = rows == g_floorChunk ? (full ? full : full = rawPrepare(db, updateSql(rows)))
+                                                : rawPrepare(db, updateSql(rows));
+        for (int i = 0; i < rows; ++i) {
+            const qint64 id = rowIds[at + i];
+            sqlite3_bind_int64(st, 2 * i + 1, id);
+            sqlite3_bind_double(st, 2 * i + 2, amountOf(id, 0, round));
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+        if (st != full) sqlite3_finalize(st);
+    }
+    if (full) sqlite3_finalize(full);
+    rawExec(db, "COMMIT");
+    if (touched == 0.5) std::printf(" ");
+    return msSince(a);
+}
+
 QList<qint64> ids(const QString& sql, const QVariantList& params) {
     QList<qint64> out;
     QSqlQuery q = SelectSql(sql, params);
@@ -204,12 +254,34 @@ QList<qint64> ids(const QString& sql, const QVariantList& params) {
 
 const QString kLedgerUpdate = QStringLiteral(
     "update jxc_goodslist set gl_sqsl=?, gl_sqje=?, gl_pjjj=?, gl_kc=?, gl_kczje=? where id=?");
-const QString kAccountUpdate = QStringLiteral("update jxc_ysyfk set k_ljje=? where id=?");
 
-QList<qint64> ledgerTail() {
+// The hot goods item's ledger rows in the main warehouse after the date.
+QList<qint64> ledgerTail(const QString& after) {
     return ids(
         "select id from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>? order by gl_kdrq, id",
-        {shopgen::GoodsSn(0), shopgen::BackDate()});
+        {shopgen::GoodsSn(0), after});
+}
+
+// The day after which about `rows` of the hot goods item's rows follow.
+QString dayBefore(int rows) {
+    return GetSqlValue("select substr(gl_kdrq, 1, 10) from jxc_goodslist where g_sn=? and ck_sn='100001' "
+                       "order by gl_kdrq desc, id desc limit 1 offset ?",
+                       {shopgen::GoodsSn(0), rows - 1});
+}
+
+// Three more copies of the hot goods item's last year in the main warehouse: 40,000 rows after the
+// back date.
+void quadrupleHotYear() {
+    QStringList cols;
+    ForEachRow("select name from pragma_table_info('jxc_goodslist') where name<>'id'", {},
+               [&](const QVariantList& r) { cols << r.at(0).toString(); });
+    Transaction t;
+    const QString last = GetSqlValue("select max(id) from jxc_goodslist");
+    for (int k = 0; k < 3; ++k)
+        RunSql("insert into jxc_goodslist (" + cols.join(',') + ") select " + cols.join(',') +
+                   " from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>? and id<=?",
+               {shopgen::GoodsSn(0), shopgen::BackDate(), last.toLongLong()});
+    t.commit();
 }
 
 // The walk-in customer's date from which 250,000 of his rows follow, with one entry of its own there
@@ -225,11 +297,9 @@ QString accountFrom() {
     return from;
 }
 
-QList<qint64> accountTail() {
-    return ids(
-        "select id from jxc_ysyfk where k_type='kh' and k_ghskh='100001' and k_rq>=? order by k_rq, id",
-        {accountFrom()});
-}
+const QString kAccountSelect = QStringLiteral(
+    "select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk where k_type=? and k_ghskh=? and k_rq>=? "
+    "order by k_rq, id");
 
 double accountRecalc(int round) {
     use("big");
@@ -239,8 +309,6 @@ double accountRecalc(int round) {
     RecalcAccountBalances("100001", "kh", from);
     return msSince(a);
 }
-
-const QString kCashUpdate = QStringLiteral("update jxc_xjyh set xj_ljje=? where id=?");
 
 // An approved row of its own on the cash account's first day, whose amount changes before every run,
 // so every balance of the account moves each time.
@@ -254,10 +322,9 @@ QString cashFrom() {
     return from;
 }
 
-QList<qint64> cashTail() {
-    return ids("select id from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq>=? order by xj_rq, id",
-               {QStringLiteral("现金"), cashFrom()});
-}
+const QString kCashSelect = QStringLiteral(
+    "select id, xj_je, 0, 0, xj_ljje, xj_rq from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq>=? "
+    "order by xj_rq, id");
 
 double cashRecalc(int round) {
     use("big");
@@ -265,6 +332,44 @@ double cashRecalc(int round) {
     RunSql("update jxc_xjyh set xj_je=? where gl_djh='BENCH'", {10 + (round % 2) * 10});
     const auto a = std::chrono::steady_clock::now();
     RecalcCashBalances(QStringLiteral("现金"), from);
+    return msSince(a);
+}
+
+// The walk-in customer's invoice register: 250,000 approved rows over the five years (the generated
+// shop has none), the first of them a row of its own whose amount changes before every run.
+void invoiceHistory() {
+    sqlite3* db = rawHandle();
+    rawExec(db, "BEGIN");
+    sqlite3_stmt* st = rawPrepare(db, "insert into jxc_fpdjb (gl_djh, fp_rq, fp_yfje, fp_kpje, fp_qcje, fp_ljje, "
+                                      "fp_type, fp_ghskh, fp_check) values (?, ?, ?, ?, 0, ?, 'kh', '100001', 1)");
+    const QDate first = QDate::fromString(shopgen::FirstDay(), "yyyy-MM-dd");
+    double balance = 0;
+    for (int i = 0; i < 250000; ++i) {
+        const QByteArray no = i == 0 ? QByteArray("BENCH") : "XS" + QByteArray::number(100000 + i);
+        const QByteArray date = first.addDays(i / 137).toString("yyyy-MM-dd").toUtf8();
+        const double due = 100 + (i % 97) * 1.25, invoiced = i % 3 ? due : 0;
+        balance += due - invoiced;
+        sqlite3_bind_text(st, 1, no.constData(), int(no.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 3, due);
+        sqlite3_bind_double(st, 4, invoiced);
+        sqlite3_bind_double(st, 5, balance);
+        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    rawExec(db, "COMMIT");
+}
+
+const QString kInvoiceSelect = QStringLiteral(
+    "select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje, fp_rq from jxc_fpdjb where fp_type=? and fp_ghskh=? and "
+    "coalesce(fp_check,0)<>0 and fp_rq>=? order by fp_rq, id");
+
+double invoiceRecalc(int round) {
+    use("big");
+    RunSql("update jxc_fpdjb set fp_yfje=? where gl_djh='BENCH'", {10 + (round % 2) * 10});
+    const auto a = std::chrono::steady_clock::now();
+    RecalcInvoiceBalances("100001", "kh", shopgen::FirstDay());
     return msSince(a);
 }
 
@@ -288,12 +393,13 @@ double loadAverage() {
 // per round the ratio that the target holds.
 struct Measure {
     const char* title;
+    const char* figure; // the name in run.sh's list
     const char* productName;
     const char* qtName; // null when there is no Qt-layer floor
     const char* baseName;
     double target;
-    Measure(const char* t, const char* p, const char* q, const char* b, double goal)
-        : title(t), productName(p), qtName(q), baseName(b), target(goal) {}
+    Measure(const char* t, const char* f, const char* p, const char* q, const char* b, double goal)
+        : title(t), figure(f), productName(p), qtName(q), baseName(b), target(goal) {}
     double coldProduct = 0, coldBase = 0, coldQt = 0;
     std::vector<double> product, qt, base, ratio, qtRatio;
 
@@ -326,6 +432,7 @@ struct Measure {
                     coldBase > 0 ? coldProduct / coldBase : 0.0);
         std::printf("  ratio per round min / median / max: %.2f / %.2f / %.2f   target <= %.1f   %s\n", r.min,
                     r.median, r.max, target, r.median <= target ? "met" : "NOT MET");
+        shopgen::PrintFigure(QString::fromUtf8(figure), coldBase > 0 ? coldProduct / coldBase : 0, r.median, target);
     }
 };
 
@@ -383,6 +490,8 @@ int main(int argc, char** argv) {
             only = a.mid(7).toInt();
         else if (a.startsWith("--rounds="))
             rounds = std::max(9, a.mid(9).toInt());
+        else if (a.startsWith("--floor-chunk="))
+            g_floorChunk = std::max(1, a.mid(14).toInt());
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -439,49 +548,71 @@ int main(int argc, char** argv) {
     }
 
     const double loadBefore = loadAverage();
-    Measure sale{"1. 20-line sale with 10 serials, five-year shop over empty shop", "sale, five-year shop",
-                 nullptr, "sale, empty shop", 1.5};
-    Measure purchase{"2. purchase a year back over 10,000 later ledger rows, over the raw floor",
-                     "back-dated purchase", "Qt-layer floor", "raw floor", 2.0};
-    Measure account{"3. current-account recompute over 250,000 rows, over the raw floor", "account recompute",
-                    "Qt-layer floor", "raw floor", 1.5};
+    Measure sale{"1. 20-line sale with 10 serials, five-year shop over empty shop", "sale, five-year over empty shop",
+                 "sale, five-year shop", nullptr, "sale, empty shop", 1.5};
+    Measure purchase[] = {
+        {"2a. purchase dated back over 2,500 later ledger rows, over the raw floor",
+         "back-dated purchase over 2,500 rows", "back-dated purchase", nullptr, "raw floor", 1.5},
+        {"2b. purchase dated back over 10,000 later ledger rows, over the raw floor",
+         "back-dated purchase over 10,000 rows", "back-dated purchase", nullptr, "raw floor", 1.5},
+        {"2c. purchase dated back over 40,000 later ledger rows, over the raw floor",
+         "back-dated purchase over 40,000 rows", "back-dated purchase", nullptr, "raw floor", 1.5}};
+    Measure account{"3. current-account recompute over 250,000 rows, over the raw floor",
+                    "account recompute over 250,000 rows", "account recompute", nullptr, "raw floor", 1.5};
     Measure cash{"4. cash-account recompute from the first day over its whole journal, over the raw floor",
-                 "cash recompute", "Qt-layer floor", "raw floor", 1.5};
+                 "cash recompute over its whole journal", "cash recompute", nullptr, "raw floor", 1.5};
+    Measure invoice{"5. invoice register recompute over 250,000 rows, over the raw floor",
+                    "invoice recompute over 250,000 rows", "invoice recompute", nullptr, "raw floor", 1.5};
     try {
-        reopen("empty");
-        reopen("big");
+        if (only == 0 || only == 1) {
+            reopen("empty");
+            reopen("big");
+        }
         for (int r = 0; r <= rounds && (only == 0 || only == 1); ++r) {
             // The big shop first in the cold round: its current month has no month totals yet.
             const double big = approveSale("big");
             const double empty = approveSale("empty");
             sale.add(r == 0, big, 0, empty);
         }
-        reopen("big");
-        const QList<qint64> ledger = ledgerTail();
-        std::printf("ledger rows after the back date: %lld\n", (long long)ledger.size());
-        for (int r = 0; r <= rounds && (only == 0 || only == 2); ++r) {
-            const double p = backDatedPurchase();
-            const double q = qtFloor(kLedgerUpdate, ledger, 5, 2 * r);
-            const double b = rawFloor(kLedgerUpdate, ledger, 5, 2 * r + 1);
-            purchase.add(r == 0, p, q, b);
+        for (int size = 0; size < 3 && (only == 0 || only == 2); ++size) {
+            reopen("big");
+            if (size == 2) quadrupleHotYear();
+            const QString date = size == 0 ? dayBefore(2500) : shopgen::BackDate();
+            const QList<qint64> ledger = ledgerTail(date);
+            std::printf("ledger rows after %s: %lld\n", qPrintable(date), (long long)ledger.size());
+            for (int r = 0; r <= rounds; ++r) {
+                const double p = backDatedPurchase(date);
+                const double b = rawFloor(kLedgerUpdate, ledger, 5, r);
+                purchase[size].add(r == 0, p, 0, b);
+            }
         }
-        reopen("big");
-        const QList<qint64> rows = accountTail();
-        std::printf("account rows from the recompute's date: %lld\n", (long long)rows.size());
-        for (int r = 0; r <= rounds && (only == 0 || only == 3); ++r) {
-            const double p = accountRecalc(r);
-            const double q = qtFloor(kAccountUpdate, rows, 1, 2 * r);
-            const double b = rawFloor(kAccountUpdate, rows, 1, 2 * r + 1);
-            account.add(r == 0, p, q, b);
+        if (only == 0 || only == 3) {
+            reopen("big");
+            const QStringList params{"kh", "100001", accountFrom()};
+            for (int r = 0; r <= rounds; ++r) {
+                const double p = accountRecalc(r);
+                const double b = rawRecomputeFloor(kAccountSelect, params, "jxc_ysyfk", "k_ljje", r);
+                account.add(r == 0, p, 0, b);
+            }
         }
-        reopen("big");
-        const QList<qint64> cashRows = cashTail();
-        std::printf("cash rows from the first day: %lld\n", (long long)cashRows.size());
-        for (int r = 0; r <= rounds && (only == 0 || only == 4); ++r) {
-            const double p = cashRecalc(r);
-            const double q = qtFloor(kCashUpdate, cashRows, 1, 2 * r);
-            const double b = rawFloor(kCashUpdate, cashRows, 1, 2 * r + 1);
-            cash.add(r == 0, p, q, b);
+        if (only == 0 || only == 4) {
+            reopen("big");
+            const QStringList params{QStringLiteral("现金"), cashFrom()};
+            for (int r = 0; r <= rounds; ++r) {
+                const double p = cashRecalc(r);
+                const double b = rawRecomputeFloor(kCashSelect, params, "jxc_xjyh", "xj_ljje", r);
+                cash.add(r == 0, p, 0, b);
+            }
+        }
+        if (only == 0 || only == 5) {
+            reopen("big");
+            invoiceHistory();
+            const QStringList params{"kh", "100001", shopgen::FirstDay()};
+            for (int r = 0; r <= rounds; ++r) {
+                const double p = invoiceRecalc(r);
+                const double b = rawRecomputeFloor(kInvoiceSelect, params, "jxc_fpdjb", "fp_ljje", r);
+                invoice.add(r == 0, p, 0, b);
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
@@ -489,10 +620,12 @@ int main(int argc, char** argv) {
     }
     std::printf("\n%d rounds after the cold one; load average %.2f before, %.2f after\n", rounds, loadBefore,
                 loadAverage());
-    sale.print();
-    purchase.print();
-    account.print();
-    cash.print();
+    if (only == 0 || only == 1) sale.print();
+    for (const Measure& m : purchase)
+        if (only == 0 || only == 2) m.print();
+    if (only == 0 || only == 3) account.print();
+    if (only == 0 || only == 4) cash.print();
+    if (only == 0 || only == 5) invoice.print();
     std::printf("\nstock questions answered: %d\n", g_messages.asked);
     return 0;
 }

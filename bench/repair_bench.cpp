@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> product, raw, ratio;
     int found = 0, rawFound = 0;
-    double contains = 0;
+    double contains = 0, coldRatio = 0;
     for (int r = 0; r <= rounds; ++r) {
         double p = 0, w = 0;
         for (int leg = 0; leg < 2; ++leg) {
@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         }
         if (r == 0) {
             std::printf("  cold: search %.1f ms, raw %.1f ms\n", p, w);
+            coldRatio = w > 0 ? p / w : 0;
             continue;
         }
         product.push_back(p);
@@ -141,5 +142,6 @@ int main(int argc, char** argv) {
     std::printf("  per serial: search %.3f ms  raw %.3f ms  ratio median %.2f   target <= 2   %s\n",
                 median(product) / serials.size(), median(raw) / serials.size(), med, med <= 2 ? "met" : "NOT MET");
     std::printf("  contains search without the serial index: %.1f ms per serial\n", contains);
+    shopgen::PrintFigure(QStringLiteral("after-sales serial search"), coldRatio, med, 2);
     return 0;
 }

@@ -750,4 +750,13 @@ void OpenShopCopy(const QString& folder, const QString& pristine, const QString&
     QFile::copy(file, pristine);
 }
 
+void PrintFigure(const QString& what, double cold, double warm, double target) {
+    auto cell = [target](double r) {
+        if (r <= 0) return QStringLiteral("-");
+        return QString::asprintf("%.2f %s", r, r <= target ? "met" : "NOT MET");
+    };
+    std::printf("figure|%s|%s|%s|<= %.1f\n", qPrintable(what), qPrintable(cell(cold)), qPrintable(cell(warm)), target);
+    std::fflush(stdout);
+}
+
 } // namespace shopgen

@@ -54,4 +54,10 @@ void PrepareShopFolder(const QString& dataDir, const QString& name);
 void OpenShopCopy(const QString& folder, const QString& pristine, const QString& fromShop,
                   const std::function<void()>& fill);
 
+// One figure of a benchmark as bench/run.sh gathers them: its ratio to the floor measured in the same
+// run, cold (the first time in a fresh process) and warm (the median of the later rounds), each
+// against the target. Printed as a line starting "figure|" that run.sh lists at the end; a ratio of
+// zero or less means not measured.
+void PrintFigure(const QString& what, double cold, double warm, double target);
+
 } // namespace shopgen

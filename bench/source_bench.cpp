@@ -68,6 +68,7 @@ double loadAverage() {
 
 struct Paired {
     std::vector<double> product, raw;
+    double coldRatio = 0;
     static double median(std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v[v.size() / 2];
@@ -81,6 +82,7 @@ struct Paired {
         std::printf("  %-26s source %8.1f ms  raw %8.1f ms  ratio min %.2f / median %.2f / max %.2f   target <= 1.5   %s\n",
                     what, median(product), median(raw), ratio.empty() ? 0 : ratio.front(), med,
                     ratio.empty() ? 0 : ratio.back(), med <= 1.5 ? "met" : "NOT MET");
+        shopgen::PrintFigure(QString::fromUtf8(what), coldRatio, med, 1.5);
     }
 };
 
@@ -112,6 +114,7 @@ void benchList(const char* caption, int rounds, const std::function<SourceRows()
         }
         if (r == 0) {
             std::printf("  %-26s cold: list %.1f ms, raw %.1f ms\n", caption, productMs, rawMs);
+            fig.coldRatio = rawMs > 0 ? productMs / rawMs : 0;
             continue;
         }
         fig.product.push_back(productMs);
@@ -184,6 +187,7 @@ int main(int argc, char** argv) {
             }
             if (r == 0) {
                 std::printf("  %-26s cold: source %.1f ms, raw %.1f ms\n", period.caption, product, raw);
+                fig.coldRatio = raw > 0 ? product / raw : 0;
                 continue;
             }
             fig.product.push_back(product);

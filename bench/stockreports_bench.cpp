@@ -52,6 +52,7 @@ double median(std::vector<double> v) {
 void pair(const char* what, int rounds, const std::function<void()>& product,
           const std::function<void()>& raw) {
     std::vector<double> p, r, ratio;
+    double coldRatio = 0;
     for (int i = 0; i <= rounds; ++i) {
         double tp = 0, tr = 0;
         for (int leg = 0; leg < 2; ++leg) {
@@ -61,7 +62,10 @@ void pair(const char* what, int rounds, const std::function<void()>& product,
             (productLeg ? product : raw)();
             (productLeg ? tp : tr) = msSince(t);
         }
-        if (i == 0) continue; // the cold round
+        if (i == 0) { // the cold round
+            coldRatio = tr > 0 ? tp / tr : 0;
+            continue;
+        }
         p.push_back(tp);
         r.push_back(tr);
         ratio.push_back(tr > 0 ? tp / tr : 0);
@@ -69,6 +73,7 @@ void pair(const char* what, int rounds, const std::function<void()>& product,
     const double med = median(ratio);
     std::printf("  %-28s product %8.1f ms  raw %8.1f ms  ratio median %.2f   target <= 1.5   %s\n", what,
                 median(p), median(r), med, med <= 1.5 ? "met" : "NOT MET");
+    shopgen::PrintFigure(QString::fromUtf8(what), coldRatio, med, 1.5);
 }
 
 // The raw floor of the month's first page: the headers of the approved documents of the month with

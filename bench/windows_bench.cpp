@@ -14,6 +14,7 @@
 #include "purchasingkinds.h"
 #include "saleskinds.h"
 #include "session.h"
+#include "shopgen.h"
 #include "skin.h"
 #include "spxs.h"
 #include "spxs_add.h"
@@ -44,8 +45,8 @@ public:
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
 };
 
-// The login is answered at once (admin with the bench's password); a measured window is shown, painted and
-// closed; every other window (tip of the day, reminders) is left unopened.
+// The login dialog is painted and answered at once (admin with the bench's password); a measured window is
+// shown, painted and closed; every other window (tip of the day, reminders) is left unopened.
 class BenchRunner : public ModalRunner {
 public:
     QString measured;
@@ -54,7 +55,9 @@ public:
         const QString name = d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className())
                                                       : d.objectName();
         if (name == QLatin1String("TF_Login")) {
+            // On the screen before the operator logs in, as in the program.
             d.show();
+            d.repaint();
             if (auto* pwd = d.findChild<QLineEdit*>(QStringLiteral("tpwd"))) pwd->setText(QStringLiteral("bench"));
             if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"))) ok->click();
             d.hide();
@@ -152,15 +155,19 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         TF_MainForm form;
+        const double built = msSince(t);
         if (!form.FormShow()) {
             std::fprintf(stderr, "login refused\n");
             return 1;
         }
+        const double loggedIn = msSince(t);
         form.Timer1.stop(); // the start-up windows come after the main window and are not counted
         form.resize(1280, 900);
         form.show();
         form.repaint();
         (r == 0 ? login.cold : login.warm.emplace_back()) = msSince(t);
+        std::printf("  login round %d: window built %.1f ms, logged in %.1f ms, shown %.1f ms\n", r, built,
+                    loggedIn - built, msSince(t) - loggedIn);
         form.hide();
     }
 
@@ -214,6 +221,15 @@ int main(int argc, char** argv) {
                 "after\n",
                 rounds, loadBefore, loadAverage());
     login.print("login to the main window");
+    {
+        std::vector<double> v = login.warm;
+        std::sort(v.begin(), v.end());
+        const double warm = v.empty() ? 0 : v[v.size() / 2];
+        std::printf("  cold login over the warm one: %.2f\n", warm > 0 ? login.cold / warm : 0.0);
+        // The floor of the cold login is the warm one (its own warm column stays empty).
+        shopgen::PrintFigure(QStringLiteral("login to the main window, cold over warm"), warm > 0 ? login.cold / warm : 0,
+                             0, 1.2);
+    }
     picker.print("sales goods picker, first page");
     for (const auto& [caption, f] : queryFigures)
         f.print((QString::fromLatin1(caption) + ", first page").toLatin1().constData());

@@ -32,29 +32,20 @@
 #include <QUrl>
 
 namespace {
-// Picture buttons draw nothing but their picture, whatever skin is on.
-const char* kPictureButtonSheet = "QToolButton { border: none; background: transparent; padding: 0; }";
+// Picture buttons draw nothing but their picture, whatever skin is on: one style sheet over the
+// window's client area for all of them (a sheet of its own on each button cost every button a style
+// of its own at start).
+const char* kPictureButtonSheet = "QToolButton[picture=\"true\"] { border: none; background: transparent; padding: 0; }"
+                                  "QToolButton[picture=\"true\"]:checked { background: transparent; }";
 
-// The grid of a panel's centre picture.
-constexpr int kCellLeft = 28, kCellTop = 64, kCellStepX = 150, kCellStepY = 118;
-
-QRect cellRect(int row, int col) {
-    return QRect(QPoint(kCellLeft + col * kCellStepX, kCellTop + row * kCellStepY), kFunctionButtonSize);
-}
-
-// The plain picture, and the lit one under the mouse.
-QIcon twoStateIcon(const QPixmap& normal, const QPixmap& hover) {
-    QIcon icon;
-    icon.addPixmap(normal, QIcon::Normal, QIcon::Off);
-    icon.addPixmap(hover, QIcon::Active, QIcon::Off);
-    return icon;
-}
 } // namespace
 
 TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_MainForm) {
     ui->setupUi(this);
+    Q_INIT_RESOURCE(menupictures);
+    ui->centralwidget->setStyleSheet(QString::fromLatin1(kPictureButtonSheet));
     // FormCreate: the "bg" picture that is tiled over the client area.
-    m_bg = BackgroundTile();
+    m_bg = MenuBackgroundTile();
     setWindowTitle(StartCaption());
 
     Timer1.setObjectName("Timer1");
@@ -123,25 +114,9 @@ QToolButton* TF_MainForm::makeButton(const MenuEntry& e, QWidget* parent) {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QString::fromLatin1(kPictureButtonSheet));
-    const QColor accent = PanelAccent(e.place >= 1 && e.place <= 8 ? e.place : 0);
-    QPixmap normal, hover;
-    if (e.place == kTopBar) {
-        normal = TopButtonPicture(e.caption, e.glyph, false);
-        hover = TopButtonPicture(e.caption, e.glyph, true);
-    } else if (e.flags & kStockPicture) {
-        normal = StockPicture(e.caption, accent, false);
-        hover = StockPicture(e.caption, accent, true);
-    } else if (e.flags & kShortcut) {
-        normal = ShortcutButtonPicture(e.caption, e.glyph, accent, false);
-        hover = ShortcutButtonPicture(e.caption, e.glyph, accent, true);
-    } else {
-        normal = FunctionButtonPicture(e.caption, e.glyph, accent, false);
-        hover = FunctionButtonPicture(e.caption, e.glyph, accent, true);
-    }
-    b->setIcon(twoStateIcon(normal, hover));
-    b->setIconSize(normal.size());
-    b->setFixedSize(normal.size());
+    b->setIcon(MenuButtonIcon(e));
+    b->setIconSize(MenuButtonSize(e));
+    b->setFixedSize(MenuButtonSize(e));
     const QString name = e.name;
     connect(b, &QToolButton::clicked, this, [this, name] { Guard([this, name] { MenuButtonClick(name); }); });
     return b;
@@ -154,22 +129,13 @@ void TF_MainForm::buildMenu() {
     // Left column: the panel buttons, one of them checked.
     for (const MenuPanelDef& p : MenuPanels()) {
         auto* b = ui->leftColumn->findChild<QToolButton*>(p.button);
-        const QColor accent = PanelAccent(p.number);
-        const QPixmap off = PanelButtonPicture(p.caption, p.glyph, accent, false);
-        const QPixmap on = PanelButtonPicture(p.caption, p.glyph, accent, true);
-        QIcon icon;
-        icon.addPixmap(off, QIcon::Normal, QIcon::Off);
-        icon.addPixmap(on, QIcon::Active, QIcon::Off);
-        icon.addPixmap(on, QIcon::Normal, QIcon::On);
-        icon.addPixmap(on, QIcon::Active, QIcon::On);
-        b->setIcon(icon);
-        b->setIconSize(off.size());
-        b->setFixedSize(off.size());
+        // Lit under the mouse and while checked.
+        b->setIcon(MenuPanelButtonIcon(p));
+        b->setIconSize(kPanelButtonSize);
+        b->setFixedSize(kPanelButtonSize);
         b->setCheckable(true);
         b->setProperty("picture", true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QString::fromLatin1(kPictureButtonSheet) +
-                         QStringLiteral("QToolButton:checked { background: transparent; }"));
         const int number = p.number;
         connect(b, &QToolButton::clicked, this, [this, number] {
             Guard([this, number] {
@@ -229,8 +195,6 @@ void TF_MainForm::buildPanel(int panel) {
     auto* centre = findChild<QWidget*>(QStringLiteral("pnl_Menu%1_Center").arg(n));
     auto* right = findChild<QWidget*>(QStringLiteral("pnl_Menu%1_Right").arg(n));
     auto* rightLayout = qobject_cast<QVBoxLayout*>(right->layout());
-    const QStringList optional = PanelOptionalButtons(panel);
-    QList<QRect> allCells, mainCells;
     QList<const MenuEntry*> shortcuts;
     const MenuEntry* stock = nullptr;
     for (const MenuEntry* e : MenuEntriesOf(panel)) {
@@ -239,12 +203,9 @@ void TF_MainForm::buildPanel(int panel) {
         } else if (e->flags & kShortcut) {
             shortcuts << e;
         } else {
-            const QRect cell = cellRect(e->row, e->col);
             QToolButton* b = makeButton(*e, centre);
-            b->move(cell.topLeft());
+            b->move(MenuCellRect(e->row, e->col).topLeft());
             b->raise();
-            if (!mainCells.contains(cell)) mainCells << cell;
-            if (!optional.contains(e->name) && !allCells.contains(cell)) allCells << cell;
         }
     }
     if (stock) rightLayout->addWidget(makeButton(*stock, right));
@@ -264,23 +225,16 @@ void TF_MainForm::buildPanel(int panel) {
     frameLayout->setAlignment(centre, Qt::AlignTop);
     frameLayout->setAlignment(right, Qt::AlignTop);
     // The centre picture is as large as the panel's grid of buttons.
-    int rows = 0, cols = 0;
-    for (const QRect& cell : mainCells) {
-        rows = std::max(rows, (cell.top() - kCellTop) / kCellStepY + 1);
-        cols = std::max(cols, (cell.left() - kCellLeft) / kCellStepX + 1);
-    }
-    centre->setFixedSize(2 * kCellLeft + (cols - 1) * kCellStepX + kFunctionButtonSize.width(),
-                         kCellTop + rows * kCellStepY + 8);
+    centre->setFixedSize(PanelGrid(panel).size);
     for (QLabel* picture : centre->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         picture->setGeometry(QRect(QPoint(0, 0), centre->size()));
 
-    const MenuPanelDef* def = FindMenuPanel(panel);
-    const QColor accent = PanelAccent(panel);
     auto* img = findChild<QLabel*>(QStringLiteral("img_Menu%1_Center").arg(n));
-    img->setPixmap(CenterPicture(img->size(), def->caption, accent, mainCells, PanelShowsFlow(panel)));
+    // Read from its resource when the panel is first shown.
+    SetPanelCenterPictureWhenShown(img, panel, false);
     img->lower();
     if (auto* img2 = findChild<QLabel*>(QStringLiteral("img_Menu%1_Center2").arg(n))) {
-        img2->setPixmap(CenterPicture(img2->size(), def->caption, accent, allCells, PanelShowsFlow(panel)));
+        SetPanelCenterPictureWhenShown(img2, panel, true);
         img2->lower();
         img2->hide();
     }
@@ -566,7 +520,11 @@ bool TF_MainForm::eventFilter(QObject* o, QEvent* e) {
         if (o == ui->topBar || o == ui->leftColumn) {
             auto* w = static_cast<QWidget*>(o);
             QPainter p(w);
-            p.drawPixmap(0, 0, o == ui->topBar ? TopBarPicture(w->size()) : LeftColumnPicture(w->size()));
+            // Drawn once for each size the bar or the column takes, not at every paint.
+            QPixmap& picture = o == ui->topBar ? m_topBarPicture : m_leftColumnPicture;
+            if (picture.size() != w->size())
+                picture = o == ui->topBar ? TopBarPicture(w->size()) : LeftColumnPicture(w->size());
+            p.drawPixmap(0, 0, picture);
             if (o == ui->topBar) {
                 // The product title sits in the space after the ticker.
                 QFont f = p.font();

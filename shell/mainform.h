@@ -78,6 +78,7 @@ private:
     QMenu* m_repairMenu = nullptr;
     QMenu* m_posMenu = nullptr;
     QPixmap m_bg;
+    QPixmap m_topBarPicture, m_leftColumnPicture;
     QTimer m_clock;
     int m_panel = 0;
     QString m_accountPane; // the account pane's whole text

@@ -1,5 +1,12 @@
 #include "menupictures.h"
+#include <QCryptographicHash>
+#include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QIconEngine>
+#include <QLabel>
+#include <QStyle>
 #include <QLinearGradient>
 #include <QMap>
 #include <QPainter>
@@ -978,4 +985,208 @@ QPixmap BackgroundTile() {
     p.drawPoint(24, 24);
     p.drawPoint(72, 72);
     return pm;
+}
+
+// ---- the pictures made once ----
+
+namespace {
+constexpr int kCellLeft = 28, kCellTop = 64, kCellStepX = 150, kCellStepY = 118;
+
+// The resource name of a picture: its kind and a digest of what it is drawn from, so a picture whose
+// caption, glyph, colour or cells changed has no resource yet and is painted.
+QString pictureName(const char* kind, const QStringList& parts) {
+    const QByteArray digest =
+        QCryptographicHash::hash(parts.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QString::fromLatin1(kind) + QLatin1Char('-') + QString::fromLatin1(digest);
+}
+
+QPixmap storedOrPainted(const QString& name, const std::function<QPixmap()>& paint) {
+    QPixmap pm(QStringLiteral(":/menupictures/") + name + QStringLiteral(".png"));
+    return pm.isNull() ? paint() : pm;
+}
+
+QString colourText(const QColor& c) {
+    return c.name(QColor::HexArgb);
+}
+
+QString cellsText(const QList<QRect>& cells) {
+    QStringList out;
+    for (const QRect& c : cells)
+        out << QStringLiteral("%1,%2,%3,%4").arg(c.x()).arg(c.y()).arg(c.width()).arg(c.height());
+    return out.join(QLatin1Char(';'));
+}
+
+MadePicture buttonPicture(const MenuEntry& e, bool hover) {
+    const QColor accent = PanelAccent(e.place >= 1 && e.place <= 8 ? e.place : 0);
+    const QString state = hover ? QStringLiteral("hover") : QStringLiteral("normal");
+    const QString glyph = QString::number(int(e.glyph));
+    const QString caption = e.caption;
+    const MenuGlyph g = e.glyph;
+    if (e.place == kTopBar)
+        return {pictureName("top", {caption, glyph, state}), [=] { return TopButtonPicture(caption, g, hover); }};
+    if (e.flags & kStockPicture)
+        return {pictureName("stock", {caption, colourText(accent), state}),
+                [=] { return StockPicture(caption, accent, hover); }};
+    if (e.flags & kShortcut)
+        return {pictureName("shortcut", {caption, glyph, colourText(accent), state}),
+                [=] { return ShortcutButtonPicture(caption, g, accent, hover); }};
+    return {pictureName("function", {caption, glyph, colourText(accent), state}),
+            [=] { return FunctionButtonPicture(caption, g, accent, hover); }};
+}
+
+MadePicture panelButtonPicture(const MenuPanelDef& p, bool selected) {
+    const QColor accent = PanelAccent(p.number);
+    const QString caption = p.caption;
+    const MenuGlyph g = p.glyph;
+    return {pictureName("panel", {caption, QString::number(int(g)), colourText(accent),
+                                  selected ? QStringLiteral("on") : QStringLiteral("off")}),
+            [=] { return PanelButtonPicture(caption, g, accent, selected); }};
+}
+
+MadePicture centrePicture(int panel, bool alternative) {
+    const MenuPanelGrid grid = PanelGrid(panel);
+    const MenuPanelDef* def = FindMenuPanel(panel);
+    const QString title = def ? def->caption : QString();
+    const QColor accent = PanelAccent(panel);
+    const QList<QRect> cells = alternative ? grid.allCells : grid.mainCells;
+    const bool flow = PanelShowsFlow(panel);
+    const QSize size = grid.size;
+    return {pictureName("centre", {title, colourText(accent), cellsText(cells),
+                                   QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                                   flow ? QStringLiteral("flow") : QString()}),
+            [=] { return CenterPicture(size, title, accent, cells, flow); }};
+}
+
+QPixmap load(const MadePicture& m) {
+    return storedOrPainted(m.name, m.paint);
+}
+
+// An icon whose pictures are read when first asked for; a disabled button shows its plain picture
+// as the style greys it.
+class StoredIconEngine : public QIconEngine {
+public:
+    StoredIconEngine(const QSize& size, const MadePicture& normal, const MadePicture& lit, bool checkable)
+        : m_size(size), m_normal{normal, {}}, m_lit{lit, {}}, m_checkable(checkable) {}
+    QPixmap pixmap(const QSize&, QIcon::Mode mode, QIcon::State state) override {
+        const bool lit = mode == QIcon::Active || (m_checkable && state == QIcon::On);
+        Slot& slot = lit ? m_lit : m_normal;
+        if (slot.pixmap.isNull()) slot.pixmap = load(slot.picture);
+        if (mode != QIcon::Disabled) return slot.pixmap;
+        return QApplication::style()->generatedIconPixmap(QIcon::Disabled, slot.pixmap, nullptr);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize&, QIcon::Mode, QIcon::State) override { return m_size; }
+    QIconEngine* clone() const override { return new StoredIconEngine(*this); }
+
+private:
+    struct Slot {
+        MadePicture picture;
+        QPixmap pixmap;
+    };
+    QSize m_size;
+    Slot m_normal, m_lit;
+    bool m_checkable;
+};
+
+class CenterPictureOnShow : public QObject {
+public:
+    CenterPictureOnShow(QLabel* label, const MadePicture& picture) : QObject(label), m_picture(picture) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            auto* label = static_cast<QLabel*>(o);
+            label->setPixmap(load(m_picture));
+            label->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    MadePicture m_picture;
+};
+
+const MadePicture& tilePicture() {
+    static const MadePicture tile{QStringLiteral("background"), [] { return BackgroundTile(); }};
+    return tile;
+}
+} // namespace
+
+QPixmap MenuButtonPicture(const MenuEntry& e, bool hover) {
+    const MadePicture m = buttonPicture(e, hover);
+    return storedOrPainted(m.name, m.paint);
+}
+
+QSize MenuButtonSize(const MenuEntry& e) {
+    if (e.place == kTopBar) return kTopButtonSize;
+    if (e.flags & kStockPicture) return kStockPictureSize;
+    if (e.flags & kShortcut) return kShortcutButtonSize;
+    return kFunctionButtonSize;
+}
+
+QIcon MenuButtonIcon(const MenuEntry& e) {
+    return QIcon(new StoredIconEngine(MenuButtonSize(e), buttonPicture(e, false), buttonPicture(e, true), false));
+}
+
+QIcon MenuPanelButtonIcon(const MenuPanelDef& p) {
+    return QIcon(new StoredIconEngine(kPanelButtonSize, panelButtonPicture(p, false), panelButtonPicture(p, true), true));
+}
+
+void SetPanelCenterPictureWhenShown(QLabel* label, int panel, bool alternative) {
+    label->installEventFilter(new CenterPictureOnShow(label, centrePicture(panel, alternative)));
+}
+
+QPixmap MenuBackgroundTile() {
+    return storedOrPainted(tilePicture().name, tilePicture().paint);
+}
+
+QRect MenuCellRect(int row, int col) {
+    return QRect(QPoint(kCellLeft + col * kCellStepX, kCellTop + row * kCellStepY), kFunctionButtonSize);
+}
+
+MenuPanelGrid PanelGrid(int panel) {
+    MenuPanelGrid g;
+    const QStringList optional = PanelOptionalButtons(panel);
+    for (const MenuEntry* e : MenuEntriesOf(panel)) {
+        if (e->flags & (kStockPicture | kShortcut)) continue;
+        const QRect cell = MenuCellRect(e->row, e->col);
+        if (!g.mainCells.contains(cell)) g.mainCells << cell;
+        if (!optional.contains(e->name) && !g.allCells.contains(cell)) g.allCells << cell;
+    }
+    int rows = 0, cols = 0;
+    for (const QRect& cell : g.mainCells) {
+        rows = std::max(rows, (cell.top() - kCellTop) / kCellStepY + 1);
+        cols = std::max(cols, (cell.left() - kCellLeft) / kCellStepX + 1);
+    }
+    g.size = QSize(2 * kCellLeft + (cols - 1) * kCellStepX + kFunctionButtonSize.width(),
+                   kCellTop + rows * kCellStepY + 8);
+    return g;
+}
+
+QList<MadePicture> PicturesMadeOnce() {
+    QList<MadePicture> out;
+    QList<const MenuEntry*> entries = MenuEntriesOf(kTopBar);
+    for (int panel = 1; panel <= 8; ++panel)
+        entries += MenuEntriesOf(panel);
+    for (const MenuEntry* e : entries)
+        for (bool hover : {false, true})
+            out << buttonPicture(*e, hover);
+    for (const MenuPanelDef& p : MenuPanels())
+        for (bool selected : {false, true})
+            out << panelButtonPicture(p, selected);
+    for (int panel = 1; panel <= 8; ++panel) {
+        out << centrePicture(panel, false);
+        if (PanelHasAlternativePicture(panel)) out << centrePicture(panel, true);
+    }
+    out << tilePicture();
+    // One file for pictures drawn alike (the same caption on two panels' buttons).
+    QStringList seen;
+    QList<MadePicture> unique;
+    for (const MadePicture& m : out)
+        if (!seen.contains(m.name)) {
+            seen << m.name;
+            unique << m;
+        }
+    return unique;
 }

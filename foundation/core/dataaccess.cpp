@@ -2,6 +2,7 @@
 #include "dberror.h"
 #include "decimal.h"
 #include "dialect.h"
+#include "hotstatement.h"
 #include "installsettings.h"
 #include "programfolder.h"
 #include "textutil.h"
@@ -336,12 +337,13 @@ void ExecSql(const QString& sql, const QVariantList& params, const QString& conn
     ExecPrepared(q, params);
 }
 
-namespace {
-sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+sqlite3* SqliteHandleOf(const QSqlDatabase& db) {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
+
+namespace {
 
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
@@ -461,7 +463,7 @@ void ForEachRow(const QString& sql, const QVariantList& params,
                 const std::function<void(const QVariantList& row)>& each, QStringList* columns,
                 const QString& connection) {
     QSqlDatabase db = DataModule().database(connection);
-    if (sqlite3* h = sqliteHandleOf(db)) {
+    if (sqlite3* h = SqliteHandleOf(db)) {
         QString error;
         int code = 0;
         if (!forEachSqliteRow(h, sql, params, each, columns, &error, &code)) {
@@ -499,7 +501,7 @@ bool onOwnConnection(const std::function<bool(QSqlDatabase& db)>& read) {
         if (db.open()) {
             // These connections read a table once from end to end: a small page cache, which
             // otherwise stays with the process after they close (some 15 MB for the goods window's).
-            if (sqlite3* h = sqliteHandleOf(db)) sqlite3_exec(h, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
+            if (sqlite3* h = SqliteHandleOf(db)) sqlite3_exec(h, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
             ok = read(db);
             db.close();
         }
@@ -529,7 +531,7 @@ bool forEachQtRow(QSqlDatabase& db, const QString& sql, const QVariantList& para
 bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
                                const std::function<void(const QVariantList& row)>& each) {
     return onOwnConnection([&](QSqlDatabase& db) {
-        if (sqlite3* h = sqliteHandleOf(db)) return forEachSqliteRow(h, sql, params, each);
+        if (sqlite3* h = SqliteHandleOf(db)) return forEachSqliteRow(h, sql, params, each);
         return forEachQtRow(db, sql, params, each);
     });
 }
@@ -537,7 +539,7 @@ bool ForEachRowOnOwnConnection(const QString& sql, const QVariantList& params,
 bool ForEachJoinedTextsOnOwnConnection(const QString& sql, const QVariantList& params, QChar sep,
                                        const std::function<void(const QVariant& key, const QString& texts)>& each) {
     return onOwnConnection([&](QSqlDatabase& db) {
-        if (sqlite3* h = sqliteHandleOf(db)) return forEachSqliteJoinedTexts(h, sql, params, sep, each);
+        if (sqlite3* h = SqliteHandleOf(db)) return forEachSqliteJoinedTexts(h, sql, params, sep, each);
         QString texts;
         return forEachQtRow(db, sql, params, [&](const QVariantList& row) {
             texts.resize(0);

@@ -1,5 +1,7 @@
 #include "balances.h"
+#include "chunkedupdate.h"
 #include "dataaccess.h"
+#include "hotstatement.h"
 #include "sqlrow.h"
 #include "transaction.h"
 #include <memory>
@@ -16,7 +18,7 @@ qint64 rowIdOf(const QString& rowId) {
     return rowId.trimmed().isEmpty() ? 0 : rowId.trimmed().toLongLong();
 }
 
-constexpr int kSlice = 1024;
+constexpr int kSlice = 4096;
 
 struct BalanceRow {
     qint64 id;
@@ -31,79 +33,50 @@ struct BalanceRow {
 // its pages are still cached. `select` lists id, three movement parts (added, added, subtracted),
 // the stored balance and the date, from the party's or account's rows, and ends in "where ... and ";
 // `params` select the party or account. Returns the last balance.
-// The changed balances of a slice are written a chunk of rows per statement ("update ... from
-// (values ...)", on both engines): one statement per row paid the SQL layer's cost per statement a
-// quarter of a million times over on a busy customer.
-constexpr int kWriteChunk = 256;
-
-class BalanceWriter {
-public:
-    BalanceWriter(const QString& table, const QString& column) : m_table(table), m_column(column) {}
-    void add(qint64 id, const Decimal& balance) {
-        m_pending << id << Val(balance);
-        if (m_pending.size() == 2 * kWriteChunk) flush();
-    }
-    void flush() {
-        const int rows = int(m_pending.size() / 2);
-        if (rows == 0) return;
-        if (rows == kWriteChunk) {
-            if (!m_full) m_full = std::make_unique<Stmt>(sql(kWriteChunk));
-            m_full->run(m_pending);
-        } else {
-            Stmt(sql(rows)).run(m_pending);
-        }
-        m_pending.clear();
-    }
-
-private:
-    QString sql(int rows) const {
-        QStringList values;
-        for (int i = 0; i < rows; ++i)
-            values << QStringLiteral("(cast(? as bigint), cast(? as numeric))");
-        return QStringLiteral("update %1 set %2 = v.column2 from (values %3) as v where %1.id = v.column1")
-            .arg(m_table, m_column, values.join(QLatin1Char(',')));
-    }
-    QString m_table, m_column;
-    QVariantList m_pending;
-    std::unique_ptr<Stmt> m_full;
-};
-
+// The changed balances of a slice are written a chunk of rows per statement (ChunkedUpdate). Reading
+// and writing go through HotStatement, on SQLite the engine's own interface, with no value passing
+// through the SQL layer.
 Decimal walk(const QString& startSql, const QString& select, const QString& dateCol,
-             const QVariantList& params, const QString& fromDate, const QString& table,
+             const QStringList& params, const QString& fromDate, const QString& table,
              const QString& balanceCol) {
     Decimal balance;
     {
-        QVariantList p = params;
+        QVariantList p;
+        for (const QString& v : params)
+            p << v;
         p << fromDate;
         QSqlQuery q = SelectSql(startSql, p);
         if (q.next()) balance = Dec(q, 0);
     }
     const QString order = " order by " + dateCol + ", id limit " + QString::number(kSlice);
-    Stmt first(select + dateCol + ">=?" + order);
-    Stmt next(select + "(" + dateCol + ", id)>(?, ?)" + order);
-    BalanceWriter update(table, balanceCol);
+    HotStatement first(select + dateCol + ">=?" + order);
+    HotStatement next(select + "(" + dateCol + ", id)>(?, ?)" + order);
+    ChunkedUpdate update(table, {balanceCol});
     std::vector<BalanceRow> rows;
     rows.reserve(kSlice);
     QString lastDate;
     qint64 lastId = 0;
     for (bool firstSlice = true;; firstSlice = false) {
         rows.clear();
-        QVariantList p = params;
-        if (firstSlice)
-            p << fromDate;
-        else
-            p << lastDate << lastId;
-        QSqlQuery& q = (firstSlice ? first : next).run(p);
-        while (q.next()) {
-            rows.push_back(
-                {q.value(0).toLongLong(), Dec(q, 1) + Dec(q, 2) - Dec(q, 3), Dec(q, 4), q.value(4).isNull()});
-            lastDate = q.value(5).toString();
-            lastId = rows.back().id;
+        HotStatement& q = firstSlice ? first : next;
+        int i = 1;
+        for (const QString& v : params)
+            q.bind(i++, v);
+        if (firstSlice) {
+            q.bind(i, fromDate);
+        } else {
+            q.bind(i++, lastDate);
+            q.bind(i, lastId);
         }
-        q.finish();
+        while (q.next()) {
+            rows.push_back({q.int64(0), q.decimal(1) + q.decimal(2) - q.decimal(3), q.decimal(4), q.isNull(4)});
+            // Only a full slice is followed by another, which starts after its last row.
+            if (int(rows.size()) == kSlice) lastDate = q.text(5);
+        }
+        if (!rows.empty()) lastId = rows.back().id;
         for (const BalanceRow& r : rows) {
             balance += r.delta;
-            if (r.storedNull || r.stored != balance) update.add(r.id, balance);
+            if (r.storedNull || r.stored != balance) update.add(r.id, {balance});
         }
         update.flush();
         if (int(rows.size()) < kSlice) break;

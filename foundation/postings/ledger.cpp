@@ -1,5 +1,7 @@
 #include "ledger.h"
+#include "chunkedupdate.h"
 #include "dataaccess.h"
+#include "hotstatement.h"
 #include "sqlrow.h"
 #include "transaction.h"
 #include <vector>
@@ -60,33 +62,48 @@ void ApplyLedgerRow(LedgerState& s, const QString& flag, Decimal qty, Decimal am
     if (s.qty.isZero()) s.value = Decimal();
 }
 
-void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate,
-                          qint64 excludeId) {
+// The tail is walked in slices in ledger order: each slice is read completely before any of it is
+// written (SQLite leaves it undefined what a running select sees of rows its own connection
+// changes), and written while its pages are still in the cache. On SQLite read and written on the
+// engine's own interface (HotStatement): a back-dated posting walks tens of thousands of rows here.
+struct MovingCostWalk::Statements {
+    static QString tail(const char* from) {
+        return QStringLiteral("select id, gl_flag, gl_sl, gl_je, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq "
+                              "from jxc_goodslist where g_sn=? and ck_sn=? and id<>? and ") +
+               QLatin1String(from) + QStringLiteral(" order by gl_kdrq, id limit ") + QString::number(kSlice);
+    }
+    HotStatement prev{"select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
+                      "where g_sn=? and ck_sn=? and gl_kdrq<? order by gl_kdrq desc, id desc limit 1"};
+    HotStatement catalogue{"select g_pjjj from jxc_goods where g_sn=? limit 1"};
+    HotStatement first{tail("gl_kdrq>=?")};
+    HotStatement next{tail("(gl_kdrq, id)>(?, ?)")};
+    ChunkedUpdate update{"jxc_goodslist", {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"}};
+};
+
+MovingCostWalk::MovingCostWalk() : d(std::make_unique<Statements>()) {}
+MovingCostWalk::~MovingCostWalk() = default;
+
+void MovingCostWalk::run(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate,
+                         qint64 excludeId) {
     LedgerState s;
-    {
-        QSqlQuery prev =
-            SelectSql("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
-                      "where g_sn=? and ck_sn=? and gl_kdrq<? order by gl_kdrq desc, id desc limit 1",
-                      {goodsSn, warehouseSn, fromDate});
-        if (prev.next()) {
-            s.qty = Dec(prev, 0);
-            s.avg = Dec(prev, 1);
-            s.value = Dec(prev, 2);
-        } else {
-            s.avg = Decimal::fromString(
-                GetSqlValue("select g_pjjj from jxc_goods where g_sn=? limit 1", {goodsSn}));
+    d->prev.bind(1, goodsSn);
+    d->prev.bind(2, warehouseSn);
+    d->prev.bind(3, fromDate);
+    if (d->prev.next()) {
+        s.qty = d->prev.decimal(0);
+        s.avg = d->prev.decimal(1);
+        s.value = d->prev.decimal(2);
+        while (d->prev.next()) {
+        }
+    } else {
+        d->catalogue.bind(1, goodsSn);
+        if (d->catalogue.next()) {
+            s.avg = Decimal::fromString(d->catalogue.text(0));
+            while (d->catalogue.next()) {
+            }
         }
     }
 
-    // The tail is walked in slices in ledger order: each slice is read completely before any of it
-    // is written (SQLite leaves it undefined what a running select sees of rows its own connection
-    // changes), and written while its pages are still in the cache.
-    const QString cols =
-        "select id, gl_flag, gl_sl, gl_je, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq "
-        "from jxc_goodslist where g_sn=? and ck_sn=? and id<>? and ";
-    Stmt first(cols + "gl_kdrq>=? order by gl_kdrq, id limit " + QString::number(kSlice));
-    Stmt next(cols + "(gl_kdrq, id)>(?, ?) order by gl_kdrq, id limit " + QString::number(kSlice));
-    Stmt update("update jxc_goodslist set gl_sqsl=?, gl_sqje=?, gl_pjjj=?, gl_kc=?, gl_kczje=? where id=?");
     std::vector<TailRow> slice;
     slice.reserve(kSlice);
     QString lastDate;
@@ -94,37 +111,50 @@ void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, co
     WorkUnit t;
     for (bool firstSlice = true;; firstSlice = false) {
         slice.clear();
-        QSqlQuery& q = firstSlice ? first.run({goodsSn, warehouseSn, excludeId, fromDate})
-                                  : next.run({goodsSn, warehouseSn, excludeId, lastDate, lastId});
+        HotStatement& q = firstSlice ? d->first : d->next;
+        q.bind(1, goodsSn);
+        q.bind(2, warehouseSn);
+        q.bind(3, excludeId);
+        if (firstSlice) {
+            q.bind(4, fromDate);
+        } else {
+            q.bind(4, lastDate);
+            q.bind(5, lastId);
+        }
         while (q.next()) {
             TailRow r;
-            r.id = q.value(0).toLongLong();
-            r.flag = q.value(1).toString().trimmed();
-            r.qty = Dec(q, 2);
-            r.amount = Dec(q, 3);
-            r.sqsl = Dec(q, 4);
-            r.sqje = Dec(q, 5);
-            r.pjjj = Dec(q, 6);
-            r.kc = Dec(q, 7);
-            r.kczje = Dec(q, 8);
-            r.anyNull = q.value(4).isNull() || q.value(5).isNull() || q.value(6).isNull() ||
-                        q.value(7).isNull() || q.value(8).isNull();
-            lastDate = q.value(9).toString();
+            r.id = q.int64(0);
+            r.flag = q.text(1).trimmed();
+            r.qty = q.decimal(2);
+            r.amount = q.decimal(3);
+            r.sqsl = q.decimal(4);
+            r.sqje = q.decimal(5);
+            r.pjjj = q.decimal(6);
+            r.kc = q.decimal(7);
+            r.kczje = q.decimal(8);
+            r.anyNull = q.isNull(4) || q.isNull(5) || q.isNull(6) || q.isNull(7) || q.isNull(8);
+            // Only a full slice is followed by another, which starts after its last row.
+            if (int(slice.size()) + 1 == kSlice) lastDate = q.text(9);
             lastId = r.id;
             slice.push_back(std::move(r));
         }
-        q.finish();
         for (const TailRow& r : slice) {
             const Decimal beforeQty = s.qty, beforeValue = s.value;
             ApplyLedgerRow(s, r.flag, r.qty, r.amount);
             if (!r.anyNull && r.sqsl == beforeQty && r.sqje == beforeValue && r.pjjj == s.avg &&
                 r.kc == s.qty && r.kczje == s.value)
                 continue;
-            update.run({Val(beforeQty), Val(beforeValue), Val(s.avg), Val(s.qty), Val(s.value), r.id});
+            d->update.add(r.id, {beforeQty, beforeValue, s.avg, s.qty, s.value});
         }
+        d->update.flush();
         if (int(slice.size()) < kSlice) break;
     }
     t.commit();
+}
+
+void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate,
+                          qint64 excludeId) {
+    MovingCostWalk().run(goodsSn, warehouseSn, fromDate, excludeId);
 }
 
 void RecalcMovingCost(const QString& rowId, const QString& mode) {

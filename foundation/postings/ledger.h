@@ -5,6 +5,7 @@
 // gl_kdrq (text), then id.
 #include "decimal.h"
 #include <QString>
+#include <memory>
 
 // Running state of one goods item in one warehouse.
 struct LedgerState {
@@ -28,3 +29,16 @@ void RecalcMovingCost(const QString& rowId, const QString& mode);
 // this once per pair with the earliest date they touched.
 void RecalcMovingCostFrom(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate,
                           qint64 excludeId = 0);
+
+// RecalcMovingCostFrom with its statements prepared once, for a posting that recomputes many pairs
+// (a stocktake of a whole warehouse: thousands).
+class MovingCostWalk {
+public:
+    MovingCostWalk();
+    ~MovingCostWalk();
+    void run(const QString& goodsSn, const QString& warehouseSn, const QString& fromDate, qint64 excludeId = 0);
+
+private:
+    struct Statements;
+    std::unique_ptr<Statements> d;
+};

@@ -28,8 +28,11 @@ bool RecalcSet::isEmpty() const {
 }
 
 void RecalcSet::run() {
-    for (const auto& [k, date] : m_stock)
-        RecalcMovingCostFrom(k.first, k.second, date);
+    if (!m_stock.empty()) {
+        MovingCostWalk walk;
+        for (const auto& [k, date] : m_stock)
+            walk.run(k.first, k.second, date);
+    }
     for (const auto& [k, date] : m_accounts)
         RecalcAccountBalances(k.first, k.second, date);
     for (const auto& [k, date] : m_invoices)

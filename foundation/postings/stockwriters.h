@@ -57,6 +57,16 @@ Decimal GoodsAverage(const QString& goods, Decimal fallbackPrice);
 // and whether the pair has no stock row yet (the posting is about to make it). Called after the rows
 // are written and before the posting moves their stock.
 void NoteStockBefore(const QString& docNo, const QString& flag);
+// The same for the newest ledger row alone, when it is the document's: for a posting that notes each
+// line's row as it goes, without walking the rows before it again; the statement prepared once.
+class NewestRowStockNote {
+public:
+    NewestRowStockNote();
+    void note(const QString& docNo, const QString& flag);
+
+private:
+    Stmt m_update;
+};
 
 // The other half, for a cancellation that has taken the stock back and not yet removed the ledger
 // rows: the cost of each stock row (and with averages the goods' average) the document moved goes

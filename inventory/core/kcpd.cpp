@@ -20,6 +20,7 @@
 #include "stockwriters.h"
 #include "textutil.h"
 #include "transaction.h"
+#include <QHash>
 #include <QSet>
 #include <vector>
 
@@ -146,23 +147,78 @@ void PostStocktakeDoc(const QString& docNo) {
     LedgerWriter ledger;
     RecalcSet rc;
     Decimal sum;
+
+    // What each line starts from (the warehouse's stock row, its serials in stock, the goods' colour)
+    // is read for the whole count at once; a goods item counted on more than one line is read line by
+    // line instead, as the lines before it change what it starts from.
+    QHash<QString, int> linesOfGoods;
+    for (const Line& l : lines)
+        ++linesOfGoods[l.goods];
+    struct Start {
+        bool hasRow = false;
+        Decimal held, book;
+        QStringList serials; // in stock, by id
+        QString serialsText;
+        QVariant color = QString("");
+    };
+    QHash<QString, Start> starts;
+    ForEachRow("select k.g_sn, k.kc_sl, k.kc_zsl from jxc_kcsp k where k.ck_sn=? and k.g_sn in (select l.g_sn "
+               "from jxc_kcpdsp l where l.gl_djh=?) order by k.g_sn, k.id",
+               {w, docNo}, [&](const QVariantList& r) {
+                   Start& st = starts[ValueText(r.at(0))];
+                   if (st.hasRow) return; // the first row by id, as the line's own read takes it
+                   st.hasRow = true;
+                   st.held = Decimal::fromVariant(r.at(1));
+                   st.book = Decimal::fromVariant(r.at(2));
+               });
+    ForEachRow("select t.g_sn, t.t_xlh from jxc_tkc t where t.ck_sn=? and t.t_sl>0 and t.g_sn in (select l.g_sn "
+               "from jxc_kcpdsp l where l.gl_djh=?) order by t.g_sn, t.id",
+               {w, docNo}, [&](const QVariantList& r) { starts[ValueText(r.at(0))].serials << ValueText(r.at(1)); });
+    for (Start& st : starts)
+        st.serialsText = st.serials.join(QStringLiteral("\r\n"));
+    {
+        QSet<QString> coloured;
+        ForEachRow("select g.g_sn, g.color_name from jxc_goods g where g.g_sn in (select l.g_sn from jxc_kcpdsp l "
+                   "where l.gl_djh=?) order by g.g_sn, g.id",
+                   {docNo}, [&](const QVariantList& r) {
+                       const QString g = ValueText(r.at(0));
+                       if (coloured.contains(g)) return;
+                       coloured.insert(g);
+                       starts[g].color = r.at(1);
+                   });
+    }
+    // Rows of the number left without their stock before (none but from an interrupted old posting)
+    // get it now, as the first line's noting gave it them; each line's own row is noted after it.
+    NoteStockBefore(docNo, "pd");
+    NewestRowStockNote noteStock;
+    // Each line's own writes, prepared once for the thousands of lines of a whole warehouse.
+    Stmt lineFigures("update jxc_kcpdsp set kc_sl=?, kc_zsl=?, pd_zje=?, g_xlh2=? where id=?");
+    Stmt goodsStock("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?");
     for (const Line& l : lines) {
-        QSqlQuery k = SelectSql(
-            "select kc_sl, kc_zsl from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1", {l.goods, w});
-        const bool hasRow = k.next();
-        const Decimal held = hasRow ? Dec(k, 0) : Decimal(), book = hasRow ? Dec(k, 1) : Decimal();
-        k.finish();
+        Start st;
+        if (linesOfGoods.value(l.goods) == 1) {
+            st = starts.value(l.goods);
+        } else {
+            QSqlQuery k = SelectSql("select kc_sl, kc_zsl from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1",
+                                    {l.goods, w});
+            st.hasRow = k.next();
+            if (st.hasRow) {
+                st.held = Dec(k, 0);
+                st.book = Dec(k, 1);
+            }
+            k.finish();
+            st.serialsText = serialsInStock(l.goods, w);
+            QSqlQuery c = SelectSql("select color_name from jxc_goods where g_sn=?", {l.goods});
+            if (c.next()) st.color = c.value(0);
+        }
+        const Decimal held = st.held, book = st.book;
         const Decimal diff = l.counted - held;
         const Decimal value = differenceValue(l.counted, held, l.price);
-        const QString before = serialsInStock(l.goods, w);
-        RunSql("update jxc_kcpdsp set kc_sl=?, kc_zsl=?, pd_zje=?, g_xlh2=? where id=?",
-               {Val(held), Val(book), Val(value), before, l.id});
+        const QString& before = st.serialsText;
+        lineFigures.runCount({Val(held), Val(book), Val(value), before, l.id});
 
         LedgerEntry e = PostedLedgerEntry("pd", head, date, l.goods, goods.get(docNo, l.goods), checkDay);
-        e.color = QString("");
-        QSqlQuery c = SelectSql("select color_name from jxc_goods where g_sn=?", {l.goods});
-        if (c.next()) e.color = c.value(0);
-        c.finish();
+        e.color = st.color;
         e.serials = l.serials;
         e.price = e.taxPrice = e.avgCost = Val(l.price);
         e.qty = Val(diff);
@@ -174,11 +230,11 @@ void PostStocktakeDoc(const QString& docNo) {
         e.op = l.op;
         e.link = l.id;
         ledger.append(e);
-        NoteStockBefore(docNo, "pd");
+        noteStock.note(docNo, "pd");
 
         // Shelf and book stock move alike, so goods awaiting warehousing or issue stay awaited.
         MoveStock(l.goods, w, diff, diff, Decimal(), true, l.price);
-        RunSql("update jxc_goods set g_kc=coalesce(g_kc,0)+? where g_sn=?", {Val(diff), l.goods});
+        goodsStock.runCount({Val(diff), l.goods});
         rc.stock(l.goods, w, date);
         if (!SplitSerialList(l.serials).isEmpty())
             ResetSerialsStock(l.goods, w, l.serials, date, "1");

@@ -385,3 +385,32 @@ TEST_F(Stocktake, PendingChangesAndQueries) {
         DeletePendingCount(other, value("select id from jxc_kcpdsp where gl_djh=?", {other}).toLongLong()));
     EXPECT_EQ(value("select count(*) from jxc_kcpd where gl_djh=?", {other}), "0");
 }
+
+// The approval reads what each line starts from for the whole count at once; a goods item counted on
+// two lines starts its second line from what the first one left (its stock row made by the first,
+// held figures and value from its count), and a goods item without a stock row is noted so.
+TEST_F(Stocktake, ApprovalOfAGoodsItemCountedOnTwoLinesStartsTheSecondFromTheFirst) {
+    const QString no = QStringLiteral("PD26121610009");
+    auto line = [&](const QString& goods, int counted, double price, const QString& serials) {
+        RunSql("insert into jxc_kcpdsp (gl_djh, pd_sl, kc_sl, g_sn, a_name, pd_dj, pd_zje, g_xlh, g_xlh2, kc_zsl) "
+               "values (?, ?, 0, ?, 'admin', ?, 0, ?, '', 0)",
+               {no, counted, goods, price, serials});
+    };
+    line("C1", 4, 5, "");
+    line("P1", 1, 600, "S9");
+    line("C1", 7, 5, "");
+    RunSql("insert into jxc_kcpd (gl_djh, pd_sl, kc_sl, pd_status, pd_rq, pd_note, pd_checker, pd_chkrq, ck_sn, "
+           "u_sn, a_name) values (?, 0, 0, 0, ?, '', '', '', ?, '100001', 'admin')",
+           {no, kDate, B});
+    const ApprovalOutcome a = ApproveStocktake(headerId(no));
+    ASSERT_TRUE(a.ok) << a.text.toStdString();
+    EXPECT_EQ(rows("select g_sn, pd_sl, kc_sl, kc_zsl, pd_zje, g_xlh2 from jxc_kcpdsp where gl_djh=? order by id", {no}),
+              (QList<QStringList>{{"C1", "4", "0", "0", "20", ""},
+                                  {"P1", "1", "1", "1", "0", "S9"},
+                                  {"C1", "7", "4", "4", "15", ""}}));
+    EXPECT_EQ(rows("select g_sn, gl_sl, gl_sysl, gl_xjkc, gl_qcbj from jxc_goodslist where gl_djh=? order by id", {no}),
+              (QList<QStringList>{{"C1", "4", "4", "1", ""}, {"P1", "0", "1", "0", "600"}, {"C1", "3", "7", "0", "5"}}));
+    EXPECT_EQ(rows("select g_sn, kc_sl, kc_zsl from jxc_kcsp where ck_sn=? and g_sn<>'00000000' order by g_sn", {B}),
+              (QList<QStringList>{{"C1", "7", "7"}, {"P1", "1", "1"}}));
+    EXPECT_EQ(rows("select pd_sl, kc_sl from jxc_kcpd where gl_djh=?", {no}), (QList<QStringList>{{"12", "5"}}));
+}

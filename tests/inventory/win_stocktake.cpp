@@ -1,6 +1,8 @@
 // The stocktaking window reached from its main-window button: a count through the picker and the
 // count editor, saved pending, approved from the pending page and cancelled on the query page.
 #include "dataaccess.h"
+#include "hotstatement.h"
+#include "transaction.h"
 #include "invfixture.h"
 #include "kcpd.h"
 #include "kcpd_add.h"
@@ -13,9 +15,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <sqlite3.h>
 
 namespace {
 class StocktakeWindow : public InventoryTest {
@@ -134,4 +138,58 @@ TEST_F(StocktakeWindow, ApproveAllAsksItsOwnQuestion) {
     ASSERT_TRUE(ran);
     messages.verify();
     EXPECT_EQ(value("select pd_status from jxc_kcpd"), "0");
+}
+
+namespace {
+int g_updates = 0;
+int countUpdates(unsigned, void*, void* statement, void*) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql && QByteArray(sql).trimmed().toLower().startsWith("update")) ++g_updates;
+    return 0;
+}
+} // namespace
+
+// Opening the count editor of a phone with thousands of serials in stock clears their ticks with one
+// statement, whatever the number of serials, and lists every one of them unticked.
+TEST_F(StocktakeWindow, CountEditorOpensWithOneUpdateForThousandsOfSerials) {
+    {
+        Transaction t;
+        QSqlQuery q = PrepareSql("insert into jxc_tkc (g_sn, t_jhrq, t_xlh, t_sl, ck_sn, t_sele) values "
+                                 "('P1', '2026-12-01', ?, 1, ?, 1)");
+        for (int i = 0; i < 3000; ++i)
+            ExecPrepared(q, {QStringLiteral("SN%1").arg(i, 5, 10, QChar('0')), A});
+        t.commit();
+    }
+    TF_MainForm form;
+    bool opened = false;
+    modal.expect("TF_Kcpd", [&](QDialog& d) {
+        modal.expect("TF_Kcpd_Add", [&](QDialog& p) {
+            auto& picker = static_cast<TF_Kcpd_Add&>(p);
+            Drive::get<QTableView>(&p, "gridGoods")->setCurrentIndex(picker.list().index(picker.list().find("g_sn", "P1"), 0));
+            g_updates = 0;
+            sqlite3_trace_v2(SqliteHandleOf(QSqlDatabase::database(kMainConn)), SQLITE_TRACE_STMT, countUpdates, nullptr);
+            modal.expect("TF_Kcpd_Sele", [&](QDialog& e) {
+                sqlite3_trace_v2(SqliteHandleOf(QSqlDatabase::database(kMainConn)), 0, nullptr, nullptr);
+                opened = true;
+                EXPECT_EQ(g_updates, 1);
+                auto* list = e.findChild<QListWidget*>();
+                EXPECT_TRUE(list);
+                if (list) {
+                    EXPECT_EQ(list->count(), 3003);
+                    int ticked = 0;
+                    for (int i = 0; i < list->count(); ++i)
+                        ticked += list->item(i)->checkState() == Qt::Checked;
+                    EXPECT_EQ(ticked, 0);
+                }
+                return int(QDialog::Rejected);
+            });
+            Drive::click(&p, "btnAddSel");
+            return int(QDialog::Rejected);
+        });
+        Drive::click(&d, "btnAdd");
+        return int(QDialog::Rejected);
+    });
+    form.MenuButtonClick("btn_Menu3_Btn4");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(value("select count(*) from jxc_tkc where t_sele<>0"), "0");
 }

@@ -2,6 +2,7 @@
 #include "login.h"
 #include "mainform.h"
 #include "mainroutines.h"
+#include "menupictures.h"
 #include "menuregistry.h"
 #include "menutable.h"
 #include "password.h"
@@ -380,4 +381,26 @@ TEST_F(MainForm, OnANarrowScreenTheAccountPaneYieldsToTheHelpPane) {
     EXPECT_TRUE(pane->toolTip().isEmpty());
     EXPECT_TRUE(fits(help));
     form->hide();
+}
+
+// The window takes its pictures from the resources made once (shell/menupictures_gen): every picture
+// of the menu as it stands has one, each the size of what would be painted, so nothing is painted at
+// start. A caption, glyph or colour changed without making the pictures again shows here.
+TEST_F(MainForm, EveryMenuPictureIsAResourceOfThePaintedSize) {
+    const QList<MadePicture> pictures = PicturesMadeOnce();
+    ASSERT_GT(pictures.size(), 100);
+    for (const MadePicture& m : pictures) {
+        const QPixmap stored(QStringLiteral(":/menupictures/") + m.name + QStringLiteral(".png"));
+        ASSERT_FALSE(stored.isNull()) << m.name.toStdString()
+                                      << ": no resource, run menupictures_gen on the shell folder";
+        EXPECT_EQ(stored.size(), m.paint().size()) << m.name.toStdString();
+    }
+    // A button shows its resource: the stored picture, not one painted again.
+    auto* b = form->findChild<QToolButton*>(QStringLiteral("btn_Menu1_Btn1"));
+    ASSERT_TRUE(b);
+    const MenuEntry* e = FindMenuEntry(QStringLiteral("btn_Menu1_Btn1"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(b->icon().pixmap(b->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32),
+              MenuButtonPicture(*e, false).toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(b->styleSheet(), QString());
 }
