@@ -371,6 +371,11 @@ void report(const QString& dataDir, int goods, bool regenerate, int rounds) {
                 "%.0f MB)\n",
                 median(heap) / 1048576, median(rowBytes) / 1048576, memRatio, verdict(memRatio, 2),
                 median(engine) / 1048576, median(values(wins, "rss_mb")));
+    const QString over = QStringLiteral("goods window over %1 goods: ").arg(goods);
+    shopgen::PrintFigure(over + QStringLiteral("open (cold: fresh process; warm: opened again)"), openRatio,
+                         median(ratios(warmOpen, rawOpen)), 1.5);
+    shopgen::PrintFigure(over + QStringLiteral("keystroke (cold: the first; warm: the worst)"), first, worst, 2);
+    shopgen::PrintFigure(over + QStringLiteral("memory over the rows' bytes"), memRatio, 0, 2);
 }
 } // namespace
 
