@@ -1,4 +1,6 @@
 #include "dhzp.h"
+#include "uikit.h"
+#include "windowopeners.h"
 #include "defaults.h"
 #include "docfields.h"
 #include "gifts.h"
@@ -281,4 +283,11 @@ bool TF_Dhzp::FormCloseQuery() {
         }
     });
     return close;
+}
+
+void InstallCounterGiftExchange() {
+    SetWindowOpener(QStringLiteral("counter gift exchange"), [] {
+        WindowRegistry::get<TF_Dhzp>().setCounterMode(true);
+        WindowRegistry::showModal<TF_Dhzp>();
+    });
 }

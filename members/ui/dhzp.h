@@ -52,3 +52,7 @@ private:
     QString m_docNo, m_pickedSn;
     bool m_counter = false;
 };
+
+// Lets the counter open this window in its counter mode (password asked, cashier's name) by the
+// name "counter gift exchange"; the counter program calls it at start.
+void InstallCounterGiftExchange();

@@ -3,6 +3,7 @@
 // back office, which may run beside it.
 #include "accountkinds.h"
 #include "dataaccess.h"
+#include "dhzp.h"
 #include "datamodule.h"
 #include "errorhandler.h"
 #include "instancelock.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     InstallSalesKinds();
     InstallInventoryKinds();
     InstallAccountKinds();
+    InstallCounterGiftExchange();
     // Texts wider than their columns are refused alike on both engines.
     UseDeclaredTextWidths();
     // A cashier reads one sentence for a failed statement; the engine's text goes to the log.

@@ -1,8 +1,8 @@
 #include "posgift.h"
-#include "dhzp.h"
 #include "messages.h"
 #include "rights.h"
 #include "uikit.h"
+#include "windowopeners.h"
 
 void PosGiftExchange() {
     // Points are the member's money: the counter spends them only for a cashier with the right.
@@ -10,6 +10,6 @@ void PosGiftExchange() {
         ShowInfo(RightRefusalText(QStringLiteral("qtcz"), 18, false));
         return;
     }
-    WindowRegistry::get<TF_Dhzp>().setCounterMode(true);
-    WindowRegistry::showModal<TF_Dhzp>();
+    // The members' gift exchange window, installed by the program (InstallCounterGiftExchange).
+    OpenInstalledWindow(QStringLiteral("counter gift exchange"));
 }

@@ -14,6 +14,7 @@ class TillGiftTest : public TillTest {
 protected:
     void SetUp() override {
         TillTest::SetUp();
+        InstallCounterGiftExchange(); // as the counter program does at start
         RunSql("update jxc_goods set g_iszp=1, g_sy=1, g_zpjf=50, g_pjjj=8, g_kc=40 where g_sn='10010002'");
         RunSql("update jxc_kcsp set kc_sl=40, kc_zsl=40 where g_sn='10010002'");
     }
