@@ -70,7 +70,7 @@ QSqlQuery GoodsClasses();
 QString FindClassName(const QString& text);
 // The catalogue: g_sn, g_name, gc_name, dw_name, gg_name, color_name, g_jj, g_sj, g_jy, g_bz, g_jm.
 QSqlQuery GoodsCatalogue(const QString& classPrefix, bool showDisabled, const QString& order, bool descending);
-// The catalogue as a source; the typed key is found in the short code, name, code or specification.
+// The catalogue as a source; the typed key is found in the short code, name, code or model.
 DataSource CatalogueSource(const QString& classPrefix, bool showDisabled, const QString& key, const QString& order,
                            bool descending);
 
