@@ -1,5 +1,6 @@
 #include "khjhgl.h"
 #include "clock.h"
+#include "customerpanel.h"
 #include "datepresets.h"
 #include "defaults.h"
 #include "khjhgl_add.h"
@@ -29,21 +30,18 @@ namespace {
 const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
 const QString kQty = QStringLiteral("0.##");
 const QStringList kCustomerSearch{"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"};
-const QList<ColumnSpec> kCustomerColumns{{"kh_sn", QStringLiteral("编号"), 70},
-                                         {"kh_name", QStringLiteral("客户名称"), 150},
-                                         {"kh_lxr", QStringLiteral("联系人"), 70},
-                                         {"kh_tele", QStringLiteral("联系电话"), 90},
-                                         {"kh_address", QStringLiteral("联系地址"), 150}};
 int rowOf(const QTableView* grid) {
     return std::max(0, grid->currentIndex().row());
 }
 } // namespace
 
 TF_Khjhgl::TF_Khjhgl(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Khjhgl), m_customers(new ListModel(this)),
-      m_docs(new ListModel(this)),
+    : TDocumentWindow(parent), ui(new Ui::TF_Khjhgl), m_docs(new ListModel(this)),
       m_docLines(new ListModel(this)), m_details(new ListModel(this)), m_cxCustomers(new ListModel(this)) {
     ui->setupUi(this);
+    m_customerPanel = new TCustomerPanel(
+        {ui->tkhName, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, ui->comUser},
+        {"kh_name", "kh_jm", "kh_sn"}, true, this);
     bindEntry(BorrowTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, nullptr, ui->lblFooter1);
     setLineColumns({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                     {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -53,8 +51,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                     {"color_name", QStringLiteral("颜色"), 60},
                     {"jh_sl", QStringLiteral("数量"), 60, kQty, FooterKind::Sum, QStringLiteral("数量：")},
                     {"g_xlh", QStringLiteral("手机串号"), 200}});
-    BindGrid(ui->gridKh, m_customers, kCustomerColumns);
-    BindGrid(ui->gridCxKh, m_cxCustomers, kCustomerColumns);
+    BindGrid(ui->gridCxKh, m_cxCustomers, CustomerListColumns());
     buildPendingPage({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                    {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
                    {"jh_rq", QStringLiteral("借货日期"), 90},
@@ -120,11 +117,6 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
     for (QLineEdit* e : {ui->tkhName, ui->tCxKh, ui->tCxKey})
         InstallSearchKeyFilter(e);
     bindKeys(ui->btnSave, ui->btnExit);
-    onClick(ui->btnKh, &TF_Khjhgl::customerEdited);
-    onClick(ui->btnKhOK, &TF_Khjhgl::btnKhOKClick);
-    connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
-    connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
-    connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
     onClick(ui->btnAdd, &TF_Khjhgl::btnAddClick);
     onClick(ui->btnModi, &TF_Khjhgl::btnModiClick);
     onClick(ui->btnDele, &TF_Khjhgl::btnDeleClick);
@@ -217,11 +209,10 @@ void TF_Khjhgl::FormActivate() {
     const int wh = ui->comCk->findText(GetDefaultWarehouseName());
     ui->comCk->setCurrentIndex(wh >= 0 ? wh : (ui->comCk->count() ? 0 : -1));
     ui->comCk->setEnabled(true);
-    for (ListModel* list : {m_customers, m_cxCustomers}) {
-        QuerySlot& customers = OpenCustomerList();
-        list->load(customers.query());
-        customers.close();
-    }
+    m_customerPanel->reload();
+    QuerySlot& customers = OpenCustomerList();
+    m_cxCustomers->load(customers.query());
+    customers.close();
     resetQuery();
     newDocument(Clock::now().date());
 }
@@ -258,26 +249,6 @@ BorrowHeader TF_Khjhgl::header() const {
 }
 
 // ---- entry page ----
-
-void TF_Khjhgl::customerEdited() {
-    // A typed name is not a customer: the save needs one taken from the panel.
-    session().CurCustomerSn.clear();
-    ui->pnlKh->show();
-    m_customers->setSearch(ui->tkhName->text().trimmed(), {"kh_name", "kh_jm", "kh_sn"});
-}
-
-void TF_Khjhgl::btnKhOKClick() {
-    if (m_customers->rowCount() == 0) return;
-    const int r = rowOf(ui->gridKh);
-    ui->tkhName->setText(m_customers->text(r, "kh_name"));
-    session().CurCustomerSn = m_customers->text(r, "kh_sn");
-    ui->pnlKh->hide();
-    if (SysParam("cs_xsyh") == QLatin1String("1")) {
-        ComboItems users;
-        FillSalesmanCombo(users, "u_name", "u_sn");
-        FillCombo(ui->comUser, users);
-    }
-}
 
 void TF_Khjhgl::btnAddClick() {
     if (ui->comCk->count() == 0) {
@@ -633,7 +604,7 @@ void TF_Khjhgl::keyPressEvent(QKeyEvent* e) {
         }
     }
     if (ui->pnlKh->isVisible() && ui->cxPage->currentIndex() == 0 && e->key() == Qt::Key_F5) {
-        Guard([this] { btnKhOKClick(); });
+        Guard([this] { m_customerPanel->take(); });
         return;
     }
     TDocumentWindow::keyPressEvent(e);

@@ -3,6 +3,7 @@
 #include "tips.h"
 #include "balances.h"
 #include "clock.h"
+#include "customerpanel.h"
 #include "commonroutines.h"
 #include "core/spxs_gift.h"
 #include "core/spxs_sele.h"
@@ -41,9 +42,11 @@ const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
 } // namespace
 
-TF_Spxs::TF_Spxs(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Spxs), m_customers(new ListModel(this)) {
+TF_Spxs::TF_Spxs(QWidget* parent) : TDocumentWindow(parent), ui(new Ui::TF_Spxs) {
     ui->setupUi(this);
+    m_customerPanel = new TCustomerPanel(
+        {ui->tkhName, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, ui->comUser},
+        {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"}, false, this);
     bindEntry(SalesTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode, ui->lblFooter1);
     const auto price = [] { return canSeeSalesPrice(); };
     setLineColumns({
@@ -89,12 +92,6 @@ TF_Spxs::TF_Spxs(QWidget* parent)
          [] { return StrIsTrue(SysParam("cs_lsj")); }},
         {"g_xlh", QStringLiteral("串号"), 160},
     });
-    BindGrid(ui->gridKh, m_customers,
-             {{"kh_sn", QStringLiteral("编号"), 70},
-              {"kh_name", QStringLiteral("客户名称"), 150},
-              {"kh_lxr", QStringLiteral("联系人"), 70},
-              {"kh_tele", QStringLiteral("联系电话"), 90},
-              {"kh_address", QStringLiteral("联系地址"), 150}});
     const auto express = [] { return StrIsTrue(SysParam("cs_kddy")); };
     const auto contract = [] { return StrIsTrue(SysParam("cs_ht")); };
     const QList<ColumnSpec> pendingColumns{
@@ -201,18 +198,12 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnPrint, &TF_Spxs::btnPrintClick);
     onClick(ui->btnPreview, &TF_Spxs::btnPreviewClick);
     onClick(ui->btnExit, &TF_Spxs::btnExitClick);
-    onClick(ui->btnKh, &TF_Spxs::customerEdited);
     onClick(ui->btnDjbz, &TF_Spxs::btnDjbzClick);
-    onClick(ui->btnKhOK, &TF_Spxs::btnKhOKClick);
     onClick(ui->btnKhAdd, &TF_Spxs::btnKhAddClick);
     onClick(ui->btnKhModi, &TF_Spxs::btnKhModiClick);
-    connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
-    // A typed name is not a customer: the sale needs one picked from the panel.
-    connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
     connect(ui->tKhKey, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_customers->setSearch(t, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
+        m_customerPanel->list().setSearch(t, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
     });
-    connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
     connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(ui->tssje, &QLineEdit::textEdited, this, [] {});
 }
@@ -278,7 +269,7 @@ void TF_Spxs::FormActivate() {
     const bool cash = OnUnlessOff(SysParam("cs_xjyh"));
     ui->comYhzh->setVisible(cash);
     ui->lblYhzh->setVisible(cash);
-    reloadCustomers();
+    m_customerPanel->reload();
     ui->btnKhAdd->setVisible(HasRight("qtcz", 3));
     ui->btnKhModi->setVisible(HasRight("qtcz", 3));
 
@@ -372,50 +363,25 @@ void TF_Spxs::scan(const QString& text) {
     if (ui->chkOpenEditor->isChecked()) btnModiClick();
 }
 
-void TF_Spxs::customerEdited() {
-    session().CurCustomerSn.clear();
-    ui->pnlKh->show();
-    m_customers->setSearch(ui->tkhName->text(),
-                           {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
-}
-
-void TF_Spxs::btnKhOKClick() {
-    const int r = ui->gridKh->currentIndex().row() >= 0 ? ui->gridKh->currentIndex().row() : 0;
-    if (m_customers->rowCount() == 0) return;
-    ui->tkhName->setText(m_customers->text(r, "kh_name"));
-    session().CurCustomerSn = m_customers->text(r, "kh_sn");
-    ui->pnlKh->hide();
-    if (SysParam("cs_xsyh") == QLatin1String("1")) {
-        ComboItems users;
-        FillSalesmanCombo(users, "u_name", "u_sn");
-        FillCombo(ui->comUser, users);
-    }
-}
-
-void TF_Spxs::reloadCustomers() {
-    QuerySlot& customers = OpenCustomerList();
-    m_customers->load(customers.query());
-    customers.close();
-}
-
 void TF_Spxs::btnKhAddClick() {
     if (!HasRight("qtcz", 3)) return;
+    ListModel& customers = m_customerPanel->list();
     Session& s = session();
     s.OpenerCode = QStringLiteral("xs");
     s.ContextCode.clear();
     WindowRegistry::showModal<TF_Khgl_Add>();
     s.OpenerCode.clear();
-    reloadCustomers();
+    m_customerPanel->reload();
     // The customer just added is the newest of the list; it is taken at once, as "确定" would.
-    if (s.ContextCode == QLatin1String("xs9") && m_customers->loadedCount() > 0) {
-        const QString added = m_customers->loadedValue(m_customers->loadedCount() - 1, "kh_sn").toString();
-        if (m_customers->find("kh_sn", added) < 0) {
+    if (s.ContextCode == QLatin1String("xs9") && customers.loadedCount() > 0) {
+        const QString added = customers.loadedValue(customers.loadedCount() - 1, "kh_sn").toString();
+        if (customers.find("kh_sn", added) < 0) {
             ui->tKhKey->clear();
-            m_customers->setSearch({}, {});
+            customers.setSearch({}, {});
         }
-        const int r = m_customers->find("kh_sn", added);
-        if (r >= 0) ui->gridKh->setCurrentIndex(m_customers->index(r, 0));
-        btnKhOKClick();
+        const int r = customers.find("kh_sn", added);
+        if (r >= 0) ui->gridKh->setCurrentIndex(customers.index(r, 0));
+        m_customerPanel->take();
     }
     s.ContextCode.clear();
 }
@@ -423,11 +389,11 @@ void TF_Spxs::btnKhAddClick() {
 void TF_Spxs::btnKhModiClick() {
     if (!HasRight("qtcz", 3)) return;
     const int r = ui->gridKh->currentIndex().row();
-    if (r < 0 || r >= m_customers->rowCount()) return;
+    if (r < 0 || r >= m_customerPanel->list().rowCount()) return;
     TF_Khgl_Modi& form = WindowRegistry::get<TF_Khgl_Modi>();
-    form.setParty(m_customers->text(r, "kh_sn"));
+    form.setParty(m_customerPanel->list().text(r, "kh_sn"));
     Modal().run(form);
-    reloadCustomers();
+    m_customerPanel->reload();
 }
 
 void TF_Spxs::btnDjbzClick() {
@@ -538,7 +504,7 @@ void TF_Spxs::keyPressEvent(QKeyEvent* e) {
     if (ui->pnlKh->isVisible()) {
         switch (e->key()) {
         case Qt::Key_F5:
-            Guard([this] { btnKhOKClick(); });
+            Guard([this] { m_customerPanel->take(); });
             return;
         case Qt::Key_F2:
             ui->tKhKey->setFocus();

@@ -17,6 +17,7 @@ class QPushButton;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TCustomerPanel;
 
 // Where the pickers and line editors of the window put their lines (SubModuleCode "spxs" or "spxssh").
 struct SalesContext {
@@ -90,11 +91,8 @@ private:
     void btnPrintClick();
     void btnPreviewClick();
     void btnExitClick() { close(); }
-    void customerEdited();
-    void btnKhOKClick();
     void btnKhAddClick();
     void btnKhModiClick();
-    void reloadCustomers();
     void searchPending();
     void buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns);
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
@@ -118,7 +116,7 @@ private:
     void exportLines();
 
     Ui::TF_Spxs* ui;
-    ListModel* m_customers;
+    TCustomerPanel* m_customerPanel = nullptr;
     QMenu* m_entryMenu = nullptr;
     TPendingPage* m_pendingPage = nullptr;
     QLineEdit* m_pendingCustomer = nullptr;
