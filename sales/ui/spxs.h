@@ -65,7 +65,7 @@ public:
     // entries are enabled as they are about to show.
     QMenu* entryMenu() const { return m_entryMenu; }
     QMenu* pendingMenu() const { return m_pendingPage->menu(); }
-    QMenu* pendingLinesMenu() const { return m_pendingLinesMenu; }
+    QMenu* pendingLinesMenu() const { return m_pendingPage->linesMenu(); }
     // The menu of "导入、导出".
     QMenu* importExportMenu() const { return m_importMenu; }
 
@@ -94,7 +94,7 @@ private:
     void btnKhAddClick();
     void btnKhModiClick();
     void searchPending();
-    void buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns);
+    void buildPendingPage();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
     void buildMenus();
     void toggleBarcodePanel();
@@ -121,7 +121,6 @@ private:
     TPendingPage* m_pendingPage = nullptr;
     QLineEdit* m_pendingCustomer = nullptr;
     QLabel* m_lblShKh = nullptr;
-    QMenu* m_pendingLinesMenu = nullptr;
     QMenu* m_importMenu = nullptr;
     QString m_printReturn = QStringLiteral("0");
     QPushButton* m_btnUser = nullptr;
