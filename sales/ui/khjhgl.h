@@ -63,6 +63,7 @@ private:
     void buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns);
     void searchPending();
     // query page
+    void wireQueryPage();
     void resetQuery();
     void searchQuery();
     void viewChanged();
