@@ -24,7 +24,6 @@ using namespace sales;
 
 namespace {
 const QString kQty = QStringLiteral("0.##");
-const QStringList kCustomerSearch{"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"};
 int rowOf(const QTableView* grid) {
     return std::max(0, grid->currentIndex().row());
 }
