@@ -5,78 +5,35 @@
 #include "gridmenu.h"
 #include "listreport.h"
 #include "report.h"
-#include "toolwidgets.h"
+#include "ui_chwh.h"
+#include "ui_chwh_add.h"
 #include "uikit.h"
 #include <QDateEdit>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace inventory;
 
-namespace {
-QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    InstallSearchKeyFilter(e);
-    return e;
-}
-} // namespace
+TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Chwh) {
+    ui->setupUi(this);
+    m_key = ui->tKey;
+    InstallSearchKeyFilter(m_key);
+    auto* grid = ui->gridList;
+    m_footer = ui->lblFooter;
+    QPushButton* search = ui->btnSearch;
+    QPushButton* add = ui->btnAdd;
+    QPushButton* view = ui->btnView;
+    QPushButton* dele = ui->btnDele;
+    QPushButton* print = ui->btnPrint;
+    QPushButton* exportButton = ui->btnExport;
+    QPushButton* exit = ui->btnExit;
 
-TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent) {
-    setObjectName("TF_Chwh");
-    setWindowTitle(QStringLiteral("串号更换"));
-    resize(1000, 560);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(
-        new QLabel(QStringLiteral("该功能用于把一个在商品中出现过的串号更换成另外一个串号。更换"), this));
-    v->addWidget(new QLabel(
-        QStringLiteral("成功后，所有出现过原串号的单据都将被更新，原串号将被新串号所代替。"), this));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("请输入手机串号信息进行查询："), this));
-    m_key = box(this, "tKey", 64);
-    top->addWidget(m_key);
-    auto* d1 = new QDateEdit(this);
-    d1->setObjectName("date1");
-    d1->setCalendarPopup(true);
-    auto* d2 = new QDateEdit(this);
-    d2->setObjectName("date2");
-    d2->setCalendarPopup(true);
-    auto* presets = new QToolButton(this);
-    presets->setObjectName("btnDate");
-    presets->setText(QStringLiteral("日期"));
-    top->addWidget(d1);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
-    top->addWidget(d2);
-    top->addWidget(presets);
-    QPushButton* search = NamedButton(this, "btnSearch", QStringLiteral("查询(F2)"));
-    top->addWidget(search);
-    v->addLayout(top);
-    auto* grid = new QTableView(this);
-    grid->setObjectName("gridList");
-    v->addWidget(grid);
-    m_footer = new QLabel(this);
-    m_footer->setObjectName("lblFooter");
-    v->addWidget(m_footer);
-    QPushButton* add = NamedButton(this, "btnAdd", QStringLiteral("增加"));
-    QPushButton* view = NamedButton(this, "btnView", QStringLiteral("查看"));
-    QPushButton* dele = NamedButton(this, "btnDele", QStringLiteral("删除"));
-    QPushButton* print = NamedButton(this, "btnPrint", QStringLiteral("打印"));
-    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
-    v->addLayout(ButtonRow({add, view, dele, print, exportButton, exit}));
-
-    bindDates(d1, d2, presets);
+    bindDates(ui->date1, ui->date2, ui->btnDate);
     // Two bands: the replacement, then the goods of the new serial.
     addPage(grid,
             {{"gl_djh", QStringLiteral("单据编号"), 120, "", FooterKind::Text, QStringLiteral("记录数：")},
@@ -110,6 +67,10 @@ TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent) {
     connect(exportButton, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(0); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     bindKeys(nullptr, exit);
+}
+
+TF_Chwh::~TF_Chwh() {
+    delete ui;
 }
 
 void TF_Chwh::FormActivate() {
@@ -179,42 +140,26 @@ void TF_Chwh::btnPrintClick() {
 
 // ---- 添加串号更换记录
 
-TF_Chwh_Add::TF_Chwh_Add(QWidget* parent) : TF_Base(parent) {
-    setObjectName("TF_Chwh_Add");
-    setWindowTitle(QStringLiteral("添加串号更换记录"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    m_old = box(this, "tjch", 64);
-    m_new = box(this, "txch", 64);
-    m_note = box(this, "tNote", 128);
-    f->addRow(QStringLiteral("被更新串号："), m_old);
-    f->addRow(QStringLiteral("新手机串号："), m_new);
-    f->addRow(QStringLiteral("备注："), m_note);
-    v->addLayout(f);
-    auto* g = new QGroupBox(QStringLiteral("被更新串号对应的商品基本信息"), this);
-    auto* gf = new QFormLayout(g);
-    const struct {
-        const char* name;
-        QString caption;
-    } rows[] = {{"lblGoodsSn", QStringLiteral("商品编号：")}, {"lblGoodsName", QStringLiteral("商品名称：")},
-                {"lblSpec", QStringLiteral("规格型号：")},    {"lblUnit", QStringLiteral("单位：")},
-                {"lblColor", QStringLiteral("颜色：")},       {"lblSerial", QStringLiteral("串号：")},
-                {"lblNote", QStringLiteral("备注：")}};
-    for (const auto& r : rows) {
-        auto* l = new QLabel(g);
-        l->setObjectName(QString::fromLatin1(r.name));
-        gf->addRow(r.caption, l);
-        m_info << l;
-    }
-    v->addWidget(g);
-    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
-    v->addLayout(ButtonRow({ok, exit}));
+TF_Chwh_Add::TF_Chwh_Add(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Chwh_Add) {
+    ui->setupUi(this);
+    m_old = ui->tjch;
+    m_new = ui->txch;
+    m_note = ui->tNote;
+    for (QLineEdit* e : {m_old, m_new, m_note})
+        InstallSearchKeyFilter(e);
+    m_info = {ui->lblGoodsSn, ui->lblGoodsName, ui->lblSpec, ui->lblUnit,
+              ui->lblColor,   ui->lblSerial,    ui->lblNote};
+    QPushButton* ok = ui->btnOK;
+    QPushButton* exit = ui->btnExit;
     m_old->installEventFilter(this);
     connect(m_old, &QLineEdit::returnPressed, this, [this] { Guard([this] { tjchExit(); }); });
     onClick(ok, &TF_Chwh_Add::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);
+}
+
+TF_Chwh_Add::~TF_Chwh_Add() {
+    delete ui;
 }
 
 bool TF_Chwh_Add::eventFilter(QObject* o, QEvent* e) {

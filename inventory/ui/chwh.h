@@ -3,6 +3,10 @@
 #include "basewindow.h"
 #include "querywindow.h"
 
+namespace Ui {
+class TF_Chwh;
+class TF_Chwh_Add;
+} // namespace Ui
 class QLabel;
 class QLineEdit;
 
@@ -10,6 +14,7 @@ class TF_Chwh : public TQueryWindow {
     Q_OBJECT
 public:
     explicit TF_Chwh(QWidget* parent = nullptr);
+    ~TF_Chwh() override;
     ListModel& list() { return page(0); }
     void btnSearchClick();
 
@@ -22,6 +27,7 @@ private:
     void btnViewClick();
     void btnDeleClick();
     void btnPrintClick();
+    Ui::TF_Chwh* ui;
     QLineEdit* m_key;
     QLabel* m_footer;
 };
@@ -30,6 +36,7 @@ class TF_Chwh_Add : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Chwh_Add(QWidget* parent = nullptr);
+    ~TF_Chwh_Add() override;
     // The goods of the old serial into the information box.
     void tjchExit();
 
@@ -39,6 +46,7 @@ protected:
 
 private:
     void btnOKClick();
+    Ui::TF_Chwh_Add* ui;
     QLineEdit *m_old, *m_new, *m_note;
     QList<QLabel*> m_info;
 };

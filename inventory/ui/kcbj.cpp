@@ -8,19 +8,10 @@
 #include "salescombos.h"
 #include "session.h"
 #include "toolwidgets.h"
+#include "ui_kcbj.h"
+#include "ui_kcbj_modi.h"
 #include "uikit.h"
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace inventory;
 
@@ -28,27 +19,12 @@ namespace {
 const QString kQty = QStringLiteral("0.00;-0.00");
 } // namespace
 
-TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent) {
-    setObjectName("TF_Kcbj");
-    setWindowTitle(QStringLiteral("库存报警查询"));
-    resize(1000, 640);
-    auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("当前仓库："), this));
-    m_ck = new QComboBox(this);
-    m_ck->setObjectName("comCk");
-    top->addWidget(m_ck);
-    top->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询："), this));
-    m_key = new QLineEdit(this);
-    m_key->setObjectName("tKey");
+TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kcbj) {
+    ui->setupUi(this);
+    m_ck = ui->comCk;
+    m_key = ui->tKey;
     InstallSearchKeyFilter(m_key);
-    top->addWidget(m_key);
-    QPushButton* cx = NamedButton(this, "btnCx", QStringLiteral("查询(F2)"));
-    top->addWidget(cx);
-    top->addStretch();
-    v->addLayout(top);
-    m_goodsGrid = new QTableView(this);
-    m_goodsGrid->setObjectName("gridGoods");
+    m_goodsGrid = ui->gridGoods;
     m_goods = new ListModel(this);
     BindGrid(m_goodsGrid, m_goods,
              {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Text, QStringLiteral("商品合计：")},
@@ -58,45 +34,17 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent) {
               {"kcsl", QStringLiteral("当前库存"), 80, kQty},
               {"g_zdkc", QStringLiteral("最低库存"), 70},
               {"g_sccs", QStringLiteral("生产厂商"), 120}});
-    v->addWidget(m_goodsGrid, 3);
-    m_footer = new QLabel(this);
-    m_footer->setObjectName("lblFooter");
-    v->addWidget(m_footer);
-    auto* mid = new QHBoxLayout;
-    mid->addWidget(new QLabel(QStringLiteral("进货销售明细："), this));
-    m_goodsName = new QLabel(this);
-    m_goodsName->setObjectName("lblGoodsName");
-    mid->addWidget(m_goodsName);
-    auto* d1 = new QDateEdit(this);
-    d1->setObjectName("date1");
-    d1->setCalendarPopup(true);
-    auto* d2 = new QDateEdit(this);
-    d2->setObjectName("date2");
-    d2->setCalendarPopup(true);
-    auto* presets = new QToolButton(this);
-    presets->setObjectName("btnDate");
-    presets->setText(QStringLiteral("日期"));
-    mid->addWidget(d1);
-    mid->addWidget(new QLabel(QStringLiteral("至"), this));
-    mid->addWidget(d2);
-    mid->addWidget(presets);
-    QPushButton* search1 = NamedButton(this, "btnSearch1", QStringLiteral("查询"));
-    mid->addWidget(search1);
-    mid->addStretch();
-    v->addLayout(mid);
-    auto* detailGrid = new QTableView(this);
-    detailGrid->setObjectName("gridDetail");
-    v->addWidget(detailGrid, 2);
-    m_detailFooter = new QLabel(this);
-    m_detailFooter->setObjectName("lblDetailFooter");
-    v->addWidget(m_detailFooter);
-    QPushButton* modi = NamedButton(this, "btnModi", QStringLiteral("修改数量"));
-    QPushButton* print = NamedButton(this, "btnPrint", QStringLiteral("打印"));
-    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
-    v->addLayout(ButtonRow({modi, print, exportButton, exit}));
-
-    bindDates(d1, d2, presets);
+    m_footer = ui->lblFooter;
+    m_goodsName = ui->lblGoodsName;
+    m_detailFooter = ui->lblDetailFooter;
+    QPushButton* cx = ui->btnCx;
+    QPushButton* search1 = ui->btnSearch1;
+    QPushButton* modi = ui->btnModi;
+    QPushButton* print = ui->btnPrint;
+    QPushButton* exportButton = ui->btnExport;
+    QPushButton* exit = ui->btnExit;
+    auto* detailGrid = ui->gridDetail;
+    bindDates(ui->date1, ui->date2, ui->btnDate);
     addPage(detailGrid,
             {{"rq", QStringLiteral("日期"), 90, "", FooterKind::Text, QStringLiteral("单据合计：")},
              {"djh", QStringLiteral("单据号"), 110},
@@ -125,6 +73,10 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent) {
         if (!m_init) Guard([this] { btnCxClick(); });
     });
     bindKeys(nullptr, exit);
+}
+
+TF_Kcbj::~TF_Kcbj() {
+    delete ui;
 }
 
 void TF_Kcbj::FormActivate() {
@@ -187,39 +139,21 @@ void TF_Kcbj::btnPrintClick() {
 
 // ---- 修改商品库存下限
 
-TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget* parent) : TF_Base(parent) {
-    setObjectName("TF_Kcbj_Modi");
-    setWindowTitle(QStringLiteral("修改商品库存下限"));
-    auto* v = new QVBoxLayout(this);
-    auto* g = new QGroupBox(this);
-    auto* f = new QFormLayout(g);
-    const struct {
-        const char* name;
-        QString caption;
-    } rows[] = {{"lblGoodsSn", QStringLiteral("商品编号：")}, {"lblGoodsName", QStringLiteral("商品名称：")},
-                {"lblSpec", QStringLiteral("规格型号：")},    {"lblUnit", QStringLiteral("单位：")},
-                {"lblColor", QStringLiteral("颜色：")},       {"lblStock", QStringLiteral("当前库存：")},
-                {"lblNote", QStringLiteral("备注：")},        {"lblLimit", QStringLiteral("库存下限：")}};
-    for (const auto& r : rows) {
-        auto* l = new QLabel(g);
-        l->setObjectName(QString::fromLatin1(r.name));
-        f->addRow(r.caption, l);
-        m_info << l;
-    }
-    v->addWidget(g);
-    auto* lf = new QFormLayout;
-    m_limit = new QLineEdit(this);
-    m_limit->setObjectName("tLimit");
-    m_limit->setMaxLength(5);
+TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kcbj_Modi) {
+    ui->setupUi(this);
+    m_info = {ui->lblGoodsSn, ui->lblGoodsName, ui->lblSpec, ui->lblUnit,
+              ui->lblColor,   ui->lblStock,     ui->lblNote, ui->lblLimit};
+    m_limit = ui->tLimit;
     m_limit->setValidator(new QIntValidator(-9999, 99999, m_limit));
-    lf->addRow(QStringLiteral("新库存下限："), m_limit);
-    v->addLayout(lf);
-    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
-    v->addLayout(ButtonRow({ok, exit}));
+    QPushButton* ok = ui->btnOK;
+    QPushButton* exit = ui->btnExit;
     onClick(ok, &TF_Kcbj_Modi::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);
+}
+
+TF_Kcbj_Modi::~TF_Kcbj_Modi() {
+    delete ui;
 }
 
 void TF_Kcbj_Modi::FormActivate() {

@@ -4,6 +4,10 @@
 #include "basewindow.h"
 #include "querywindow.h"
 
+namespace Ui {
+class TF_Kcbj;
+class TF_Kcbj_Modi;
+} // namespace Ui
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +17,7 @@ class TF_Kcbj : public TQueryWindow {
     Q_OBJECT
 public:
     explicit TF_Kcbj(QWidget* parent = nullptr);
+    ~TF_Kcbj() override;
     ListModel& goods() { return *m_goods; }
     ListModel& detail() { return page(0); }
     void btnCxClick();
@@ -26,6 +31,7 @@ private:
     void btnModiClick();
     void btnPrintClick();
     QString currentGoods() const;
+    Ui::TF_Kcbj* ui;
     QComboBox* m_ck;
     QLineEdit* m_key;
     QTableView* m_goodsGrid;
@@ -39,12 +45,14 @@ class TF_Kcbj_Modi : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Kcbj_Modi(QWidget* parent = nullptr);
+    ~TF_Kcbj_Modi() override;
 
 protected:
     void FormActivate() override;
 
 private:
     void btnOKClick();
+    Ui::TF_Kcbj_Modi* ui;
     QList<QLabel*> m_info;
     QLineEdit* m_limit;
     QString m_goods;

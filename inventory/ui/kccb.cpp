@@ -8,19 +8,11 @@
 #include "report.h"
 #include "salescombos.h"
 #include "settingscache.h"
-#include "toolwidgets.h"
+#include "ui_kccb.h"
 #include "uikit.h"
 #include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QTableView>
-#include <QVBoxLayout>
 
 using namespace inventory;
 
@@ -36,57 +28,20 @@ bool taxOn() {
 bool costAndTax() {
     return cost() && taxOn();
 }
-QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi) {
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(lo, hi);
-    return s;
-}
 } // namespace
 
-TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent) {
-    setObjectName("TF_Kccb");
-    setWindowTitle(QStringLiteral("库存成本统计"));
-    resize(1000, 600);
-    auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    m_year1 = spin(this, "seYear1", 2000, 2099);
-    m_month1 = spin(this, "seMonth1", 1, 12);
-    m_year2 = spin(this, "seYear2", 2000, 2099);
-    m_month2 = spin(this, "seMonth2", 1, 12);
-    top->addWidget(new QLabel(QStringLiteral("统计月份："), this));
-    top->addWidget(m_year1);
-    top->addWidget(new QLabel(QStringLiteral("年"), this));
-    top->addWidget(m_month1);
-    top->addWidget(new QLabel(QStringLiteral("月 至"), this));
-    top->addWidget(m_year2);
-    top->addWidget(new QLabel(QStringLiteral("年"), this));
-    top->addWidget(m_month2);
-    top->addWidget(new QLabel(QStringLiteral("月"), this));
-    top->addWidget(new QLabel(QStringLiteral("仓库："), this));
-    m_ck = new QComboBox(this);
-    m_ck->setObjectName("comCk");
-    top->addWidget(m_ck);
-    QPushButton* search = NamedButton(this, "btnSearch1", QStringLiteral("查询(F2)"));
-    top->addWidget(search);
-    top->addStretch();
-    v->addLayout(top);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName("cxPage");
-    auto* table = new QWidget(m_tabs);
-    auto* tv = new QVBoxLayout(table);
-    m_grid = new QTableView(table);
-    m_grid->setObjectName("gridCost");
-    m_footer = new QLabel(table);
-    m_footer->setObjectName("lblFooter");
-    tv->addWidget(m_grid);
-    tv->addWidget(m_footer);
-    m_chart = new QChartView(m_tabs);
-    m_chart->setMinimumHeight(240);
-    m_chart->setObjectName("chartCost");
-    m_tabs->addTab(table, QStringLiteral("表格显示"));
-    m_tabs->addTab(m_chart, QStringLiteral("图形显示"));
-    v->addWidget(m_tabs);
+TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kccb) {
+    ui->setupUi(this);
+    m_year1 = ui->seYear1;
+    m_month1 = ui->seMonth1;
+    m_year2 = ui->seYear2;
+    m_month2 = ui->seMonth2;
+    m_ck = ui->comCk;
+    QPushButton* search = ui->btnSearch1;
+    m_tabs = ui->cxPage;
+    m_grid = ui->gridCost;
+    m_footer = ui->lblFooter;
+    m_chart = ui->chartCost;
     m_model = new ListModel(this);
     BindGrid(m_grid, m_model,
              {{"js_rq", QStringLiteral("结算月份"), 80, "", FooterKind::Text, QStringLiteral("记录数：")},
@@ -103,10 +58,9 @@ TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent) {
               {"xsje", QStringLiteral("销售总金额"), 100, kMoney, FooterKind::Sum},
               {"xslr", QStringLiteral("销售利润"), 90, kMoney, FooterKind::Sum, {}, {}, cost},
               {"xscb", "xscb", 40, "", FooterKind::None, {}, {}, {}, true}});
-    m_print = NamedButton(this, "btnPrint", QStringLiteral("打印"));
-    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
-    v->addLayout(ButtonRow({m_print, exportButton, exit}));
+    m_print = ui->btnPrint;
+    QPushButton* exportButton = ui->btnExport;
+    QPushButton* exit = ui->btnExit;
     onClick(search, &TF_Kccb::btnSearch1Click);
     connect(m_print, &QAbstractButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] {
@@ -119,6 +73,10 @@ TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent) {
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     bindKeys(nullptr, exit);
+}
+
+TF_Kccb::~TF_Kccb() {
+    delete ui;
 }
 
 void TF_Kccb::FormActivate() {
@@ -168,7 +126,9 @@ void TF_Kccb::btnSearch1Click() {
         colours << QColor::fromHsv(int(bars.size() * 47) % 360, 160, 220);
         bars << ChartPoint{r[0].toString(), Decimal::fromVariant(r[3]).toDouble()};
     }
-    DrawChart(m_chart, bars, ChartStyle{ChartKind::Bar, QString(), m_ck->currentText() + QStringLiteral("库存成本"), colours});
+    DrawChart(
+        m_chart, bars,
+        ChartStyle{ChartKind::Bar, QString(), m_ck->currentText() + QStringLiteral("库存成本"), colours});
 }
 
 QList<QPair<QString, double>> TF_Kccb::chartBars() const {

@@ -4,6 +4,9 @@
 #include "basewindow.h"
 #include "listwindow.h"
 
+namespace Ui {
+class TF_Kccb;
+}
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -16,6 +19,7 @@ class TF_Kccb : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Kccb(QWidget* parent = nullptr);
+    ~TF_Kccb() override;
     ListModel& list() { return *m_model; }
     void btnSearch1Click();
     // The bars as the chart shows them: month and stock cost, and the axis title.
@@ -28,6 +32,7 @@ protected:
 
 private:
     void btnPrintClick();
+    Ui::TF_Kccb* ui;
     QSpinBox *m_year1, *m_month1, *m_year2, *m_month2;
     QComboBox* m_ck;
     QTabWidget* m_tabs;

@@ -5,15 +5,9 @@
 #include "docwindow.h"
 #include "pendingpage.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTableView;
-class QToolButton;
+namespace Ui {
+class TF_Kcpd;
+}
 
 // The stocktake the picker and the count editor serve: the entry's, or the pending one selected.
 struct StocktakeContext {
@@ -25,6 +19,7 @@ class TF_Kcpd : public TDocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Kcpd(QWidget* parent = nullptr);
+    ~TF_Kcpd() override;
 
     StocktakeContext context();
     // After the picker copied counted rows into the stocktake (the entry page's number may be new).
@@ -42,12 +37,11 @@ protected:
     bool functionKey(int key) override;
 
 private:
-    QWidget* buildEntryPage();
-    QWidget* buildPendingPage();
-    QWidget* buildQueryPage();
+    void wireEntryPage();
+    void buildPendingPage();
+    void wireQueryPage();
     inventory::StocktakeHeader header() const;
     void fillHandlers();
-    void btnUserClick();
     void btnAddClick();
     void btnModiClick();
     void btnDeleClick();
@@ -56,9 +50,12 @@ private:
     void openPicker(bool pending);
     void editCount(inventory::CountMode mode, qint64 rowId, const QString& goods);
 
-    void searchPending();
+    // The pending list without a search key.
+    void searchPendingAnew();
 
     bool detailView() const;
+    // False with a message on the detail table, where approvals are not cancelled.
+    bool onDocsTable() const;
     void searchQuery();
     void showQueryLines();
     void btnCxViewClick();
@@ -67,24 +64,9 @@ private:
     void btnCxSerialClick();
     void btnCxPrintClick();
 
-    QTabWidget* m_pages;
-    // entry page
-    QDateEdit* m_date;
-    QLabel *m_number, *m_footer1, *m_heldTotal, *m_countedTotal;
-    QComboBox *m_warehouse, *m_user;
-    QLineEdit* m_note;
-    QTableView* m_entryGrid;
-    QPushButton *m_add, *m_modi, *m_dele, *m_print, *m_save, *m_exit, *m_userButton;
-    // pending page
+    Ui::TF_Kcpd* ui;
     TPendingPage* m_pendingPage = nullptr;
-    // query page
     ListModel* m_docs;
     ListModel* m_detail;
     ListModel* m_queryLines;
-    QTableView *m_docsGrid, *m_detailGrid, *m_queryLinesGrid;
-    QDateEdit *m_from, *m_to;
-    QLineEdit* m_cxKey;
-    QLabel *m_cxKeyLabel, *m_footerCx;
-    QRadioButton *m_rbDocs, *m_rbDetail;
-    QPushButton *m_uncheck, *m_batch;
 };

@@ -3,18 +3,16 @@
 // editor into the operator's scratch rows and copied into the stocktake on "确定(F5)".
 #include "picker.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QTabWidget;
-class QTreeWidget;
+namespace Ui {
+class TF_Kcpd_Add;
+}
 class TF_Kcpd;
 
 class TF_Kcpd_Add : public TPickerBase {
     Q_OBJECT
 public:
     explicit TF_Kcpd_Add(QWidget* parent = nullptr);
+    ~TF_Kcpd_Add() override;
     void setOwner(TF_Kcpd* owner) { m_owner = owner; }
     ListModel& staged() { return *m_staged; }
 
@@ -34,16 +32,10 @@ private:
     void btnOKClick();
     void copy();
 
+    Ui::TF_Kcpd_Add* ui;
     TF_Kcpd* m_owner = nullptr;
     ListModel* m_staged;
     // "商品列表": the goods of the class selected in the tree.
     bool byClass() const;
     QString m_warehouse, m_classSn;
-    QTabWidget* m_pages;
-    QTreeWidget* m_tree;
-    QTableView* m_goodsGrid;
-    QTableView* m_stagedGrid;
-    QLineEdit* m_key;
-    QLabel *m_keyLabel, *m_count, *m_stagedFooter;
-    QPushButton *m_addSel, *m_ok, *m_modi, *m_dele, *m_exit;
 };

@@ -4,16 +4,15 @@
 #include "basewindow.h"
 #include "core/kcpd.h"
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class TF_Kcpd_Sele;
+}
 
 class TF_Kcpd_Sele : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Kcpd_Sele(QWidget* parent = nullptr);
+    ~TF_Kcpd_Sele() override;
     // The row to edit (0 for a new counted row), its goods and the counted warehouse.
     void setTarget(inventory::CountMode mode, qint64 rowId, const QString& goodsSn, const QString& warehouse);
 
@@ -28,10 +27,5 @@ private:
     void serialsChanged();
 
     inventory::CountEdit m_edit;
-    QLabel *m_goodsSn, *m_goodsName, *m_spec, *m_unit, *m_color, *m_maker, *m_stock, *m_note;
-    QLineEdit* m_qty;
-    QLineEdit* m_serialKey;
-    QPlainTextEdit* m_serials;
-    QListWidget* m_available;
-    QPushButton *m_ok, *m_exit, *m_take;
+    Ui::TF_Kcpd_Sele* ui;
 };

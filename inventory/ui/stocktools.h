@@ -5,6 +5,13 @@
 #include "core/stocktools.h"
 #include "listwindow.h"
 
+namespace Ui {
+class TF_kccx_Hd;
+class TF_Kccx_Js;
+class TF_Kccx_Tb;
+class TF_Kccx_Jj;
+class TF_Kccx_Ch;
+} // namespace Ui
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -17,6 +24,7 @@ class TF_kccx_Hd : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_kccx_Hd(QWidget* parent = nullptr);
+    ~TF_kccx_Hd() override;
     ListModel& list() { return *m_model; }
     void btnSearchClick();
 
@@ -25,6 +33,7 @@ protected:
     bool functionKey(int key) override;
 
 private:
+    Ui::TF_kccx_Hd* ui;
     void btnRecalcClick();
     void btnSyncClick();
     ListModel* m_model;
@@ -41,11 +50,13 @@ class TF_Kccx_Js : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Kccx_Js(QWidget* parent = nullptr);
+    ~TF_Kccx_Js() override;
 
 protected:
     void FormActivate() override;
 
 private:
+    Ui::TF_Kccx_Js* ui;
     void btnOKClick();
     QDateEdit* m_date;
     QComboBox* m_ck;
@@ -56,12 +67,14 @@ class TF_Kccx_Tb : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Kccx_Tb(QWidget* parent = nullptr);
+    ~TF_Kccx_Tb() override;
     void setFilter(const QString& warehouseSn, const QString& keyword);
 
 protected:
     void FormActivate() override;
 
 private:
+    Ui::TF_Kccx_Tb* ui;
     void btnOKClick();
     QComboBox* m_way;
     QString m_warehouse, m_keyword;
@@ -73,11 +86,13 @@ class TF_Kccx_Jj : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Kccx_Jj(QWidget* parent = nullptr);
+    ~TF_Kccx_Jj() override;
 
 protected:
     void FormActivate() override;
 
 private:
+    Ui::TF_Kccx_Jj* ui;
     void btnOKClick();
     QLabel *m_sn, *m_name, *m_ck, *m_avg;
     QLineEdit* m_price;
@@ -89,11 +104,13 @@ class TF_Kccx_Ch : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Kccx_Ch(QWidget* parent = nullptr);
+    ~TF_Kccx_Ch() override;
 
 protected:
     void FormActivate() override;
 
 private:
+    Ui::TF_Kccx_Ch* ui;
     void btnOKClick();
     QList<QLabel*> m_info;
     QComboBox* m_choice;

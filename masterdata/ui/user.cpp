@@ -32,6 +32,13 @@ void SetHandlerHandBack(const QString& openerCode, HandlerHandBack handBack) {
         handBacks().remove(openerCode);
 }
 
+void PickHandler(const QString& openerCode) {
+    Session& s = session();
+    s.OpenerCode = openerCode;
+    WindowRegistry::showModal<TF_User2>();
+    s.OpenerCode.clear();
+}
+
 QList<ColumnSpec> EmployeeColumns() {
     QList<ColumnSpec> c{
         ColumnSpec{

@@ -18,6 +18,9 @@ class TF_User2;
 // Windows register under their opener code ("xs", "jh", ...); null removes.
 using HandlerHandBack = std::function<void(const ComboItems& handlers)>;
 void SetHandlerHandBack(const QString& openerCode, HandlerHandBack handBack);
+// The handler picker "..." of a document window: the employee list opened for the opener code, whose
+// hand-back fills the window's handler choice.
+void PickHandler(const QString& openerCode);
 
 class TUserForm : public TRecordDialog {
     Q_OBJECT

@@ -2,139 +2,66 @@
 #include "errorhandler.h"
 #include "messages.h"
 #include "session.h"
+#include "ui_posfk.h"
+#include "ui_posml.h"
 #include "uikit.h"
 #include "wxfk.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleValidator>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 const QString kInsufficientBalance =
     QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？");
 
-QLineEdit* amountEdit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QLabel* valueLabel(QWidget* parent, const QString& name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
-
 Decimal amountOf(const QLineEdit* e) {
     return Decimal::fromString(e->text().trimmed());
 }
 
-QRadioButton* kindButton(QWidget* parent, const QString& name, const QString& text) {
-    auto* rb = new QRadioButton(text, parent);
-    rb->setObjectName(name);
-    return rb;
-}
 } // namespace
 
-TF_Posfk::TF_Posfk(QWidget* parent) : TF_Base(parent) {
-    setObjectName(QStringLiteral("TF_Posfk"));
-    setWindowTitle(QStringLiteral("付款"));
-    auto* root = new QVBoxLayout(this);
-
-    auto* kinds = new QHBoxLayout;
-    m_rbXj = kindButton(this, "rbXj", QStringLiteral("现金(F6)"));
-    m_rbCzk = kindButton(this, "rbCzk", QStringLiteral("储值卡(F7)"));
-    m_rbYhk = kindButton(this, "rbYhk", QStringLiteral("银行卡(F8)"));
-    m_rbDjq = kindButton(this, "rbDjq", QStringLiteral("代金券(F9)"));
-    m_rbLhjz = kindButton(this, "rbLhjz", QStringLiteral("联合结账(F10)"));
-    m_rbWxzf = kindButton(this, "rbWxzf", QStringLiteral("微信支付(F11)"));
-    for (QRadioButton* rb : {m_rbXj, m_rbCzk, m_rbYhk, m_rbDjq, m_rbLhjz, m_rbWxzf}) {
-        kinds->addWidget(rb);
+TF_Posfk::TF_Posfk(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posfk) {
+    ui->setupUi(this);
+    m_rbXj = ui->rbXj;
+    m_rbCzk = ui->rbCzk;
+    m_rbYhk = ui->rbYhk;
+    m_rbDjq = ui->rbDjq;
+    m_rbLhjz = ui->rbLhjz;
+    m_rbWxzf = ui->rbWxzf;
+    for (QRadioButton* rb : {m_rbXj, m_rbCzk, m_rbYhk, m_rbDjq, m_rbLhjz, m_rbWxzf})
         connect(rb, &QRadioButton::toggled, this, [this, rb](bool on) {
             if (on) Guard([this, rb] { kindChosen(rb); });
         });
-    }
-    root->addLayout(kinds);
-
-    m_single = new QWidget(this);
-    m_single->setObjectName("panelSingle");
-    auto* g = new QGridLayout(m_single);
-    m_lblKind = valueLabel(m_single, "lblKind");
-    m_lblYfje = valueLabel(m_single, "lblYfje");
-    m_edtSfje = amountEdit(m_single, "edtSfje", 10);
-    m_lblMlje = valueLabel(m_single, "lblMlje");
-    m_lblZlje = valueLabel(m_single, "lblZlje");
-    m_edtNote = amountEdit(m_single, "edtNote", 32);
-    g->addWidget(new QLabel(QStringLiteral("应付金额："), m_single), 0, 0);
-    g->addWidget(m_lblYfje, 0, 1);
-    g->addWidget(m_lblKind, 1, 0);
-    g->addWidget(m_edtSfje, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("抹零："), m_single), 2, 0);
-    g->addWidget(m_lblMlje, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("找零："), m_single), 3, 0);
-    g->addWidget(m_lblZlje, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("备注："), m_single), 4, 0);
-    g->addWidget(m_edtNote, 4, 1);
-    root->addWidget(m_single);
-
-    m_combined = new QWidget(this);
-    m_combined->setObjectName("panelCombined");
-    auto* c = new QGridLayout(m_combined);
-    m_lblYfje2 = valueLabel(m_combined, "lblYfje2");
-    m_edtXj = amountEdit(m_combined, "edtXj", 10);
-    m_edtYhk = amountEdit(m_combined, "edtYhk", 10);
-    m_edtDjq = amountEdit(m_combined, "edtDjq", 10);
-    m_edtCzk = amountEdit(m_combined, "edtCzk", 10);
-    m_edtWxje = amountEdit(m_combined, "edtWxje", 10);
-    m_lblMlje2 = valueLabel(m_combined, "lblMlje2");
-    m_edtNote2 = amountEdit(m_combined, "edtNote2", 32);
-    m_lblYe = valueLabel(m_combined, "lblYe");
-    m_lblZlje2 = valueLabel(m_combined, "lblZlje2");
-    m_btnWxfk = new QPushButton(QStringLiteral("微信付款(F12)"), m_combined);
-    m_btnWxfk->setObjectName("btnWxfk");
-    int row = 0;
-    const auto line = [&](const QString& label, QWidget* w) {
-        c->addWidget(new QLabel(label, m_combined), row, 0);
-        c->addWidget(w, row++, 1);
-    };
-    line(QStringLiteral("应付金额："), m_lblYfje2);
-    line(QStringLiteral("现金："), m_edtXj);
-    line(QStringLiteral("银行卡："), m_edtYhk);
-    line(QStringLiteral("代金券："), m_edtDjq);
-    line(QStringLiteral("储值卡："), m_edtCzk);
-    line(QStringLiteral("微信支付宝："), m_edtWxje);
-    c->addWidget(m_btnWxfk, row - 1, 2);
-    line(QStringLiteral("抹零："), m_lblMlje2);
-    line(QStringLiteral("备注："), m_edtNote2);
-    line(QStringLiteral("储值卡余额："), m_lblYe);
-    line(QStringLiteral("找零："), m_lblZlje2);
-    root->addWidget(m_combined);
-
-    auto* bottom = new QHBoxLayout;
-    m_chkPrint = new QCheckBox(QStringLiteral("打印小票(F4)"), this);
-    m_chkPrint->setObjectName("chkPrint");
-    m_spinCopies = new QSpinBox(this);
-    m_spinCopies->setObjectName("spinCopies");
-    m_spinCopies->setRange(1, 99);
-    m_btnMl = new QPushButton(QStringLiteral("抹零(F3)"), this);
-    m_btnMl->setObjectName("btnMl");
-    m_btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    m_btnOK->setObjectName("btnOK");
-    m_btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    m_btnCancel->setObjectName("btnCancel");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_chkPrint, m_spinCopies, m_btnMl, m_btnOK, m_btnCancel})
-        bottom->addWidget(w);
-    root->addLayout(bottom);
+    m_single = ui->panelSingle;
+    m_lblKind = ui->lblKind;
+    m_lblYfje = ui->lblYfje;
+    m_edtSfje = ui->edtSfje;
+    m_lblMlje = ui->lblMlje;
+    m_lblZlje = ui->lblZlje;
+    m_edtNote = ui->edtNote;
+    m_combined = ui->panelCombined;
+    m_lblYfje2 = ui->lblYfje2;
+    m_edtXj = ui->edtXj;
+    m_edtYhk = ui->edtYhk;
+    m_edtDjq = ui->edtDjq;
+    m_edtCzk = ui->edtCzk;
+    m_edtWxje = ui->edtWxje;
+    m_lblMlje2 = ui->lblMlje2;
+    m_edtNote2 = ui->edtNote2;
+    m_lblYe = ui->lblYe;
+    m_lblZlje2 = ui->lblZlje2;
+    m_btnWxfk = ui->btnWxfk;
+    m_chkPrint = ui->chkPrint;
+    m_spinCopies = ui->spinCopies;
+    m_btnMl = ui->btnMl;
+    m_btnOK = ui->btnOK;
+    m_btnCancel = ui->btnCancel;
 
     for (QLineEdit* e : {m_edtSfje, m_edtXj, m_edtYhk, m_edtDjq, m_edtCzk, m_edtWxje})
         connect(e, &QLineEdit::textChanged, this, [this] { Guard([this] { recompute(); }); });
@@ -143,6 +70,10 @@ TF_Posfk::TF_Posfk(QWidget* parent) : TF_Base(parent) {
     onClick(m_btnMl, &TF_Posfk::btnMlClick);
     onClick(m_btnWxfk, &TF_Posfk::btnWxfkClick);
     bindKeys(m_btnOK, m_btnCancel);
+}
+
+TF_Posfk::~TF_Posfk() {
+    delete ui;
 }
 
 void TF_Posfk::setSale(const PosFkSale& sale, bool paying) {
@@ -399,26 +330,20 @@ bool TF_Posfk::enterMovesOn(QWidget*) const {
     return true;
 }
 
-TF_Posml::TF_Posml(QWidget* parent) : TF_Base(parent) {
-    setObjectName(QStringLiteral("TF_Posml"));
-    setWindowTitle(QStringLiteral("抹零操作"));
-    auto* g = new QGridLayout(this);
-    m_lblXfje = valueLabel(this, "lblXfje");
-    m_edtMlje = amountEdit(this, "edtMlje", 6);
+TF_Posml::TF_Posml(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posml) {
+    ui->setupUi(this);
+    m_lblXfje = ui->lblXfje;
+    m_edtMlje = ui->edtMlje;
     m_edtMlje->setValidator(new QDoubleValidator(-99999, 99999, 2, m_edtMlje));
-    m_btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    m_btnOK->setObjectName("btnOK");
-    auto* cancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    cancel->setObjectName("btnCancel");
-    g->addWidget(new QLabel(QStringLiteral("消费金额："), this), 0, 0);
-    g->addWidget(m_lblXfje, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("抹零金额："), this), 1, 0);
-    g->addWidget(m_edtMlje, 1, 1);
-    g->addWidget(m_btnOK, 2, 0);
-    g->addWidget(cancel, 2, 1);
+    m_btnOK = ui->btnOK;
+    QPushButton* cancel = ui->btnCancel;
     onClick(m_btnOK, &TF_Posml::btnOKClick);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     bindKeys(m_btnOK, cancel);
+}
+
+TF_Posml::~TF_Posml() {
+    delete ui;
 }
 
 void TF_Posml::setDue(Decimal due) {

@@ -5,6 +5,10 @@
 #include "basewindow.h"
 #include "core/posfk.h"
 
+namespace Ui {
+class TF_Posfk;
+class TF_Posml;
+} // namespace Ui
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
@@ -23,6 +27,7 @@ class TF_Posfk : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Posfk(QWidget* parent = nullptr);
+    ~TF_Posfk() override;
     // The opener sets the sale and the paying flag before it shows the dialog, and clears them after.
     void setSale(const PosFkSale& sale, bool paying);
     // The outcome of the last payment (outcome ok only when the sale was paid).
@@ -41,6 +46,7 @@ protected:
     bool enterMovesOn(QWidget* focused) const override;
 
 private:
+    Ui::TF_Posfk* ui;
     void kindChosen(QRadioButton* rb);
     void recompute();
     PosPayment payment() const;
@@ -71,6 +77,7 @@ class TF_Posml : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Posml(QWidget* parent = nullptr);
+    ~TF_Posml() override;
     void setDue(Decimal due);
     // The accepted round-off.
     Decimal amount() const { return m_amount; }
@@ -83,6 +90,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    Ui::TF_Posml* ui;
     QPushButton* m_btnOK;
     QLabel* m_lblXfje;
     QLineEdit* m_edtMlje;

@@ -5,6 +5,9 @@
 #include "listwindow.h"
 #include "recorddialog.h"
 
+namespace Ui {
+class TF_Cgjh_Import;
+}
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -14,6 +17,7 @@ class TF_Cgjh_Import : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Import(QWidget* parent = nullptr);
+    ~TF_Cgjh_Import() override;
     const purchasing::ImportRun& run() const { return m_run; }
     ListModel& review() { return *m_review; }
 
@@ -27,6 +31,7 @@ private:
     void btnNextClick();
     void btnImportClick();
     void lnkTemplateClick();
+    Ui::TF_Cgjh_Import* ui;
     QWidget *m_step1, *m_step2;
     QPushButton *m_open, *m_next, *m_back, *m_import, *m_cancel1, *m_cancel2;
     QTableView* m_grid;

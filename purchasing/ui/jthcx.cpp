@@ -11,9 +11,9 @@
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
+#include "ui_jthcx.h"
 #include "uikit.h"
 #include "unapprove.h"
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
@@ -38,11 +38,6 @@ bool on(const char* param) {
 }
 std::function<bool()> param(const char* name) {
     return [name] { return on(name); };
-}
-QLabel* label(QWidget* p, const QString& text, const char* name = nullptr) {
-    auto* l = new QLabel(text, p);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 // The ledger columns the totals' goods rows and the detail share, in the order given.
 QList<ColumnSpec> ledgerColumns(const QStringList& fields) {
@@ -86,42 +81,30 @@ QList<ColumnSpec> ledgerColumns(const QStringList& fields) {
 } // namespace
 
 TF_Jthcx::TF_Jthcx(QWidget* parent)
-    : TQueryWindow(parent), m_docLines(new ListModel(this)), m_sumRows(new ListModel(this)) {
-    setObjectName("TF_Jthcx");
-    setWindowTitle(QStringLiteral("进退货查询"));
+    : TQueryWindow(parent), ui(new Ui::TF_Jthcx), m_docLines(new ListModel(this)),
+      m_sumRows(new ListModel(this)) {
+    ui->setupUi(this);
     build();
 }
 
+TF_Jthcx::~TF_Jthcx() {
+    delete ui;
+}
+
 void TF_Jthcx::build() {
-    auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* from = NamedWidget<QDateEdit>(this, "date1");
-    auto* to = NamedWidget<QDateEdit>(this, "date2");
-    QPushButton* presets = NamedButton(this, "btnDate", QStringLiteral("日期"));
-    m_key = NamedWidget<QLineEdit>(this, "tKey");
-    m_key->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    auto* from = ui->date1;
+    auto* to = ui->date2;
+    QPushButton* presets = ui->btnDate;
+    m_key = ui->tKey;
     InstallSearchKeyFilter(m_key);
-    QPushButton* query = NamedButton(this, "btnQuery", QStringLiteral("查询(F2)"));
-    m_view = NamedWidget<QComboBox>(this, "comView");
+    QPushButton* query = ui->btnQuery;
+    m_view = ui->comView;
     m_view->addItems({QStringLiteral("单据表"), QStringLiteral("汇总表"), QStringLiteral("明细表")});
-    top->addWidget(label(this, QStringLiteral("查询日期：")));
-    top->addWidget(from);
-    top->addWidget(label(this, QStringLiteral("至")));
-    top->addWidget(to);
-    top->addWidget(presets);
-    top->addWidget(label(this, QStringLiteral("按供货商/单据号/单据备注查询：")));
-    top->addWidget(m_key);
-    top->addWidget(query);
-    top->addWidget(m_view);
-    root->addLayout(top);
     bindDates(from, to, presets);
 
-    m_stack = NamedWidget<QStackedWidget>(this, "stackViews");
-    root->addWidget(m_stack);
+    m_stack = ui->stackViews;
     // documents
-    auto* docs = new QWidget;
-    auto* dv = new QVBoxLayout(docs);
-    m_docGrid = NamedWidget<QTableView>(docs, "gridDocs");
+    m_docGrid = ui->gridDocs;
     addPage(
         m_docGrid,
         {{"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -165,17 +148,9 @@ void TF_Jthcx::build() {
             return PurchaseDocuments(q);
         });
     m_docGrid->setItemDelegate(new DocTableColours(m_docGrid, QStringLiteral("j_th")));
-    dv->addWidget(m_docGrid);
-    dv->addWidget(label(docs, QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。")));
-    auto* lineHead = new QHBoxLayout;
-    lineHead->addWidget(label(docs, QStringLiteral("单据详细信息：")));
-    m_docLabel = label(docs, QString(), "lblDocLines");
-    lineHead->addWidget(m_docLabel, 1);
-    QPushButton* lineSerials = NamedButton(docs, "btnSerials", QStringLiteral("查看串号"));
-    lineSerials->setFlat(true);
-    lineHead->addWidget(lineSerials);
-    dv->addLayout(lineHead);
-    m_docLinesGrid = NamedWidget<QTableView>(docs, "gridDocLines");
+    m_docLabel = ui->lblDocLines;
+    QPushButton* lineSerials = ui->btnSerials;
+    m_docLinesGrid = ui->gridDocLines;
     BindGrid(m_docLinesGrid, m_docLines,
              {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"g_name", QStringLiteral("商品名称"), 150},
@@ -198,12 +173,8 @@ void TF_Jthcx::build() {
               {"gg_name", QStringLiteral("规格型号"), 80},
               {"color_name", QStringLiteral("颜色"), 60},
               {"g_xlh", QStringLiteral("串号"), 160}});
-    dv->addWidget(m_docLinesGrid);
-    m_stack->addWidget(docs);
     // totals per goods
-    auto* sum = new QWidget;
-    auto* sv = new QVBoxLayout(sum);
-    m_sumGrid = NamedWidget<QTableView>(sum, "gridSum");
+    m_sumGrid = ui->gridSum;
     addPage(
         m_sumGrid,
         {{"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
@@ -224,22 +195,15 @@ void TF_Jthcx::build() {
             q.to = view() == 1 ? t : QString(); // read only while shown: the ledger can be long
             return PurchaseGoodsTotals(q);
         });
-    sv->addWidget(m_sumGrid);
-    auto* sumHead = new QHBoxLayout;
-    sumHead->addWidget(label(sum, QStringLiteral("单据详细信息：")));
-    m_sumLabel = label(sum, QString(), "lblSumRows");
-    sumHead->addWidget(m_sumLabel, 1);
-    sv->addLayout(sumHead);
-    m_sumRowsGrid = NamedWidget<QTableView>(sum, "gridSumRows");
+    m_sumLabel = ui->lblSumRows;
+    m_sumRowsGrid = ui->gridSumRows;
     BindGrid(
         m_sumRowsGrid, m_sumRows,
         ledgerColumns({"ghs_name",   "gl_kdrq", "gl_djh",   "g_sn",       "g_name",   "gl_dj",   "gl_sl",
                        "gl_je",      "gl_tax",  "gl_taxdj", "gl_taxje",   "gl_zje",   "dw_name", "gg_name",
                        "color_name", "gc_name", "ck_name",  "gl_checker", "gl_chkrq", "u_name"}));
-    sv->addWidget(m_sumRowsGrid);
-    m_stack->addWidget(sum);
     // detail
-    m_detailGrid = NamedWidget<QTableView>(nullptr, "gridDetail");
+    m_detailGrid = ui->gridDetail;
     QList<ColumnSpec> detail = ledgerColumns(
         {"gl_kdrq", "gl_djh",     "g_sn",     "g_name", "gl_dj",    "gl_dzl",  "gl_sl",      "gl_je",
          "gl_tax",  "gl_taxdj",   "gl_taxje", "gl_zje", "dw_name",  "gg_name", "color_name", "gc_name",
@@ -252,24 +216,15 @@ void TF_Jthcx::build() {
         q.to = view() == 2 ? t : QString();
         return PurchaseLedgerDetail(q);
     });
-    m_stack->addWidget(m_detailGrid);
-
-    auto* buttons = new QHBoxLayout;
-    QPushButton* viewBtn = NamedButton(this, "btnView", QStringLiteral("查看单据"));
-    QPushButton* advanced = NamedButton(this, "btnAdvanced", QStringLiteral("高级查询"));
-    m_btnPrint = NamedButton(this, "btnPrint", QStringLiteral("打印"));
-    m_btnWhole = NamedButton(this, "btnWhole", QStringLiteral("整单退货"));
-    QPushButton* exportBtn = NamedButton(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* filterBtn = NamedButton(this, "btnFilter", QStringLiteral("数据过滤"));
-    m_btnUnapprove = NamedButton(this, "btnUnapprove", QStringLiteral("取消审核"));
-    m_btnPay = NamedButton(this, "btnPay", QStringLiteral("采购付款"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
-    // One row: a hidden payment button leaves no gap, the buttons after it move left.
-    for (QPushButton* b :
-         {viewBtn, advanced, m_btnPrint, m_btnWhole, exportBtn, filterBtn, m_btnUnapprove, m_btnPay, exit})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    root->addLayout(buttons);
+    QPushButton* viewBtn = ui->btnView;
+    QPushButton* advanced = ui->btnAdvanced;
+    m_btnPrint = ui->btnPrint;
+    m_btnWhole = ui->btnWhole;
+    QPushButton* exportBtn = ui->btnExport;
+    QPushButton* filterBtn = ui->btnFilter;
+    m_btnUnapprove = ui->btnUnapprove;
+    m_btnPay = ui->btnPay;
+    QPushButton* exit = ui->btnExit;
     auto* filterMenu = new QMenu(this);
     filterMenu->setObjectName("menuFilter");
     const QList<QPair<QString, QString>> kinds{{QStringLiteral("所有单据(&W)"), ""},
@@ -509,10 +464,12 @@ void TF_Jthcx::btnWholeClick() {
 
 void TF_Jthcx::btnExportClick() {
     // The list itself, or the rows under it.
-    exportPageOrRows(
-        view(),
-        {{0, {QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"), m_docLinesGrid, m_docLines}},
-         {1, {QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)"), m_sumRowsGrid, m_sumRows}}});
+    exportPageOrRows(view(), {{0,
+                               {QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"),
+                                m_docLinesGrid, m_docLines}},
+                              {1,
+                               {QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)"),
+                                m_sumRowsGrid, m_sumRows}}});
 }
 
 void TF_Jthcx::btnUnapproveClick() {

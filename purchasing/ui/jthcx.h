@@ -7,6 +7,9 @@
 #include "docsearch.h"
 #include "querywindow.h"
 
+namespace Ui {
+class TF_Jthcx;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +21,7 @@ class TF_Jthcx : public TQueryWindow {
     Q_OBJECT
 public:
     explicit TF_Jthcx(QWidget* parent = nullptr);
+    ~TF_Jthcx() override;
 
     // 0 documents, 1 totals per goods, 2 detail.
     int view() const;
@@ -38,6 +42,7 @@ protected:
 
 private:
     void build();
+    Ui::TF_Jthcx* ui;
     purchasing::PurchaseQueryFilter filter() const;
     void showDocLines();
     void showGoodsRows();

@@ -10,6 +10,7 @@ class TF_Khjhgl;
 }
 class QLabel;
 class QMenu;
+class TCustomerPanel;
 class TPendingPage;
 class QTableView;
 
@@ -52,8 +53,6 @@ protected:
 
 private:
     sales::BorrowHeader header() const;
-    void customerEdited();
-    void btnKhOKClick();
     void btnAddClick();
     void btnModiClick();
     void btnDeleClick();
@@ -64,6 +63,7 @@ private:
     void buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns);
     void searchPending();
     // query page
+    void wireQueryPage();
     void resetQuery();
     void searchQuery();
     void viewChanged();
@@ -83,7 +83,8 @@ private:
     void previewStored(const QString& docNo);
     void refreshFooters();
     Ui::TF_Khjhgl* ui;
-    ListModel *m_customers, *m_docs, *m_docLines, *m_details, *m_cxCustomers;
+    TCustomerPanel* m_customerPanel = nullptr;
+    ListModel *m_docs, *m_docLines, *m_details, *m_cxCustomers;
     TPendingPage* m_pendingPage = nullptr;
     QLabel* m_lblShKh = nullptr;
     QMenu* m_presetMenu = nullptr;

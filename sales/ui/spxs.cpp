@@ -3,6 +3,7 @@
 #include "tips.h"
 #include "balances.h"
 #include "clock.h"
+#include "customerpanel.h"
 #include "commonroutines.h"
 #include "core/spxs_gift.h"
 #include "core/spxs_sele.h"
@@ -10,9 +11,9 @@
 #include "defaults.h"
 #include "djbz.h"
 #include "docreport.h"
+#include "gridmenu.h"
 #include "khgl.h"
 #include "menuregistry.h"
-#include "modidatexs.h"
 #include "onlinepay.h"
 #include "rights.h"
 #include "salescombos.h"
@@ -20,7 +21,6 @@
 #include "session.h"
 #include "settingscache.h"
 #include "spxs_add.h"
-#include "spxs_check.h"
 #include "spxs_sele.h"
 #include "spxs_sele2.h"
 #include "ui_spxs.h"
@@ -41,9 +41,11 @@ const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
 } // namespace
 
-TF_Spxs::TF_Spxs(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Spxs), m_customers(new ListModel(this)) {
+TF_Spxs::TF_Spxs(QWidget* parent) : TDocumentWindow(parent), ui(new Ui::TF_Spxs) {
     ui->setupUi(this);
+    m_customerPanel = new TCustomerPanel(
+        {ui->tkhName, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, ui->comUser},
+        {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"}, false, this);
     bindEntry(SalesTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode, ui->lblFooter1);
     const auto price = [] { return canSeeSalesPrice(); };
     setLineColumns({
@@ -89,103 +91,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
          [] { return StrIsTrue(SysParam("cs_lsj")); }},
         {"g_xlh", QStringLiteral("串号"), 160},
     });
-    BindGrid(ui->gridKh, m_customers,
-             {{"kh_sn", QStringLiteral("编号"), 70},
-              {"kh_name", QStringLiteral("客户名称"), 150},
-              {"kh_lxr", QStringLiteral("联系人"), 70},
-              {"kh_tele", QStringLiteral("联系电话"), 90},
-              {"kh_address", QStringLiteral("联系地址"), 150}});
-    const auto express = [] { return StrIsTrue(SysParam("cs_kddy")); };
-    const auto contract = [] { return StrIsTrue(SysParam("cs_ht")); };
-    const QList<ColumnSpec> pendingColumns{
-        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-        {"ls_xsrq", QStringLiteral("开单日期"), 90},
-        {"kh_name", QStringLiteral("客户名称"), 140},
-        {"ck_name", QStringLiteral("仓库名称"), 90},
-        {"ls_yfje",
-         QStringLiteral("应收金额"),
-         90,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("应收金额："),
-         {},
-         price},
-        {"ls_sfje",
-         QStringLiteral("实收金额"),
-         90,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("实收金额："),
-         {},
-         price},
-        {"ls_yhje",
-         QStringLiteral("优惠金额"),
-         90,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("优惠金额："),
-         {},
-         price},
-        {"wfje",
-         QStringLiteral("欠款金额"),
-         90,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("欠款金额："),
-         {},
-         price},
-        {"ls_kmmc", QStringLiteral("付款方式"), 80},
-        {"ls_yf", QStringLiteral("运费"), 70, "0.00", FooterKind::None, {}, {}, express},
-        {"ls_bzf", QStringLiteral("包装费"), 70, "0.00", FooterKind::None, {}, {}, express},
-        {"ls_yffs", QStringLiteral("付费方式"), 80, "", FooterKind::None, {}, {}, express},
-        {"ht_sn", QStringLiteral("合同编号"), 100, "", FooterKind::None, {}, {}, contract},
-        {"u_name", QStringLiteral("经办人"), 70},
-        {"a_name", QStringLiteral("操作员"), 70},
-        {"gl_djh2", QStringLiteral("原始单号"), 90},
-        {"ls_note", QStringLiteral("备注"), 120}};
-    const auto cost = [] { return SysParams().CanSeeCostPrice; };
-    const QList<ColumnSpec> pendingLineColumns{
-        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-        {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-        {"g_name", QStringLiteral("商品名称"), 150},
-        {"gg_name", QStringLiteral("规格型号"), 80},
-        {"color_name", QStringLiteral("颜色"), 60},
-        {"dw_name", QStringLiteral("单位"), 50},
-        {"ls_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-        {"ls_lsj", QStringLiteral("零售价"), 80, kMoney, FooterKind::None, {}, {}, price},
-        {"ls_dj", QStringLiteral("单价"), 80, kMoney, FooterKind::None, {}, {}, price},
-        {"ls_dzl", QStringLiteral("打折率"), 60, "0.0000", FooterKind::None, {}, {}, price},
-        {"ls_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-        {"ls_zcb",
-         QStringLiteral("总成本"),
-         90,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("总成本："),
-         {},
-         cost},
-        {"ls_je", QStringLiteral("金额"), 80, kMoney, FooterKind::Sum, QStringLiteral("金额："), {}, price},
-        {"ls_tax", QStringLiteral("税率"), 60, "0.##", FooterKind::None, {}, {}, price},
-        {"ls_taxdj", QStringLiteral("含税单价"), 80, kMoney, FooterKind::None, {}, {}, price},
-        {"ls_taxje",
-         QStringLiteral("税额"),
-         80,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("税额："),
-         {},
-         price},
-        {"ls_zje",
-         QStringLiteral("总金额"),
-         90,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("总金额："),
-         {},
-         price},
-        {"g_xlh", QStringLiteral("串号"), 150}};
-    buildPendingPage(pendingColumns, pendingLineColumns);
+    buildPendingPage();
     buildMenus();
     buildLinks();
     addOnlinePayButton();
@@ -201,18 +107,12 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     onClick(ui->btnPrint, &TF_Spxs::btnPrintClick);
     onClick(ui->btnPreview, &TF_Spxs::btnPreviewClick);
     onClick(ui->btnExit, &TF_Spxs::btnExitClick);
-    onClick(ui->btnKh, &TF_Spxs::customerEdited);
     onClick(ui->btnDjbz, &TF_Spxs::btnDjbzClick);
-    onClick(ui->btnKhOK, &TF_Spxs::btnKhOKClick);
     onClick(ui->btnKhAdd, &TF_Spxs::btnKhAddClick);
     onClick(ui->btnKhModi, &TF_Spxs::btnKhModiClick);
-    connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
-    // A typed name is not a customer: the sale needs one picked from the panel.
-    connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
     connect(ui->tKhKey, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_customers->setSearch(t, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
+        m_customerPanel->list().setSearch(t, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
     });
-    connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
     connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(ui->tssje, &QLineEdit::textEdited, this, [] {});
 }
@@ -278,7 +178,7 @@ void TF_Spxs::FormActivate() {
     const bool cash = OnUnlessOff(SysParam("cs_xjyh"));
     ui->comYhzh->setVisible(cash);
     ui->lblYhzh->setVisible(cash);
-    reloadCustomers();
+    m_customerPanel->reload();
     ui->btnKhAdd->setVisible(HasRight("qtcz", 3));
     ui->btnKhModi->setVisible(HasRight("qtcz", 3));
 
@@ -372,50 +272,25 @@ void TF_Spxs::scan(const QString& text) {
     if (ui->chkOpenEditor->isChecked()) btnModiClick();
 }
 
-void TF_Spxs::customerEdited() {
-    session().CurCustomerSn.clear();
-    ui->pnlKh->show();
-    m_customers->setSearch(ui->tkhName->text(),
-                           {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
-}
-
-void TF_Spxs::btnKhOKClick() {
-    const int r = ui->gridKh->currentIndex().row() >= 0 ? ui->gridKh->currentIndex().row() : 0;
-    if (m_customers->rowCount() == 0) return;
-    ui->tkhName->setText(m_customers->text(r, "kh_name"));
-    session().CurCustomerSn = m_customers->text(r, "kh_sn");
-    ui->pnlKh->hide();
-    if (SysParam("cs_xsyh") == QLatin1String("1")) {
-        ComboItems users;
-        FillSalesmanCombo(users, "u_name", "u_sn");
-        FillCombo(ui->comUser, users);
-    }
-}
-
-void TF_Spxs::reloadCustomers() {
-    QuerySlot& customers = OpenCustomerList();
-    m_customers->load(customers.query());
-    customers.close();
-}
-
 void TF_Spxs::btnKhAddClick() {
     if (!HasRight("qtcz", 3)) return;
+    ListModel& customers = m_customerPanel->list();
     Session& s = session();
     s.OpenerCode = QStringLiteral("xs");
     s.ContextCode.clear();
     WindowRegistry::showModal<TF_Khgl_Add>();
     s.OpenerCode.clear();
-    reloadCustomers();
+    m_customerPanel->reload();
     // The customer just added is the newest of the list; it is taken at once, as "确定" would.
-    if (s.ContextCode == QLatin1String("xs9") && m_customers->loadedCount() > 0) {
-        const QString added = m_customers->loadedValue(m_customers->loadedCount() - 1, "kh_sn").toString();
-        if (m_customers->find("kh_sn", added) < 0) {
+    if (s.ContextCode == QLatin1String("xs9") && customers.loadedCount() > 0) {
+        const QString added = customers.loadedValue(customers.loadedCount() - 1, "kh_sn").toString();
+        if (customers.find("kh_sn", added) < 0) {
             ui->tKhKey->clear();
-            m_customers->setSearch({}, {});
+            customers.setSearch({}, {});
         }
-        const int r = m_customers->find("kh_sn", added);
-        if (r >= 0) ui->gridKh->setCurrentIndex(m_customers->index(r, 0));
-        btnKhOKClick();
+        const int r = customers.find("kh_sn", added);
+        if (r >= 0) ui->gridKh->setCurrentIndex(customers.index(r, 0));
+        m_customerPanel->take();
     }
     s.ContextCode.clear();
 }
@@ -423,11 +298,11 @@ void TF_Spxs::btnKhAddClick() {
 void TF_Spxs::btnKhModiClick() {
     if (!HasRight("qtcz", 3)) return;
     const int r = ui->gridKh->currentIndex().row();
-    if (r < 0 || r >= m_customers->rowCount()) return;
+    if (r < 0 || r >= m_customerPanel->list().rowCount()) return;
     TF_Khgl_Modi& form = WindowRegistry::get<TF_Khgl_Modi>();
-    form.setParty(m_customers->text(r, "kh_sn"));
+    form.setParty(m_customerPanel->list().text(r, "kh_sn"));
     Modal().run(form);
-    reloadCustomers();
+    m_customerPanel->reload();
 }
 
 void TF_Spxs::btnDjbzClick() {
@@ -538,7 +413,7 @@ void TF_Spxs::keyPressEvent(QKeyEvent* e) {
     if (ui->pnlKh->isVisible()) {
         switch (e->key()) {
         case Qt::Key_F5:
-            Guard([this] { btnKhOKClick(); });
+            Guard([this] { m_customerPanel->take(); });
             return;
         case Qt::Key_F2:
             ui->tKhKey->setFocus();
@@ -595,17 +470,6 @@ void TF_Spxs::buildMenus() {
         connect(a, &QAction::triggered, this, [this, slot] { Guard([&] { (this->*slot)(); }); });
         return a;
     };
-    const auto page = [this](QMenu* m, const QString& text, void (TPendingPage::*action)()) {
-        QAction* a = m->addAction(text);
-        connect(a, &QAction::triggered, this, [this, action] { Guard([&] { (m_pendingPage->*action)(); }); });
-        return a;
-    };
-    const auto popupOn = [this](QTableView* grid, QMenu* menu) {
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this,
-                [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
-    };
-
     m_entryMenu = new QMenu(this);
     item(m_entryMenu, QStringLiteral("增加商品(&V)"), &TF_Spxs::btnAddClick);
     QAction* modi = item(m_entryMenu, QStringLiteral("修改商品(&W)"), &TF_Spxs::btnModiClick);
@@ -624,131 +488,5 @@ void TF_Spxs::buildMenus() {
         barcode->setText(ui->tBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
                                                   : QStringLiteral("隐藏条码输入面板(&Z)"));
     });
-    popupOn(ui->cxGrid1View, m_entryMenu);
-
-    m_pendingLinesMenu = new QMenu(this);
-    QList<QAction*> lineItems{
-        page(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), &TPendingPage::addLine),
-        page(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), &TPendingPage::changeLine),
-        page(m_pendingLinesMenu, QStringLiteral("删除商品(&Z)"), &TPendingPage::deleteLine)};
-    const QPushButton* add = m_pendingPage->findChild<QPushButton*>("btnShAdd");
-    connect(m_pendingLinesMenu, &QMenu::aboutToShow, this, [add, lineItems] {
-        for (QAction* a : lineItems)
-            a->setEnabled(add->isEnabled());
-    });
-    popupOn(m_pendingPage->linesGrid(), m_pendingLinesMenu);
-}
-
-QColor SaleStateDelegate::textColour(const QModelIndex& index) const {
-    return index.data(Qt::DisplayRole).toString() == kUnapprovedText ? QColor(Qt::red) : QColor();
-}
-
-void SaleStateDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const QColor c = textColour(index);
-    if (!c.isValid()) return;
-    option->palette.setColor(QPalette::Text, c);
-    option->palette.setColor(QPalette::HighlightedText, c);
-}
-
-// ---- pending page ----
-
-void TF_Spxs::buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns) {
-    PendingPageSpec s;
-    s.kind = QStringLiteral("XS");
-    s.docColumns = columns;
-    s.lineColumns = lineColumns;
-    s.keyCaption = QStringLiteral("请输入单据相关信息进行查询：");
-    s.listTitle = QStringLiteral("销售审核单据清单");
-    s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"ls_xsrq", QStringLiteral("开单日期")},
-                     {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库")},
-                     {"ls_yfje", QStringLiteral("应收金额")}, {"ls_sfje", QStringLiteral("实收金额")},
-                     {"u_name", QStringLiteral("经办人")},    {"a_name", QStringLiteral("操作员")},
-                     {"gl_djh2", QStringLiteral("原始单号")}};
-    s.listMoney = {"ls_yfje", "ls_sfje"};
-    s.moneyFormat = kMoney;
-    s.objectNames = {{"btnShSerials", "btnShSerial"}};
-    using Action = PendingPageSpec::Action;
-    s.menu = {{Action::Approve, QStringLiteral("单据审核(&W)")},
-              {Action::View, QStringLiteral("查看单据(&X)")},
-              {Action::DeleteDoc, QStringLiteral("删除单据(&Y)")},
-              {Action::Redate, QStringLiteral("更改日期(&Z)")},
-              {Action::Export, QStringLiteral("导出Excel表(&E)")}};
-
-    PendingPageHooks h;
-    h.list = [this](const QString& key) { return PendingSales(m_pendingCustomer->text(), key); };
-    h.lines = [](qint64 id, const QString&) { return PendingLines(id); };
-    h.approveDialog = [this](int row) {
-        // Created for each use and destroyed after it.
-        TF_Spxs_Check check(this);
-        check.setSale(m_pendingPage->list(), row);
-        Modal().run(check);
-    };
-    // The approval itself refuses what a stocktake holds back.
-    h.approve = [this](int row) { return CheckDj(m_pendingPage->list().text(row, "gl_djh")); };
-    h.deleteDoc = DeletePendingSale;
-    h.redateDialog = [this](int row) {
-        TF_ModiDateXs& dlg = WindowRegistry::get<TF_ModiDateXs>();
-        dlg.setSale(m_pendingPage->list(), row);
-        Modal().run(dlg);
-    };
-    h.view = [this](qint64 id) {
-        // The preview closing does not reset the entry page.
-        m_printReturn = QStringLiteral("1");
-        PreviewStoredDoc(PendingDocNo(id), this);
-        m_printReturn = QStringLiteral("0");
-    };
-    h.addLine = [](qint64) {
-        session().SubModuleCode = QStringLiteral("spxssh");
-        WindowRegistry::showModal<TF_Spxs_Add>();
-        session().SubModuleCode = QStringLiteral("spxs");
-    };
-    h.changeLine = [this](qint64, int r) {
-        const ListModel& lines = m_pendingPage->lines();
-        session().ModuleCode = QStringLiteral("spxs_modish");
-        session().SubModuleCode = QStringLiteral("spxssh");
-        editLine(LineMode::Pending, lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
-        session().SubModuleCode = QStringLiteral("spxs");
-    };
-    h.deleteLine = DeletePendingLine;
-    h.linesChanged = UpdatePendingAmounts;
-    h.focused = [this](int r) {
-        if (m_lblShKh) m_lblShKh->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "kh_name"));
-    };
-    h.canApprove = [] { return HasRight("xsgl", 7); };
-    h.canPrintList = [] { return canSeeSalesPrice(); };
-
-    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
-    ui->layout_26->addWidget(m_pendingPage);
-    m_pendingPage->grid()->setItemDelegate(new SaleStateDelegate(m_pendingPage->grid()));
-    m_pendingPage->linesGrid()->setItemDelegate(new SaleStateDelegate(m_pendingPage->linesGrid()));
-    // The customer filter before the search box, the focused sale's customer over its lines.
-    m_pendingCustomer = new QLineEdit(m_pendingPage);
-    m_pendingCustomer->setObjectName("tGhsName");
-    m_pendingPage->filterBar()->insertWidget(0, new QLabel(QStringLiteral("客户名称："), m_pendingPage));
-    m_pendingPage->filterBar()->insertWidget(1, m_pendingCustomer);
-    m_lblShKh = new QLabel(m_pendingPage);
-    m_lblShKh->setObjectName("lblShKh");
-    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("客户名称："), m_pendingPage));
-    m_pendingPage->linesBar()->insertWidget(1, m_lblShKh);
-}
-
-void TF_Spxs::searchPending() {
-    m_pendingPage->search();
-}
-
-qint64 TF_Spxs::currentPendingId() const {
-    return m_pendingPage->currentId();
-}
-
-void TF_Spxs::setShspList() {
-    m_pendingPage->showFocusedLines();
-}
-
-void TF_Spxs::updateCheckShdjYfje() {
-    const qint64 id = currentPendingId();
-    if (id == 0) return;
-    UpdatePendingAmounts(id);
-    m_pendingPage->searchKeeping(id);
+    AttachGridMenu(ui->cxGrid1View, m_entryMenu);
 }

@@ -17,6 +17,7 @@ class QPushButton;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TCustomerPanel;
 
 // Where the pickers and line editors of the window put their lines (SubModuleCode "spxs" or "spxssh").
 struct SalesContext {
@@ -64,7 +65,7 @@ public:
     // entries are enabled as they are about to show.
     QMenu* entryMenu() const { return m_entryMenu; }
     QMenu* pendingMenu() const { return m_pendingPage->menu(); }
-    QMenu* pendingLinesMenu() const { return m_pendingLinesMenu; }
+    QMenu* pendingLinesMenu() const { return m_pendingPage->linesMenu(); }
     // The menu of "导入、导出".
     QMenu* importExportMenu() const { return m_importMenu; }
 
@@ -90,13 +91,10 @@ private:
     void btnPrintClick();
     void btnPreviewClick();
     void btnExitClick() { close(); }
-    void customerEdited();
-    void btnKhOKClick();
     void btnKhAddClick();
     void btnKhModiClick();
-    void reloadCustomers();
     void searchPending();
-    void buildPendingPage(const QList<ColumnSpec>& columns, const QList<ColumnSpec>& lineColumns);
+    void buildPendingPage();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
     void buildMenus();
     void toggleBarcodePanel();
@@ -118,12 +116,11 @@ private:
     void exportLines();
 
     Ui::TF_Spxs* ui;
-    ListModel* m_customers;
+    TCustomerPanel* m_customerPanel = nullptr;
     QMenu* m_entryMenu = nullptr;
     TPendingPage* m_pendingPage = nullptr;
     QLineEdit* m_pendingCustomer = nullptr;
     QLabel* m_lblShKh = nullptr;
-    QMenu* m_pendingLinesMenu = nullptr;
     QMenu* m_importMenu = nullptr;
     QString m_printReturn = QStringLiteral("0");
     QPushButton* m_btnUser = nullptr;

@@ -4,17 +4,13 @@
 #include "programfolder.h"
 #include "session.h"
 #include "spxs.h"
+#include "ui_spxs_import.h"
 #include "uikit.h"
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUrl>
-#include <QVBoxLayout>
 
 using namespace sales;
 
@@ -37,65 +33,19 @@ protected:
     }
 };
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-QLabel* label(QWidget* parent, const QString& text, const QString& name = QString()) {
-    auto* l = new QLabel(text, parent);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
-}
 } // namespace
 
 TF_Spxs_Import::TF_Spxs_Import(QWidget* parent)
-    : TF_Base(parent), m_pages(new QStackedWidget(this)), m_grid(new QTableView(this)),
-      m_review(new ListModel(this)) {
-    setObjectName("TF_Spxs_Import");
-    setWindowTitle(QStringLiteral("销售单数据导入"));
-    resize(820, 520);
-    m_pages->setObjectName("pages");
-
-    auto* first = new QWidget(m_pages);
-    auto* firstLayout = new QVBoxLayout(first);
-    firstLayout->addWidget(label(first, QStringLiteral("第一步：准备导入数据")));
-    firstLayout->addWidget(
-        label(first,
-              QStringLiteral("1. 按软件提供的Excel模板填写商品销售单：第一行为标题，其下每行一个商品，"
-                             "A列商品编号，B列商品名称，F列单价，G列打折率，H列数量，J列串号。\n"
-                             "2. 点击“打开文件(F2)”选择填好的文件（.xls或.xlsx），软件逐行检查数据。\n"
-                             "3. 点击“下一步(&N)”查看检查结果，再点击“导入(F5)”把可导入的商品加入销售单。")));
-    auto* link = button(first, "btnTemplate", QStringLiteral("软件提供的Excel模板"));
-    link->setFlat(true);
-    firstLayout->addWidget(link);
-    m_file = label(first, QString(), "lblFile");
-    firstLayout->addWidget(m_file);
-    firstLayout->addStretch();
-    m_pages->addWidget(first);
-
-    auto* second = new QWidget(m_pages);
-    auto* secondLayout = new QVBoxLayout(second);
-    secondLayout->addWidget(label(second, QStringLiteral("选择要导入的 供货商")));
-    m_grid->setObjectName("gridReview");
-    m_grid->setParent(second);
-    secondLayout->addWidget(m_grid);
-    auto* legend = new QHBoxLayout;
-    legend->addWidget(label(second, QStringLiteral("符号：")));
-    const auto icon = [second, legend](QStyle::StandardPixmap p, const QString& text) {
-        auto* i = new QLabel(second);
-        i->setPixmap(QApplication::style()->standardIcon(p).pixmap(16, 16));
-        legend->addWidget(i);
-        legend->addWidget(new QLabel(text, second));
-    };
-    icon(QStyle::SP_DialogApplyButton, QStringLiteral("表示数据正确"));
-    icon(QStyle::SP_MessageBoxWarning, QStringLiteral("表示数据存在问题，但可导入"));
-    icon(QStyle::SP_MessageBoxCritical, QStringLiteral("表示不可导入"));
-    legend->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), second));
-    legend->addStretch();
-    secondLayout->addLayout(legend);
-    m_pages->addWidget(second);
+    : TF_Base(parent), ui(new Ui::TF_Spxs_Import), m_review(new ListModel(this)) {
+    ui->setupUi(this);
+    m_pages = ui->pages;
+    m_grid = ui->gridReview;
+    m_file = ui->lblFile;
+    // The legend of the marks, drawn with the style's icons as the rows are.
+    for (const auto& [mark, icon] : {std::pair{ui->lblMarkOk, QStyle::SP_DialogApplyButton},
+                                     std::pair{ui->lblMarkWarning, QStyle::SP_MessageBoxWarning},
+                                     std::pair{ui->lblMarkError, QStyle::SP_MessageBoxCritical}})
+        mark->setPixmap(QApplication::style()->standardIcon(icon).pixmap(16, 16));
 
     m_review->setColumns({{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
                           {"ghs_sn", QString(), 28},
@@ -113,27 +63,23 @@ TF_Spxs_Import::TF_Spxs_Import(QWidget* parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    m_open = button(this, "btnOpen", QStringLiteral("打开文件(F2)"));
-    m_prev = button(this, "btnPrev", QStringLiteral("上一步(&P)"));
-    m_next = button(this, "btnNext", QStringLiteral("下一步(&N)"));
-    m_import = button(this, "btnImport", QStringLiteral("导入(F5)"));
-    m_exit = button(this, "btnExit", QStringLiteral("退出"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_open);
-    buttons->addStretch();
-    for (QPushButton* b : {m_prev, m_next, m_import, m_exit})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-    layout->addLayout(buttons);
+    m_open = ui->btnOpen;
+    m_prev = ui->btnPrev;
+    m_next = ui->btnNext;
+    m_import = ui->btnImport;
+    m_exit = ui->btnExit;
 
     bindKeys(m_import, m_exit);
     onClick(m_open, &TF_Spxs_Import::btnOpenClick);
     onClick(m_prev, &TF_Spxs_Import::btnPrevClick);
     onClick(m_next, &TF_Spxs_Import::btnNextClick);
     onClick(m_import, &TF_Spxs_Import::btnImportClick);
-    onClick(link, &TF_Spxs_Import::btnTemplateClick);
+    onClick(ui->btnTemplate, &TF_Spxs_Import::btnTemplateClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TF_Spxs_Import::~TF_Spxs_Import() {
+    delete ui;
 }
 
 void TF_Spxs_Import::FormActivate() {

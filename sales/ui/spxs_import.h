@@ -6,6 +6,9 @@
 #include "core/spxs_import.h"
 
 class ListModel;
+namespace Ui {
+class TF_Spxs_Import;
+}
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -15,6 +18,7 @@ class TF_Spxs_Import : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Spxs_Import(QWidget* parent = nullptr);
+    ~TF_Spxs_Import() override;
     const sales::ImportCounts& counts() const { return m_counts; }
     ListModel& review() const { return *m_review; }
 
@@ -29,6 +33,7 @@ private:
     void btnNextClick();
     void btnImportClick();
     void btnTemplateClick();
+    Ui::TF_Spxs_Import* ui;
     QStackedWidget* m_pages;
     QTableView* m_grid;
     ListModel* m_review;
