@@ -490,10 +490,7 @@ void TF_Bsby::fillHandlers(const QString& keep) {
 }
 
 void TF_Bsby::btnUserClick() {
-    Session& s = session();
-    s.OpenerCode = QStringLiteral("bsby");
-    WindowRegistry::showModal<TF_User2>();
-    s.OpenerCode.clear();
+    PickHandler(QStringLiteral("bsby"));
 }
 
 QSqlQuery TF_Bsby::entryLines(const QString& docNo) {

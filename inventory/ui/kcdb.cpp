@@ -260,10 +260,7 @@ void TF_Kcdb::fillHandlers(const QString& keep) {
 }
 
 void TF_Kcdb::btnUserClick() {
-    Session& s = session();
-    s.OpenerCode = QStringLiteral("kcdb");
-    WindowRegistry::showModal<TF_User2>();
-    s.OpenerCode.clear();
+    PickHandler(QStringLiteral("kcdb"));
 }
 
 QSqlQuery TF_Kcdb::entryLines(const QString& docNo) {

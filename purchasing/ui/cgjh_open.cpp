@@ -190,9 +190,7 @@ void TF_Cgjh::btnDjbzClick() {
 }
 
 void TF_Cgjh::btnUserClick() {
-    session().OpenerCode = QStringLiteral("jh");
-    WindowRegistry::showModal<TF_User2>();
-    session().OpenerCode.clear();
+    PickHandler(QStringLiteral("jh"));
 }
 
 void TF_Cgjh::btnContractClick() {

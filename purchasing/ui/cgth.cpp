@@ -393,10 +393,7 @@ bool TF_Cgth::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TF_Cgth::btnUserClick() {
-    Session& s = session();
-    s.OpenerCode = QStringLiteral("th");
-    WindowRegistry::showModal<TF_User2>();
-    s.OpenerCode.clear();
+    PickHandler(QStringLiteral("th"));
 }
 
 void TF_Cgth::btnDjbzClick() {

@@ -61,10 +61,7 @@ void TF_Spxs::activateLinks() {
 }
 
 void TF_Spxs::btnUserClick() {
-    Session& s = session();
-    s.OpenerCode = QStringLiteral("xs");
-    WindowRegistry::showModal<TF_User2>();
-    s.OpenerCode.clear();
+    PickHandler(QStringLiteral("xs"));
 }
 
 void TF_Spxs::btnHtClick() {

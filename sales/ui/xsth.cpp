@@ -52,12 +52,7 @@ TF_Xsth::~TF_Xsth() {
 
 void TF_Xsth::build() {
     connect(ui->btnUser, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            Session& s = session();
-            s.OpenerCode = QStringLiteral("xsth");
-            WindowRegistry::showModal<TF_User2>();
-            s.OpenerCode.clear();
-        });
+        Guard([] { PickHandler(QStringLiteral("xsth")); });
     });
     // The salesman picker hands its refilled list back here.
     SetHandlerHandBack(QStringLiteral("xsth"), [this](const ComboItems& items) {
