@@ -76,10 +76,12 @@ QString repeatedSerial(const QString& list) {
 // Inside the approval's transaction, before the posting: the records the posting reads and the
 // counted serials.
 QString stocktakeProblems(const QString& docNo, qint64 headerId) {
-    QSqlQuery h = SelectSql("select ck_sn, u_sn from jxc_kcpd where id=?", {headerId});
+    QSqlQuery h = SelectSql("select ck_sn, u_sn, pd_rq from jxc_kcpd where id=?", {headerId});
     if (!h.next()) return kDocumentGoneText;
-    const QString warehouse = Txt(h, 0), user = Txt(h, 1);
+    const QString warehouse = Txt(h, 0), user = Txt(h, 1), date = Txt(h, 2);
     h.finish();
+    // Goods that moved after the count's day cannot take its figures.
+    if (QString later = PendingApprovalRefusal(docNo, date); !later.isEmpty()) return later;
     if (GetSqlValue("select 1 from jxc_ckxx where ck_sn=? limit 1", {warehouse}).isEmpty() ||
         GetSqlValue("select 1 from jxc_user where u_sn=? limit 1", {user}).isEmpty())
         return QStringLiteral("该单据的经办人或仓库资料已不存在，不能审核！");
@@ -522,9 +524,7 @@ QString PendingApprovalRefusal(const QString& docNo, const QString& date) {
 QString ApproveAllPending(const QList<QPair<qint64, QString>>& headers) {
     QString texts;
     for (const auto& [id, docNo] : headers) {
-        const QString date = GetSqlValue("select pd_rq from jxc_kcpd where id=?", {id});
-        QString refusal = PendingApprovalRefusal(docNo, date);
-        if (refusal.isEmpty()) refusal = ApproveStocktake(id).text;
+        const QString refusal = ApproveStocktake(id).text;
         if (!refusal.isEmpty()) texts += (texts.isEmpty() ? QString() : kCrLf2) + refusal;
     }
     return texts;

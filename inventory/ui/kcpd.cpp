@@ -157,12 +157,7 @@ void TF_Kcpd::buildPendingPage() {
     PendingPageHooks h;
     h.list = [](const QString& key) { return PendingStocktakes(key); };
     h.lines = [](qint64, const QString& no) { return StocktakeLines(no); };
-    h.approve = [this](int r) {
-        const ListModel& list = m_pendingPage->list();
-        ApprovalOutcome refused;
-        refused.text = PendingApprovalRefusal(list.text(r, "gl_djh"), list.text(r, "pd_rq"));
-        return refused.text.isEmpty() ? ApproveStocktake(list.value(r, "id").toLongLong()) : refused;
-    };
+    h.approve = [this](int r) { return ApproveStocktake(m_pendingPage->list().value(r, "id").toLongLong()); };
     // One question for all and the refusals in one message.
     h.approveAll = [this] {
         if (!AskYesNo(QStringLiteral(

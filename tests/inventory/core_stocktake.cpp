@@ -284,6 +284,9 @@ TEST_F(Stocktake, SaveAndApprovalRefusals) {
                        "】，\r\n\r\n不能盘点，该盘点单 PD26121610001 已作废！");
     EXPECT_EQ(PendingApprovalRefusal(no, kDate), refusal);
     EXPECT_EQ(ApproveAllPending({{headerId(no), no}}), refusal);
+    // The approval itself refuses, whoever asks for it.
+    EXPECT_EQ(ApproveStocktake(headerId(no)).text, refusal);
+    EXPECT_EQ(ApproveDoc("PD", headerId(no)).text, refusal);
     EXPECT_EQ(value("select pd_status from jxc_kcpd"), "0");
     RunSql("delete from jxc_goodslist where gl_djh='XS26121710001'");
 
