@@ -1,6 +1,7 @@
 #include "yskdj.h"
 #include "balances.h"
 #include "clock.h"
+#include "gridkit.h"
 #include "listreport.h"
 #include "partyui.h"
 #include "picklists.h"
@@ -66,52 +67,96 @@ TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
     : TListWindow(parent), m_kind(kind), ui(new Ui::TF_Yskdj) {
     ui->setupUi(this);
     const KindTexts& t = texts(kind);
+    const EntryKindDef& k = EntryKindOf(kind);
     setObjectName(t.windowClass);
     setWindowTitle(t.title);
-    bindGrid(ui->cxGridView);
-    setColumnSpecs(columns(kind));
-    m_frame = new ListFrame(this, EntryKindOf(kind).side,
+
+    PendingPageSpec spec;
+    spec.kind = k.code;
+    spec.docColumns = columns(kind);
+    spec.keyCaption = QStringLiteral("单据号/备注：");
+    spec.approvedField = QStringLiteral("k_check");
+    spec.approveQuestion = k.askApprove;
+    spec.deleteQuestion = k.askDelete;
+    spec.hiddenButtons = {QStringLiteral("btnShAll"), QStringLiteral("btnShView"), QStringLiteral("btnShModiDate")};
+    spec.captions = {{QStringLiteral("btnShDelDoc"), QStringLiteral("删除")},
+                     {QStringLiteral("btnShCheck"), QStringLiteral("审核")},
+                     {QStringLiteral("btnShPrint"), QStringLiteral("打印")},
+                     {QStringLiteral("btnShExport"), QStringLiteral("导出")},
+                     {QStringLiteral("btnSearch"), QStringLiteral("查询(F2)")}};
+    spec.objectNames = {{QStringLiteral("btnShDelDoc"), QStringLiteral("btnDele")},
+                        {QStringLiteral("btnShCheck"), QStringLiteral("btnCheck")},
+                        {QStringLiteral("btnShPrint"), QStringLiteral("btnPrint")},
+                        {QStringLiteral("btnShExport"), QStringLiteral("btnExport")},
+                        {QStringLiteral("btnShExit"), QStringLiteral("btnExit")},
+                        {QStringLiteral("btnSearch"), QStringLiteral("btnQuery")},
+                        {QStringLiteral("tchkKey"), QStringLiteral("edtText")},
+                        {QStringLiteral("cxGrid2View"), QStringLiteral("cxGridView")}};
+    using Action = PendingPageSpec::Action;
+    spec.menu = {{Action::DeleteDoc, QStringLiteral("删除(&Y)")}, {Action::Approve, QStringLiteral("审核(&Z)")}};
+
+    PendingPageHooks hooks;
+    hooks.list = [this](const QString& key) {
+        EntryFilter f;
+        f.kind = m_kind;
+        f.from = m_frame->from();
+        f.to = m_frame->to();
+        f.party = m_frame->partyFilter();
+        f.text = key;
+        return ListEntries(f);
+    };
+    hooks.approve = [this](int row) {
+        const Outcome o = ApproveEntry(m_kind, m_page->list().text(row, QStringLiteral("gl_djh")));
+        ApprovalOutcome a;
+        a.ok = o.ok;
+        a.text = o.text;
+        a.caption = o.caption;
+        return a;
+    };
+    hooks.cancel = [this](int row) {
+        const QString number = m_page->list().text(row, QStringLiteral("gl_djh"));
+        // Another operator may have cancelled it meanwhile: then the list is only read again.
+        if (EntryState(number) != 1) return Outcome::success();
+        if (!AskYesNo(EntryKindOf(m_kind).askCancel)) return Outcome::success();
+        return CancelEntry(m_kind, number);
+    };
+    hooks.checkDelete = [](qint64 id) { return CheckEntryDeletable(id); };
+    hooks.deleteDoc = [](qint64 id) { return DeleteEntry(id); };
+    hooks.canApprove = [this] {
+        const EntryKindDef& e = EntryKindOf(m_kind);
+        return HasRight(e.approveRightColumn, e.approveRight);
+    };
+    hooks.printList = [this] { print(); };
+    m_page = new TPendingPage(spec, hooks, this);
+    m_page->setObjectName(QStringLiteral("pageEntries"));
+    m_page->keyEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    // The window's filters before the keyword, the picker under them, its own buttons first.
+    m_page->filterBar()->insertWidget(0, ui->pnlFilter);
+    m_page->panels()->addWidget(ui->pnlPicker);
+    m_page->buttonsBar()->insertWidget(0, ui->pnlOwnButtons);
+    ui->layMain->addWidget(m_page);
+
+    m_frame = new ListFrame(this, k.side,
                             {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty,
-                             ui->edtText, ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK,
+                             m_page->keyEdit(), ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK,
                              ui->btnPickExit},
                             [this] { search(); });
-    auto guarded = [this](void (TEntryWindow::*f)()) {
-        return [this, f] { Guard([this, f] { (this->*f)(); }); };
-    };
-    connect(ui->btnQuery, &QAbstractButton::clicked, this, guarded(&TEntryWindow::search));
-    connect(ui->btnAdd, &QAbstractButton::clicked, this, guarded(&TEntryWindow::add));
-    connect(ui->btnModi, &QAbstractButton::clicked, this, guarded(&TEntryWindow::modify));
-    connect(ui->btnDele, &QAbstractButton::clicked, this, guarded(&TEntryWindow::remove));
-    connect(ui->btnCheck, &QAbstractButton::clicked, this, guarded(&TEntryWindow::approve));
-    connect(ui->btnPrint, &QAbstractButton::clicked, this, guarded(&TEntryWindow::print));
-    connect(ui->btnExport, &QAbstractButton::clicked, this, [this] {
-        Guard([this] {
-            if (list().rowCount() > 0) exportVisible();
-        });
-    });
-    connect(ui->btnExit, &QAbstractButton::clicked, this, &QDialog::reject);
+    onClick(ui->btnAdd, &TEntryWindow::add);
+    onClick(ui->btnModi, &TEntryWindow::modify);
+    connect(m_page->grid(), &QTableView::doubleClicked, this, [this] { Guard([this] { modify(); }); });
 
-    m_menu = new QMenu(this);
-    m_actAdd = m_menu->addAction(QStringLiteral("增加(&W)"));
-    m_actModi = m_menu->addAction(QStringLiteral("修改(&X)"));
-    m_actDele = m_menu->addAction(QStringLiteral("删除(&Y)"));
-    m_actCheck = m_menu->addAction(QStringLiteral("审核(&Z)"));
+    // The window's own items before the page's.
+    QMenu* menu = m_page->menu();
+    QAction* first = menu->actions().value(0);
+    m_actAdd = new QAction(QStringLiteral("增加(&W)"), menu);
+    m_actModi = new QAction(QStringLiteral("修改(&X)"), menu);
     m_actAdd->setObjectName("actAdd");
     m_actModi->setObjectName("actModi");
-    m_actDele->setObjectName("actDele");
-    m_actCheck->setObjectName("actCheck");
-    connect(m_actAdd, &QAction::triggered, this, guarded(&TEntryWindow::add));
-    connect(m_actModi, &QAction::triggered, this, guarded(&TEntryWindow::modify));
-    connect(m_actDele, &QAction::triggered, this, guarded(&TEntryWindow::remove));
-    connect(m_actCheck, &QAction::triggered, this, guarded(&TEntryWindow::checkOrCancel));
-    ui->cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        Guard([this, p] {
-            if (list().rowCount() == 0) return;
-            updateMenu();
-            m_menu->popup(ui->cxGridView->viewport()->mapToGlobal(p));
-        });
-    });
+    menu->insertAction(first, m_actAdd);
+    menu->insertAction(first, m_actModi);
+    onTriggered(m_actAdd, &TEntryWindow::add);
+    onTriggered(m_actModi, &TEntryWindow::modify);
+    connect(menu, &QMenu::aboutToShow, this, [this] { updateMenu(); });
 }
 
 TEntryWindow::~TEntryWindow() {
@@ -121,27 +166,23 @@ TEntryWindow::~TEntryWindow() {
 void TEntryWindow::FormActivate() {
     m_frame->reset();
     search();
-    const EntryKindDef& k = EntryKindOf(m_kind);
-    ui->btnCheck->setEnabled(HasRight(k.approveRightColumn, k.approveRight));
+    m_page->activate();
 }
 
 void TEntryWindow::search() {
-    EntryFilter f;
-    f.kind = m_kind;
-    f.from = m_frame->from();
-    f.to = m_frame->to();
-    f.party = m_frame->partyFilter();
-    f.text = m_frame->text();
-    QSqlQuery q = ListEntries(f);
-    list().load(q);
+    m_page->search();
+}
+
+QString TEntryWindow::footerText(const QString& field) const {
+    const ListModel& l = m_page->list();
+    return FooterCells(l).value(l.columnOf(field));
 }
 
 void TEntryWindow::updateMenu() {
-    const bool approved = hasCurrent() && currentText("k_check") == QLatin1String("1");
+    m_page->refreshMenu();
+    const bool approved = m_page->isApproved(m_page->currentRow());
     m_actModi->setEnabled(!approved);
-    m_actDele->setEnabled(!approved);
-    m_actCheck->setText(approved ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)"));
-    m_actCheck->setEnabled(ui->btnCheck->isEnabled());
+    if (auto* dele = m_page->menu()->findChild<QAction*>(QStringLiteral("actDelDoc"))) dele->setEnabled(!approved);
 }
 
 int TEntryWindow::runDialog() {
@@ -169,53 +210,13 @@ void TEntryWindow::add() {
 
 void TEntryWindow::modify() {
     if (!hasCurrent()) return;
-    const qint64 id = currentValue("id").toLongLong();
+    const qint64 id = m_page->currentId();
     if (!showRefusal(CheckEntryEditable(id))) return;
     session().ModuleCode = QStringLiteral("modi");
     dialog().prepare(QString(), QString(), id);
     runDialog();
     session().ModuleCode.clear();
     search();
-}
-
-void TEntryWindow::remove() {
-    if (!hasCurrent()) return;
-    const qint64 id = currentValue("id").toLongLong();
-    if (!showRefusal(CheckEntryDeletable(id))) return;
-    if (!AskYesNo(EntryKindOf(m_kind).askDelete)) return;
-    showRefusal(DeleteEntry(id));
-    search();
-}
-
-void TEntryWindow::approve() {
-    if (!hasCurrent() || !ui->btnCheck->isEnabled()) return;
-    const QString number = currentText("gl_djh");
-    if (currentText("k_check") != QLatin1String("1") && !AskYesNo(EntryKindOf(m_kind).askApprove)) return;
-    showRefusal(ApproveEntry(m_kind, number));
-    search();
-}
-
-void TEntryWindow::cancelApproval() {
-    if (!hasCurrent() || !ui->btnCheck->isEnabled()) return;
-    const QString number = currentText("gl_djh");
-    if (EntryState(number) != 1) {
-        search();
-        return;
-    }
-    if (!AskYesNo(EntryKindOf(m_kind).askCancel)) return;
-    showRefusal(CancelEntry(m_kind, number));
-    search();
-}
-
-void TEntryWindow::checkOrCancel() {
-    if (hasCurrent() && currentText("k_check") == QLatin1String("1"))
-        cancelApproval();
-    else
-        approve();
-}
-
-void TEntryWindow::rowActivated() {
-    modify();
 }
 
 void TEntryWindow::print() {
@@ -229,7 +230,7 @@ void TEntryWindow::print() {
     QHash<int, QString> footer;
     footer.insert(0, QStringLiteral("金额合计："));
     footer.insert(list().columnOf(amountField), FormatNumber(list().sum(amountField), kMoney));
-    Report r = ListReportFromView(*ui->cxGridView, spec, footer);
+    Report r = ListReportFromView(*m_page->grid(), spec, footer);
     r.setVariable("date1", d1);
     r.setVariable("date2", d2);
     r.preview(this);

@@ -5,6 +5,7 @@
 #include "core/yskdj.h"
 #include "listframe.h"
 #include "listwindow.h"
+#include "pendingpage.h"
 #include "recorddialog.h"
 
 class QAction;
@@ -17,6 +18,8 @@ class TF_Yskdj_Sele;
 
 class TEntryDialog;
 
+// The list is the document page of the entry's kind, approved entries shown beside pending ones:
+// its approval item cancels on an approved entry.
 class TEntryWindow : public TListWindow {
     Q_OBJECT
 public:
@@ -25,32 +28,33 @@ public:
 
     void search();
     ListFrame& frame() { return *m_frame; }
-    // The context menu's actions (actAdd, actModi, actDele, actCheck) as they stand for the focused
+    TPendingPage& page() { return *m_page; }
+    // The listed entries, the footer under a column and a field of the focused entry.
+    ListModel& list() { return m_page->list(); }
+    QString footerText(const QString& field) const;
+    QString currentText(const QString& field) const { return m_page->currentText(field); }
+    // The context menu's actions (actAdd, actModi, actDelDoc, actCheck) as they stand for the focused
     // entry.
     void updateMenu();
-    QMenu* contextMenu() const { return m_menu; }
+    QMenu* contextMenu() const { return m_page->menu(); }
 
 protected:
     void FormActivate() override;
-    void rowActivated() override;
     bool functionKey(int key) override;
     void keyPressEvent(QKeyEvent* e) override;
     virtual TEntryDialog& dialog() = 0;
 
 private:
+    bool hasCurrent() const { return m_page->currentRow() >= 0; }
     void add();
     void modify();
-    void remove();
-    void approve();
-    void checkOrCancel();
-    void cancelApproval();
     void print();
     int runDialog();
     EntryKind m_kind;
     Ui::TF_Yskdj* ui;
+    TPendingPage* m_page;
     ListFrame* m_frame;
-    QMenu* m_menu;
-    QAction *m_actAdd, *m_actModi, *m_actDele, *m_actCheck;
+    QAction *m_actAdd, *m_actModi;
 };
 
 class TEntryDialog : public TRecordDialog {

@@ -92,14 +92,12 @@ void TPendingPage::buildMenu() {
                  {Action::Redate, QStringLiteral("更改日期(&Z)")},
                  {Action::Export, QStringLiteral("导出Excel表(&E)")}};
     m_menu->setObjectName("popupPending");
-    QAction* check = nullptr;
-    QAction* redate = nullptr;
     for (const auto& [action, caption] : items) {
         void (TPendingPage::*run)() = nullptr;
         const char* name = "";
         switch (action) {
         case Action::Approve:
-            run = &TPendingPage::approveOne;
+            run = m_spec.approvedField.isEmpty() ? &TPendingPage::approveOne : &TPendingPage::approveOrCancel;
             name = "actCheck";
             break;
         case Action::View:
@@ -123,17 +121,25 @@ void TPendingPage::buildMenu() {
         QAction* a = m_menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, run] { Guard([&] { (this->*run)(); }); });
-        if (action == Action::Approve) check = a;
-        if (action == Action::Redate) redate = a;
+        if (action == Action::Approve) {
+            m_menuCheck = a;
+            m_checkCaption = caption;
+        }
+        if (action == Action::Redate) m_menuRedate = a;
     }
-    connect(m_menu, &QMenu::aboutToShow, this, [this, check, redate] {
-        if (check) check->setEnabled(canApprove());
-        if (redate) redate->setEnabled(canRedate());
-    });
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { refreshMenu(); });
     ui->cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (m_list->rowCount() > 0) m_menu->popup(ui->cxGrid2View->viewport()->mapToGlobal(p));
     });
+}
+
+void TPendingPage::refreshMenu() {
+    if (m_menuCheck) {
+        m_menuCheck->setEnabled(canApprove());
+        m_menuCheck->setText(isApproved(currentRow()) ? m_spec.cancelCaption : m_checkCaption);
+    }
+    if (m_menuRedate) m_menuRedate->setEnabled(canRedate());
 }
 
 void TPendingPage::buildLinesMenu() {
@@ -272,8 +278,7 @@ void TPendingPage::activate() {
     ui->btnShAll->setEnabled(canApprove());
     ui->btnShModiDate->setEnabled(canRedate());
     // The menu's items as the buttons, before it is first shown.
-    if (auto* a = m_menu->findChild<QAction*>(QStringLiteral("actCheck"))) a->setEnabled(canApprove());
-    if (auto* a = m_menu->findChild<QAction*>(QStringLiteral("actModiDate"))) a->setEnabled(canRedate());
+    refreshMenu();
     ui->btnShPrint->setEnabled(!m_hooks.canPrintList || m_hooks.canPrintList());
     ApplyColumnRules(ui->cxGrid2View, *m_list);
     if (!m_spec.lineColumns.isEmpty()) ApplyColumnRules(ui->cxGrid3View, *m_lines);
@@ -321,6 +326,11 @@ void TPendingPage::showFocusedLines() {
 void TPendingPage::approveOne() {
     const int r = currentRow();
     if (r < 0 || !mayApprove(r)) return;
+    if (isApproved(r)) {
+        // Approved already (perhaps by another operator): nothing to do but show it as it stands.
+        search();
+        return;
+    }
     if (m_hooks.approveDialog) {
         // The dialog is not worth opening for a document a stocktake holds back.
         const DocKindDef& k = rowKind(r);
@@ -351,6 +361,32 @@ void TPendingPage::approveAll() {
     search();
 }
 
+bool TPendingPage::isApproved(int row) const {
+    return !m_spec.approvedField.isEmpty() && row >= 0 && row < m_list->rowCount() &&
+           m_list->text(row, m_spec.approvedField) == QLatin1String("1");
+}
+
+void TPendingPage::cancelOne() {
+    const int r = currentRow();
+    if (r < 0 || !canApprove()) return;
+    Outcome o;
+    if (m_hooks.cancel) {
+        o = m_hooks.cancel(r);
+    } else {
+        const ApprovalOutcome a = CancelApproval(rowKind(r).code, currentNo());
+        o = {a.ok, a.text, a.caption};
+    }
+    if (!o.ok && !o.text.isEmpty()) ShowInfo(o.text, o.caption);
+    search();
+}
+
+void TPendingPage::approveOrCancel() {
+    if (isApproved(currentRow()))
+        cancelOne();
+    else
+        approveOne();
+}
+
 bool TPendingPage::canDelete() const {
     return bool(m_hooks.deleteDoc) || kind().deletable;
 }
@@ -359,7 +395,15 @@ void TPendingPage::deleteDoc() {
     const qint64 id = currentId();
     const QString question = m_spec.deleteQuestion.isEmpty() ? QStringLiteral("您确定要删除“待审核”单据吗！")
                                                              : m_spec.deleteQuestion;
-    if (!canDelete() || id == 0 || !AskYesNo(question)) return;
+    if (!canDelete() || id == 0) return;
+    if (m_hooks.checkDelete) {
+        const Outcome check = m_hooks.checkDelete(id);
+        if (!check.ok) {
+            if (!check.text.isEmpty()) ShowInfo(check.text, check.caption);
+            return;
+        }
+    }
+    if (!AskYesNo(question)) return;
     const Outcome o =
         m_hooks.deleteDoc ? m_hooks.deleteDoc(id) : DeletePendingOfKind(rowKind(currentRow()).code, id);
     if (!o.ok && !o.text.isEmpty()) ShowInfo(o.text, o.caption);

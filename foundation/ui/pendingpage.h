@@ -33,6 +33,7 @@
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -86,6 +87,11 @@ struct PendingPageSpec {
     // its button is; empty: the lines have none.
     enum class LineAction { Add, Change, Delete };
     QList<QPair<LineAction, QString>> linesMenu;
+    // The list shows approved documents too: a row whose approvedField reads "1" is approved.
+    // "审核单据" passes over such a row, and the menu's approval item reads cancelCaption on it and
+    // cancels the approval (asking nothing itself). Empty: every listed row is pending.
+    QString approvedField;
+    QString cancelCaption = QStringLiteral("取消审核(&Z)");
 };
 
 struct PendingPageHooks {
@@ -128,6 +134,11 @@ struct PendingPageHooks {
     // After "审核单据" or "审核全部" ran (whatever each approval said), before the list is read again:
     // a window whose other pages show what an approval changes reads them again.
     std::function<void()> approved;
+    // The cancellation of an approved listed row (with approvedField); default: CancelApproval of the
+    // row's kind, its refusal shown.
+    std::function<Outcome(int row)> cancel;
+    // Checked before "删除单据" asks anything; a refusal is shown and nothing is deleted.
+    std::function<Outcome(qint64 headerId)> checkDelete;
 };
 
 class TPendingPage : public QWidget {
@@ -177,6 +188,14 @@ public:
 
     void approveOne();
     void approveAll();
+    // The focused row's approval cancelled (with approvedField).
+    void cancelOne();
+    // The menu's approval item: cancels on an approved row, approves on a pending one.
+    void approveOrCancel();
+    // The menu's items enabled and captioned for the focused row, as when it is shown.
+    void refreshMenu();
+    // Whether a listed row is approved (never without approvedField).
+    bool isApproved(int row) const;
     void deleteDoc();
     void changeDate();
     void viewDoc();
@@ -208,4 +227,7 @@ private:
     ListModel* m_lines;
     QMenu* m_menu;
     QMenu* m_linesMenu = nullptr;
+    QAction* m_menuCheck = nullptr;
+    QAction* m_menuRedate = nullptr;
+    QString m_checkCaption;
 };

@@ -11,7 +11,9 @@
 #include "settingscache.h"
 #include "testkit.h"
 #include "toykind.h"
+#include <QAction>
 #include <QDateEdit>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +167,75 @@ TEST_F(PendingPageOfAKind, DeletesThroughTheKindWhenItIsDeletable) {
     Drive::click(&page, "btnShDelDoc");
     EXPECT_EQ(listed(page), QStringList{"WW2612160001"});
     EXPECT_EQ(value("select gl_djh from toy_entry"), "WW2612160001");
+    messages.verify();
+}
+
+// A list that shows approved documents beside pending ones: 审核单据 passes over an approved row, the
+// menu's approval item turns into the cancellation on it and cancels through the registry, and a
+// delete the window refuses is refused before anything is asked.
+TEST_F(PendingPageOfAKind, ListShowingApprovedRowsCancelsThemFromTheMenu) {
+    entry("WW2612160001", 80);
+    entry("WW2612150001", 5);
+    ASSERT_TRUE(ApproveDoc("WW", AddToyEntry("WW2612140001", "2026-12-14", 7)).ok);
+    PendingPageSpec s = spec();
+    s.approvedField = "ww_chk";
+    s.docColumns.append(ColumnSpec{});
+    s.docColumns.last().field = "ww_chk";
+    s.docColumns.last().caption = QStringLiteral("审核");
+    s.menu = {{PendingPageSpec::Action::DeleteDoc, QStringLiteral("删除(&Y)")},
+              {PendingPageSpec::Action::Approve, QStringLiteral("审核(&Z)")}};
+    PendingPageHooks h;
+    h.list = [](const QString&) { return SelectSql("select * from toy_entry order by gl_djh"); };
+    QList<qint64> deleted;
+    h.checkDelete = [&](qint64 id) {
+        return value("select ww_chk from toy_entry where id=?", {id}) == "1"
+                   ? Outcome::refuse(QStringLiteral("该单据已审核，不能删除！"))
+                   : Outcome::success();
+    };
+    h.deleteDoc = [&](qint64 id) {
+        deleted << id;
+        return Outcome::success();
+    };
+    TPendingPage page(s, h);
+    page.activate();
+    page.search();
+    EXPECT_EQ(listed(page), (QStringList{"WW2612140001", "WW2612150001", "WW2612160001"}));
+    QAction* check = page.menu()->findChild<QAction*>("actCheck");
+    ASSERT_NE(check, nullptr);
+
+    focus(page, "WW2612160001");
+    page.refreshMenu();
+    EXPECT_EQ(check->text(), QStringLiteral("审核(&Z)"));
+    focus(page, "WW2612140001");
+    page.refreshMenu();
+    EXPECT_EQ(check->text(), QStringLiteral("取消审核(&Z)"));
+
+    // The button does not approve an approved row again, nor does it cancel it.
+    Drive::click(&page, "btnShCheck");
+    EXPECT_EQ(rows("select gl_djh, je from toy_book"), (QList<QStringList>{{"WW2612140001", "7"}}));
+
+    // Refused by the window's check: nothing asked, nothing deleted.
+    focus(page, "WW2612140001");
+    messages.expectInfo(QStringLiteral("该单据已审核，不能删除！"));
+    Drive::click(&page, "btnShDelDoc");
+    EXPECT_TRUE(deleted.isEmpty());
+
+    // Cancelled from the menu with the registry's question: No keeps it, Yes cancels it.
+    focus(page, "WW2612140001");
+    messages.expectAsk(CancelConfirmText("WW2612140001"), false);
+    check->trigger();
+    EXPECT_EQ(value("select ww_chk from toy_entry where gl_djh='WW2612140001'"), "1");
+    focus(page, "WW2612140001");
+    messages.expectAsk(CancelConfirmText("WW2612140001"), true);
+    check->trigger();
+    EXPECT_EQ(value("select ww_chk from toy_entry where gl_djh='WW2612140001'"), "0");
+    EXPECT_EQ(value("select count(*) from toy_book"), "0");
+    EXPECT_EQ(listed(page).size(), 3);
+
+    // On a pending row the same item approves.
+    focus(page, "WW2612160001");
+    check->trigger();
+    EXPECT_EQ(rows("select gl_djh, je from toy_book"), (QList<QStringList>{{"WW2612160001", "80"}}));
     messages.verify();
 }
 
