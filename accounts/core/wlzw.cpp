@@ -63,7 +63,7 @@ struct DocSource {
 };
 } // namespace
 
-QSqlQuery PartyDocuments(const PartyDocQuery& q) {
+SourceRows PartyDocuments(const PartyDocQuery& q) {
     const bool customer = q.side == PartySide::Customer;
     const PartyTable& p = PartyOf(q.side);
     const QString kindCol = customer ? "fktype" : "zflx";
@@ -173,10 +173,10 @@ QSqlQuery PartyDocuments(const PartyDocQuery& q) {
         break;
     }
     st.add(" order by t.rq desc, t.dsort, t.djh desc");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery PartyFeeSummary(const PartyDocQuery& q) {
+SourceRows PartyFeeSummary(const PartyDocQuery& q) {
     const bool customer = q.side == PartySide::Customer;
     const PartyTable& p = PartyOf(q.side);
     Stmt st;
@@ -206,10 +206,10 @@ QSqlQuery PartyFeeSummary(const PartyDocQuery& q) {
     containsAny(st, {"p." + p.snCol, "p." + p.jmCol, "p." + p.nameCol}, clean(q.number));
     st.add(" group by d." + p.snCol + ", coalesce(d." + (customer ? "ls" : "j") + "_yffs,'') order by d." +
            p.snCol);
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery PartyDocumentLines(PartySide side, const QString& docNo) {
+SourceRows PartyDocumentLines(PartySide side, const QString& docNo) {
     const bool customer = side == PartySide::Customer;
     const QString sl =
         customer ? "case when g.gl_flag='xt' then -" + n0("g.gl_sl") + " else " + n0("g.gl_sl") + " end"
@@ -217,12 +217,12 @@ QSqlQuery PartyDocumentLines(PartySide side, const QString& docNo) {
     const QString zje =
         customer ? "case when g.gl_flag='xt' then -" + n0("g.gl_zje") + " else " + n0("g.gl_zje") + " end"
                  : n0("g.gl_zje");
-    return SelectSql(
+    return RowsOfQuery(SelectSql(
         "select g.id, g.g_sn, g.g_name, g.dw_name, g.gl_cbj, g.gl_lsj, g.gl_dj, g.gl_dzl, " + sl +
             " as sl, g.gl_zcb, g.gl_je, g.gl_tax, g.gl_taxdj, g.gl_taxje, " + zje +
             " as zje, g.gg_name, g.color_name, g.g_xlh from jxc_goodslist g where g.gl_djh=? and "
             "exists (select 1 from jxc_goods s where s.g_sn=g.g_sn) order by g.id",
-        {docNo});
+        {docNo}));
 }
 
 QString DocumentLabel(PartySide side, const QString& docNo, const QString& partyName,
@@ -269,7 +269,7 @@ void goodsKeyword(Stmt& st, const QString& keyword, const QString& goodsAlias) {
 }
 } // namespace
 
-QSqlQuery GoodsConsumption(const ConsumptionQuery& q) {
+SourceRows GoodsConsumption(const ConsumptionQuery& q) {
     Stmt st;
     st.add(
         "select s.g_sn, s.g_name, s.dw_name, x.sl, x.zje, x.je, x.taxje, s.g_kc, s.gg_name, s.g_sccs, s.g_bz "
@@ -282,10 +282,10 @@ QSqlQuery GoodsConsumption(const ConsumptionQuery& q) {
     containsAny(st, {"k.kh_sn", "k.kh_name", "k.kh_jm"}, customerText(q.customer));
     goodsKeyword(st, q.goods, "g");
     st.add(" group by g.g_sn) x inner join jxc_goods s on s.g_sn=x.g_sn order by s.id");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery GoodsConsumptionRows(const ConsumptionQuery& q, const QString& goodsSn) {
+SourceRows GoodsConsumptionRows(const ConsumptionQuery& q, const QString& goodsSn) {
     Stmt st;
     st.add("select " + kLedgerCols +
                " from jxc_goodslist g left join jxc_khxx k on k.kh_sn=g.ghs_sn where g.g_sn=? and",
@@ -294,10 +294,10 @@ QSqlQuery GoodsConsumptionRows(const ConsumptionQuery& q, const QString& goodsSn
     containsAny(st, {"g.gl_djh", "g.ghs_name", "k.kh_jm"}, customerText(q.customer));
     goodsKeyword(st, q.goods, "g");
     st.add(" order by g.id");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery ConsumptionFlow(const ConsumptionQuery& q) {
+SourceRows ConsumptionFlow(const ConsumptionQuery& q) {
     Stmt st;
     st.add("select " + kLedgerCols + ", " + n0("g.gl_lr") + " as lr, " + margin("g.gl_lr", "g.gl_je") +
            " as lrl from jxc_goodslist g left join jxc_khxx k on k.kh_sn=g.ghs_sn where");
@@ -305,10 +305,10 @@ QSqlQuery ConsumptionFlow(const ConsumptionQuery& q) {
     containsAny(st, {"k.kh_sn", "k.kh_jm", "k.kh_name"}, customerText(q.customer));
     goodsKeyword(st, q.goods, "g");
     st.add(" order by g.id");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery MonthlyConsumption(const ConsumptionQuery& q) {
+SourceRows MonthlyConsumption(const ConsumptionQuery& q) {
     Stmt st;
     st.add("select substr(g.gl_kdrq,1,7) as kdrq, sum(" + n0("g.gl_sl") + ") as xssl, sum(" + n0("g.gl_zje") +
            ") as xsje, sum(" + n0("g.gl_lr") +
@@ -318,7 +318,7 @@ QSqlQuery MonthlyConsumption(const ConsumptionQuery& q) {
     containsAny(st, {"g.ghs_name", "k.kh_jm"}, customerText(q.customer));
     goodsKeyword(st, q.goods, "g");
     st.add(" group by substr(g.gl_kdrq,1,7) order by substr(g.gl_kdrq,1,7) desc");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
 namespace {
@@ -331,7 +331,7 @@ QString groupColumn(CustomerGroup g) {
 }
 } // namespace
 
-QSqlQuery ConsumptionByGroup(CustomerGroup g, const QString& from, const QString& to,
+SourceRows ConsumptionByGroup(CustomerGroup g, const QString& from, const QString& to,
                              const QString& contains) {
     const QString col = groupColumn(g);
     const QString none = g == CustomerGroup::Type ? QStringLiteral("无类型") : QStringLiteral("无地区");
@@ -342,10 +342,10 @@ QSqlQuery ConsumptionByGroup(CustomerGroup g, const QString& from, const QString
     salesRows(st, from, to);
     if (!contains.isEmpty()) st.add(" and " + col + " like ? escape '\\'", {LikeContains(contains)});
     st.add(" group by " + col + " order by " + col);
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery GroupCustomers(CustomerGroup g, const QString& label, const QString& from, const QString& to) {
+SourceRows GroupCustomers(CustomerGroup g, const QString& label, const QString& from, const QString& to) {
     const QString none = g == CustomerGroup::Type ? QStringLiteral("无类型") : QStringLiteral("无地区");
     Stmt st;
     st.add("select k.kh_name as kh_name, " + kSums +
@@ -353,7 +353,7 @@ QSqlQuery GroupCustomers(CustomerGroup g, const QString& label, const QString& f
     salesRows(st, from, to);
     st.add(" and " + groupColumn(g) + "=?", {label == none ? QStringLiteral("") : label});
     st.add(" group by k.kh_sn, k.kh_name order by k.kh_sn");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
 namespace {
@@ -363,7 +363,7 @@ QString recentFrom(int days, const QDate& today) {
 }
 } // namespace
 
-QSqlQuery LostCustomers(int days, const QDate& today) {
+SourceRows LostCustomers(int days, const QDate& today) {
     Stmt st;
     st.add("select k.kh_sn as kh_sn, max(k.kh_name) as kh_name, max(k.kh_lxr) as kh_lxr, max(k.kh_tele) as "
            "kh_tele, "
@@ -372,10 +372,10 @@ QSqlQuery LostCustomers(int days, const QDate& today) {
            "jxc_goodslist g on g.ghs_sn=k.kh_sn where g.gl_flag in ('xs','xt')");
     warehouseLimit(st, "g.ck_sn");
     st.add(" group by k.kh_sn having max(g.gl_kdrq)<? order by k.kh_sn", {recentFrom(days, today)});
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery LostCustomerRows(const QString& customerSn, int days, const QDate& today) {
+SourceRows LostCustomerRows(const QString& customerSn, int days, const QDate& today) {
     Stmt st;
     st.add("select " + kLedgerCols +
                " from jxc_goodslist g where g.ghs_sn=? and g.gl_flag in ('xs','xt') and "
@@ -383,7 +383,7 @@ QSqlQuery LostCustomerRows(const QString& customerSn, int days, const QDate& tod
            {customerSn, recentFrom(days, today)});
     warehouseLimit(st, "g.ck_sn");
     st.add(" order by g.id desc");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
 CustomerContacts ContactsOfCustomer(const QString& customerSn) {
@@ -395,7 +395,7 @@ CustomerContacts ContactsOfCustomer(const QString& customerSn) {
 
 // ---- suppliers ----
 
-QSqlQuery SupplySummary(const SupplyQuery& q) {
+SourceRows SupplySummary(const SupplyQuery& q) {
     Stmt st;
     st.add("select s.g_sn, s.g_name, s.dw_name, x.rq, x.sl, x.je, x.taxje, x.zje, s.g_kc, s.gg_name, "
            "s.color_name, s.g_bz from (select g.g_sn, max(g.gl_kdrq) as rq, sum(coalesce(g.gl_sl,0)) as sl, "
@@ -409,10 +409,10 @@ QSqlQuery SupplySummary(const SupplyQuery& q) {
            "coalesce(s.g_jy,0)=0");
     goodsKeyword(st, q.goods, "s");
     st.add(" order by s.g_sn");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery SupplyFlow(const SupplyQuery& q) {
+SourceRows SupplyFlow(const SupplyQuery& q) {
     Stmt st;
     st.add("select " + kLedgerCols +
                " from jxc_goodslist g left join jxc_ghsxx p on p.ghs_sn=g.ghs_sn where "
@@ -422,10 +422,10 @@ QSqlQuery SupplyFlow(const SupplyQuery& q) {
     containsAny(st, {"p.ghs_sn", "p.ghs_jm", "p.ghs_name"}, clean(q.supplier));
     goodsKeyword(st, q.goods, "g");
     st.add(" order by g.id");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery SupplierGoodsSales(const SupplyQuery& q) {
+SourceRows SupplierGoodsSales(const SupplyQuery& q) {
     Stmt st;
     st.add(
         "select s.g_sn, max(s.g_name) as g_name, max(s.dw_name) as dw_name, max(s.gg_name) as gg_name, "
@@ -438,10 +438,10 @@ QSqlQuery SupplierGoodsSales(const SupplyQuery& q) {
     containsAny(st, {"p.ghs_name", "p.ghs_jm", "p.ghs_sn"}, clean(q.supplier));
     goodsKeyword(st, q.goods, "s");
     st.add(" group by s.g_sn order by s.g_sn");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
-QSqlQuery SupplierGoodsSalesFlow(const SupplyQuery& q) {
+SourceRows SupplierGoodsSalesFlow(const SupplyQuery& q) {
     Stmt st;
     st.add("select " + kLedgerCols + ", p.ghs_jm as ghs_jm, " + margin("g.gl_lr", "g.gl_je") +
            " as lrl from jxc_goodslist g inner join jxc_goods s on s.g_sn=g.g_sn inner join jxc_ghsxx p on "
@@ -450,5 +450,5 @@ QSqlQuery SupplierGoodsSalesFlow(const SupplyQuery& q) {
     containsAny(st, {"p.ghs_name", "p.ghs_jm"}, clean(q.supplier));
     goodsKeyword(st, q.goods, "s");
     st.add(" order by g.gl_kdrq desc, g.id desc");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }

@@ -78,7 +78,7 @@ SqlPart AllowedPartyCondition(PartySide side, const QString& alias, bool notDisa
     return part;
 }
 
-QSqlQuery AllowedParties(PartySide side) {
+SourceRows AllowedParties(PartySide side) {
     const PartyTable& p = PartyOf(side);
     const QString tele = side == PartySide::Customer ? "kh_tele" : "ghs_tele";
     const QString address = side == PartySide::Customer ? "kh_address" : "ghs_address";
@@ -89,7 +89,7 @@ QSqlQuery AllowedParties(PartySide side) {
            " p where ");
     st.add(AllowedPartyCondition(side, "p", true));
     st.add(" order by p.id");
-    return SelectSql(st.sql, st.params);
+    return RowsOfQuery(SelectSql(st.sql, st.params));
 }
 
 QSqlQuery LedgerDetail(const LedgerFilter& f) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "datasource.h"
 // What customers owe and what is owed to suppliers, read from the current-account ledger jxc_ysyfk:
 // the detail list (each party's rows of a period led by its opening balance), the summary (one line
 // per party), the parties an operator may see, and the recalculation of the running balances.
@@ -35,7 +36,7 @@ struct SqlPart {
 SqlPart AllowedPartyCondition(PartySide side, const QString& alias, bool notDisabled);
 // The parties the picker offers: allowed, not disabled, in id order; fields p_sn, p_name, p_jm,
 // p_lxr, p_tele, p_address.
-QSqlQuery AllowedParties(PartySide side);
+SourceRows AllowedParties(PartySide side);
 
 struct LedgerFilter {
     PartySide side = PartySide::Customer;

@@ -115,7 +115,8 @@ void ListFrame::reset() {
     m_w.to->setDate(today);
     m_w.name->clear();
     m_w.text->clear();
-    m_parties->load(AllowedParties(m_side));
+    const SourceRows parties = AllowedParties(m_side);
+    m_parties->setRows(parties.fields, parties.rows);
 }
 
 QString ListFrame::from() const {

@@ -69,8 +69,8 @@ void QueryGrid::bind(QTableView* v, QLabel* f, const QList<ColumnSpec>& columns,
     model = &owner->list(index);
 }
 
-void QueryGrid::load(QSqlQuery q) {
-    frame->showRows(index, RowsOfQuery(q));
+void QueryGrid::load(const SourceRows& rows) {
+    frame->showRows(index, rows);
     refresh();
 }
 
@@ -404,8 +404,8 @@ void TCurrentAccounts::FormActivate() {
     m_pages->setCurrentIndex(0);
     // A party handed over by the overview window: its code is already the picked one.
     if (!session().CurContractSn.isEmpty()) m_name->setText(session().CurContractSn);
-    QSqlQuery q = AllowedParties(m_side);
-    m_parties->load(q);
+    const SourceRows parties = AllowedParties(m_side);
+    m_parties->setRows(parties.fields, parties.rows);
     const bool settling = setting(c ? "cs_zerocost" : "cs_barunique");
     w<QWidget>("btnSettle")->setVisible(settling);
     m_settleAction->setEnabled(settling);
@@ -509,8 +509,8 @@ void TCurrentAccounts::print() {
     const QString party = partyFilter();
     Report r;
     r.loadTemplate(c ? QStringLiteral("khdzd") : QStringLiteral("ghsdzd"));
-    QSqlQuery rows = PartyDocuments(documentQuery());
-    r.setDataSet(c ? QStringLiteral("khdzd") : QStringLiteral("ghsdzd"), rows);
+    const SourceRows rows = PartyDocuments(documentQuery());
+    r.setDataSet(c ? QStringLiteral("khdzd") : QStringLiteral("ghsdzd"), ReportDataSet(rows.fields, rows.rows));
     r.setVariable("bTitle", StatementTitle(m_side, party.isEmpty() ? QString() : PartyNameOf(m_side, party)));
     r.setVariable("sLjjeAll", ClosingBalance(m_side, party, d2));
     r.setVariable("date1", d1);

@@ -41,7 +41,7 @@ struct QueryGrid {
     TStatWindow* frame = nullptr;
     int index = -1;
     void bind(QTableView* v, QLabel* f, const QList<ColumnSpec>& columns, TStatWindow* owner);
-    void load(QSqlQuery q);
+    void load(const SourceRows& rows);
     void clear();
     void refresh(); // column rules and footer
     int row() const;

@@ -332,8 +332,8 @@ void TF_WlzwKh::showGoodsRows() {
 void TF_WlzwKh::drawMonthlyChart() {
     if (!ui->rbChart2->isChecked()) return;
     ListModel months;
-    QSqlQuery q = MonthlyConsumption(consumption());
-    months.load(q);
+    const SourceRows rows = MonthlyConsumption(consumption());
+    months.setRows(rows.fields, rows.rows);
     static const char* fields[] = {"xsje", "xssl", "xslr"};
     const int which = std::max(0, ui->comChart2->currentIndex());
     ShowChart(ui->chartHost2, points(months, "kdrq", fields[which]), ui->comChart2->currentText(),
@@ -383,8 +383,8 @@ void TF_WlzwKh::print2() {
                         column("gg_name", QStringLiteral("商品规格"), 25),
                         column("g_sccs", QStringLiteral("生产厂商"), 30)};
         spec.columns[0].footer = QStringLiteral("合计");
-        QSqlQuery rows = GoodsConsumption(consumption());
-        Report r = MakeListReport(spec, ReportDataSet::fromQuery(rows));
+        const SourceRows rows = GoodsConsumption(consumption());
+        Report r = MakeListReport(spec, ReportDataSet(rows.fields, rows.rows));
         r.setVariable("date1", d1);
         r.setVariable("date2", d2);
         r.preview(this);
@@ -395,8 +395,8 @@ void TF_WlzwKh::print2() {
     const QString sn = session().CurCustomerSn;
     Report r;
     r.loadTemplate(QStringLiteral("khdzmxb"));
-    QSqlQuery rows = ConsumptionFlow(consumption());
-    r.setDataSet(QStringLiteral("khdzmxb"), rows);
+    const SourceRows rows = ConsumptionFlow(consumption());
+    r.setDataSet(QStringLiteral("khdzmxb"), ReportDataSet(rows.fields, rows.rows));
     r.setVariable("khName", ui->edtName2->text().trimmed());
     const CustomerContacts contacts = ContactsOfCustomer(sn);
     r.setVariable("khLxr", contacts.person);

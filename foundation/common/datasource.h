@@ -90,6 +90,7 @@ struct SourcePage {
 
 // The rows a routine of its own read (a statement built by hand), from the query's current position.
 SourceRows RowsOfQuery(QSqlQuery& query);
+inline SourceRows RowsOfQuery(QSqlQuery&& query) { return RowsOfQuery(query); }
 
 class DataSource {
 public:

@@ -7,6 +7,19 @@
 namespace {
 using Rows = QList<QStringList>;
 
+Rows table(const SourceRows& rows, const QStringList& fields) {
+    Rows out;
+    for (int i = 0; i < rows.rows.size(); ++i) {
+        QStringList r;
+        for (const QString& f : fields) {
+            const QVariant v = rows.value(i, f);
+            r << (IsNumericValue(v) ? Decimal::fromVariant(v).toString() : ValueText(v));
+        }
+        out << r;
+    }
+    return out;
+}
+
 Rows table(QSqlQuery q, const QStringList& fields) {
     Rows out;
     while (q.next()) {

@@ -9,12 +9,12 @@
 namespace {
 using Rows = QList<QStringList>;
 
-Rows table(QSqlQuery q, const QStringList& fields) {
+Rows table(const SourceRows& rows, const QStringList& fields) {
     Rows out;
-    while (q.next()) {
+    for (int i = 0; i < rows.rows.size(); ++i) {
         QStringList r;
         for (const QString& f : fields) {
-            const QVariant v = q.value(f);
+            const QVariant v = rows.value(i, f);
             r << (IsNumericValue(v) ? Decimal::fromVariant(v).toString() : ValueText(v));
         }
         out << r;
