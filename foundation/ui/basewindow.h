@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <type_traits>
 
 class TF_Base : public QDialog {
     Q_OBJECT
@@ -44,6 +45,20 @@ protected:
     template <class T> void onTriggered(QAction* action, void (T::*slot)()) {
         connect(action, &QAction::triggered, this,
                 [this, slot] { Guard([&] { (static_cast<T*>(this)->*slot)(); }); });
+    }
+    // The same for any handler (a lambda naming what it passes on), and for any other signal.
+    template <class F>
+        requires(!std::is_member_function_pointer_v<F>)
+    void onClick(QAbstractButton* button, F f) {
+        ConnectGuarded(button, &QAbstractButton::clicked, this, [f = std::move(f)] { f(); });
+    }
+    template <class F>
+        requires(!std::is_member_function_pointer_v<F>)
+    void onTriggered(QAction* action, F f) {
+        ConnectGuarded(action, &QAction::triggered, this, [f = std::move(f)] { f(); });
+    }
+    template <class Sender, class Signal, class F> void onSignal(const Sender* sender, Signal signal, F f) {
+        ConnectGuarded(sender, signal, this, std::move(f));
     }
     // Shows a refusal (its text, when there is one, with its caption); returns whether it was a
     // success.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 
 // Shows an error that no handler caught: lower-cased; when it names the database file the program
 // ends after the fatal box (once, however many errors arrive meanwhile).
@@ -30,6 +31,22 @@ template <class F> void Guard(F&& f) {
     } catch (...) {
         ApplicationEvents1Exception(QStringLiteral("unknown error"));
     }
+}
+
+// A handler wrapped so that it runs inside the guard. It takes the signal's arguments it names, as a
+// plain connect would: Qt sees the same call forms as the handler's own.
+template <class F> struct Guarded {
+    F f;
+    template <class... A> auto operator()(A&&... a) const -> decltype(void(f(std::forward<A>(a)...))) {
+        Guard([&] { f(std::forward<A>(a)...); });
+    }
+};
+
+// Connects a signal to a handler run inside the guard, for widgets that are not windows (pages,
+// frames, panels); windows use TF_Base's onClick, onTriggered and onSignal.
+template <class Sender, class Signal, class F>
+QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, const QObject* context, F f) {
+    return QObject::connect(sender, signal, context, Guarded<F>{std::move(f)});
 }
 
 // The application object of both programs. Errors escaping Qt's event delivery land in the handler

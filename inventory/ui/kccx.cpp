@@ -98,7 +98,7 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
     connect(ui->btnAvg, &QPushButton::clicked, this, [this] { Guard([this] { btnAvgClick(); }); });
     connect(ui->btnPrint, &QPushButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
     connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Stock); }); });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportList(History); }); });
+    onClick(ui->btnExport2, [this] { exportList(History); });
     connect(ui->btnExport4, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Serials); }); });
     for (QPushButton* b : {ui->btnExit, ui->btnExit2, ui->btnExit4})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
@@ -153,7 +153,7 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
     connect(ui->btnClassOK, &QPushButton::clicked, this, [this] { Guard([this] { classChosen(); }); });
     connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { classChosen(); }); });
     connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int p) { Guard([this, p] { pageChanged(p); }); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this](int p) { pageChanged(p); });
     connect(ui->gridStock, &QTableView::doubleClicked, this, [this] { Guard([this] { btnDetailClick(); }); });
 
     auto* menu = new QMenu(this);
