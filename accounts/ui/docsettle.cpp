@@ -4,12 +4,10 @@
 #include "picklists.h"
 #include "rights.h"
 #include "session.h"
-#include <QBoxLayout>
+#include "ui_docsettle.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,72 +45,43 @@ Texts textsOf(SettleSide side) {
             QStringLiteral("注：超出本单据应付金额部分，将计入该供货商的应付账款，"),
             QStringLiteral("该供货商的应付款将减少。")};
 }
-QLineEdit* amountBox(QWidget* parent, const QString& name, bool readOnly) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
 } // namespace
 
-TDocSettleDialog::TDocSettleDialog(SettleSide side, QWidget* parent) : TRecordDialog(parent), m_side(side) {
+TDocSettleDialog::TDocSettleDialog(SettleSide side, QWidget* parent)
+    : TRecordDialog(parent), ui(new Ui::TDocSettleDialog), m_side(side) {
+    ui->setupUi(this);
     const Texts t = textsOf(side);
     setWindowTitle(t.caption);
-    auto* v = new QVBoxLayout(this);
-    auto* box = new QGroupBox(t.box, this);
-    v->addWidget(box);
-    auto* f = new QFormLayout(box);
-    m_number = new QLabel(box);
-    m_number->setObjectName("lblDjh");
-    m_date = new QDateEdit(box);
-    m_date->setObjectName("dateSk");
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_party = new QLabel(box);
-    m_party->setObjectName("lblKh");
-    m_balance = new QLabel(box);
-    m_balance->setObjectName("lblBalance");
-    f->addRow(QStringLiteral("单据编号："), m_number);
-    f->addRow(t.date, m_date);
-    f->addRow(t.party, m_party);
-    f->addRow(t.due, m_balance);
-    m_due = amountBox(this, "tyfje", true);
-    m_paid = amountBox(this, "tsfje", true);
-    m_collected = amountBox(this, "thkje", true);
-    m_amount = amountBox(this, "tje", false);
-    auto* g = new QFormLayout;
-    g->addRow(t.due, m_due);
-    g->addRow(t.paid, m_paid);
-    g->addRow(t.collected, m_collected);
-    g->addRow(t.amount, m_amount);
-    m_user = new QComboBox(this);
-    m_user->setObjectName("comUser");
-    m_account = new QComboBox(this);
-    m_account->setObjectName("comYhzh");
-    m_remark = new QLineEdit(this);
-    m_remark->setObjectName("tnote");
-    m_remark->setMaxLength(64);
-    g->addRow(QStringLiteral("经办人："), m_user);
-    g->addRow(t.account, m_account);
-    g->addRow(QStringLiteral("备注："), m_remark);
-    v->addLayout(g);
-    m_clear = new QCheckBox(t.tick, this);
-    m_clear->setObjectName("chkClear");
-    v->addWidget(m_clear);
-    v->addWidget(new QLabel(t.note1 + "\n" + t.note2, this));
-    auto* b = new QHBoxLayout;
-    auto* save = new QPushButton(QStringLiteral("保存(F5)"), this);
-    save->setObjectName("btnSave");
-    auto* exit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    exit->setObjectName("btnExit");
-    b->addWidget(save);
-    b->addWidget(exit);
-    v->addLayout(b);
-    bindButtons(save, exit);
-    onClick(save, &TDocSettleDialog::btnSaveClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    ui->boxParty->setTitle(t.box);
+    ui->lblDateCap->setText(t.date);
+    ui->lblPartyCap->setText(t.party);
+    ui->lblBalanceCap->setText(t.due);
+    ui->lblDueCap->setText(t.due);
+    ui->lblPaidCap->setText(t.paid);
+    ui->lblCollectedCap->setText(t.collected);
+    ui->lblAmountCap->setText(t.amount);
+    ui->lblAccountCap->setText(t.account);
+    ui->chkClear->setText(t.tick);
+    ui->lblNotes->setText(t.note1 + "\n" + t.note2);
+    m_number = ui->lblDjh;
+    m_date = ui->dateSk;
+    m_party = ui->lblKh;
+    m_balance = ui->lblBalance;
+    m_due = ui->tyfje;
+    m_paid = ui->tsfje;
+    m_collected = ui->thkje;
+    m_amount = ui->tje;
+    m_user = ui->comUser;
+    m_account = ui->comYhzh;
+    m_remark = ui->tnote;
+    m_clear = ui->chkClear;
+    bindButtons(ui->btnSave, ui->btnExit);
+    onClick(ui->btnSave, &TDocSettleDialog::btnSaveClick);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_clear, &QCheckBox::toggled, this, [this] { m_amount->setText(m_doc.open().toString(2)); });
 }
+
+TDocSettleDialog::~TDocSettleDialog() = default;
 
 void TDocSettleDialog::FormActivate() {
     const bool customer = m_side == SettleSide::Customer;

@@ -4,23 +4,29 @@
 // number into PickedKey; HandOverValue holds the amount afterwards when something was saved.
 #include "core/docsettle.h"
 #include "recorddialog.h"
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+namespace Ui {
+class TDocSettleDialog;
+}
 
 class TDocSettleDialog : public TRecordDialog {
     Q_OBJECT
 public:
     TDocSettleDialog(accounts::SettleSide side, QWidget* parent = nullptr);
+    ~TDocSettleDialog() override;
 
 protected:
     void FormActivate() override;
 
 private:
     void btnSaveClick();
+    std::unique_ptr<Ui::TDocSettleDialog> ui;
     accounts::SettleSide m_side;
     accounts::SettleDoc m_doc;
     QLabel *m_number, *m_party, *m_balance;
