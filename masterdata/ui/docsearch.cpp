@@ -5,67 +5,43 @@
 #include "querywindow.h"
 #include "rights.h"
 #include "settingscache.h"
+#include "ui_docsearch.h"
 #include "uikit.h"
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 TDocSearchDialog::TDocSearchDialog(const QString& partyLabel, const QString& partyField,
                                    const QString& pickButton, QWidget* parent)
-    : TRecordDialog(parent) {
-    setWindowTitle(QStringLiteral("高级查询"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    m_party = NamedWidget<QLineEdit>(this, partyField);
-    m_from = NamedWidget<QDateEdit>(this, "date1");
-    m_to = NamedWidget<QDateEdit>(this, "date2");
-    for (QDateEdit* d : {m_from, m_to}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    m_warehouse = NamedWidget<QComboBox>(this, "comCk");
-    m_operator = NamedWidget<QComboBox>(this, "comOper");
-    m_class = NamedWidget<QLineEdit>(this, "tClass");
-    m_class->setReadOnly(true);
-    auto* partyRow = new QHBoxLayout;
-    partyRow->addWidget(m_party);
-    QPushButton* pick = NamedButton(this, pickButton, QStringLiteral("..."));
-    partyRow->addWidget(pick);
-    f->addRow(partyLabel, partyRow);
-    connect(pick, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            // Just below the dialog's own fields.
-            const QString name = pickParty(mapToGlobal(QPoint(80, 45)));
-            if (!name.isEmpty()) m_party->setText(name);
-        });
-    });
-    f->addRow(QStringLiteral("开单日期："), m_from);
-    f->addRow(QStringLiteral("至："), m_to);
-    f->addRow(QStringLiteral("仓库名称："), m_warehouse);
-    f->addRow(QStringLiteral("操  作  员："), m_operator);
-    f->addRow(QStringLiteral("商品类别："), m_class);
-    v->addLayout(f);
-    m_tree = NamedWidget<QTreeWidget>(this, "treeClass");
+    : TRecordDialog(parent), ui(new Ui::TDocSearchDialog) {
+    ui->setupUi(this);
+    // Each query names its party field and picker as its own window does.
+    ui->lblParty->setText(partyLabel);
+    ui->tParty->setObjectName(partyField);
+    ui->btnParty->setObjectName(pickButton);
+    m_party = ui->tParty;
+    m_from = ui->date1;
+    m_to = ui->date2;
+    m_warehouse = ui->comCk;
+    m_operator = ui->comOper;
+    m_class = ui->tClass;
+    m_tree = ui->treeClass;
     m_classes = new GoodsClassTree(m_tree, false);
     m_classes->setParent(this);
-    v->addWidget(m_tree);
-    QPushButton* classOK = NamedButton(this, "btnClassOK", QStringLiteral("确定"));
-    v->addWidget(classOK);
-    auto* b = new QHBoxLayout;
-    QPushButton* query = NamedButton(this, "btnQuery", QStringLiteral("查询(F5)"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
-    b->addWidget(query);
-    b->addWidget(exit);
-    v->addLayout(b);
-    bindButtons(query, exit);
-    onClick(query, &TDocSearchDialog::btnQueryClick);
-    onClick(classOK, &TDocSearchDialog::takeClass);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { takeClass(); }); });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    bindButtons(ui->btnQuery, ui->btnExit);
+    onClick(ui->btnParty, [this] {
+        // Just below the dialog's own fields.
+        const QString name = pickParty(mapToGlobal(QPoint(80, 45)));
+        if (!name.isEmpty()) m_party->setText(name);
+    });
+    onClick(ui->btnQuery, &TDocSearchDialog::btnQueryClick);
+    onClick(ui->btnClassOK, &TDocSearchDialog::takeClass);
+    onSignal(m_tree, &QTreeWidget::itemDoubleClicked, [this] { takeClass(); });
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TDocSearchDialog::~TDocSearchDialog() = default;
 
 void TDocSearchDialog::FormActivate() {
     const QDate today = Clock::now().date();

@@ -4,12 +4,16 @@
 // field and opens its picker; the choice is read after "查询(F5)".
 #include "recorddialog.h"
 #include <QDate>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QTreeWidget;
 class GoodsClassTree;
+namespace Ui {
+class TDocSearchDialog;
+}
 
 struct DocSearchChoice {
     QDate from, to;
@@ -24,6 +28,7 @@ class TQueryWindow;
 class TDocSearchDialog : public TRecordDialog {
     Q_OBJECT
 public:
+    ~TDocSearchDialog() override;
     const DocSearchChoice& choice() const { return m_choice; }
 
 protected:
@@ -37,6 +42,7 @@ protected:
 private:
     void btnQueryClick();
     void takeClass();
+    std::unique_ptr<Ui::TDocSearchDialog> ui;
     QLineEdit *m_party, *m_class;
     QDateEdit *m_from, *m_to;
     QComboBox *m_warehouse, *m_operator;
