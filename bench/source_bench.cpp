@@ -66,6 +66,35 @@ double loadAverage() {
     return getloadavg(l, 1) == 1 ? l[0] : -1;
 }
 
+// The statement read raw to its end; the column count read from the first row's record.
+int readRaw(const QString& sql, const QVariantList& values, const QString& connection, int columns = -1) {
+    QSqlQuery q = SelectSql(sql, values, connection);
+    if (columns < 0) columns = q.record().count();
+    int rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)q.value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+// The raw leg of the cold round runs on a connection opened for it, so that it starts with an empty
+// page cache and no statement parsed, as the product's first leg did in the fresh process; the
+// connection is open before the clock starts, as the product's is.
+struct ColdConnection {
+    QSqlDatabase db;
+    ColdConnection() {
+        db = QSqlDatabase::cloneDatabase(QSqlDatabase::database(kMainConn), QStringLiteral("cold-raw"));
+        db.open();
+    }
+    ~ColdConnection() {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("cold-raw"));
+    }
+};
+
 struct Paired {
     std::vector<double> product, raw;
     double coldRatio = 0;
@@ -100,15 +129,13 @@ void benchList(const char* caption, int rounds, const std::function<SourceRows()
             if (productLeg) {
                 rows = int(product().rows.size());
                 productMs = msSince(t);
+            } else if (r == 0) {
+                ColdConnection cold;
+                t.restart();
+                rawRows = readRaw(sql, values, cold.db.connectionName());
+                rawMs = msSince(t);
             } else {
-                QSqlQuery q = SelectSql(sql, values);
-                const int columns = q.record().count();
-                rawRows = 0;
-                while (q.next()) {
-                    for (int c = 0; c < columns; ++c)
-                        (void)q.value(c);
-                    ++rawRows;
-                }
+                rawRows = readRaw(sql, values, kMainConn);
                 rawMs = msSince(t);
             }
         }
@@ -174,14 +201,13 @@ int main(int argc, char** argv) {
                     pageRows = int(page.rows.rows.size());
                     if (page.sums.isEmpty()) std::fprintf(stderr, "no sums\n");
                     product = msSince(t);
+                } else if (r == 0) {
+                    ColdConnection cold;
+                    t.restart();
+                    rawRows = readRaw(sql, values, cold.db.connectionName(), 5);
+                    raw = msSince(t);
                 } else {
-                    QSqlQuery q = SelectSql(sql, values);
-                    rawRows = 0;
-                    while (q.next()) {
-                        for (int c = 0; c < 5; ++c)
-                            (void)q.value(c);
-                        ++rawRows;
-                    }
+                    rawRows = readRaw(sql, values, kMainConn, 5);
                     raw = msSince(t);
                 }
             }
