@@ -9,21 +9,17 @@
 #include "settingscache.h"
 #include "smalllist.h"
 #include "spxxgl_add.h"
+#include "ui_cgjh_add.h"
 #include "uikit.h"
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
+#include <stdexcept>
 
 using namespace purchasing;
 
@@ -36,51 +32,29 @@ const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 
 // ---- picker ----
 
-GoodsPickerLayout BuildGoodsPickerLayout(QDialog* d) {
+GoodsPickerLayout GoodsPickerParts(QDialog* d) {
+    const auto part = [d]<class T>(T*& to, const char* name) {
+        to = d->findChild<T*>(QString::fromLatin1(name));
+        if (!to) throw std::logic_error(std::string("the goods picker lacks ") + name);
+    };
     GoodsPickerLayout l;
-    d->resize(900, 600);
-    auto* v = new QVBoxLayout(d);
-    l.top = new QHBoxLayout;
-    v->addLayout(l.top);
-    l.prompt = NamedWidget<QLabel>(d, "lblPrompt");
-    l.top->addWidget(l.prompt);
-    l.key = NamedWidget<QLineEdit>(d, "tKey");
-    l.key->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    l.top->addWidget(l.key);
+    part(l.prompt, "lblPrompt");
+    part(l.count, "lblCount");
+    part(l.chosenFooter, "lblChosenFooter");
+    part(l.key, "tKey");
+    part(l.lists, "cxPage");
+    part(l.tree, "treeClass");
+    part(l.goods, "gridGoods");
+    part(l.chosen, "gridChosen");
+    part(l.pick, "btnPick");
+    part(l.modi, "btnModi");
+    part(l.dele, "btnDele");
+    part(l.ok, "btnOK");
+    part(l.cancel, "btnCancel");
     // "商品清单" lists all goods of the picker; "商品列表" those of the class chosen in the tree. One
     // grid serves both: the tab only narrows the list.
-    l.lists = NamedWidget<QTabWidget>(d, "cxPage");
-    l.lists->addTab(new QWidget(l.lists), QStringLiteral("商品清单"));
-    l.tree = NamedWidget<QTreeWidget>(l.lists, "treeClass");
-    l.lists->addTab(l.tree, QStringLiteral("商品列表"));
-    l.lists->setMaximumHeight(160);
-    v->addWidget(l.lists);
     l.classes = new GoodsClassTree(l.tree, false);
     l.classes->setParent(d);
-    l.goods = NamedWidget<QTableView>(d, "gridGoods");
-    v->addWidget(l.goods);
-    l.count = NamedWidget<QLabel>(d, "lblCount");
-    v->addWidget(l.count);
-    l.mid = new QHBoxLayout;
-    v->addLayout(l.mid);
-    l.pick = NamedButton(d, "btnPick", QStringLiteral("加入所选商品"));
-    l.mid->addWidget(l.pick);
-    v->addWidget(new QLabel(QStringLiteral("所选商品"), d));
-    l.chosen = NamedWidget<QTableView>(d, "gridChosen");
-    v->addWidget(l.chosen);
-    l.chosenFooter = NamedWidget<QLabel>(d, "lblChosenFooter");
-    v->addWidget(l.chosenFooter);
-    auto* bottom = new QHBoxLayout;
-    v->addLayout(bottom);
-    l.modi = NamedButton(d, "btnModi", QStringLiteral("修改(F9)"));
-    l.dele = NamedButton(d, "btnDele", QStringLiteral("删除(Del)"));
-    l.ok = NamedButton(d, "btnOK", QStringLiteral("确定(F5)"));
-    l.cancel = NamedButton(d, "btnCancel", QStringLiteral("取消(Esc)"));
-    bottom->addWidget(l.modi);
-    bottom->addWidget(l.dele);
-    bottom->addStretch();
-    bottom->addWidget(l.ok);
-    bottom->addWidget(l.cancel);
     InstallSearchKeyFilter(l.key);
     return l;
 }
@@ -152,9 +126,9 @@ void ReloadStagedRows(ListModel& chosen, QLabel* footer) {
 }
 
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_chosen(new ListModel(this)) {
-    setObjectName("TF_Cgjh_Add");
-    setWindowTitle(QStringLiteral("增加商品(采购进货)"));
-    m_layout = BuildGoodsPickerLayout(this);
+    Ui::TF_Cgjh_Add form;
+    form.setupUi(this);
+    m_layout = GoodsPickerParts(this);
     const GoodsPickerLayout& l = m_layout;
     m_prompt = l.prompt;
     m_key = l.key;
@@ -170,15 +144,9 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     m_ok = l.ok;
     m_cancel = l.cancel;
     QLabel* count = l.count;
-    m_byWarehouse = NamedWidget<QCheckBox>(this, "chkCk");
-    m_byWarehouse->setText(QStringLiteral("只显示所选仓库的商品信息"));
-    l.top->addWidget(m_byWarehouse);
-    m_bySupplier = NamedWidget<QCheckBox>(this, "chkGhs");
-    m_bySupplier->setText(QStringLiteral("只显示当前供货商的商品信息"));
-    l.top->addWidget(m_bySupplier);
-    m_new = NamedButton(this, "btnNew", QStringLiteral("添加新商品"));
-    l.mid->addWidget(m_new);
-    l.mid->addStretch();
+    m_byWarehouse = form.chkCk;
+    m_bySupplier = form.chkGhs;
+    m_new = form.btnNew;
 
     bindList(m_goods, m_key, count, PickerGoodsColumns(QStringLiteral("规格型号")), PickerGoodsSearch());
     setSource([this](int off, int n, const QString& order,
@@ -191,14 +159,14 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     onClick(m_modi, &TF_Cgjh_Add::btnModiClick);
     onClick(m_dele, &TF_Cgjh_Add::btnDeleClick);
     onClick(m_ok, &TF_Cgjh_Add::btnOKClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_chosenGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(m_lists, &QTabWidget::currentChanged, this, [this] { Guard([this] { filterChanged(); }); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (m_lists->currentIndex() == 1) Guard([this] { filterChanged(); });
+    onClick(m_cancel, [this] { reject(); });
+    onSignal(m_chosenGrid, &QTableView::doubleClicked, [this] { btnModiClick(); });
+    onSignal(m_lists, &QTabWidget::currentChanged, [this] { filterChanged(); });
+    onSignal(m_tree, &QTreeWidget::currentItemChanged, [this] {
+        if (m_lists->currentIndex() == 1) filterChanged();
     });
     for (QCheckBox* c : {m_byWarehouse, m_bySupplier})
-        connect(c, &QCheckBox::toggled, this, [this] { Guard([this] { filterChanged(); }); });
+        onSignal(c, &QCheckBox::toggled, [this] { filterChanged(); });
 }
 
 void TF_Cgjh_Add::FormActivate() {

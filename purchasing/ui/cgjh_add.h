@@ -19,13 +19,11 @@ class QTabWidget;
 class QTableView;
 
 class QDialog;
-class QHBoxLayout;
 
-// What the two purchase pickers (receipt and return) share, built in code: the search prompt and
-// box, the pages "商品清单" and "商品列表" (class tree) over one goods grid with its count,
-// "加入所选商品", the staged grid "所选商品" with its footer, and "修改(F9)", "删除(Del)", "确定(F5)",
-// "取消(Esc)". A picker adds its own widgets to `top` (beside the search box) and `mid` (beside
-// "加入所选商品").
+// What the two purchase pickers (receipt and return) share, laid out in their .ui files under the
+// same names: the search prompt and box, the pages "商品清单" and "商品列表" (class tree) over one goods
+// grid with its count, "加入所选商品", the staged grid "所选商品" with its footer, and "修改(F9)",
+// "删除(Del)", "确定(F5)", "取消(Esc)".
 struct GoodsPickerLayout {
     QLabel *prompt, *count, *chosenFooter;
     QLineEdit* key;
@@ -34,9 +32,9 @@ struct GoodsPickerLayout {
     GoodsClassTree* classes;
     QTableView *goods, *chosen;
     QPushButton *pick, *modi, *dele, *ok, *cancel;
-    QHBoxLayout *top, *mid;
 };
-GoodsPickerLayout BuildGoodsPickerLayout(QDialog* picker);
+// The parts of a picker set up from its .ui file, with the class tree over its tree.
+GoodsPickerLayout GoodsPickerParts(QDialog* picker);
 // At activation: the prompt by cs_hcj, the search box emptied and focused, the class tree read again
 // with its first class without sub-classes selected, the page "商品清单" shown; no signal fires.
 void ResetGoodsPickerLayout(const GoodsPickerLayout& l);
