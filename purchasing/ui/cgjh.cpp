@@ -365,7 +365,7 @@ bool TF_Cgjh::functionKey(int key) {
         if (ui->cxPage->currentIndex() == 0)
             ui->btnAdd->click();
         else
-            Guard([this] { m_pendingPage->search(); });
+            m_pendingPage->search();
         return true;
     }
     if (key == Qt::Key_F9 && ui->cxPage->currentIndex() == 0) {

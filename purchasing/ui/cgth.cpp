@@ -409,12 +409,10 @@ void TF_Cgth::keyPressEvent(QKeyEvent* e) {
 
 bool TF_Cgth::functionKey(int key) {
     if (key == Qt::Key_F2) {
-        Guard([this] {
-            if (ui->cxPage->currentIndex() == 0)
-                btnAddClick();
-            else
-                searchPending();
-        });
+        if (ui->cxPage->currentIndex() == 0)
+            btnAddClick();
+        else
+            searchPending();
         return true;
     }
     return false;

@@ -321,7 +321,7 @@ void TF_Jthcx::FormActivate() {
 
 bool TF_Jthcx::functionKey(int key) {
     if (key != Qt::Key_F2) return false;
-    Guard([this] { search(); });
+    search();
     return true;
 }
 
