@@ -6,12 +6,12 @@
 #include "docwindow.h"
 #include "pendingpage.h"
 
-class QComboBox;
-class QLineEdit;
+namespace Ui {
+class TF_Bsby;
+}
+class QLabel;
 class QMenu;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QTableView;
 
 class TF_Bsby : public TDocumentWindow {
@@ -38,9 +38,10 @@ protected:
     bool functionKey(int key) override;
 
 private:
-    QWidget* buildEntryPage();
-    QWidget* buildPendingPage();
-    QWidget* buildQueryPage();
+    // The line columns of the pending page and of the query's documents.
+    static QList<ColumnSpec> lineColumns();
+    void wireEntryPage();
+    void buildPendingPage();
     void kindChanged();
     void fillHandlers(const QString& keep);
     void btnUserClick();
@@ -54,6 +55,9 @@ private:
 
     void searchPending();
 
+    // ---- query page (bsby_query.cpp) ----
+    void wireQueryPage();
+    void queryPageShown();
     int queryTable() const;
     void showQueryLines();
     QString currentQueryNo() const;
@@ -65,25 +69,12 @@ private:
     void btnCxFilterClick();
     inventory::AdjustFilter queryFilter() const;
 
-    QTabWidget* m_pages;
-    // entry page
-    QComboBox *m_kind, *m_warehouse, *m_user;
-    QLabel *m_title, *m_number, *m_dateLabel, *m_footer;
-    QDateEdit* m_date;
-    QLineEdit* m_note;
-    QTableView* m_grid;
-    QPushButton *m_add, *m_modi, *m_dele, *m_print, *m_save, *m_exit;
-    // pending page
+    Ui::TF_Bsby* ui;
     TPendingPage* m_pendingPage = nullptr;
     QLabel* m_shNo = nullptr;
-    // query page
-    QDateEdit *m_date1, *m_date2;
-    QComboBox* m_cxKind;
+    // the query page's views (documents, totals, detail) and their grids
     QRadioButton* m_views[3];
     QTableView* m_queryGrids[3];
-    QTableView* m_queryLinesGrid;
-    QPushButton *m_cx, *m_cxUncheck, *m_cxPrint;
-
     ListModel* m_query[3];
     ListModel* m_queryLines;
     // The query dialog's filters: empty for none; reset whenever the query page is entered.

@@ -60,8 +60,12 @@ private:
     void toggleBarcodePanel();
     void editLine(inventory::LineMode mode, qint64 rowId, const QString& goods);
 
+    // ---- the columns, the pending page and the query page (kcdb_pages.cpp) ----
+    static QList<ColumnSpec> entryColumns();
     void searchPending();
-    void buildPendingPage(const QList<ColumnSpec>& columns);
+    void buildPendingPage();
+    void buildQueryPage();
+    void queryPageShown();
 
     int queryTable() const;
     void tableChosen();

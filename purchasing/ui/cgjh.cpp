@@ -14,6 +14,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "stockcheck.h"
+#include "supplierpanel.h"
 #include "tips.h"
 #include "ui_cgjh.h"
 #include "uikit.h"
@@ -31,8 +32,7 @@ bool cost() {
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Cgjh), m_suppliers(new ListModel(this)),
-      m_pendingSuppliers(new ListModel(this)) {
+    : TDocumentWindow(parent), ui(new Ui::TF_Cgjh) {
     ui->setupUi(this);
     bindEntry(PurchaseTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode, ui->lblFooter1);
     setLineColumns(lineColumns());
@@ -53,13 +53,13 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     onClick(ui->btnContract, &TF_Cgjh::btnContractClick);
     onClick(ui->btnDjbz, &TF_Cgjh::btnDjbzClick);
     onClick(ui->btnUser, &TF_Cgjh::btnUserClick);
-    connect(ui->btnExit, &QPushButton::clicked, this, &QWidget::close);
+    onClick(ui->btnExit, [this] { close(); });
     // The handler picker refills the handler combo and selects the employee chosen there.
     SetHandlerHandBack(QStringLiteral("jh"), [this](const ComboItems& items) {
         FillCombo(ui->comUser, items);
         if (items.current >= 0) ui->comUser->setCurrentIndex(items.current);
     });
-    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
 }
 
 TF_Cgjh::~TF_Cgjh() {
@@ -355,45 +355,17 @@ void TF_Cgjh::FormClose() {
 }
 
 void TF_Cgjh::keyPressEvent(QKeyEvent* e) {
-    if (ui->pnlShGhs->isVisible() && ui->cxPage->currentIndex() == 1) {
-        if (e->key() == Qt::Key_F5) {
-            Guard([this] { btnShGhsOKClick(); });
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            ui->pnlShGhs->hide();
-            return;
-        }
-    }
-    if (ui->pnlGhs->isVisible()) {
-        switch (e->key()) {
-        case Qt::Key_F5:
-            Guard([this] { btnGhsOKClick(); });
-            return;
-        case Qt::Key_F2:
-            ui->tGhsKey->setFocus();
-            return;
-        case Qt::Key_Escape:
-            ui->pnlGhs->hide();
-            return;
-        default:
-            break;
-        }
-    }
+    // The open supplier panel of the page shown takes its keys first.
+    if (m_filterPanel->key(e->key()) || m_supplierPanel->key(e->key())) return;
     TDocumentWindow::keyPressEvent(e);
 }
 
 bool TF_Cgjh::functionKey(int key) {
-    if (ui->pnlGhs->isVisible() && (key == Qt::Key_F8 || key == Qt::Key_F9)) {
-        QPushButton* b = key == Qt::Key_F8 ? ui->btnGhsAdd : ui->btnGhsModi;
-        if (b->isVisible()) b->click();
-        return true;
-    }
     if (key == Qt::Key_F2) {
         if (ui->cxPage->currentIndex() == 0)
             ui->btnAdd->click();
         else
-            Guard([this] { m_pendingPage->search(); });
+            m_pendingPage->search();
         return true;
     }
     if (key == Qt::Key_F9 && ui->cxPage->currentIndex() == 0) {

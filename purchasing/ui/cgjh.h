@@ -9,6 +9,7 @@ class TF_Cgjh;
 }
 class QMenu;
 class FloatPanel;
+class TSupplierPanel;
 
 // Where the picker and line editor of the window put their lines (SubModuleCode "cgjh" or "cgjhsh").
 struct PurchaseContext {
@@ -58,10 +59,8 @@ protected:
     void FormClose() override;
 
 private:
-    static const QStringList kSupplierSearch;
     // The columns of both line grids.
     static QList<ColumnSpec> lineColumns();
-    static QList<ColumnSpec> supplierColumns();
     purchasing::PurchaseHeader header() const;
     void buildMenus();
     void buildPanels();
@@ -79,10 +78,6 @@ private:
     void btnDjbzClick();
     void btnUserClick();
     void buildSupplierPanel();
-    void supplierEdited();
-    void btnGhsOKClick();
-    void btnGhsAddClick();
-    void btnGhsModiClick();
     void reloadSuppliers();
     void toggleBarcodePanel();
     void queueLineLabel();
@@ -92,15 +87,13 @@ private:
     void buildPendingPage();
     PendingPageSpec pendingSpec() const;
     PendingPageHooks pendingHooks();
-    void pendingSupplierEdited();
-    void btnShGhsOKClick();
     void allSuppliersToggled(bool on);
     void btnShContractClick();
 
     Ui::TF_Cgjh* ui;
     TPendingPage* m_pendingPage = nullptr;
-    ListModel* m_suppliers;
-    ListModel* m_pendingSuppliers;
+    TSupplierPanel* m_supplierPanel = nullptr;
+    TSupplierPanel* m_filterPanel = nullptr;
     FloatPanel* m_barcodePanel = nullptr;
     FloatPanel* m_accountPanel = nullptr;
     QMenu* m_entryMenu = nullptr;

@@ -9,21 +9,17 @@
 #include "settingscache.h"
 #include "smalllist.h"
 #include "spxxgl_add.h"
+#include "ui_cgjh_add.h"
 #include "uikit.h"
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
+#include <stdexcept>
 
 using namespace purchasing;
 
@@ -36,51 +32,29 @@ const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 
 // ---- picker ----
 
-GoodsPickerLayout BuildGoodsPickerLayout(QDialog* d) {
+GoodsPickerLayout GoodsPickerParts(QDialog* d) {
+    const auto part = [d]<class T>(T*& to, const char* name) {
+        to = d->findChild<T*>(QString::fromLatin1(name));
+        if (!to) throw std::logic_error(std::string("the goods picker lacks ") + name);
+    };
     GoodsPickerLayout l;
-    d->resize(900, 600);
-    auto* v = new QVBoxLayout(d);
-    l.top = new QHBoxLayout;
-    v->addLayout(l.top);
-    l.prompt = NamedWidget<QLabel>(d, "lblPrompt");
-    l.top->addWidget(l.prompt);
-    l.key = NamedWidget<QLineEdit>(d, "tKey");
-    l.key->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    l.top->addWidget(l.key);
+    part(l.prompt, "lblPrompt");
+    part(l.count, "lblCount");
+    part(l.chosenFooter, "lblChosenFooter");
+    part(l.key, "tKey");
+    part(l.lists, "cxPage");
+    part(l.tree, "treeClass");
+    part(l.goods, "gridGoods");
+    part(l.chosen, "gridChosen");
+    part(l.pick, "btnPick");
+    part(l.modi, "btnModi");
+    part(l.dele, "btnDele");
+    part(l.ok, "btnOK");
+    part(l.cancel, "btnCancel");
     // "商品清单" lists all goods of the picker; "商品列表" those of the class chosen in the tree. One
     // grid serves both: the tab only narrows the list.
-    l.lists = NamedWidget<QTabWidget>(d, "cxPage");
-    l.lists->addTab(new QWidget(l.lists), QStringLiteral("商品清单"));
-    l.tree = NamedWidget<QTreeWidget>(l.lists, "treeClass");
-    l.lists->addTab(l.tree, QStringLiteral("商品列表"));
-    l.lists->setMaximumHeight(160);
-    v->addWidget(l.lists);
     l.classes = new GoodsClassTree(l.tree, false);
     l.classes->setParent(d);
-    l.goods = NamedWidget<QTableView>(d, "gridGoods");
-    v->addWidget(l.goods);
-    l.count = NamedWidget<QLabel>(d, "lblCount");
-    v->addWidget(l.count);
-    l.mid = new QHBoxLayout;
-    v->addLayout(l.mid);
-    l.pick = NamedButton(d, "btnPick", QStringLiteral("加入所选商品"));
-    l.mid->addWidget(l.pick);
-    v->addWidget(new QLabel(QStringLiteral("所选商品"), d));
-    l.chosen = NamedWidget<QTableView>(d, "gridChosen");
-    v->addWidget(l.chosen);
-    l.chosenFooter = NamedWidget<QLabel>(d, "lblChosenFooter");
-    v->addWidget(l.chosenFooter);
-    auto* bottom = new QHBoxLayout;
-    v->addLayout(bottom);
-    l.modi = NamedButton(d, "btnModi", QStringLiteral("修改(F9)"));
-    l.dele = NamedButton(d, "btnDele", QStringLiteral("删除(Del)"));
-    l.ok = NamedButton(d, "btnOK", QStringLiteral("确定(F5)"));
-    l.cancel = NamedButton(d, "btnCancel", QStringLiteral("取消(Esc)"));
-    bottom->addWidget(l.modi);
-    bottom->addWidget(l.dele);
-    bottom->addStretch();
-    bottom->addWidget(l.ok);
-    bottom->addWidget(l.cancel);
     InstallSearchKeyFilter(l.key);
     return l;
 }
@@ -152,9 +126,9 @@ void ReloadStagedRows(ListModel& chosen, QLabel* footer) {
 }
 
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_chosen(new ListModel(this)) {
-    setObjectName("TF_Cgjh_Add");
-    setWindowTitle(QStringLiteral("增加商品(采购进货)"));
-    m_layout = BuildGoodsPickerLayout(this);
+    Ui::TF_Cgjh_Add form;
+    form.setupUi(this);
+    m_layout = GoodsPickerParts(this);
     const GoodsPickerLayout& l = m_layout;
     m_prompt = l.prompt;
     m_key = l.key;
@@ -170,15 +144,9 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     m_ok = l.ok;
     m_cancel = l.cancel;
     QLabel* count = l.count;
-    m_byWarehouse = NamedWidget<QCheckBox>(this, "chkCk");
-    m_byWarehouse->setText(QStringLiteral("只显示所选仓库的商品信息"));
-    l.top->addWidget(m_byWarehouse);
-    m_bySupplier = NamedWidget<QCheckBox>(this, "chkGhs");
-    m_bySupplier->setText(QStringLiteral("只显示当前供货商的商品信息"));
-    l.top->addWidget(m_bySupplier);
-    m_new = NamedButton(this, "btnNew", QStringLiteral("添加新商品"));
-    l.mid->addWidget(m_new);
-    l.mid->addStretch();
+    m_byWarehouse = form.chkCk;
+    m_bySupplier = form.chkGhs;
+    m_new = form.btnNew;
 
     bindList(m_goods, m_key, count, PickerGoodsColumns(QStringLiteral("规格型号")), PickerGoodsSearch());
     setSource([this](int off, int n, const QString& order,
@@ -191,14 +159,14 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : TPicker<PurchasePick>(parent), m_cho
     onClick(m_modi, &TF_Cgjh_Add::btnModiClick);
     onClick(m_dele, &TF_Cgjh_Add::btnDeleClick);
     onClick(m_ok, &TF_Cgjh_Add::btnOKClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_chosenGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(m_lists, &QTabWidget::currentChanged, this, [this] { Guard([this] { filterChanged(); }); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (m_lists->currentIndex() == 1) Guard([this] { filterChanged(); });
+    onClick(m_cancel, [this] { reject(); });
+    onSignal(m_chosenGrid, &QTableView::doubleClicked, [this] { btnModiClick(); });
+    onSignal(m_lists, &QTabWidget::currentChanged, [this] { filterChanged(); });
+    onSignal(m_tree, &QTreeWidget::currentItemChanged, [this] {
+        if (m_lists->currentIndex() == 1) filterChanged();
     });
     for (QCheckBox* c : {m_byWarehouse, m_bySupplier})
-        connect(c, &QCheckBox::toggled, this, [this] { Guard([this] { filterChanged(); }); });
+        onSignal(c, &QCheckBox::toggled, [this] { filterChanged(); });
 }
 
 void TF_Cgjh_Add::FormActivate() {
@@ -319,261 +287,4 @@ bool TF_Cgjh_Add::FormCloseQuery() {
 bool TF_Cgjh_Add::functionKey(int key) {
     return StagingPickerKey(
         key, [this] { btnModiClick(); }, [this] { btnPickClick(); }, [this] { btnDeleClick(); });
-}
-
-// ---- line editor ----
-
-TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
-    : TRecordDialog(parent), m_history(new ListModel(this)), m_quotes(new ListModel(this)) {
-    setObjectName("TF_Cgjh_Sele");
-    setWindowTitle(QStringLiteral("商品信息(采购进货)"));
-    auto* v = new QVBoxLayout(this);
-    auto* facts = new QFormLayout;
-    v->addLayout(facts);
-    m_sn = NamedWidget<QLabel>(this, "lblGoodsSn");
-    facts->addRow(QStringLiteral("商品编号"), m_sn);
-    m_name = NamedWidget<QLabel>(this, "lblGoodsName");
-    facts->addRow(QStringLiteral("商品名称"), m_name);
-    m_model = NamedWidget<QLabel>(this, "lblModel");
-    facts->addRow(QStringLiteral("规格型号"), m_model);
-    m_unit = NamedWidget<QLabel>(this, "lblUnit");
-    facts->addRow(QStringLiteral("单位"), m_unit);
-    m_maker = NamedWidget<QLabel>(this, "lblMaker");
-    facts->addRow(QStringLiteral("生产厂商"), m_maker);
-    m_colorLabel = NamedWidget<QLabel>(this, "lblColor");
-    facts->addRow(QStringLiteral("颜色"), m_colorLabel);
-    m_note = NamedWidget<QLabel>(this, "lblNote");
-    facts->addRow(QStringLiteral("备注"), m_note);
-    m_stock = NamedWidget<QLabel>(this, "lblStock");
-    facts->addRow(QStringLiteral("当前库存"), m_stock);
-    m_last = NamedWidget<QLabel>(this, "lblLast");
-    facts->addRow(QStringLiteral("上次进价"), m_last);
-
-    auto* in = new QGridLayout;
-    v->addLayout(in);
-    auto field = [&](int row, int col, const QString& caption, const QString& name, int max) {
-        in->addWidget(new QLabel(caption, this), row, col);
-        auto* e = NamedWidget<QLineEdit>(this, name);
-        e->setMaxLength(max);
-        in->addWidget(e, row, col + 1);
-        return e;
-    };
-    m_price = field(0, 0, QStringLiteral("参考进价"), "tdj", 9);
-    m_qty = field(0, 2, QStringLiteral("数量"), "tsl", 9);
-    m_tax = field(1, 0, QStringLiteral("税率："), "ttax", 9);
-    m_taxPrice = field(1, 2, QStringLiteral("含税单价："), "ttaxdj", 9);
-    m_discount = field(2, 0, QStringLiteral("打折率："), "tdzl", 6);
-    in->addWidget(new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this), 2, 2);
-    m_total = field(3, 0, QStringLiteral("总计："), "tzje", 9);
-    in->addWidget(new QLabel(QStringLiteral("颜色："), this), 3, 2);
-    m_color = NamedWidget<QComboBox>(this, "comColor");
-    in->addWidget(m_color, 3, 3);
-    QPushButton* color = NamedButton(this, "btnColor", QStringLiteral("..."));
-    in->addWidget(color, 3, 4);
-    onClick(color, &TF_Cgjh_Sele::btnColorClick);
-    // The colour list hands the chosen colour back here.
-    SetSmallListHandBack(SmallListKind::Colours, QStringLiteral("cgjh_add"),
-                         [this](const QString& name) { refillColours(name); });
-
-    m_tabs = NamedWidget<QTabWidget>(this, "cxPage");
-    v->addWidget(m_tabs);
-    auto* serialTab = new QWidget(m_tabs);
-    auto* sv = new QVBoxLayout(serialTab);
-    sv->addWidget(new QLabel(QStringLiteral("一行一个手机串号,每输完一个串号请回车。"), serialTab));
-    sv->addWidget(new QLabel(QStringLiteral("同一个手机串号必须连续，不能断开。"), serialTab));
-    m_serials = NamedWidget<QPlainTextEdit>(serialTab, "mSerials");
-    sv->addWidget(m_serials);
-    m_tabs->addTab(serialTab, QStringLiteral("串号信息"));
-    m_historyGrid = NamedWidget<QTableView>(m_tabs, "gridHistory");
-    m_tabs->addTab(m_historyGrid, QStringLiteral("该商品进货记录"));
-    m_quoteGrid = NamedWidget<QTableView>(m_tabs, "gridQuotes");
-    m_tabs->addTab(m_quoteGrid, QStringLiteral("报价记录"));
-    BindGrid(m_historyGrid, m_history, PurchaseHistoryColumns());
-    BindGrid(m_quoteGrid, m_quotes, SupplierQuoteColumns());
-
-    auto* b = new QHBoxLayout;
-    v->addLayout(b);
-    b->addStretch();
-    m_ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    m_exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
-    b->addWidget(m_ok);
-    b->addWidget(m_exit);
-    bindButtons(m_ok, m_exit);
-    onClick(m_ok, &TF_Cgjh_Sele::btnOKClick);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_price, &QLineEdit::textEdited, this, [this] {
-        // The price a typed total has just set is not recomputed back into the total.
-        if (m_skipPriceOnce)
-            m_skipPriceOnce = false;
-        else
-            taxRule();
-    });
-    connect(m_tax, &QLineEdit::textEdited, this, [this] { taxRule(); });
-    connect(m_discount, &QLineEdit::textEdited, this, [this] { quantityChanged(); });
-    connect(m_qty, &QLineEdit::textEdited, this, [this] { quantityChanged(); });
-    connect(m_taxPrice, &QLineEdit::textEdited, this, [this] { taxPriceTyped(); });
-    connect(m_total, &QLineEdit::textEdited, this, [this] { totalTyped(); });
-    connect(m_serials, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_opening) serialsChanged();
-    });
-    connect(m_historyGrid, &QTableView::doubleClicked, this, [this] { historyChosen(); });
-    connect(m_quoteGrid, &QTableView::doubleClicked, this, [this] { quoteChosen(); });
-    m_qty->setValidator(nullptr);
-}
-
-TF_Cgjh_Sele::~TF_Cgjh_Sele() {
-    SetSmallListHandBack(SmallListKind::Colours, QStringLiteral("cgjh_add"), nullptr);
-}
-
-void TF_Cgjh_Sele::btnColorClick() {
-    session().OpenerCode = QStringLiteral("cgjh_add");
-    OpenSmallListWindow(SmallListKind::Colours);
-    session().OpenerCode.clear();
-}
-
-// Every colour in the order they were entered, a blank entry last; the chosen one selected.
-void TF_Cgjh_Sele::refillColours(const QString& select) {
-    ComboItems colors;
-    FillCxComboFromTableBlankLast(colors, "jxc_color", "color_name", "id");
-    m_color->clear();
-    m_color->addItems(colors.texts());
-    const int c = m_color->findText(select);
-    m_color->setCurrentIndex(c >= 0 ? c : m_color->count() - 1);
-}
-
-void TF_Cgjh_Sele::FormActivate() {
-    m_opening = true;
-    m_skipPriceOnce = false;
-    m_written = 0;
-    const GoodsFacts g = ReadGoodsFacts(m_target.goodsSn, m_target.warehouseSn);
-    ShowGoodsFacts(g, {m_sn, m_name, m_model, m_unit, m_maker, m_colorLabel, m_note, m_stock});
-    m_last->setText(QStringLiteral("￥") + g.lastPurchase.toString(2) + QStringLiteral("元"));
-    refillColours(QString());
-    show(OpenLine(m_target, m_last_values));
-    m_tabs->setCurrentIndex(0);
-    QSqlQuery h = PurchaseHistory(m_target.goodsSn, m_target.supplierSn);
-    m_history->load(h);
-    QSqlQuery q = SupplierQuotes(m_target.goodsSn, m_target.supplierSn);
-    m_quotes->load(q);
-    const bool price = SysParams().CanSeeCostPrice;
-    m_price->setVisible(price);
-    m_last->setVisible(price);
-    m_tabs->setTabVisible(1, price);
-    m_tabs->setTabVisible(2, price);
-    const bool tax = CanSeePrice(SysParam("cs_hs"), "cj");
-    m_tax->setVisible(tax);
-    m_taxPrice->setVisible(tax);
-    m_discount->setVisible(StrIsTrue(SysParam("cs_jhzk")));
-    m_qty->setFocus();
-    m_opening = false;
-}
-
-void TF_Cgjh_Sele::show(const LineValues& v) {
-    m_price->setText(v.price.toString(2));
-    m_discount->setText(v.discount.toString(4));
-    m_qty->setText(v.qty.toString(2));
-    m_tax->setText(v.tax.toString(4));
-    m_taxPrice->setText(v.taxPrice.toString(2));
-    m_total->setText(v.total.toString(2));
-    const int c = m_color->findText(v.color);
-    m_color->setCurrentIndex(c >= 0 ? c : m_color->count() - 1);
-    const bool was = m_opening;
-    m_opening = true;
-    m_serials->setPlainText(QString(v.serials).replace("\r\n", "\n"));
-    m_opening = was;
-}
-
-LineValues TF_Cgjh_Sele::values() const {
-    LineValues v;
-    v.price = Decimal::fromString(m_price->text());
-    v.discount = Decimal::fromString(m_discount->text());
-    v.qty = Decimal::fromString(m_qty->text());
-    v.tax = Decimal::fromString(m_tax->text());
-    v.taxPrice = Decimal::fromString(m_taxPrice->text());
-    v.total = Decimal::fromString(m_total->text());
-    v.color = m_color->currentText();
-    v.serials = m_serials->toPlainText();
-    return v;
-}
-
-void TF_Cgjh_Sele::taxRule() {
-    LineValues v = values();
-    ApplyTax(v);
-    m_taxPrice->setText(v.taxPrice.toString(2));
-    m_total->setText(v.total.toString(2));
-}
-
-void TF_Cgjh_Sele::quantityChanged() {
-    LineValues v = values();
-    m_total->setText(LineTotal(v.discount, v.taxPrice, v.qty).toString(2));
-}
-
-void TF_Cgjh_Sele::taxPriceTyped() {
-    LineValues v = values();
-    ApplyTypedTaxPrice(v);
-    m_price->setText(v.price.toString(3));
-    m_total->setText(v.total.toString(2));
-}
-
-void TF_Cgjh_Sele::totalTyped() {
-    LineValues v = values();
-    ApplyTypedTotal(v);
-    m_discount->setText(v.discount.toString(4));
-    m_price->setText(v.price.toString(2));
-    m_tax->setText(v.tax.toString(4));
-    m_taxPrice->setText(v.taxPrice.toString(2));
-    m_skipPriceOnce = true;
-}
-
-void TF_Cgjh_Sele::serialsChanged() {
-    const QStringList s = MemoSerials(m_serials->toPlainText());
-    m_qty->setText(QString::number(s.isEmpty() ? 1 : s.size()));
-    quantityChanged();
-}
-
-void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels) {
-    const QStringList texts{g.sn, g.name, g.model, g.unit, g.maker, g.color, g.note, g.stock.toString()};
-    for (int i = 0; i < labels.size() && i < texts.size(); ++i)
-        labels[i]->setText(texts[i]);
-}
-
-QList<ColumnSpec> SupplierQuoteColumns() {
-    return {
-        {"gb_bjrq", QStringLiteral("报价日期"), 90},      {"gb_bj", QStringLiteral("报价"), 80, "0.00"},
-        {"g_jj", QStringLiteral("预设进价"), 80, "0.00"}, {"g_sj", QStringLiteral("预设售价"), 80, "0.00"},
-        {"u_name", QStringLiteral("报价人"), 70},         {"gb_note", QStringLiteral("备注"), 120}};
-}
-
-bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
-                    QLineEdit* tax) {
-    const int r = grid->currentIndex().row();
-    if (r < 0 || r >= history.rowCount()) return false;
-    price->setText(Decimal::fromVariant(history.value(r, "jh_dj")).toString(2));
-    qty->setText(Decimal::fromVariant(history.value(r, "jh_sl")).toString(2));
-    tax->setText("0");
-    return true;
-}
-
-bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax) {
-    const int r = grid->currentIndex().row();
-    if (r < 0 || r >= quotes.rowCount()) return false;
-    price->setText(Decimal::fromVariant(quotes.value(r, "gb_bj")).toString(2));
-    tax->setText("0");
-    return true;
-}
-
-void TF_Cgjh_Sele::historyChosen() {
-    if (TakeHistoryRow(m_historyGrid, *m_history, m_price, m_qty, m_tax)) taxRule();
-}
-
-void TF_Cgjh_Sele::quoteChosen() {
-    if (TakeQuoteRow(m_quoteGrid, *m_quotes, m_price, m_tax)) taxRule();
-}
-
-void TF_Cgjh_Sele::btnOKClick() {
-    const LineValues v = values();
-    if (!refuse(WriteLine(m_target, v, &m_written))) return;
-    m_last_values = v;
-    if (!MemoSerials(v.serials).isEmpty()) m_last_values.qty = Decimal(1);
-    accept();
 }

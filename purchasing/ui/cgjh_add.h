@@ -1,11 +1,10 @@
 #pragma once
 // The purchase goods picker "增加商品(采购进货)" and the purchase line editor "商品信息(采购进货)".
 #include "core/cgjh_add.h"
-#include "core/cgjh_sele.h"
 #include "core/purchasehistory.h"
 #include "listwindow.h"
+#include "cgjh_sele.h"
 #include "picker.h"
-#include "recorddialog.h"
 #include <functional>
 
 class QCheckBox;
@@ -20,13 +19,11 @@ class QTabWidget;
 class QTableView;
 
 class QDialog;
-class QHBoxLayout;
 
-// What the two purchase pickers (receipt and return) share, built in code: the search prompt and
-// box, the pages "商品清单" and "商品列表" (class tree) over one goods grid with its count,
-// "加入所选商品", the staged grid "所选商品" with its footer, and "修改(F9)", "删除(Del)", "确定(F5)",
-// "取消(Esc)". A picker adds its own widgets to `top` (beside the search box) and `mid` (beside
-// "加入所选商品").
+// What the two purchase pickers (receipt and return) share, laid out in their .ui files under the
+// same names: the search prompt and box, the pages "商品清单" and "商品列表" (class tree) over one goods
+// grid with its count, "加入所选商品", the staged grid "所选商品" with its footer, and "修改(F9)",
+// "删除(Del)", "确定(F5)", "取消(Esc)".
 struct GoodsPickerLayout {
     QLabel *prompt, *count, *chosenFooter;
     QLineEdit* key;
@@ -35,9 +32,9 @@ struct GoodsPickerLayout {
     GoodsClassTree* classes;
     QTableView *goods, *chosen;
     QPushButton *pick, *modi, *dele, *ok, *cancel;
-    QHBoxLayout *top, *mid;
 };
-GoodsPickerLayout BuildGoodsPickerLayout(QDialog* picker);
+// The parts of a picker set up from its .ui file, with the class tree over its tree.
+GoodsPickerLayout GoodsPickerParts(QDialog* picker);
 // At activation: the prompt by cs_hcj, the search box emptied and focused, the class tree read again
 // with its first class without sub-classes selected, the page "商品清单" shown; no signal fires.
 void ResetGoodsPickerLayout(const GoodsPickerLayout& l);
@@ -54,17 +51,6 @@ void ReloadStagedRows(ListModel& chosen, QLabel* footer);
 // "删除(Del)": with staged rows, asks "您确定要删除当前选中的商品吗！" and deletes the current one.
 // True when a row went.
 bool DeleteCurrentStagedRow(const QTableView* grid, const ListModel& chosen);
-// The purchase line editors' aids: a double-clicked purchase-history row gives price and quantity,
-// a quotation the price; either sets the tax rate to 0. False when no row is current.
-bool TakeHistoryRow(const QTableView* grid, const ListModel& history, QLineEdit* price, QLineEdit* qty,
-                    QLineEdit* tax);
-bool TakeQuoteRow(const QTableView* grid, const ListModel& quotes, QLineEdit* price, QLineEdit* tax);
-// Their goods facts: code, name, model, unit, maker, colour, note and the stock in the
-// warehouse, into the labels in that order.
-void ShowGoodsFacts(const GoodsFacts& g, const QList<QLabel*>& labels);
-// Their grids: the goods' last purchase lines (core/purchasehistory.h) and the supplier's quotations.
-QList<ColumnSpec> SupplierQuoteColumns();
-
 struct PurchasePick {
     QString docNo; // the number the lines went under
     int copied = 0;
@@ -105,46 +91,4 @@ private:
     purchasing::GoodsListFilter m_filter;
     QString m_pendingNo;
     bool m_pending = false;
-};
-
-class TF_Cgjh_Sele : public TRecordDialog {
-    Q_OBJECT
-public:
-    explicit TF_Cgjh_Sele(QWidget* parent = nullptr);
-    ~TF_Cgjh_Sele() override;
-    // What the next opening edits (set by the opener with ModuleCode and PickedKey).
-    void setTarget(const purchasing::LineTarget& t) { m_target = t; }
-    // The row a new line or staged row went into; 0 when nothing was written.
-    qint64 writtenRow() const { return m_written; }
-
-protected:
-    void FormActivate() override;
-
-private:
-    purchasing::LineValues values() const;
-    void show(const purchasing::LineValues& v);
-    void taxRule();
-    void quantityChanged();
-    void totalTyped();
-    void taxPriceTyped();
-    void serialsChanged();
-    void historyChosen();
-    void quoteChosen();
-    void btnOKClick();
-    void btnColorClick();
-    void refillColours(const QString& select);
-    QLabel *m_sn, *m_name, *m_model, *m_unit, *m_maker, *m_colorLabel, *m_note, *m_stock, *m_last;
-    QLineEdit *m_price, *m_qty, *m_tax, *m_taxPrice, *m_discount, *m_total;
-    QComboBox* m_color;
-    QPlainTextEdit* m_serials;
-    QTabWidget* m_tabs;
-    QTableView *m_historyGrid, *m_quoteGrid;
-    QPushButton *m_ok, *m_exit;
-    ListModel* m_history;
-    ListModel* m_quotes;
-    purchasing::LineTarget m_target;
-    purchasing::LineValues m_last_values;
-    qint64 m_written = 0;
-    bool m_opening = false;
-    bool m_skipPriceOnce = false;
 };

@@ -9,13 +9,13 @@
 #include "djbz.h"
 #include "docentry.h"
 #include "floatpanel.h"
-#include "ghsgl.h"
 #include "gridkit.h"
 #include "menuregistry.h"
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
 #include "spxxgl_add.h"
+#include "supplierpanel.h"
 #include "ui_cgjh.h"
 #include "uikit.h"
 #include "user.h"
@@ -23,7 +23,6 @@
 
 using namespace purchasing;
 
-const QStringList TF_Cgjh::kSupplierSearch{"ghs_name", "ghs_jm", "ghs_sn", "ghs_tele", "ghs_address"};
 
 // The barcode panel floats over the lines and is dragged by its grip and caption; the pay-account
 // panel floats beside the amount paid while that has the focus.
@@ -73,53 +72,25 @@ void TF_Cgjh::toggleBarcodePanel() {
     if (m_barcodePanel->isShown()) ui->tBarcode->setFocus();
 }
 
-// The columns of both supplier panels.
-QList<ColumnSpec> TF_Cgjh::supplierColumns() {
-    return {{.field = "ghs_sn", .caption = QStringLiteral("编号"), .width = 70},
-            {.field = "ghs_name", .caption = QStringLiteral("供货商名称"), .width = 150},
-            {.field = "ghs_lxr", .caption = QStringLiteral("联系人"), .width = 70},
-            {.field = "ghs_tele", .caption = QStringLiteral("联系电话"), .width = 90},
-            {.field = "ghs_address", .caption = QStringLiteral("联系地址"), .width = 150}};
-}
-
-// The supplier panel under the supplier field: typing in the field or its button opens it.
+// The supplier panel under the supplier field: typing in the field or its button opens it; a typed
+// name is not a supplier, the receipt needs one taken from the panel.
 void TF_Cgjh::buildSupplierPanel() {
-    BindGrid(ui->gridGhs, m_suppliers, supplierColumns());
-    onClick(ui->btnGhsOK, &TF_Cgjh::btnGhsOKClick);
-    onClick(ui->btnGhsAdd, &TF_Cgjh::btnGhsAddClick);
-    onClick(ui->btnGhsModi, &TF_Cgjh::btnGhsModiClick);
-    connect(ui->btnGhsExit, &QPushButton::clicked, ui->pnlGhs, &QWidget::hide);
-    connect(ui->btnGhs, &QPushButton::clicked, this, [this] { Guard([this] { supplierEdited(); }); });
-    // A typed name is not a supplier: the receipt needs one picked from the panel.
-    connect(ui->tghs, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
-    connect(ui->tGhsKey, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_suppliers->setSearch(t, kSupplierSearch); });
-    connect(ui->gridGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnGhsOKClick(); }); });
-}
-
-void TF_Cgjh::supplierEdited() {
-    // The typed text names no supplier until one is picked.
-    if (ui->tghs->isModified()) session().CurSupplierSn.clear();
-    ui->pnlGhs->show();
-    m_suppliers->setSearch(ui->tghs->text(), kSupplierSearch);
-}
-
-void TF_Cgjh::btnGhsOKClick() {
-    if (m_suppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(ui->gridGhs, *m_suppliers));
-    ui->tghs->setText(m_suppliers->text(r, "ghs_name"));
-    ui->tghs->setModified(false);
-    session().CurSupplierSn = m_suppliers->text(r, "ghs_sn");
-    ui->pnlGhs->hide();
+    m_supplierPanel = new TSupplierPanel({.name = ui->tghs,
+                                          .open = ui->btnGhs,
+                                          .panel = ui->pnlGhs,
+                                          .grid = ui->gridGhs,
+                                          .ok = ui->btnGhsOK,
+                                          .close = ui->btnGhsExit,
+                                          .key = ui->tGhsKey,
+                                          .add = ui->btnGhsAdd,
+                                          .modify = ui->btnGhsModi},
+                                         {}, this);
+    m_supplierPanel->onChanged([this] { reloadSuppliers(); });
 }
 
 void TF_Cgjh::reloadSuppliers() {
-    // Both lists hold only the suppliers this operator may deal with.
-    for (ListModel* list : {m_suppliers, m_pendingSuppliers}) {
-        QuerySlot& suppliers = OpenSupplierListForOperator();
-        list->load(suppliers.query());
-        suppliers.close();
-    }
+    m_supplierPanel->reload();
+    m_filterPanel->reload();
 }
 
 void TF_Cgjh::show_Add_Form() {
@@ -164,21 +135,6 @@ void TF_Cgjh::btnNewClick() {
 void TF_Cgjh::btnImportClick() {
     WindowRegistry::showModal<TF_Cgjh_Import>();
     reloadLines();
-}
-
-void TF_Cgjh::btnGhsAddClick() {
-    if (!HasRight("qtcz", 2)) return;
-    WindowRegistry::showModal<TF_Ghsgl_Add>();
-    reloadSuppliers();
-}
-
-void TF_Cgjh::btnGhsModiClick() {
-    const int r = ui->gridGhs->currentIndex().row();
-    if (!HasRight("qtcz", 2) || r < 0 || r >= m_suppliers->rowCount()) return;
-    TF_Ghsgl_Modi& form = WindowRegistry::get<TF_Ghsgl_Modi>();
-    form.setParty(m_suppliers->text(r, "ghs_sn"));
-    Modal().run(form);
-    reloadSuppliers();
 }
 
 void TF_Cgjh::btnDjbzClick() {

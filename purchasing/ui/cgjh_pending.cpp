@@ -8,9 +8,11 @@
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
+#include "supplierpanel.h"
 #include "ui_cgjh.h"
 #include "uikit.h"
 #include <QMenu>
+#include <QSignalBlocker>
 
 using namespace purchasing;
 
@@ -145,38 +147,28 @@ void TF_Cgjh::buildPendingPage() {
                           ui->btnShContract);
     ui->pnlShGhs->hide();
     InstallSearchKeyFilter(ui->tGhsName);
-    BindGrid(ui->gridShGhs, m_pendingSuppliers, supplierColumns());
-    onClick(ui->btnShGhs, &TF_Cgjh::pendingSupplierEdited);
-    onClick(ui->btnShGhsOK, &TF_Cgjh::btnShGhsOKClick);
+    // The supplier filter: typing or its button opens the supplier panel; a supplier taken there,
+    // or "全部供货商" ticked, searches the list.
+    m_filterPanel = new TSupplierPanel({.name = ui->tGhsName,
+                                        .open = ui->btnShGhs,
+                                        .panel = ui->pnlShGhs,
+                                        .grid = ui->gridShGhs,
+                                        .ok = ui->btnShGhsOK,
+                                        .close = ui->btnShGhsExit},
+                                       {.picksCurrent = false,
+                                        .trimTyped = true,
+                                        .allTexts = {QStringLiteral("全部供货商"), QStringLiteral("当前供货商")}},
+                                       this);
+    m_filterPanel->onOpening([this] {
+        const QSignalBlocker quiet(ui->chkAllGhs);
+        ui->chkAllGhs->setChecked(false);
+    });
+    m_filterPanel->onTaken([this] { m_pendingPage->search(); });
     onClick(ui->btnShContract, &TF_Cgjh::btnShContractClick);
-    connect(ui->btnShGhsExit, &QPushButton::clicked, ui->pnlShGhs, &QWidget::hide);
-    connect(ui->tGhsName, &QLineEdit::textEdited, this,
-            [this] { Guard([this] { pendingSupplierEdited(); }); });
-    connect(ui->chkAllGhs, &QCheckBox::toggled, this,
-            [this](bool on) { Guard([&] { allSuppliersToggled(on); }); });
-    connect(ui->gridShGhs, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnShGhsOKClick(); }); });
+    onSignal(ui->chkAllGhs, &QCheckBox::toggled, [this](bool on) { allSuppliersToggled(on); });
 }
 
 // ---- the supplier filter ----
-
-void TF_Cgjh::pendingSupplierEdited() {
-    ui->chkAllGhs->blockSignals(true);
-    ui->chkAllGhs->setChecked(false);
-    ui->chkAllGhs->blockSignals(false);
-    ui->pnlShGhs->show();
-    QString key = ui->tGhsName->text().trimmed();
-    if (key == QStringLiteral("全部供货商") || key == QStringLiteral("当前供货商")) key.clear();
-    m_pendingSuppliers->setSearch(key, kSupplierSearch);
-}
-
-void TF_Cgjh::btnShGhsOKClick() {
-    if (m_pendingSuppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(ui->gridShGhs, *m_pendingSuppliers));
-    ui->tGhsName->setText(m_pendingSuppliers->text(r, "ghs_name"));
-    ui->pnlShGhs->hide();
-    m_pendingPage->search();
-}
 
 void TF_Cgjh::allSuppliersToggled(bool on) {
     if (!on) return;

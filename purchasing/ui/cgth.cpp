@@ -17,6 +17,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "stockcheck.h"
+#include "supplierpanel.h"
 #include "uikit.h"
 #include "ui_cgth.h"
 #include "user.h"
@@ -40,14 +41,15 @@ using namespace purchasing;
 namespace {
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
 const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中的商品吗！");
-const QStringList kSupplierSearch{"ghs_name", "ghs_jm", "ghs_sn", "ghs_tele", "ghs_address"};
 bool cost() {
     return SysParams().CanSeeCostPrice;
 }
 bool taxCols() {
     return CanSeePrice(SysParam("cs_hs"), "cj");
 }
-QList<ColumnSpec> lineColumns(bool withNumber) {
+} // namespace
+
+QList<ColumnSpec> TF_Cgth::lineColumns(bool withNumber) {
     QList<ColumnSpec> c{{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true}};
     if (withNumber) c.append({"gl_djh", QStringLiteral("单据号"), 110});
     c += QList<ColumnSpec>{
@@ -73,11 +75,9 @@ QList<ColumnSpec> lineColumns(bool withNumber) {
         {"g_xlh", QStringLiteral("串号"), 160}};
     return c;
 }
-} // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Cgth), m_suppliers(new ListModel(this)),
-      m_pendingSuppliers(new ListModel(this)) {
+    : TDocumentWindow(parent), ui(new Ui::TF_Cgth) {
     ui->setupUi(this);
     build();
     buildMenus();
@@ -91,22 +91,18 @@ TF_Cgth::~TF_Cgth() {
 void TF_Cgth::build() {
     bindEntry(PurchaseReturnTables(), ui->jsn, ui->dateTh, ui->cxGrid1View, nullptr, ui->lblFooter1);
     setLineColumns(lineColumns(false));
-    BindGrid(ui->gridGhs, m_suppliers,
-             {{"ghs_sn", QStringLiteral("编号"), 70},
-              {"ghs_name", QStringLiteral("供货商名称"), 150},
-              {"ghs_lxr", QStringLiteral("联系人"), 70},
-              {"ghs_tele", QStringLiteral("联系电话"), 90},
-              {"ghs_address", QStringLiteral("联系地址"), 150}});
     connect(ui->btnYhzhClose, &QPushButton::clicked, ui->pnlYhzh, &QWidget::hide);
-    onClick(ui->btnGhsOK, &TF_Cgth::btnGhsOKClick);
-    onClick(ui->btnGhsModi, &TF_Cgth::btnGhsModiClick);
-    connect(ui->btnGhsExit, &QPushButton::clicked, ui->pnlGhs, &QWidget::hide);
-    connect(ui->gridGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnGhsOKClick(); }); });
-    // A typed name is not a supplier: the return needs one picked from the panel.
-    connect(ui->tghs, &QLineEdit::textEdited, this, [this] { Guard([this] { supplierEdited(); }); });
-    connect(ui->tGhsKey, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_suppliers->setSearch(t.trimmed(), kSupplierSearch); });
-    onClick(ui->btnGhs, &TF_Cgth::supplierEdited);
+    // A typed name is not a supplier: the return needs one taken from the panel.
+    m_supplierPanel = new TSupplierPanel({.name = ui->tghs,
+                                          .open = ui->btnGhs,
+                                          .panel = ui->pnlGhs,
+                                          .grid = ui->gridGhs,
+                                          .ok = ui->btnGhsOK,
+                                          .close = ui->btnGhsExit,
+                                          .key = ui->tGhsKey,
+                                          .modify = ui->btnGhsModi},
+                                         {.trimTyped = true, .clearKey = true}, this);
+    m_supplierPanel->onChanged([this] { reloadSuppliers(); });
     onClick(ui->btnAdd, &TF_Cgth::btnAddClick);
     onClick(ui->btnWhole, &TF_Cgth::btnWholeClick);
     onClick(ui->btnModi, &TF_Cgth::btnModiClick);
@@ -114,8 +110,8 @@ void TF_Cgth::build() {
     onClick(ui->btnSave, &TF_Cgth::btnSaveClick);
     onClick(ui->btnUser, &TF_Cgth::btnUserClick);
     onClick(ui->btnDjbz, &TF_Cgth::btnDjbzClick);
-    connect(ui->btnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onClick(ui->btnExit, [this] { close(); });
+    onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
     bindKeys(ui->btnSave, ui->btnExit);
     // The employee picker refills the employee list and selects the one chosen there.
     SetHandlerHandBack(QStringLiteral("th"), [this](const ComboItems& items) {
@@ -126,91 +122,9 @@ void TF_Cgth::build() {
                                                       ui->dateTh, ui->tnote, ui->cxGrid1View})
         w->installEventFilter(this);
 
-    // ---- pending page ----
-    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
-    m_pendingPage->setObjectName("pagePending");
-    ui->cxPage->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
-    // The page's supplier parts, laid out in the form: the filter before the search box, its panel
-    // under the search row, the focused return's supplier over its lines.
-    m_pendingPage->filterBar()->insertWidget(0, ui->pnlShFilter);
-    m_pendingPage->panels()->addWidget(ui->pnlShGhs);
-    m_pendingPage->linesBar()->insertWidget(0, ui->pnlShParty);
-    BindGrid(ui->gridShGhs, m_pendingSuppliers,
-             {{"ghs_sn", QStringLiteral("编号"), 70},
-              {"ghs_name", QStringLiteral("供货商名称"), 150},
-              {"ghs_lxr", QStringLiteral("联系人"), 70},
-              {"ghs_tele", QStringLiteral("联系电话"), 90}});
-    onClick(ui->btnShGhsOK, &TF_Cgth::btnShGhsOKClick);
-    connect(ui->btnShGhsExit, &QPushButton::clicked, ui->pnlShGhs, &QWidget::hide);
-    connect(ui->btnShGhs, &QPushButton::clicked, ui->pnlShGhs, &QWidget::show);
-    connect(ui->gridShGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnShGhsOKClick(); }); });
-    m_pendingPage->searchWhenShownIn(ui->cxPage);
+    buildPendingPage();
     for (QLineEdit* e : {ui->tghs, ui->tGhsKey, ui->tnote, ui->tShGhs})
         InstallSearchKeyFilter(e);
-}
-
-PendingPageSpec TF_Cgth::pendingSpec() {
-    PendingPageSpec s;
-    s.kind = QStringLiteral("CT");
-    s.docColumns = {
-        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-        {"th_thrq", QStringLiteral("开单日期"), 90},
-        {"ghs_name", QStringLiteral("供货商"), 140},
-        {"ck_name", QStringLiteral("仓库名称"), 90},
-        {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-        {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, cost},
-        {"th_kmmc", QStringLiteral("付款方式"), 80},
-        {"u_name", QStringLiteral("经办人"), 70},
-        {"a_name", QStringLiteral("操作员"), 70},
-        {"th_note", QStringLiteral("备注"), 120}};
-    s.lineColumns = lineColumns(true);
-    s.keyCaption = QStringLiteral("请输入单据相关信息进行查询：");
-    s.note =
-        QStringLiteral("说明：\n“待审核”的退货单只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。"
-                       "“已审核”状态\n的单据不允许再修改，“待审核”的允许修改。");
-    s.listTitle = QStringLiteral("采购退货审核单据清单");
-    s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"th_thrq", QStringLiteral("开单日期")},
-                     {"ghs_name", QStringLiteral("供货商")},  {"ck_name", QStringLiteral("仓库")},
-                     {"th_yfje", QStringLiteral("应付金额")}, {"th_sfje", QStringLiteral("实付金额")},
-                     {"u_name", QStringLiteral("经办人")},    {"a_name", QStringLiteral("操作员")},
-                     {"th_kmmc", QStringLiteral("付款方式")}};
-    s.listMoney = {"th_yfje", "th_sfje"};
-    s.moneyFormat = kMoney;
-    return s;
-}
-
-PendingPageHooks TF_Cgth::pendingHooks() {
-    PendingPageHooks h;
-    h.list = [this](const QString& key) { return PendingReturns(ui->tShGhs->text(), key); };
-    h.lines = [](qint64 id, const QString&) { return PendingReturnLines(id); };
-    h.approveDialog = [this](int row) {
-        // Created for each use and destroyed after it.
-        TF_Cgth_Check check(this);
-        check.setReturn(m_pendingPage->list(), row);
-        Modal().run(check);
-    };
-    h.deleteDoc = DeletePendingReturn;
-    h.redate = RedatePendingReturn;
-    h.addLine = [](qint64) {
-        session().SubModuleCode = QStringLiteral("cgthsh");
-        WindowRegistry::showModal<TF_Cgth_Add>();
-        session().SubModuleCode = QStringLiteral("cgth");
-    };
-    h.changeLine = [this](qint64, int r) {
-        session().SubModuleCode = QStringLiteral("cgthsh");
-        const ListModel& lines = m_pendingPage->lines();
-        editLine(QStringLiteral("cgth_modish"), lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
-        session().SubModuleCode = QStringLiteral("cgth");
-    };
-    h.deleteLine = DeletePendingReturnLine;
-    h.linesChanged = UpdatePendingReturnAmounts;
-    h.focused = [this](int r) {
-        // Also run while the page is being made, before the window holds it.
-        if (m_pendingPage) ui->lblShGhs->setText(r < 0 ? QString() : m_pendingPage->list().text(r, "ghs_name"));
-    };
-    h.canRedate = [] { return HasRight("qtcz", 8); };
-    return h;
 }
 
 void TF_Cgth::buildMenus() {
@@ -336,42 +250,13 @@ ReturnContext TF_Cgth::context() {
 
 // ---- supplier and account panels ----
 
-void TF_Cgth::supplierEdited() {
-    // The typed text names no supplier until one is picked.
-    if (ui->tghs->isModified()) session().CurSupplierSn.clear();
-    ui->pnlGhs->show();
-    ui->tGhsKey->blockSignals(true);
-    ui->tGhsKey->clear();
-    ui->tGhsKey->blockSignals(false);
-    m_suppliers->setSearch(ui->tghs->text().trimmed(), kSupplierSearch);
-}
-
-void TF_Cgth::btnGhsOKClick() {
-    if (m_suppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(ui->gridGhs, *m_suppliers));
-    ui->tghs->setText(m_suppliers->text(r, "ghs_name"));
-    ui->tghs->setModified(false);
-    session().CurSupplierSn = m_suppliers->text(r, "ghs_sn");
-    ui->pnlGhs->hide();
-}
-
-void TF_Cgth::btnGhsModiClick() {
-    if (!HasRight("qtcz", 2) || m_suppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(ui->gridGhs, *m_suppliers));
-    TF_Ghsgl_Modi& form = WindowRegistry::get<TF_Ghsgl_Modi>();
-    form.setParty(m_suppliers->text(r, "ghs_sn"));
-    Modal().run(form);
-    reloadSuppliers();
-}
-
 void TF_Cgth::reloadSuppliers() {
-    // Both lists hold only the suppliers this operator may deal with.
-    QuerySlot& suppliers = OpenSupplierListForOperator();
-    m_suppliers->load(suppliers.query());
-    suppliers.close();
-    QuerySlot& again = OpenSupplierListForOperator();
-    m_pendingSuppliers->load(again.query());
-    again.close();
+    m_supplierPanel->reload();
+    m_filterPanel->reload();
+}
+
+ListModel& TF_Cgth::suppliers() {
+    return m_supplierPanel->list();
 }
 
 bool TF_Cgth::eventFilter(QObject* watched, QEvent* event) {
@@ -512,34 +397,8 @@ bool TF_Cgth::FormCloseQuery() {
 }
 
 void TF_Cgth::keyPressEvent(QKeyEvent* e) {
-    if (ui->cxPage->currentIndex() == 1 && ui->pnlShGhs->isVisible()) {
-        if (e->key() == Qt::Key_F5) {
-            Guard([this] { btnShGhsOKClick(); });
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            ui->pnlShGhs->hide();
-            return;
-        }
-    }
-    if (ui->cxPage->currentIndex() == 0 && ui->pnlGhs->isVisible()) {
-        switch (e->key()) {
-        case Qt::Key_F5:
-            Guard([this] { btnGhsOKClick(); });
-            return;
-        case Qt::Key_F9:
-            if (ui->btnGhsModi->isVisible()) Guard([this] { btnGhsModiClick(); });
-            return;
-        case Qt::Key_F2:
-            ui->tGhsKey->setFocus();
-            return;
-        case Qt::Key_Escape:
-            ui->pnlGhs->hide();
-            return;
-        default:
-            break;
-        }
-    }
+    // The open supplier panel of the page shown takes its keys first.
+    if (m_filterPanel->key(e->key()) || m_supplierPanel->key(e->key())) return;
     // F5 saves the entry page whichever page is shown.
     if (e->key() == Qt::Key_F5 && ui->btnSave->isEnabled()) {
         Guard([this] { btnSaveClick(); });
@@ -550,33 +409,13 @@ void TF_Cgth::keyPressEvent(QKeyEvent* e) {
 
 bool TF_Cgth::functionKey(int key) {
     if (key == Qt::Key_F2) {
-        Guard([this] {
-            if (ui->cxPage->currentIndex() == 0)
-                btnAddClick();
-            else
-                searchPending();
-        });
+        if (ui->cxPage->currentIndex() == 0)
+            btnAddClick();
+        else
+            searchPending();
         return true;
     }
     return false;
-}
-
-// ---- pending page ----
-
-void TF_Cgth::searchPending() {
-    m_pendingPage->search();
-}
-
-void TF_Cgth::setShspList() {
-    m_pendingPage->showFocusedLines();
-}
-
-void TF_Cgth::btnShGhsOKClick() {
-    if (m_pendingSuppliers->rowCount() == 0) return;
-    const int r = std::max(0, FocusedRow(ui->gridShGhs, *m_pendingSuppliers));
-    ui->tShGhs->setText(m_pendingSuppliers->text(r, "ghs_name"));
-    ui->pnlShGhs->hide();
-    searchPending();
 }
 
 // ---- whole-document return, staged by the in/return query ----

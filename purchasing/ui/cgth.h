@@ -10,6 +10,7 @@ namespace Ui {
 class TF_Cgth;
 }
 class QMenu;
+class TSupplierPanel;
 
 class TF_Cgth : public TDocumentWindow {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     void setShspList();
     ListModel& pendingList() { return m_pendingPage->list(); }
     ListModel& pendingLines() { return m_pendingPage->lines(); }
-    ListModel& suppliers() { return *m_suppliers; }
+    ListModel& suppliers();
     QList<QPair<QString, QString>> entryPrintVariables() const;
     QMenu* entryMenu() const { return m_entryMenu; }
     QMenu* pendingMenu() const { return m_pendingPage->menu(); }
@@ -65,19 +66,20 @@ private:
     void btnWholeClick();
     void btnUserClick();
     void btnDjbzClick();
-    void supplierEdited();
-    void btnGhsOKClick();
-    void btnGhsModiClick();
     void reloadSuppliers();
-    void btnShGhsOKClick();
+    // The columns of the entry lines; those of the pending lines carry the number.
+    static QList<ColumnSpec> lineColumns(bool withNumber);
+
+    // ---- pending page (cgth_pending.cpp) ----
+    void buildPendingPage();
     PendingPageSpec pendingSpec();
     PendingPageHooks pendingHooks();
     void editLine(const QString& moduleCode, qint64 lineId, const QString& goods);
 
     Ui::TF_Cgth* ui;
     TPendingPage* m_pendingPage = nullptr;
-    ListModel* m_suppliers;
-    ListModel* m_pendingSuppliers;
+    TSupplierPanel* m_supplierPanel = nullptr;
+    TSupplierPanel* m_filterPanel = nullptr;
     QMenu* m_entryMenu = nullptr;
     // The whole-document return staged on the entry page.
     QString m_wholeSource;

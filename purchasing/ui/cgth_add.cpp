@@ -9,8 +9,8 @@
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
+#include "ui_cgth_add.h"
 #include "uikit.h"
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,14 +18,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace purchasing;
 
 TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : TPicker<ReturnGoodsPick>(parent), m_chosen(new ListModel(this)) {
-    setObjectName("TF_Cgth_Add");
-    setWindowTitle(QStringLiteral("增加商品(采购退货)"));
-    m_layout = BuildGoodsPickerLayout(this);
+    Ui::TF_Cgth_Add form;
+    form.setupUi(this);
+    m_layout = GoodsPickerParts(this);
     const GoodsPickerLayout& l = m_layout;
     m_goods = l.goods;
     m_chosenGrid = l.chosen;
@@ -35,7 +34,6 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : TPicker<ReturnGoodsPick>(parent), m_
     QPushButton *pick = l.pick, *modi = l.modi, *dele = l.dele, *ok = l.ok, *cancel = l.cancel;
     m_key = l.key;
     pick->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
-    l.mid->addStretch();
 
     bindList(m_goods, m_key, count, PickerGoodsColumns(QStringLiteral("规格"), QStringLiteral("合计数量：")),
              PickerGoodsSearch());
@@ -48,11 +46,11 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : TPicker<ReturnGoodsPick>(parent), m_
     onClick(modi, &TF_Cgth_Add::btnModiClick);
     onClick(dele, &TF_Cgth_Add::btnDeleClick);
     onClick(ok, &TF_Cgth_Add::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_chosenGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(m_lists, &QTabWidget::currentChanged, this, [this] { Guard([this] { filterChanged(); }); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (m_lists->currentIndex() == 1) Guard([this] { filterChanged(); });
+    onClick(cancel, [this] { reject(); });
+    onSignal(m_chosenGrid, &QTableView::doubleClicked, [this] { btnModiClick(); });
+    onSignal(m_lists, &QTabWidget::currentChanged, [this] { filterChanged(); });
+    onSignal(m_tree, &QTreeWidget::currentItemChanged, [this] {
+        if (m_lists->currentIndex() == 1) filterChanged();
     });
     m_goodsMenu = new QMenu(this);
     onTriggered(m_goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Cgth_Add::btnPickClick);

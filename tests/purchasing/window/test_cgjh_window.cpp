@@ -5,6 +5,7 @@
 #include "listwindow.h"
 #include "mainform.h"
 #include "menuregistry.h"
+#include "partylist.h"
 #include "purchasefixture.h"
 #include "report.h"
 #include "session.h"
@@ -668,6 +669,35 @@ TEST_F(PurchaseWindow, SupplierPanelOpenedAndClosedKeepsTheSupplier) {
         Drive::click(&d, "btnSave");
     });
     EXPECT_EQ(value("select ghs_sn from jxc_jhd"), "100001");
+}
+
+// The supplier panel's keys: F9 edits the focused supplier, the first when none is focused; F8
+// opens the new-supplier form; Esc closes the panel and keeps the supplier picked before.
+TEST_F(PurchaseWindow, SupplierPanelKeys) {
+    throughMenu([&](QDialog& d, TF_Cgjh&) {
+        Drive::click(&d, "btnGhs");
+        auto* grid = Drive::get<QTableView>(&d, "gridGhs");
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        grid->setCurrentIndex(QModelIndex());
+        QString edited;
+        modal.expect("TF_Ghsgl_Modi", [&](QDialog& f) {
+            edited = static_cast<TPartyForm&>(f).partySn();
+            return int(QDialog::Rejected);
+        });
+        Drive::key(&d, Qt::Key_F9);
+        EXPECT_EQ(edited, grid->model()->index(0, 0).data().toString());
+        bool added = false;
+        modal.expect("TF_Ghsgl_Add", [&](QDialog&) {
+            added = true;
+            return int(QDialog::Rejected);
+        });
+        Drive::key(&d, Qt::Key_F8);
+        EXPECT_TRUE(added);
+        EXPECT_TRUE(Drive::find(&d, "pnlGhs")->isVisible());
+        Drive::key(&d, Qt::Key_Escape);
+        EXPECT_FALSE(Drive::find(&d, "pnlGhs")->isVisible());
+        EXPECT_EQ(session().CurSupplierSn, "100001");
+    });
 }
 
 // The handler picker's button is offered while the handler or the settlement has the focus, the
