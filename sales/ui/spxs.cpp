@@ -10,7 +10,6 @@
 #include "dataaccess.h"
 #include "defaults.h"
 #include "djbz.h"
-#include "entryheader.h"
 #include "docreport.h"
 #include "gridmenu.h"
 #include "khgl.h"
@@ -234,21 +233,8 @@ void TF_Spxs::updateBottomJe() {
 }
 
 SalesContext TF_Spxs::context() {
-    SalesContext c;
-    if (session().SubModuleCode == QLatin1String("spxssh")) {
-        if (m_pendingPage->currentRow() < 0) return c;
-        c.pendingHeaderId = m_pendingPage->currentId();
-        c.docNo = m_pendingPage->currentNo();
-        c.warehouseSn = m_pendingPage->currentText("ck_sn");
-        c.customerSn = m_pendingPage->currentText("kh_sn");
-        c.date = m_pendingPage->currentText("ls_xsrq");
-        return c;
-    }
-    c.docNo = docNo();
-    c.warehouseSn = ComboCode(ui->comCk);
-    c.customerSn = session().CurCustomerSn;
-    c.date = dateText();
-    return c;
+    if (session().SubModuleCode == QLatin1String("spxssh")) return PendingContext(*m_pendingPage, "ls_xsrq");
+    return EntryPageContext(*ui, docNo(), dateText());
 }
 
 void TF_Spxs::scan(const QString& text) {

@@ -347,11 +347,9 @@ void TF_Xsdjcx::takeChartGoods() {
 }
 
 void TF_Xsdjcx::keyPressEvent(QKeyEvent* e) {
-    if (ui->gridChartGoods->isVisible() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) {
-        if (e->key() == Qt::Key_F5)
-            Guard([this] { takeChartGoods(); });
-        else
-            ui->gridChartGoods->hide();
+    // While the chart's goods list shows, Esc closes it (F5 takes its goods, see functionKey).
+    if (ui->gridChartGoods->isVisible() && e->key() == Qt::Key_Escape) {
+        ui->gridChartGoods->hide();
         return;
     }
     TQueryWindow::keyPressEvent(e);
@@ -374,6 +372,10 @@ void TF_Xsdjcx::rebuildChart() {
 }
 
 bool TF_Xsdjcx::functionKey(int key) {
+    if (key == Qt::Key_F5 && ui->gridChartGoods->isVisible()) {
+        takeChartGoods();
+        return true;
+    }
     if (key == Qt::Key_F2) {
         if (ui->cxPage->currentIndex() == 0)
             search();

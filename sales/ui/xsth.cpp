@@ -4,7 +4,6 @@
 #include "core/spxs.h"
 #include "customerpanel.h"
 #include "defaults.h"
-#include "entryheader.h"
 #include "docreport.h"
 #include "formkit.h"
 #include "khgl.h"
@@ -208,21 +207,8 @@ void TF_Xsth::linesChanged() {
 }
 
 ReturnContext TF_Xsth::context() {
-    ReturnContext c;
-    if (session().SubModuleCode == QLatin1String("xsthsh")) {
-        if (m_pendingPage->currentRow() < 0) return c;
-        c.pendingHeaderId = m_pendingPage->currentId();
-        c.docNo = m_pendingPage->currentNo();
-        c.warehouseSn = m_pendingPage->currentText("ck_sn");
-        c.customerSn = m_pendingPage->currentText("kh_sn");
-        c.date = m_pendingPage->currentText("th_xsrq");
-        return c;
-    }
-    c.docNo = docNo();
-    c.warehouseSn = ComboCode(ui->comCk);
-    c.customerSn = session().CurCustomerSn;
-    c.date = dateText();
-    return c;
+    if (session().SubModuleCode == QLatin1String("xsthsh")) return PendingContext(*m_pendingPage, "th_xsrq");
+    return EntryPageContext(*ui, docNo(), dateText());
 }
 
 void TF_Xsth::btnKhModiClick() {

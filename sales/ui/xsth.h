@@ -3,6 +3,7 @@
 // returns.
 #include "core/xsth.h"
 #include "docwindow.h"
+#include "entryheader.h"
 #include "pendingpage.h"
 
 namespace Ui {
@@ -11,10 +12,7 @@ class TF_Xsth;
 class TCustomerPanel;
 
 // Where the picker and the line editor put their lines (SubModuleCode "xsth" or "xsthsh").
-struct ReturnContext {
-    QString docNo, warehouseSn, customerSn, date;
-    qint64 pendingHeaderId = 0; // the pending return served; 0 for the entry page
-};
+using ReturnContext = EntryContext;
 
 class TF_Xsth : public TDocumentWindow {
     Q_OBJECT
