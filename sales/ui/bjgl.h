@@ -8,28 +8,36 @@
 #include <QFrame>
 
 class GoodsClassTree;
-class QCheckBox;
-class QTabBar;
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
-class QTabWidget;
 class QTableView;
 
+namespace Ui {
+class TPartyPanel;
+class TF_Bjgl_Price;
+class TF_Bjgl_Add;
+class TF_Bjgl_Cx;
+class TF_Bjgl;
+} // namespace Ui
+
 // The party picker panel laid over a page: the parties the operator may use, "查询全部客户"
-// ("查询全部供货商"), "确定(F5)" and "退出(Esc)".
+// ("查询全部供货商"), "确定(F5)" and "退出(Esc)". It serves the customers until setParty says otherwise.
 class TPartyPanel : public QFrame {
     Q_OBJECT
 public:
-    TPartyPanel(sales::QuoteParty party, QWidget* parent);
+    explicit TPartyPanel(QWidget* parent = nullptr);
+    ~TPartyPanel() override;
+    void setParty(sales::QuoteParty party);
     void reload();
     // Shows the panel filtered by the text (name, short code or code containing it).
     void showFiltered(const QString& text);
     // "确定(F5)": the current party; false without one.
     bool pickCurrent();
+    // While the panel shows, Esc closes it and F5 takes its current party; true when the key was
+    // one of them.
+    bool panelKey(int key);
     ListModel& model() const { return *m_model; }
 
 signals:
@@ -37,10 +45,9 @@ signals:
     void allPicked();
 
 private:
-    sales::QuoteParty m_party;
-    QTableView* m_grid;
+    Ui::TPartyPanel* ui;
+    sales::QuoteParty m_party = sales::QuoteParty::Customer;
     ListModel* m_model;
-    QCheckBox* m_all;
 };
 
 // "报价商品信息": the goods and its preset prices, and the price field captioned by the opener.
@@ -48,12 +55,12 @@ class TF_Bjgl_Price : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Bjgl_Price(QWidget* parent = nullptr);
+    ~TF_Bjgl_Price() override;
     void setGoods(const QString& goodsSn, const QString& priceCaption, Decimal price);
     Decimal price() const;
 
 private:
-    QLabel *m_sn, *m_name, *m_jj, *m_sj, *m_caption;
-    QLineEdit* m_price;
+    Ui::TF_Bjgl_Price* ui;
 };
 class TF_Bjgl_Sele : public TF_Bjgl_Price {
     Q_OBJECT
@@ -71,6 +78,7 @@ class TF_Bjgl_Add : public TPicker<int> {
     Q_OBJECT
 public:
     explicit TF_Bjgl_Add(QWidget* parent = nullptr, sales::QuoteParty party = sales::QuoteParty::Customer);
+    ~TF_Bjgl_Add() override;
     ListModel& chosen() const { return *m_chosen; }
 
 protected:
@@ -87,18 +95,12 @@ private:
     bool save();
     void reloadChosen();
     void classChanged();
+    Ui::TF_Bjgl_Add* ui;
     sales::QuoteParty m_party;
-    QTabBar* m_pagesBar;
     GoodsClassTree* m_classes;
     QString m_classSn;
-    QTableView* m_grid;
-    QTableView* m_chosenGrid;
     ListModel* m_chosen;
-    QLineEdit *m_key, *m_partyBox, *m_note;
-    QComboBox* m_user;
-    TPartyPanel* m_panel;
     QString m_partySn;
-    bool m_saved = false;
 };
 class TF_Bjgl_Add2 : public TF_Bjgl_Add {
     Q_OBJECT
@@ -111,6 +113,7 @@ class TF_Bjgl_Cx : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Bjgl_Cx(QWidget* parent = nullptr);
+    ~TF_Bjgl_Cx() override;
     QString userSn() const;
     QString goodsText() const;
     QString customerText() const;
@@ -119,15 +122,14 @@ protected:
     void FormActivate() override;
 
 private:
-    QComboBox* m_user;
-    QLineEdit *m_goods, *m_customer;
-    TPartyPanel* m_panel;
+    Ui::TF_Bjgl_Cx* ui;
 };
 
 class TF_Bjgl : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Bjgl(QWidget* parent = nullptr);
+    ~TF_Bjgl() override;
     ListModel& list(int page) const { return *m_pages[page].model; }
     QMenu* presetMenu() const { return m_presets; }
     void search(int page);
@@ -138,6 +140,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The widgets of one page, from the form; the customers' page first.
     struct Page {
         sales::QuoteParty party;
         QDateEdit *from = nullptr, *to = nullptr;
@@ -147,9 +150,10 @@ private:
         QLabel* footer = nullptr;
         TPartyPanel* panel = nullptr;
         QString partySn;
-        bool opened = false;
     };
-    QWidget* buildPage(int index);
+    void bindPage(int index, QMenu* gridMenu);
+    void partyPicked(int index, const QString& sn, const QString& name);
+    void presetPicked(int preset);
     int active() const;
     void pageChanged(int index);
     void resetPage(int index);
@@ -159,7 +163,7 @@ private:
     void btnPrintClick();
     void btnExportClick();
     void btnCxClick();
-    QTabWidget* m_tabs;
+    Ui::TF_Bjgl* ui;
     Page m_pages[2];
     QMenu* m_presets;
     // The advanced search's filters, used by the next search of "我方报价" only.

@@ -19,16 +19,23 @@ QList<ColumnSpec> CustomerListColumns() {
             {"kh_address", QStringLiteral("联系地址"), 150}};
 }
 
+QStringList CustomerSearchFields() {
+    return {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"};
+}
+
 TCustomerPanel::TCustomerPanel(const CustomerPanelParts& parts, const QStringList& searchFields,
                                bool trimTyped, QObject* parent)
     : QObject(parent), m_parts(parts), m_fields(searchFields), m_trim(trimTyped),
       m_list(new ListModel(this)) {
     BindGrid(m_parts.grid, m_list, CustomerListColumns());
-    connect(m_parts.open, &QAbstractButton::clicked, this, [this] { Guard([this] { edited(); }); });
-    connect(m_parts.ok, &QAbstractButton::clicked, this, [this] { Guard([this] { take(); }); });
+    ConnectGuarded(m_parts.open, &QAbstractButton::clicked, this, [this] { edited(); });
+    ConnectGuarded(m_parts.ok, &QAbstractButton::clicked, this, [this] { take(); });
     connect(m_parts.close, &QAbstractButton::clicked, m_parts.panel, &QWidget::hide);
-    connect(m_parts.name, &QLineEdit::textEdited, this, [this] { Guard([this] { edited(); }); });
-    connect(m_parts.grid, &QTableView::doubleClicked, this, [this] { Guard([this] { take(); }); });
+    ConnectGuarded(m_parts.name, &QLineEdit::textEdited, this, [this] { edited(); });
+    ConnectGuarded(m_parts.grid, &QTableView::doubleClicked, this, [this] { take(); });
+    if (m_parts.key)
+        connect(m_parts.key, &QLineEdit::textChanged, this,
+                [this](const QString& t) { m_list->setSearch(t, m_fields); });
 }
 
 bool TCustomerPanel::isOpen() const {
@@ -58,5 +65,23 @@ void TCustomerPanel::take() {
         ComboItems users;
         FillSalesmanCombo(users, "u_name", "u_sn");
         FillCombo(m_parts.handlers, users);
+    }
+}
+
+bool TCustomerPanel::panelKey(int key) {
+    if (!isOpen()) return false;
+    switch (key) {
+    case Qt::Key_F5:
+        m_parts.ok->click();
+        return true;
+    case Qt::Key_F2:
+        if (!m_parts.key) return false;
+        m_parts.key->setFocus();
+        return true;
+    case Qt::Key_Escape:
+        m_parts.panel->hide();
+        return true;
+    default:
+        return false;
     }
 }

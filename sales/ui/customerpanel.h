@@ -26,10 +26,15 @@ struct CustomerPanelParts {
     QAbstractButton* ok = nullptr;
     QAbstractButton* close = nullptr;
     QComboBox* handlers = nullptr;
+    // The search box over the list, when the panel has one: typing filters the list.
+    QLineEdit* key = nullptr;
 };
 
 // The columns of a customer list: number, name, contact, telephone and address.
 QList<ColumnSpec> CustomerListColumns();
+// What a typed customer text is looked for in on the entry pages: name, short code, number,
+// telephone, contact and address.
+QStringList CustomerSearchFields();
 
 class TCustomerPanel : public QObject {
 public:
@@ -43,6 +48,9 @@ public:
     void reload();
     void edited();
     void take();
+    // While the panel shows: F5 takes the focused customer, F2 goes to the search box, Esc hides
+    // the panel. True when the key was one of them.
+    bool panelKey(int key);
 
 private:
     CustomerPanelParts m_parts;

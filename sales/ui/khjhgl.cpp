@@ -12,6 +12,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "ui_khjhgl.h"
+#include "ui_khjhgl_query.h"
 #include "uikit.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,9 +27,12 @@ const QString kQty = QStringLiteral("0.##");
 } // namespace
 
 TF_Khjhgl::TF_Khjhgl(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Khjhgl), m_docs(new ListModel(this)),
+    : TDocumentWindow(parent), ui(new Ui::TF_Khjhgl), uiQuery(new Ui::TF_Khjhgl_Query), m_docs(new ListModel(this)),
       m_docLines(new ListModel(this)), m_details(new ListModel(this)), m_cxCustomers(new ListModel(this)) {
     ui->setupUi(this);
+    auto* queryPage = new QWidget(ui->cxPage);
+    uiQuery->setupUi(queryPage);
+    ui->cxPage->addTab(queryPage, QStringLiteral("借货查询"));
     m_customerPanel = new TCustomerPanel(
         {ui->tkhName, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, ui->comUser},
         {"kh_name", "kh_jm", "kh_sn"}, true, this);
@@ -59,7 +63,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                    {"a_name", QStringLiteral("操作员"), 70},
                    {"g_xlh", QStringLiteral("手机串号"), 180}});
     wireQueryPage();
-    for (QLineEdit* e : {ui->tkhName, ui->tCxKh, ui->tCxKey})
+    for (QLineEdit* e : {ui->tkhName, uiQuery->tCxKh, uiQuery->tCxKey})
         InstallSearchKeyFilter(e);
     bindKeys(ui->btnSave, ui->btnExit);
     onClick(ui->btnAdd, &TF_Khjhgl::btnAddClick);
@@ -76,9 +80,9 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
                 m_pendingPage->keyEdit()->clear();
                 searchPending();
             } else if (page == 2) {
-                ui->date1->setDate(QDate(Clock::now().date().year(), Clock::now().date().month(), 1));
-                ui->date2->setDate(Clock::now().date());
-                ui->tCxKey->clear();
+                uiQuery->date1->setDate(QDate(Clock::now().date().year(), Clock::now().date().month(), 1));
+                uiQuery->date2->setDate(Clock::now().date());
+                uiQuery->tCxKey->clear();
                 searchQuery();
             }
         });
@@ -86,6 +90,7 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
 }
 
 TF_Khjhgl::~TF_Khjhgl() {
+    delete uiQuery;
     delete ui;
 }
 
@@ -96,11 +101,11 @@ void TF_Khjhgl::FormActivate() {
         ui->cxPage->setCurrentIndex(0);
     }
     ui->pnlKh->hide();
-    ui->pnlCxKh->hide();
+    uiQuery->pnlCxKh->hide();
     ui->tnote->clear();
     m_pendingPage->keyEdit()->clear();
     m_pendingPage->activate();
-    ui->tCxKey->clear();
+    uiQuery->tCxKey->clear();
     s.CurCustomerSn = GetDefaultCustomerSn();
     ui->tkhName->setText(GetDefaultCustomerName());
     const QString previous = ui->comUser->currentText();
@@ -301,9 +306,9 @@ void TF_Khjhgl::setShspList() {
 // ---- keys ----
 
 void TF_Khjhgl::keyPressEvent(QKeyEvent* e) {
-    if (ui->pnlCxKh->isVisible() && ui->cxPage->currentIndex() == 2) {
+    if (uiQuery->pnlCxKh->isVisible() && ui->cxPage->currentIndex() == 2) {
         if (e->key() == Qt::Key_Escape) {
-            ui->pnlCxKh->hide();
+            uiQuery->pnlCxKh->hide();
             return;
         }
         if (e->key() == Qt::Key_F5) {
@@ -328,7 +333,7 @@ bool TF_Khjhgl::functionKey(int key) {
         m_pendingPage->search();
         break;
     default:
-        ui->btnCxSearch->click();
+        uiQuery->btnCxSearch->click();
         break;
     }
     return true;

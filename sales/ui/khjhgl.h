@@ -7,6 +7,7 @@
 
 namespace Ui {
 class TF_Khjhgl;
+class TF_Khjhgl_Query;
 }
 class QLabel;
 class QMenu;
@@ -83,6 +84,8 @@ private:
     void previewStored(const QString& docNo);
     void refreshFooters();
     Ui::TF_Khjhgl* ui;
+    // The page "借货查询", a form of its own (khjhgl_query.ui).
+    Ui::TF_Khjhgl_Query* uiQuery;
     TCustomerPanel* m_customerPanel = nullptr;
     ListModel *m_docs, *m_docLines, *m_details, *m_cxCustomers;
     TPendingPage* m_pendingPage = nullptr;

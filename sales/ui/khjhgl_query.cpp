@@ -14,7 +14,7 @@
 #include "salesgrids.h"
 #include "session.h"
 #include "settingscache.h"
-#include "ui_khjhgl.h"
+#include "ui_khjhgl_query.h"
 #include "uikit.h"
 #include <QMenu>
 #include <QRadioButton>
@@ -30,8 +30,8 @@ int rowOf(const QTableView* grid) {
 } // namespace
 
 void TF_Khjhgl::wireQueryPage() {
-    BindGrid(ui->gridCxKh, m_cxCustomers, CustomerListColumns());
-    BindGrid(ui->cxGrid5View, m_docs,
+    BindGrid(uiQuery->gridCxKh, m_cxCustomers, CustomerListColumns());
+    BindGrid(uiQuery->cxGrid5View, m_docs,
              {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
               {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
               {"jh_rq", QStringLiteral("日期"), 90},
@@ -43,7 +43,7 @@ void TF_Khjhgl::wireQueryPage() {
               {"jh_chkrq", QStringLiteral("审核日期"), 90},
               {"jh_note", QStringLiteral("备注"), 150}});
     BindGrid(
-        ui->cxGrid6View, m_docLines,
+        uiQuery->cxGrid6View, m_docLines,
         {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
          {"gl_djh", QStringLiteral("单据号"), 120},
          {"g_sn", QStringLiteral("商品编号"), 90},
@@ -55,7 +55,7 @@ void TF_Khjhgl::wireQueryPage() {
          {"a_name", QStringLiteral("操作员"), 70},
          {"g_xlh", QStringLiteral("手机串号"), 180}});
     BindGrid(
-        ui->cxGrid4View, m_details,
+        uiQuery->cxGrid4View, m_details,
         {{"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
          {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
          {"jh_rq", QStringLiteral("日期"), 90},
@@ -78,110 +78,110 @@ void TF_Khjhgl::wireQueryPage() {
     for (ListModel* m : {m_docs, m_docLines, m_details})
         connect(m, &ListModel::viewChanged, this, &TF_Khjhgl::refreshFooters);
 
-    m_presetMenu = DatePresetMenu(this, ui->date1, ui->date2, [this] { searchQuery(); });
-    ui->btnDate->setMenu(m_presetMenu);
-    onClick(ui->btnCxSearch, &TF_Khjhgl::searchQuery);
-    onClick(ui->btnCxKh, &TF_Khjhgl::cxCustomerEdited);
-    onClick(ui->btnCxKhOK, &TF_Khjhgl::btnCxKhOKClick);
-    connect(ui->btnCxKhExit, &QPushButton::clicked, ui->pnlCxKh, &QWidget::hide);
-    connect(ui->tCxKh, &QLineEdit::textEdited, this, [this] { Guard([this] { cxCustomerEdited(); }); });
-    connect(ui->tCxKh, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchQuery(); }); });
-    connect(ui->gridCxKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnCxKhOKClick(); }); });
-    connect(ui->chkAllKh, &QCheckBox::clicked, this,
+    m_presetMenu = DatePresetMenu(this, uiQuery->date1, uiQuery->date2, [this] { searchQuery(); });
+    uiQuery->btnDate->setMenu(m_presetMenu);
+    onClick(uiQuery->btnCxSearch, &TF_Khjhgl::searchQuery);
+    onClick(uiQuery->btnCxKh, &TF_Khjhgl::cxCustomerEdited);
+    onClick(uiQuery->btnCxKhOK, &TF_Khjhgl::btnCxKhOKClick);
+    connect(uiQuery->btnCxKhExit, &QPushButton::clicked, uiQuery->pnlCxKh, &QWidget::hide);
+    connect(uiQuery->tCxKh, &QLineEdit::textEdited, this, [this] { Guard([this] { cxCustomerEdited(); }); });
+    connect(uiQuery->tCxKh, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchQuery(); }); });
+    connect(uiQuery->gridCxKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnCxKhOKClick(); }); });
+    connect(uiQuery->chkAllKh, &QCheckBox::clicked, this,
             [this](bool on) { Guard([this, on] { allCustomersToggled(on); }); });
-    connect(ui->rbDoc, &QRadioButton::toggled, this, [this] { Guard([this] { viewChanged(); }); });
-    connect(ui->cxGrid5View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(uiQuery->rbDoc, &QRadioButton::toggled, this, [this] { Guard([this] { viewChanged(); }); });
+    connect(uiQuery->cxGrid5View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guard([this] { loadDocumentLines(); }); });
-    connect(ui->cxGrid5View, &QTableView::doubleClicked, this,
+    connect(uiQuery->cxGrid5View, &QTableView::doubleClicked, this,
             [this] { Guard([this] { btnCxViewClick(); }); });
-    connect(ui->cxGrid4View, &QTableView::doubleClicked, this,
+    connect(uiQuery->cxGrid4View, &QTableView::doubleClicked, this,
             [this] { Guard([this] { btnCxViewClick(); }); });
-    onClick(ui->btnCxUnCheck, &TF_Khjhgl::btnCxUnCheckClick);
-    onClick(ui->btnCxHh, &TF_Khjhgl::btnCxHhClick);
-    onClick(ui->btnCxXs, &TF_Khjhgl::btnCxXsClick);
-    onClick(ui->btnCxView, &TF_Khjhgl::btnCxViewClick);
-    onClick(ui->btnCxPrint, &TF_Khjhgl::btnCxPrintClick);
-    onClick(ui->btnCxExport, &TF_Khjhgl::btnCxExportClick);
-    onClick(ui->btnCxXlh, &TF_Khjhgl::btnCxXlhClick);
-    connect(ui->btnCxExit, &QPushButton::clicked, this, &QWidget::close);
+    onClick(uiQuery->btnCxUnCheck, &TF_Khjhgl::btnCxUnCheckClick);
+    onClick(uiQuery->btnCxHh, &TF_Khjhgl::btnCxHhClick);
+    onClick(uiQuery->btnCxXs, &TF_Khjhgl::btnCxXsClick);
+    onClick(uiQuery->btnCxView, &TF_Khjhgl::btnCxViewClick);
+    onClick(uiQuery->btnCxPrint, &TF_Khjhgl::btnCxPrintClick);
+    onClick(uiQuery->btnCxExport, &TF_Khjhgl::btnCxExportClick);
+    onClick(uiQuery->btnCxXlh, &TF_Khjhgl::btnCxXlhClick);
+    connect(uiQuery->btnCxExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TF_Khjhgl::resetQuery() {
     {
-        const QSignalBlocker quiet(ui->rbDoc);
-        ui->rbDoc->setChecked(true);
+        const QSignalBlocker quiet(uiQuery->rbDoc);
+        uiQuery->rbDoc->setChecked(true);
     }
-    ui->lblKey->setText(QStringLiteral("单据编号或备注："));
-    ui->pnlCxDoc->show();
-    ui->pnlCxDetail->hide();
-    ui->tCxKh->clear();
-    ui->tCxKey->clear();
+    uiQuery->lblKey->setText(QStringLiteral("单据编号或备注："));
+    uiQuery->pnlCxDoc->show();
+    uiQuery->pnlCxDetail->hide();
+    uiQuery->tCxKh->clear();
+    uiQuery->tCxKey->clear();
     m_queryCustomer = GetDefaultCustomerSn();
 }
 
 bool TF_Khjhgl::detailView() const {
-    return ui->rbDetail->isChecked();
+    return uiQuery->rbDetail->isChecked();
 }
 
 void TF_Khjhgl::viewChanged() {
-    ui->lblKey->setText(detailView() ? QStringLiteral("商品名称或编号：")
+    uiQuery->lblKey->setText(detailView() ? QStringLiteral("商品名称或编号：")
                                      : QStringLiteral("单据编号或备注："));
-    ui->pnlCxDoc->setVisible(!detailView());
-    ui->pnlCxDetail->setVisible(detailView());
-    ui->tCxKey->clear();
+    uiQuery->pnlCxDoc->setVisible(!detailView());
+    uiQuery->pnlCxDetail->setVisible(detailView());
+    uiQuery->tCxKey->clear();
     searchQuery();
 }
 
 void TF_Khjhgl::searchQuery() {
     BorrowQuery q;
-    q.from = DateText(ui->date1->date());
-    q.to = DateText(ui->date2->date());
-    const QString box = ui->tCxKh->text().trimmed();
+    q.from = DateText(uiQuery->date1->date());
+    q.to = DateText(uiQuery->date2->date());
+    const QString box = uiQuery->tCxKh->text().trimmed();
     q.customerSn = box.isEmpty() || box == QStringLiteral("全部客户") ? QString() : m_queryCustomer;
-    q.key = ui->tCxKey->text();
+    q.key = uiQuery->tCxKey->text();
     if (detailView()) {
         QSqlQuery rows = BorrowDetails(q);
         m_details->load(rows);
-        if (m_details->rowCount() > 0) ui->cxGrid4View->setCurrentIndex(m_details->index(0, 1));
+        if (m_details->rowCount() > 0) uiQuery->cxGrid4View->setCurrentIndex(m_details->index(0, 1));
         return;
     }
     QSqlQuery rows = BorrowDocuments(q);
     m_docs->load(rows);
-    if (m_docs->rowCount() > 0) ui->cxGrid5View->setCurrentIndex(m_docs->index(0, 1));
+    if (m_docs->rowCount() > 0) uiQuery->cxGrid5View->setCurrentIndex(m_docs->index(0, 1));
     loadDocumentLines();
 }
 
 void TF_Khjhgl::loadDocumentLines() {
     if (m_docs->rowCount() == 0) {
         m_docLines->clearRows();
-        ui->lblCxKh->setText(QStringLiteral("商品借明细："));
+        uiQuery->lblCxKh->setText(QStringLiteral("商品借明细："));
         return;
     }
-    const int r = rowOf(ui->cxGrid5View);
-    ui->lblCxKh->setText(QStringLiteral("商品借明细：") + m_docs->text(r, "kh_name"));
+    const int r = rowOf(uiQuery->cxGrid5View);
+    uiQuery->lblCxKh->setText(QStringLiteral("商品借明细：") + m_docs->text(r, "kh_name"));
     QSqlQuery q = BorrowDocumentLines(m_docs->text(r, "gl_djh"));
     m_docLines->load(q);
 }
 
 void TF_Khjhgl::cxCustomerEdited() {
-    ui->chkAllKh->setChecked(false);
-    ui->pnlCxKh->show();
-    m_cxCustomers->setSearch(ui->tCxKh->text().trimmed(), {"kh_name", "kh_jm", "kh_sn"});
+    uiQuery->chkAllKh->setChecked(false);
+    uiQuery->pnlCxKh->show();
+    m_cxCustomers->setSearch(uiQuery->tCxKh->text().trimmed(), {"kh_name", "kh_jm", "kh_sn"});
 }
 
 void TF_Khjhgl::btnCxKhOKClick() {
     if (m_cxCustomers->rowCount() == 0) return;
-    const int r = rowOf(ui->gridCxKh);
+    const int r = rowOf(uiQuery->gridCxKh);
     m_queryCustomer = m_cxCustomers->text(r, "kh_sn");
-    ui->tCxKh->setText(m_cxCustomers->text(r, "kh_name"));
-    ui->pnlCxKh->hide();
+    uiQuery->tCxKh->setText(m_cxCustomers->text(r, "kh_name"));
+    uiQuery->pnlCxKh->hide();
     searchQuery();
 }
 
 void TF_Khjhgl::allCustomersToggled(bool on) {
     if (!on) return;
-    ui->tCxKh->setText(QStringLiteral("全部客户"));
-    ui->pnlCxKh->hide();
+    uiQuery->tCxKh->setText(QStringLiteral("全部客户"));
+    uiQuery->pnlCxKh->hide();
     searchQuery();
 }
 
@@ -191,7 +191,7 @@ void TF_Khjhgl::btnCxUnCheckClick() {
         return;
     }
     if (m_docs->rowCount() == 0) return;
-    const ApprovalOutcome a = CancelBorrowing(m_docs->text(rowOf(ui->cxGrid5View), "gl_djh"));
+    const ApprovalOutcome a = CancelBorrowing(m_docs->text(rowOf(uiQuery->cxGrid5View), "gl_djh"));
     if (!a.ok && !a.text.isEmpty()) ShowInfo(a.text, a.caption);
     searchQuery();
 }
@@ -202,7 +202,7 @@ void TF_Khjhgl::settleLine(bool sale) {
         return;
     }
     if (m_details->rowCount() == 0) return;
-    const int r = rowOf(ui->cxGrid4View);
+    const int r = rowOf(uiQuery->cxGrid4View);
     if (!m_details->text(r, "gl_djh").startsWith(QLatin1String("JH"))) return;
     const Decimal lent = Decimal::fromVariant(m_details->value(r, "jh_sl"));
     const Decimal done = Decimal::fromVariant(m_details->value(r, "jh_hhsl")) +
@@ -235,21 +235,21 @@ void TF_Khjhgl::btnCxXsClick() {
 
 void TF_Khjhgl::btnCxViewClick() {
     if (detailView()) {
-        if (m_details->rowCount() > 0) previewStored(m_details->text(rowOf(ui->cxGrid4View), "gl_djh"));
+        if (m_details->rowCount() > 0) previewStored(m_details->text(rowOf(uiQuery->cxGrid4View), "gl_djh"));
     } else if (m_docs->rowCount() > 0) {
-        previewStored(m_docs->text(rowOf(ui->cxGrid5View), "gl_djh"));
+        previewStored(m_docs->text(rowOf(uiQuery->cxGrid5View), "gl_djh"));
     }
 }
 
 void TF_Khjhgl::btnCxPrintClick() {
     const bool detail = detailView();
     ListModel& model = detail ? *m_details : *m_docs;
-    QTableView* grid = detail ? ui->cxGrid4View : ui->cxGrid5View;
+    QTableView* grid = detail ? uiQuery->cxGrid4View : uiQuery->cxGrid5View;
     if (model.rowCount() == 0) return;
     ListReportSpec spec;
     spec.title = detail ? QStringLiteral("借货商品明细表") : QStringLiteral("客户借货单据表");
-    spec.headerLines = {QStringLiteral("统计日期：") + DateText(ui->date1->date()) + QStringLiteral("至") +
-                            DateText(ui->date2->date()),
+    spec.headerLines = {QStringLiteral("统计日期：") + DateText(uiQuery->date1->date()) + QStringLiteral("至") +
+                            DateText(uiQuery->date2->date()),
                         QStringLiteral("打印日期：") + NowText()};
     const QList<QPair<QString, QString>> cols =
         detail ? QList<QPair<QString, QString>>{{"g_sn", QStringLiteral("商品编号")},
@@ -284,22 +284,22 @@ void TF_Khjhgl::btnCxPrintClick() {
 
 void TF_Khjhgl::btnCxExportClick() {
     if (detailView()) {
-        if (m_details->rowCount() > 0) ExportGrid(this, ui->cxGrid4View, *m_details);
+        if (m_details->rowCount() > 0) ExportGrid(this, uiQuery->cxGrid4View, *m_details);
     } else if (m_docs->rowCount() > 0) {
-        ExportGrid(this, ui->cxGrid5View, *m_docs);
+        ExportGrid(this, uiQuery->cxGrid5View, *m_docs);
     }
 }
 
 void TF_Khjhgl::btnCxXlhClick() {
     ListModel& model = detailView() ? *m_details : *m_docLines;
-    QTableView* grid = detailView() ? ui->cxGrid4View : ui->cxGrid6View;
+    QTableView* grid = detailView() ? uiQuery->cxGrid4View : uiQuery->cxGrid6View;
     if (model.rowCount() == 0) return;
     const int r = rowOf(grid);
     OpenLineSerials(model.text(r, "g_sn"), model.text(r, "g_xlh"));
 }
 
 void TF_Khjhgl::refreshFooters() {
-    ui->lblFooter4->setText(GridFooterText(*m_details));
-    ui->lblFooter5->setText(GridFooterText(*m_docs));
-    ui->lblFooter6->setText(GridFooterText(*m_docLines));
+    uiQuery->lblFooter4->setText(GridFooterText(*m_details));
+    uiQuery->lblFooter5->setText(GridFooterText(*m_docs));
+    uiQuery->lblFooter6->setText(GridFooterText(*m_docLines));
 }

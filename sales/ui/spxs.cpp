@@ -44,8 +44,8 @@ const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中�
 TF_Spxs::TF_Spxs(QWidget* parent) : TDocumentWindow(parent), ui(new Ui::TF_Spxs) {
     ui->setupUi(this);
     m_customerPanel = new TCustomerPanel(
-        {ui->tkhName, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, ui->comUser},
-        {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"}, false, this);
+        {ui->tkhName, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, ui->comUser, ui->tKhKey},
+        CustomerSearchFields(), false, this);
     bindEntry(SalesTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode, ui->lblFooter1);
     const auto price = [] { return canSeeSalesPrice(); };
     setLineColumns({
@@ -110,9 +110,6 @@ TF_Spxs::TF_Spxs(QWidget* parent) : TDocumentWindow(parent), ui(new Ui::TF_Spxs)
     onClick(ui->btnDjbz, &TF_Spxs::btnDjbzClick);
     onClick(ui->btnKhAdd, &TF_Spxs::btnKhAddClick);
     onClick(ui->btnKhModi, &TF_Spxs::btnKhModiClick);
-    connect(ui->tKhKey, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_customerPanel->list().setSearch(t, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"});
-    });
     connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
     connect(ui->tssje, &QLineEdit::textEdited, this, [] {});
 }
@@ -236,21 +233,8 @@ void TF_Spxs::updateBottomJe() {
 }
 
 SalesContext TF_Spxs::context() {
-    SalesContext c;
-    if (session().SubModuleCode == QLatin1String("spxssh")) {
-        if (m_pendingPage->currentRow() < 0) return c;
-        c.pendingHeaderId = m_pendingPage->currentId();
-        c.docNo = m_pendingPage->currentNo();
-        c.warehouseSn = m_pendingPage->currentText("ck_sn");
-        c.customerSn = m_pendingPage->currentText("kh_sn");
-        c.date = m_pendingPage->currentText("ls_xsrq");
-        return c;
-    }
-    c.docNo = docNo();
-    c.warehouseSn = ComboCode(ui->comCk);
-    c.customerSn = session().CurCustomerSn;
-    c.date = dateText();
-    return c;
+    if (session().SubModuleCode == QLatin1String("spxssh")) return PendingContext(*m_pendingPage, "ls_xsrq");
+    return EntryPageContext(*ui, docNo(), dateText());
 }
 
 void TF_Spxs::scan(const QString& text) {
@@ -350,19 +334,10 @@ void TF_Spxs::btnDeleClick() {
 
 SaleHeader TF_Spxs::header() const {
     SaleHeader h;
-    h.docNo = docNo();
-    h.customerSn = session().CurCustomerSn;
-    h.customerText = ui->tkhName->text();
-    h.warehouseSn = ComboCode(ui->comCk);
-    h.userSn = ComboCode(ui->comUser);
-    h.date = dateText();
+    ReadEntryHeader(*ui, h, docNo(), dateText());
     h.received = Decimal::fromString(ui->tssje->text());
     h.settle = std::max(0, ui->comJsfs->currentIndex());
-    h.account = ui->comYhzh->currentText();
-    h.note = ui->tnote->text();
     h.number2 = ui->tsn2->text();
-    h.invoiceNo = ui->tfpno->text();
-    h.invoiceAmount = Decimal::fromString(ui->tfpje->text());
     h.freight = Decimal::fromString(ui->tyf->text());
     h.packing = Decimal::fromString(ui->tbzf->text());
     h.shopPays = ui->chkWfff->isChecked();
@@ -410,21 +385,7 @@ void TF_Spxs::FormClose() {
 }
 
 void TF_Spxs::keyPressEvent(QKeyEvent* e) {
-    if (ui->pnlKh->isVisible()) {
-        switch (e->key()) {
-        case Qt::Key_F5:
-            Guard([this] { m_customerPanel->take(); });
-            return;
-        case Qt::Key_F2:
-            ui->tKhKey->setFocus();
-            return;
-        case Qt::Key_Escape:
-            ui->pnlKh->hide();
-            return;
-        default:
-            break;
-        }
-    }
+    if (m_customerPanel->panelKey(e->key())) return;
     TDocumentWindow::keyPressEvent(e);
 }
 

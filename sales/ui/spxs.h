@@ -3,6 +3,7 @@
 #include "core/spxs.h"
 #include "core/spxs_sele.h"
 #include "docwindow.h"
+#include "entryheader.h"
 #include "pendingpage.h"
 #include "picklists.h"
 #include <QStyledItemDelegate>
@@ -20,13 +21,7 @@ class QTableView;
 class TCustomerPanel;
 
 // Where the pickers and line editors of the window put their lines (SubModuleCode "spxs" or "spxssh").
-struct SalesContext {
-    QString docNo;
-    QString warehouseSn;
-    QString customerSn;
-    QString date;
-    qint64 pendingHeaderId = 0; // the pending sale served; 0 for the entry page
-};
+using SalesContext = EntryContext;
 
 // The state text of a sale that still waits for approval.
 inline const QString kUnapprovedText = QStringLiteral("未审核");

@@ -7,16 +7,16 @@
 #include "querywindow.h"
 
 class QChartView;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QStackedWidget;
-class QTabWidget;
+
+namespace Ui {
+class TF_Xsdjcx;
+}
 
 class TF_Xsdjcx : public TQueryWindow {
     Q_OBJECT
 public:
     explicit TF_Xsdjcx(QWidget* parent = nullptr);
+    ~TF_Xsdjcx() override;
 
     // 0 documents, 1 summary, 2 detail, 3 chart.
     int view() const;
@@ -27,7 +27,7 @@ public:
     ListModel& summaryRows() { return *m_sumRows; }
     ListModel& daily() { return *m_daily; }
     ListModel& serials() { return *m_serials; }
-    QChartView* chart() const { return m_chart; }
+    QChartView* chart() const;
     // The chart's goods panel: the goods list and the goods taken (empty: all sales of the days).
     ListModel& chartGoods() { return *m_goods; }
     QString chartGoodsSn() const { return m_chartGoods; }
@@ -40,11 +40,17 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The pages over their column specs, the menus and the handlers (xsdjcx.cpp).
     void build();
+    void bindPages();
+    void bindMenus();
     sales::SalesQueryFilter filter() const;
     void showDocLines();
     void showSummaryRows();
     void rebuildChart();
+    void viewChanged(int v);
+    void serialTabShown(int tab);
+    // The commands (xsdjcx_actions.cpp).
     // The number of the current row of the active list; empty without one.
     QString currentNumber() const;
     void btnViewClick();
@@ -55,22 +61,15 @@ private:
     void btnCollectClick();
     void btnExpressClick();
     void btnContractClick();
+    void btnSerialsClick();
+    void btnSerialPrintClick();
+    void btnSerialExportClick();
     void searchSerials();
     void btnAdvancedClick();
 
-    QTabWidget* m_tabs;
-    QStackedWidget* m_stack;
-    QComboBox *m_view, *m_content, *m_chartType;
-    QLineEdit *m_key, *m_serialKey;
-    QLabel *m_docLabel, *m_sumLabel;
-    QDateEdit *m_serialFrom, *m_serialTo;
+    Ui::TF_Xsdjcx* ui;
     ListModel *m_docLines, *m_sumRows, *m_daily, *m_serials, *m_goods;
-    QLineEdit* m_goodsKey;
-    QTableView* m_goodsGrid;
     QString m_chartGoods;
     // The advanced search's filters, cleared each time the window is shown.
     DocSearchChoice m_adv;
-    QTableView *m_docGrid, *m_docLinesGrid, *m_sumGrid, *m_sumRowsGrid, *m_detailGrid, *m_serialGrid;
-    QChartView* m_chart;
-    QWidget *m_btnCollect, *m_btnExpress, *m_btnUnapprove, *m_btnWhole, *m_btnPrint;
 };

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "core/pendingdocs.h"
 #include "core/spxs.h"
+#include "customerpanel.h"
 #include "defaults.h"
 #include "docreport.h"
 #include "formkit.h"
@@ -16,7 +17,6 @@
 #include "uikit.h"
 #include "user.h"
 #include "xsth_add.h"
-#include "xsth_check.h"
 #include "xsth_sele.h"
 #include <QApplication>
 #include <QBoxLayout>
@@ -35,12 +35,10 @@ const QString kDeleteLineText = QStringLiteral("您确定要删除当前选中�
 bool canSeeSalesPrice() {
     return SysParams().CanSeeSalesPrice;
 }
-const QStringList kCustomerSearch{"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_lxr", "kh_address"};
 } // namespace
 
 TF_Xsth::TF_Xsth(QWidget* parent)
-    : TDocumentWindow(parent), ui(new Ui::TF_Xsth), m_pendingCustomers(new ListModel(this)),
-      m_customers(new ListModel(this)) {
+    : TDocumentWindow(parent), ui(new Ui::TF_Xsth), m_pendingCustomers(new ListModel(this)) {
     ui->setupUi(this);
     build();
 }
@@ -51,9 +49,7 @@ TF_Xsth::~TF_Xsth() {
 }
 
 void TF_Xsth::build() {
-    connect(ui->btnUser, &QPushButton::clicked, this, [this] {
-        Guard([] { PickHandler(QStringLiteral("xsth")); });
-    });
+    onClick(ui->btnUser, [] { PickHandler(QStringLiteral("xsth")); });
     // The salesman picker hands its refilled list back here.
     SetHandlerHandBack(QStringLiteral("xsth"), [this](const ComboItems& items) {
         FillCombo(ui->comUser, items);
@@ -63,12 +59,9 @@ void TF_Xsth::build() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui->tyfje, ui->tssje, ui->tkhName, ui->comCk, ui->comUser, ui->tnote})
         w->installEventFilter(this);
-    BindGrid(ui->gridKh, m_customers,
-             {{"kh_sn", QStringLiteral("编号"), 70},
-              {"kh_name", QStringLiteral("客户名称"), 150},
-              {"kh_lxr", QStringLiteral("联系人"), 70},
-              {"kh_tele", QStringLiteral("联系电话"), 90},
-              {"kh_address", QStringLiteral("联系地址"), 150}});
+    m_customerPanel = new TCustomerPanel(
+        {ui->tkhName, ui->btnKh, ui->pnlKh, ui->gridKh, ui->btnKhOK, ui->btnKhExit, ui->comUser, ui->tKhKey},
+        CustomerSearchFields(), false, this);
 
     const auto price = [] { return canSeeSalesPrice(); };
     const auto tax = [] { return CanSeePrice(SysParam("cs_hs"), "xs"); };
@@ -101,37 +94,7 @@ void TF_Xsth::build() {
         {"g_xlh", QStringLiteral("串号"), 160},
     });
 
-    // ---- pending page ----
-    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
-    m_pendingPage->setObjectName("pagePending");
-    ui->cxPage->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
-    // The page's customer parts, laid out in the form: the filter before the search box, its panel
-    // under the search row.
-    m_pendingPage->filterBar()->insertWidget(0, ui->pnlShFilter);
-    m_pendingPage->panels()->addWidget(ui->pnlShKh);
-    ui->pnlShKh->hide();
-    BindGrid(ui->gridShKh, m_pendingCustomers,
-             {{"kh_sn", QStringLiteral("编号"), 70},
-              {"kh_name", QStringLiteral("客户名称"), 150},
-              {"kh_tele", QStringLiteral("联系电话"), 90},
-              {"kh_address", QStringLiteral("联系地址"), 150}});
-    onClick(ui->btnShKhOK, &TF_Xsth::pendingCustomerOK);
-    connect(ui->btnShKhExit, &QPushButton::clicked, ui->pnlShKh, &QWidget::hide);
-    connect(ui->gridShKh, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { pendingCustomerOK(); }); });
-    connect(ui->tGhsName, &QLineEdit::textEdited, this, [this](const QString& t) {
-        ui->pnlShKh->show();
-        ui->chkAllKh->setChecked(false);
-        const QString key = PendingCustomerKey(t);
-        m_pendingCustomers->setSearch(key, {"kh_name", "kh_jm", "kh_sn", "kh_tele", "kh_address"});
-    });
-    connect(ui->chkAllKh, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on) return;
-        ui->tGhsName->setText(QStringLiteral("全部客户"));
-        ui->pnlShKh->hide();
-        Guard([this] { searchPending(); });
-    });
-    m_pendingPage->searchWhenShownIn(ui->cxPage);
+    buildPendingPage();
 
     for (QLineEdit* e : {ui->tkhName, ui->tKhKey, ui->tGhsName})
         InstallSearchKeyFilter(e);
@@ -146,24 +109,8 @@ void TF_Xsth::build() {
     ui->btnPrint->setMenu(printMenu);
     onClick(ui->btnSave, &TF_Xsth::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    onClick(ui->btnKh, &TF_Xsth::customerEdited);
-    onClick(ui->btnKhOK, &TF_Xsth::btnKhOKClick);
-    connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
-    connect(ui->btnKhModi, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            const int r = currentRow(ui->gridKh, *m_customers);
-            if (r < 0 || !HasRight("qtcz", 3)) return;
-            TF_Khgl_Modi& form = WindowRegistry::get<TF_Khgl_Modi>();
-            form.setParty(m_customers->text(r, "kh_sn"));
-            Modal().run(form);
-            reloadCustomers();
-        });
-    });
-    connect(ui->tkhName, &QLineEdit::textEdited, this, [this] { Guard([this] { customerEdited(); }); });
-    connect(ui->tKhKey, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_customers->setSearch(t, kCustomerSearch); });
-    connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnKhOKClick(); }); });
-    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onClick(ui->btnKhModi, &TF_Xsth::btnKhModiClick);
+    onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
     auto* entryMenu = new QMenu(this);
     entryMenu->setObjectName("popupEntry");
     onTriggered(entryMenu->addAction(QStringLiteral("增加商品(&W)")), &TF_Xsth::btnAddClick);
@@ -260,46 +207,21 @@ void TF_Xsth::linesChanged() {
 }
 
 ReturnContext TF_Xsth::context() {
-    ReturnContext c;
-    if (session().SubModuleCode == QLatin1String("xsthsh")) {
-        if (m_pendingPage->currentRow() < 0) return c;
-        c.pendingHeaderId = m_pendingPage->currentId();
-        c.docNo = m_pendingPage->currentNo();
-        c.warehouseSn = m_pendingPage->currentText("ck_sn");
-        c.customerSn = m_pendingPage->currentText("kh_sn");
-        c.date = m_pendingPage->currentText("th_xsrq");
-        return c;
-    }
-    c.docNo = docNo();
-    c.warehouseSn = ComboCode(ui->comCk);
-    c.customerSn = session().CurCustomerSn;
-    c.date = dateText();
-    return c;
+    if (session().SubModuleCode == QLatin1String("xsthsh")) return PendingContext(*m_pendingPage, "th_xsrq");
+    return EntryPageContext(*ui, docNo(), dateText());
 }
 
-void TF_Xsth::customerEdited() {
-    session().CurCustomerSn.clear();
-    ui->pnlKh->show();
-    m_customers->setSearch(ui->tkhName->text(), kCustomerSearch);
-}
-
-void TF_Xsth::btnKhOKClick() {
-    const int r = currentRow(ui->gridKh, *m_customers);
-    if (r < 0) return;
-    ui->tkhName->setText(m_customers->text(r, "kh_name"));
-    session().CurCustomerSn = m_customers->text(r, "kh_sn");
-    ui->pnlKh->hide();
-    if (SysParam("cs_xsyh") == QLatin1String("1")) {
-        ComboItems users;
-        FillSalesmanCombo(users, "u_name", "u_sn");
-        FillCombo(ui->comUser, users);
-    }
+void TF_Xsth::btnKhModiClick() {
+    const int r = currentRow(ui->gridKh, m_customerPanel->list());
+    if (r < 0 || !HasRight("qtcz", 3)) return;
+    TF_Khgl_Modi& form = WindowRegistry::get<TF_Khgl_Modi>();
+    form.setParty(m_customerPanel->list().text(r, "kh_sn"));
+    Modal().run(form);
+    reloadCustomers();
 }
 
 void TF_Xsth::reloadCustomers() {
-    QuerySlot& customers = OpenCustomerList();
-    m_customers->load(customers.query());
-    customers.close();
+    m_customerPanel->reload();
     QuerySlot& again = OpenCustomerList();
     m_pendingCustomers->load(again.query());
     again.close();
@@ -391,21 +313,16 @@ void TF_Xsth::btnDeleClick() {
     reloadLines();
 }
 
-void TF_Xsth::btnSaveClick() {
+ReturnHeader TF_Xsth::header() const {
     ReturnHeader h;
-    h.docNo = docNo();
-    h.customerSn = session().CurCustomerSn;
-    h.customerText = ui->tkhName->text();
-    h.warehouseSn = ComboCode(ui->comCk);
-    h.userSn = ComboCode(ui->comUser);
-    h.date = dateText();
+    ReadEntryHeader(*ui, h, docNo(), dateText());
     h.refund = Decimal::fromString(ui->tssje->text());
-    h.note = ui->tnote->text();
-    h.invoiceNo = ui->tfpno->text();
-    h.invoiceAmount = Decimal::fromString(ui->tfpje->text());
-    h.account = ui->comYhzh->currentText();
     if (m_whole) h.wholeSource = session().ReturnSourceDocNo;
-    const ReturnSaveResult r = SaveReturn(h);
+    return h;
+}
+
+void TF_Xsth::btnSaveClick() {
+    const ReturnSaveResult r = SaveReturn(header());
     refuse(r.outcome);
     if (!r.saved) return;
     ui->btnSave->setEnabled(false);
@@ -415,13 +332,7 @@ void TF_Xsth::btnSaveClick() {
 }
 
 QList<QPair<QString, QString>> TF_Xsth::entryPrintVariables() const {
-    ReturnHeader h;
-    h.customerSn = session().CurCustomerSn;
-    h.customerText = ui->tkhName->text();
-    h.date = dateText();
-    h.note = ui->tnote->text();
-    h.refund = Decimal::fromString(ui->tssje->text());
-    return ReturnPrintVariables(h, ui->comCk->currentText(), ui->comUser->currentText(),
+    return ReturnPrintVariables(header(), ui->comCk->currentText(), ui->comUser->currentText(),
                                 Decimal::fromString(ui->tyfje->text()));
 }
 
@@ -459,24 +370,10 @@ bool TF_Xsth::FormCloseQuery() {
 }
 
 void TF_Xsth::keyPressEvent(QKeyEvent* e) {
-    if (ui->pnlKh->isVisible()) {
-        switch (e->key()) {
-        case Qt::Key_F5:
-            Guard([this] { btnKhOKClick(); });
-            return;
-        case Qt::Key_F2:
-            ui->tKhKey->setFocus();
-            return;
-        case Qt::Key_Escape:
-            ui->pnlKh->hide();
-            return;
-        default:
-            break;
-        }
-    }
+    if (m_customerPanel->panelKey(e->key())) return;
     if (ui->pnlShKh->isVisible() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) {
         if (e->key() == Qt::Key_F5)
-            Guard([this] { pendingCustomerOK(); });
+            ui->btnShKhOK->click();
         else
             ui->pnlShKh->hide();
         return;
@@ -494,101 +391,4 @@ bool TF_Xsth::functionKey(int key) {
         return true;
     }
     return false;
-}
-
-PendingPageSpec TF_Xsth::pendingSpec() {
-    const auto price = [] { return canSeeSalesPrice(); };
-    const auto retail = [] { return StrIsTrue(SysParam("cs_lsj")); };
-    const auto cost = [] { return SysParams().CanSeeCostPrice; };
-    PendingPageSpec s;
-    s.kind = QStringLiteral("XT");
-    s.docColumns = {
-        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-        {"gl_djh", QStringLiteral("单据号"), 120, "", FooterKind::Count, QStringLiteral("记录数：")},
-        {"th_xsrq", QStringLiteral("开单日期"), 90},
-        {"kh_name", QStringLiteral("客户名称"), 140},
-        {"ck_name", QStringLiteral("仓库名称"), 90},
-        {"th_yfje", QStringLiteral("应付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-        {"th_sfje", QStringLiteral("实付金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-        {"wfje", QStringLiteral("欠款金额"), 90, kMoney, FooterKind::None, {}, {}, price},
-        {"th_jsfs", QStringLiteral("结算方式"), 70},
-        {"u_name", QStringLiteral("经办人"), 70},
-        {"a_name", QStringLiteral("操作员"), 70},
-        {"th_note", QStringLiteral("备注"), 120}};
-    s.lineColumns = {
-        {"id", "id", 40, "", FooterKind::None, {}, {}, {}, true},
-        {"g_sn", QStringLiteral("商品编号"), 90, "", FooterKind::Count, QStringLiteral("记录数：")},
-        {"g_name", QStringLiteral("商品名称"), 150},
-        {"gg_name", QStringLiteral("规格型号"), 80},
-        {"color_name", QStringLiteral("颜色"), 60},
-        {"dw_name", QStringLiteral("单位"), 50},
-        {"th_cbj", QStringLiteral("成本价"), 80, kMoney, FooterKind::None, {}, {}, cost},
-        {"th_lsj", QStringLiteral("零售价"), 80, kMoney, FooterKind::None, {}, {}, retail},
-        {"th_dj", QStringLiteral("退货单价"), 80, kMoney, FooterKind::None, {}, {}, price},
-        {"th_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum, QStringLiteral("数量：")},
-        {"th_zcb", QStringLiteral("总成本"), 90, kMoney, FooterKind::None, {}, {}, cost},
-        {"th_zje",
-         QStringLiteral("总金额"),
-         90,
-         kMoney,
-         FooterKind::Sum,
-         QStringLiteral("总金额："),
-         {},
-         price},
-        {"g_xlh", QStringLiteral("串号"), 150}};
-    s.note = QStringLiteral(
-        "说明：\n“待审核”的退货单不会使库存变化，\n不影响帐务，且允许修改。“已审核”的单据会影响\n"
-        "帐务，且不允许修改。");
-    s.listTitle = QStringLiteral("销售退货待审核单据清单");
-    s.listColumns = {{"gl_djh", QStringLiteral("单据号")},    {"th_xsrq", QStringLiteral("开单日期")},
-                     {"kh_name", QStringLiteral("客户名称")}, {"ck_name", QStringLiteral("仓库名称")},
-                     {"th_yfje", QStringLiteral("应付金额")}, {"th_sfje", QStringLiteral("实付金额")},
-                     {"wfje", QStringLiteral("欠款金额")},    {"u_name", QStringLiteral("经办人")},
-                     {"a_name", QStringLiteral("操作员")},    {"th_note", QStringLiteral("备注")}};
-    s.listMoney = {"th_yfje", "th_sfje"};
-    s.moneyFormat = kMoney;
-    return s;
-}
-
-PendingPageHooks TF_Xsth::pendingHooks() {
-    PendingPageHooks h;
-    h.list = [this](const QString& key) { return PendingReturns(ui->tGhsName->text(), key); };
-    h.lines = [](qint64 id, const QString&) { return PendingReturnLines(id); };
-    h.approveDialog = [this](int row) {
-        // Created for each use and destroyed after it.
-        TF_Xsth_Check check(this);
-        check.setReturn(m_pendingPage->list(), row);
-        Modal().run(check);
-    };
-    h.deleteDoc = DeletePendingReturn;
-    h.addLine = [](qint64) {
-        session().SubModuleCode = QStringLiteral("xsthsh");
-        WindowRegistry::showModal<TF_Xsth_Add>();
-        session().SubModuleCode = QStringLiteral("xsth");
-    };
-    h.changeLine = [this](qint64, int r) {
-        session().ModuleCode = QStringLiteral("xsth_modish");
-        session().SubModuleCode = QStringLiteral("xsthsh");
-        const ListModel& lines = m_pendingPage->lines();
-        editLine(LineMode::Pending, lines.value(r, "id").toLongLong(), lines.text(r, "g_sn"));
-        session().SubModuleCode = QStringLiteral("xsth");
-    };
-    h.deleteLine = DeletePendingReturnLine;
-    h.linesChanged = UpdatePendingReturnAmounts;
-    h.canPrintList = [] { return canSeeSalesPrice(); };
-    return h;
-}
-
-// ---- pending page ----
-
-void TF_Xsth::pendingCustomerOK() {
-    const int r = currentRow(ui->gridShKh, *m_pendingCustomers);
-    if (r < 0) return;
-    ui->tGhsName->setText(m_pendingCustomers->text(r, "kh_name"));
-    ui->pnlShKh->hide();
-    searchPending();
-}
-
-void TF_Xsth::searchPending() {
-    m_pendingPage->search();
 }

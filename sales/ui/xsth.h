@@ -3,17 +3,16 @@
 // returns.
 #include "core/xsth.h"
 #include "docwindow.h"
+#include "entryheader.h"
 #include "pendingpage.h"
 
 namespace Ui {
 class TF_Xsth;
 }
+class TCustomerPanel;
 
 // Where the picker and the line editor put their lines (SubModuleCode "xsth" or "xsthsh").
-struct ReturnContext {
-    QString docNo, warehouseSn, customerSn, date;
-    qint64 pendingHeaderId = 0; // the pending return served; 0 for the entry page
-};
+using ReturnContext = EntryContext;
 
 class TF_Xsth : public TDocumentWindow {
     Q_OBJECT
@@ -55,9 +54,12 @@ private:
     void btnPrintClick();
     // The entry page's return as printed: the header variables of the template.
     QList<QPair<QString, QString>> entryPrintVariables() const;
-    void customerEdited();
-    void btnKhOKClick();
+    // The header as the entry page shows it (the save and the print).
+    sales::ReturnHeader header() const;
+    void btnKhModiClick();
     void reloadCustomers();
+    // The page of pending returns (xsth_pending.cpp).
+    void buildPendingPage();
     PendingPageSpec pendingSpec();
     PendingPageHooks pendingHooks();
     void editLine(sales::LineMode mode, qint64 rowId, const QString& goods);
@@ -67,6 +69,6 @@ private:
     Ui::TF_Xsth* ui;
     TPendingPage* m_pendingPage = nullptr;
     ListModel* m_pendingCustomers;
-    ListModel* m_customers;
+    TCustomerPanel* m_customerPanel = nullptr;
     bool m_whole = false; // the header was filled by a whole-document return
 };

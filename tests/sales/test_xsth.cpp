@@ -443,3 +443,39 @@ TEST_F(ReturnWindows, SalesQueryShowsTheContractOfTheChosenSale) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(session().ContextCode.isEmpty());
 }
+
+// The return window's customer box, from the main window: typing drops the picked customer and
+// filters the panel; F2 goes to the panel's search field, F5 takes the focused customer (no save),
+// Esc closes only the panel; the button opens the panel afresh, dropping the customer.
+TEST_F(ReturnWindows, CustomerPanelOfTheReturnWindow) {
+    RunSql("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn, kh_forbid) values ('100002', '东方商贸', "
+           "'DFSM', (select kt_sn from jxc_khxx where kh_sn='100001'), 0)");
+    TF_MainForm form;
+    bool ran = false;
+    modal.expect("TF_Xsth", [&](QDialog& d) -> int {
+        ran = true;
+        Drive::get<QLineEdit>(&d, "tkhName")->clear();
+        Drive::type(&d, "tkhName", QStringLiteral("东方"));
+        EXPECT_TRUE(session().CurCustomerSn.isEmpty());
+        EXPECT_TRUE(Drive::find(&d, "pnlKh")->isVisible());
+        auto* grid = Drive::get<QTableView>(&d, "gridKh");
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        Drive::key(&d, Qt::Key_F2);
+        EXPECT_EQ(d.focusWidget(), Drive::find(&d, "tKhKey"));
+        Drive::key(&d, Qt::Key_F5);
+        EXPECT_EQ(Drive::get<QLineEdit>(&d, "tkhName")->text(), QStringLiteral("东方商贸"));
+        EXPECT_EQ(session().CurCustomerSn, "100002");
+        EXPECT_FALSE(Drive::find(&d, "pnlKh")->isVisible());
+        EXPECT_EQ(value("select count(*) from jxc_xsthd"), "0");
+
+        Drive::click(&d, "btnKh");
+        EXPECT_TRUE(Drive::find(&d, "pnlKh")->isVisible());
+        Drive::key(&d, Qt::Key_Escape);
+        EXPECT_FALSE(Drive::find(&d, "pnlKh")->isVisible());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(session().CurCustomerSn, "");
+        return int(QDialog::Rejected);
+    });
+    Drive::click(&form, "btn_Menu2_Btn4");
+    ASSERT_TRUE(ran);
+}
