@@ -171,7 +171,7 @@ bool TRebateQuery::FormCloseQuery() {
 
 bool TRebateQuery::eventFilter(QObject* watched, QEvent* event) {
     // On the supplier side a key released in the key box shows the supplier list, filtered by it.
-    if (watched == m_page->keyEdit() && event->type() == QEvent::KeyRelease &&
+    if (m_page && watched == m_page->keyEdit() && event->type() == QEvent::KeyRelease &&
         m_side == PartySide::Supplier) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_F2 && key != Qt::Key_F5 && key != Qt::Key_Escape) {
