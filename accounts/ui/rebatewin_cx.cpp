@@ -133,7 +133,6 @@ PendingPageHooks TRebateQuery::pageHooks() {
     h.view = [this](qint64) { viewDoc(); };
     h.printList = [this] { printList(); };
     h.focused = [this](int row) { showCaption(row); };
-    h.canApprove = [] { return false; };
     return h;
 }
 
