@@ -2,6 +2,7 @@
 // payments (FK).
 #include "accountkinds.h"
 #include "dockinds.h"
+#include "rebatekinds.h"
 #include <deque>
 
 namespace {
@@ -49,6 +50,7 @@ std::deque<DocKindDef> builtIn() {
 } // namespace
 
 void InstallAccountKinds() {
+    InstallRebateKinds();
     if (FindKind(QStringLiteral("YS"))) return;
     for (const DocKindDef& k : builtIn())
         RegisterBuiltInKind(k);

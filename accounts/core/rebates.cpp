@@ -488,9 +488,9 @@ QSqlQuery ListRebateDocs(const RebateQueryFilter& f) {
         QString sql =
             "select h.gl_djh, h." + d.col + "_rq rq, '" + kindText + "' dlx, h." + d.col +
             "_yfje hjje, case when coalesce(h." + d.col +
-            "_fkfs,0)=0 then '现金' else '预付款' end fkfs, p." + p.snCol + ", p." + p.nameCol + ", p." +
-            p.jmCol + ", u.u_name, h.a_name, h." + d.col + "_note dnote, " + (d.protection ? "2" : "1") +
-            " dsort from " + d.header + " h join " + p.table + " p on p." + p.snCol + "=h." + d.partyCol +
+            "_fkfs,0)=0 then '现金' else '预付款' end fkfs, p." + p.snCol + " psn, p." + p.nameCol +
+            " pname, p." + p.jmCol + " pjm, u.u_name, h.a_name, h." + d.col + "_note dnote, " +
+            (d.protection ? "2" : "1") + " dsort, h.id from " + d.header + " h join " + p.table + " p on p." + p.snCol + "=h." + d.partyCol +
             " join jxc_user u on u.u_sn=h.u_sn where h." + d.col + "_rq>=? and h." + d.col + "_rq<=?";
         params << f.from << f.to;
         if (!key.isEmpty()) {
@@ -509,8 +509,8 @@ QSqlQuery ListRebateDocs(const RebateQueryFilter& f) {
 QSqlQuery ListRebateDocLines(PartySide side, const QString& number) {
     const RebateKindDef* d = FindRebateDoc(side, number);
     if (!d) return SelectSql("select 1 where 1=0");
-    return SelectSql("select l.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, l." + d->col + "_dj, l." +
-                         d->col + "_sl, l." + d->col + "_zje, l.g_xlh, g.g_jm from " + d->lines +
+    return SelectSql("select l.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, l." + d->col + "_dj dj, l." +
+                         d->col + "_sl sl, l." + d->col + "_zje zje, l.g_xlh, g.g_jm from " + d->lines +
                          " l left join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
                      {number});
 }

@@ -144,12 +144,12 @@ struct RebateQueryFilter {
     QString key;  // number, party code, name or short code contains it
     QString kind; // "", "价保单" or "返利单"
 };
-// One row per saved document: gl_djh, rq, dlx, hjje, fkfs, party code, party name, party short code,
-// u_name, a_name, dnote, dsort; rebates first, each group newest first. Documents whose party or
+// One row per saved document: gl_djh, rq, dlx, hjje, fkfs, the party's code psn, name pname, short code pjm,
+// u_name, a_name, dnote, dsort, id (of the header in its own table); rebates first, each group newest first. Documents whose party or
 // employee record is gone are not listed.
 QSqlQuery ListRebateDocs(const RebateQueryFilter& f);
-// The lines of a saved document: g_sn, g_name, dw_name, gg_name, color_name, unit, quantity,
-// amount, g_xlh, g_jm, in line order.
+// The lines of a saved document: g_sn, g_name, dw_name, gg_name, color_name, unit dj, quantity sl,
+// amount zje, g_xlh, g_jm, in line order.
 QSqlQuery ListRebateDocLines(PartySide side, const QString& number);
 
 // ---- what the windows list ------------------------------------------------------------------------

@@ -1,26 +1,28 @@
 #pragma once
 // The purchase and sales invoice registers: a pending tab (invoice entries and rows waiting for
 // approval) and a statistics tab (the approved register with its opening rows), with the invoice-entry
-// and recalculation dialogs.
+// and recalculation dialogs (invoicewin_add.h, invoicewin_js.h).
 #include "basewindow.h"
 #include "core/invoices.h"
 #include "listwindow.h"
 
+class QAbstractButton;
 class QDateEdit;
-class QDoubleSpinBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QTableView;
+class QToolButton;
+
+namespace Ui {
+class TInvoiceRegister;
+}
 
 class TInvoiceRegister : public TF_Base {
     Q_OBJECT
 public:
     explicit TInvoiceRegister(PartySide side, QWidget* parent = nullptr);
+    ~TInvoiceRegister() override;
     ListModel& pending() { return *m_pending; }
     ListModel& pendingSummary() { return *m_pendingSum; }
     ListModel& register_() { return *m_register; }
@@ -37,14 +39,17 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // The widgets of one tab's filter bar and grids.
     struct Tab {
         QLineEdit *party, *key;
         QDateEdit *from, *to;
         QRadioButton *summary, *detail;
         QTableView *detailGrid, *summaryGrid;
     };
-    Tab makeTab(QWidget* page, const char* suffix, ListModel* detail, const QList<ColumnSpec>& detailCols,
-                ListModel* summary, const QList<ColumnSpec>& summaryCols);
+    void bindGrids();
+    void wireTab(const Tab& t, QAbstractButton* pick, QAbstractButton* search, QToolButton* presets,
+                 void (TInvoiceRegister::*query)());
+    void buildMenus();
     InvoiceFilter filterOf(const Tab& t) const;
     void btnSearch2Click();
     void btnSearch1Click();
@@ -61,16 +66,13 @@ private:
     void showPartyPanel();
     void partyPicked();
     void queryActive();
-    void buildMenus();
+    // The focused row of the pending detail list when it is an invoice entry of the side; -1 otherwise.
+    int focusedEntry() const;
 
+    Ui::TInvoiceRegister* ui;
     PartySide m_side;
     QString m_partySn;
-    QTabWidget* m_tabs;
     Tab m_tab2, m_tab1; // pending, statistics
-    QWidget* m_panel;
-    QLineEdit* m_panelKey;
-    QTableView* m_partyGrid;
-    QPushButton* m_btnCheck;
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_registerMenu = nullptr;
     ListModel *m_pending, *m_pendingSum, *m_register, *m_registerSum, *m_parties;
@@ -85,38 +87,4 @@ class TF_Fpxs : public TInvoiceRegister {
     Q_OBJECT
 public:
     TF_Fpxs() : TInvoiceRegister(PartySide::Customer) {}
-};
-
-// Adds an invoice entry for the picked party, or changes a pending one (id not 0).
-class TInvoiceEntryDialog : public TF_Base {
-    Q_OBJECT
-public:
-    TInvoiceEntryDialog(PartySide side, const QString& partySn, qint64 id, QWidget* parent = nullptr);
-
-protected:
-    void FormActivate() override;
-
-private:
-    void btnOKClick();
-    PartySide m_side;
-    QString m_partySn;
-    qint64 m_id;
-    QLabel *m_partyName, *m_balance, *m_number;
-    QDateEdit* m_date;
-    QDoubleSpinBox* m_amount;
-    QComboBox* m_user;
-    QLineEdit *m_note, *m_invoiceNo;
-};
-
-// Recomputes the running balances of the party (or of every party) from the statistics tab's date.
-class TInvoiceRecalcDialog : public TF_Base {
-    Q_OBJECT
-public:
-    TInvoiceRecalcDialog(PartySide side, const QString& partySn, const QString& partyName,
-                         const QString& from, QWidget* parent = nullptr);
-
-private:
-    void btnOKClick();
-    PartySide m_side;
-    QString m_partySn, m_from;
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The queries of saved price-protection and rebate documents of one side (supplier or customer):
-// listed by period, party or number and kind, viewed through their templates, printed as a list,
-// exported, and deleted whole with their postings reversed.
+// The queries of saved price-protection and rebate documents of one side (supplier or customer), on
+// the pending page of the document windows: listed by period, party or number and kind, viewed
+// through their templates, printed as a list, exported, and deleted whole with their postings
+// reversed. The window adds the period, the kind filter and the party list to the page.
 #include "basewindow.h"
 #include "core/rebates.h"
 #include "listmodel.h"
+#include "pendingpage.h"
 
 namespace Ui {
 class TRebateQuery;
@@ -15,8 +17,8 @@ class TRebateQuery : public TF_Base {
 public:
     explicit TRebateQuery(PartySide side, QWidget* parent = nullptr);
     ~TRebateQuery() override;
-    ListModel& docs() { return *m_docs; }
-    ListModel& docLines() { return *m_lines; }
+    ListModel& docs() { return m_page->list(); }
+    ListModel& docLines() { return m_page->lines(); }
     ListModel& parties() { return *m_parties; }
     void setKindFilter(const QString& kind);
 
@@ -29,12 +31,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void btnSearch1Click();
-    void setGhsJbflsp();
-    void btn_DeleClick();
-    void btn_ChaKanClick();
-    void btn_PrinClick();
-    void btn_ExportClick();
+    PendingPageSpec pageSpec() const;
+    PendingPageHooks pageHooks();
+    void search();
+    void showCaption(int row);
+    void viewDoc();
+    void printList();
     void btnPartyClick();
     void partyPicked();
     void filterParties();
@@ -42,7 +44,8 @@ private:
     Ui::TRebateQuery* ui;
     PartySide m_side;
     QString m_kindFilter;
-    ListModel *m_docs, *m_lines, *m_parties;
+    TPendingPage* m_page = nullptr;
+    ListModel* m_parties;
 };
 
 class TF_Ghsjbflcx : public TRebateQuery {

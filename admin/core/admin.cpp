@@ -109,7 +109,7 @@ QStringList OperatorBusinessTables() {
     for (const DocKindDef* k : AllKinds()) {
         // The cash journal's documents are rows of a journal that every posting writes under the
         // approving operator's name: what an operator entered is in the document tables.
-        if (!k->hasLines() || tables.contains(k->headerTable)) continue;
+        if (!k->hasLines() || !k->operatorInUse || tables.contains(k->headerTable)) continue;
         const TableDef* def = FindTableDef(k->headerTable);
         if (!def) continue;
         for (const ColumnDef& c : def->columns)

@@ -234,5 +234,12 @@ const DocKindDef* KindOfDocNo(const QString& docNo) {
         if (!GetSqlValue("select 1 from " + k->headerTable + " where " + k->numberCol + "=? limit 1", {docNo})
                  .isEmpty())
             return k;
-    return nullptr;
+    // A number no header holds (yet) is the kind's whose prefix it is, when the others only borrow it.
+    const DocKindDef* owner = nullptr;
+    for (const DocKindDef* k : kinds) {
+        if (k->yieldsPrefix) continue;
+        if (owner) return nullptr;
+        owner = k;
+    }
+    return prefixUsedOutsideKinds(docNo.left(2)) ? nullptr : owner;
 }

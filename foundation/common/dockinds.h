@@ -206,6 +206,16 @@ struct DocKindDef {
     QList<YearEndCount> yearEndCounts;
     int yearEndOrder = 0;
 
+    // What the reference checks read of the kind. A kind whose documents settle money only (the price
+    // protection and rebates) keeps its goods, party and operator out of them: they may go while its
+    // documents stand. Its warehouse is out of them by an empty warehouseCol.
+    bool goodsInUse = true;    // the goods check reads its lines (and the header's goods)
+    bool partyInUse = true;    // the party check reads its party column
+    bool operatorInUse = true; // the operator check reads its headers' a_name
+    // The prefix is first another kind's (the customer price protection is numbered KB like the
+    // bundles): a number of it that no header table of the prefix holds is that other kind's.
+    bool yieldsPrefix = false;
+
     bool approvable() const { return bool(post); }
     bool cancellable() const { return bool(reverse); }
     bool printable() const { return !printKind.isEmpty(); }

@@ -28,10 +28,12 @@ QList<TableRef> DocumentTableRefs(RefKind kind) {
         const QString own = k->ownRows();
         switch (kind) {
         case RefKind::Customer:
-            if (k->partyKind == QLatin1String("kh")) out << TableRef{k->headerTable, k->partyCol, own};
+            if (k->partyInUse && k->partyKind == QLatin1String("kh"))
+                out << TableRef{k->headerTable, k->partyCol, own};
             break;
         case RefKind::Supplier:
-            if (k->partyKind == QLatin1String("ghs")) out << TableRef{k->headerTable, k->partyCol, own};
+            if (k->partyInUse && k->partyKind == QLatin1String("ghs"))
+                out << TableRef{k->headerTable, k->partyCol, own};
             break;
         case RefKind::Warehouse:
             if (!k->warehouseCol.isEmpty()) out << TableRef{k->headerTable, k->warehouseCol, own};

@@ -22,6 +22,7 @@ struct GoodsRef {
 QList<GoodsRef> goodsRefs() {
     QList<GoodsRef> refs;
     for (const DocKindDef* k : AllKinds()) {
+        if (!k->goodsInUse) continue;
         // A kind whose header is the whole document (a current-account entry, a cash document) names no goods.
         if (k->hasLines()) refs.append({k->lineTable, k->numberCol});
         if (k->headerNamesGoods) refs.append({k->headerTable, k->numberCol});

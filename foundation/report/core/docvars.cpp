@@ -309,8 +309,13 @@ DocVariables DocReportVariables(const QString& docNo, const QString& kind) {
     return out;
 }
 
-QString OpenDocLines(const QString&, const QString& prefix) {
-    for (const DocKindDef* k : KindsWithPrefix(prefix))
+QString OpenDocLines(const QString& docNo, const QString& prefix) {
+    const QList<const DocKindDef*> kinds = KindsWithPrefix(prefix);
+    // Where kinds share the prefix (KB: the bundles and the customer price protection), a stored
+    // number prints the lines of its own kind, found by the header table that holds it.
+    if (kinds.size() > 1 && docNo.startsWith(prefix, Qt::CaseInsensitive))
+        if (const DocKindDef* k = KindOfDocNo(docNo)) return k->printLinesSql;
+    for (const DocKindDef* k : kinds)
         if (!k->printLinesSql.isEmpty()) return k->printLinesSql;
     return {};
 }

@@ -18,7 +18,8 @@ struct DocVariables {
 DocVariables DocReportVariables(const QString& docNo, const QString& kind);
 
 // The line query of a document by its number's prefix ("XS", "XT", "CJ", "CT", "DB", "BS", "BY",
-// "CF", "KB", "PD", "RK", "CK"), with the number as its one bound value; "" for any other prefix.
+// "CF", "KB", "PD", "RK", "CK"), with the number as its one bound value; "" for any other prefix. Where
+// kinds share the prefix, that of the kind whose header table holds the number.
 QString OpenDocLines(const QString& docNo, const QString& prefix);
 // Runs that query; no rows for an unknown prefix.
 ReportDataSet DocLinesDataSet(const QString& docNo, const QString& prefix);
