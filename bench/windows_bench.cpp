@@ -1,11 +1,12 @@
 // Windows over the five-year shop that postings_bench generates (<data>/big.pristine.mdb): the login
-// to the main window (without the splash's one-second ticks), the sales goods picker's first page,
+// to the main window (after the splash painted, without its one-second ticks), the sales goods picker's first page,
 // and the first page of each query window, each from the moment it is asked for to its first paint.
 // Usage: windows_bench --data=<folder> [--rounds=N]
 #include "accountkinds.h"
 #include "datamodule.h"
 #include "dataaccess.h"
 #include "inventorykinds.h"
+#include "loading.h"
 #include "login.h"
 #include "mainform.h"
 #include "password.h"
@@ -148,6 +149,16 @@ int main(int argc, char** argv) {
     hooks.applySkin = [] { WindowRegistry::get<TF_Skin>().setAdminSkin(); };
     SetLoginHooks(hooks);
     const double loadBefore = loadAverage();
+
+    // The program shows its splash before it builds the main window (main.cpp): shown and painted
+    // here too, without waiting for its one-second ticks, so that the cold login finds what the
+    // splash left (the fonts found and loaded by its first text) as it does in the program.
+    {
+        TF_Loading splash;
+        splash.show();
+        splash.repaint();
+        splash.hide();
+    }
 
     // Login to the main window: the first one cold (the file just opened), then again.
     Figures login;

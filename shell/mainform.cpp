@@ -41,11 +41,12 @@ const char* kPictureButtonSheet = "QToolButton[picture=\"true\"] { border: none;
 } // namespace
 
 TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_MainForm) {
-    ui->setupUi(this);
     Q_INIT_RESOURCE(menupictures);
+    // The pictures of the first panel are decoded aside while the login runs; the first paint
+    // takes them as they are (the "bg" picture tiled over the client area among them).
+    ReadFirstMenuPicturesAhead(1);
+    ui->setupUi(this);
     ui->centralwidget->setStyleSheet(QString::fromLatin1(kPictureButtonSheet));
-    // FormCreate: the "bg" picture that is tiled over the client area.
-    m_bg = MenuBackgroundTile();
     setWindowTitle(StartCaption());
 
     Timer1.setObjectName("Timer1");
@@ -547,6 +548,7 @@ bool TF_MainForm::eventFilter(QObject* o, QEvent* e) {
 void TF_MainForm::paintEvent(QPaintEvent*) {
     // The background picture is tiled from the top-left corner over the whole client area.
     QPainter p(this);
+    if (m_bg.isNull()) m_bg = MenuBackgroundTile();
     for (int y = 0; y < height(); y += m_bg.height())
         for (int x = 0; x < width(); x += m_bg.width())
             p.drawPixmap(x, y, m_bg);

@@ -13,6 +13,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
+#include <QImageReader>
+#include <QPixmapCache>
+#include <future>
+#include <mutex>
 
 namespace {
 using G = MenuGlyph;
@@ -1000,9 +1004,73 @@ QString pictureName(const char* kind, const QStringList& parts) {
     return QString::fromLatin1(kind) + QLatin1Char('-') + QString::fromLatin1(digest);
 }
 
+QString resourcePath(const QString& name) {
+    return QStringLiteral(":/menupictures/") + name + QStringLiteral(".png");
+}
+
+// The stored picture decoded into the form a pixmap holds it in (so that making the pixmap copies
+// nothing); a null image without the resource.
+QImage decodeStored(const QString& name) {
+    QImageReader reader(resourcePath(name));
+    QImage image = reader.read();
+    if (image.isNull()) return image;
+    const QImage::Format held = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != held) image.convertTo(held);
+    return image;
+}
+
+// Pictures read ahead: decoded together on a worker thread while the window waits for the login,
+// each taken from there the first time it is painted. Once taken, a picture is kept in the pixmap
+// cache as a picture read from its file is.
+struct ReadAhead {
+    std::mutex lock;
+    QHash<QString, std::shared_future<QHash<QString, QImage>>> pending; // by picture name
+};
+ReadAhead& readAhead() {
+    static ReadAhead r;
+    return r;
+}
+
+QString cacheKey(const QString& name) {
+    return QStringLiteral("menupictures/") + name;
+}
+
 QPixmap storedOrPainted(const QString& name, const std::function<QPixmap()>& paint) {
-    QPixmap pm(QStringLiteral(":/menupictures/") + name + QStringLiteral(".png"));
-    return pm.isNull() ? paint() : pm;
+    QPixmap pm;
+    if (QPixmapCache::find(cacheKey(name), &pm)) return pm;
+    std::shared_future<QHash<QString, QImage>> batch;
+    {
+        std::lock_guard<std::mutex> hold(readAhead().lock);
+        batch = readAhead().pending.take(name);
+    }
+    QImage image;
+    if (batch.valid()) image = batch.get().value(name); // waits for the batch when it is not done yet
+    if (image.isNull()) image = decodeStored(name);
+    if (image.isNull()) return paint();
+    pm = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(cacheKey(name), pm);
+    return pm;
+}
+
+void readAheadNames(const QStringList& names) {
+    QStringList wanted;
+    {
+        std::lock_guard<std::mutex> hold(readAhead().lock);
+        for (const QString& n : names) {
+            QPixmap cached;
+            if (!readAhead().pending.contains(n) && !wanted.contains(n) && !QPixmapCache::find(cacheKey(n), &cached))
+                wanted << n;
+        }
+        if (wanted.isEmpty()) return;
+        std::shared_future<QHash<QString, QImage>> batch = std::async(std::launch::async, [wanted] {
+                                                                QHash<QString, QImage> out;
+                                                                for (const QString& n : wanted)
+                                                                    out.insert(n, decodeStored(n));
+                                                                return out;
+                                                            }).share();
+        for (const QString& n : wanted)
+            readAhead().pending.insert(n, batch);
+    }
 }
 
 QString colourText(const QColor& c) {
@@ -1189,4 +1257,18 @@ QList<MadePicture> PicturesMadeOnce() {
             unique << m;
         }
     return unique;
+}
+
+void ReadFirstMenuPicturesAhead(int panel) {
+    QStringList names;
+    QList<const MenuEntry*> entries = MenuEntriesOf(kTopBar);
+    entries += MenuEntriesOf(panel);
+    for (const MenuEntry* e : entries)
+        if (!(e->flags & kHidden)) names << buttonPicture(*e, false).name;
+    for (const MenuPanelDef& p : MenuPanels())
+        names << panelButtonPicture(p, p.number == panel).name;
+    names << centrePicture(panel, false).name;
+    if (PanelHasAlternativePicture(panel)) names << centrePicture(panel, true).name;
+    names << tilePicture().name;
+    readAheadNames(names);
 }

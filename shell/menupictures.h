@@ -67,6 +67,12 @@ MenuPanelGrid PanelGrid(int panel);
 // allCells (panels with an alternative picture).
 void SetPanelCenterPictureWhenShown(QLabel* label, int panel, bool alternative);
 
+// Starts decoding, on a worker thread, the pictures the window shows first with the panel given
+// (the top bar's buttons, the panel buttons, that panel's buttons and centre pictures, the
+// background), so that the first paint finds them decoded; a picture asked for before its turn
+// waits for them. Pictures decoded before are not read again.
+void ReadFirstMenuPicturesAhead(int panel);
+
 // Every picture made once: its resource name and how it is drawn.
 struct MadePicture {
     QString name;

@@ -314,6 +314,10 @@ void ListRows::set(int row, int f, const QVariant& value) {
 // the other (each ends in kSearchTextSep, the last field's), with where each row's key ends. A
 // search looks for the key along a few long texts instead of in a text per row; keys read with the
 // rows are a run as they come.
+//
+// The rows found for the last few keys are kept (as long as the keys stay as they are): a key typed
+// on looks only among the rows its shorter key found, and a key taken back finds its rows again
+// without a search at all.
 struct ListModel::Haystack {
     struct Run {
         int firstRow = 0;
@@ -324,20 +328,50 @@ struct ListModel::Haystack {
             ends.push_back(text.size());
         }
     };
+    // The loaded rows whose key holds a key searched, rising; all: every loaded row (rows empty).
+    struct Found {
+        QString key;
+        bool all = false;
+        std::vector<int> rows;
+    };
+    static constexpr size_t kKeptResults = 8;
+
     std::vector<Run> runs; // every loaded row once when built, but those in own
     bool built = false;
     QHash<int, QString> own;  // rows keyed from their own fields after the runs were made
     std::vector<int> unkeyed; // rows read without a key, keyed from their fields at the first search
+    std::vector<Found> found; // the latest last
 
     void clear() {
         runs.clear();
         own.clear();
         unkeyed.clear();
+        found.clear();
         built = false;
     }
-    // Marks the rows whose key holds the typed one (which is not empty).
-    void find(const QString& key, std::vector<char>& hit) const {
-        const QByteArray needle = key.toUtf8();
+    // A row's key changed: what was found before may no longer hold.
+    void forgetFound() { found.clear(); }
+
+    // Whether the row's own key holds the typed one (UTF-8 needle and the key as typed).
+    bool rowHolds(int row, const QByteArray& needle, const QString& key) const {
+        if (!own.isEmpty()) {
+            const auto it = own.constFind(row);
+            if (it != own.cend()) return it->contains(key);
+        }
+        for (const Run& run : runs) {
+            const qsizetype i = qsizetype(row) - run.firstRow;
+            if (i < 0 || i >= qsizetype(run.ends.size())) continue;
+            const qsizetype from = i ? run.ends[size_t(i) - 1] : 0;
+            const qsizetype length = run.ends[size_t(i)] - from;
+            return length >= needle.size() &&
+                   memmem(run.text.constData() + from, size_t(length), needle.constData(), size_t(needle.size()));
+        }
+        return false;
+    }
+
+    // Marks the rows whose key holds the typed one (which is not empty), along every run.
+    template <typename Hit>
+    void scan(const QByteArray& needle, Hit&& hit) const {
         const qsizetype k = needle.size();
         for (const Run& run : runs) {
             const char* const text = run.text.constData();
@@ -361,15 +395,55 @@ struct ListModel::Haystack {
                 // Only a match inside the row's own key counts: a typed key holding the separator
                 // could otherwise run on into the next one.
                 if (at + k <= run.ends[i]) {
-                    hit[size_t(run.firstRow) + i] = 1;
+                    hit(run.firstRow + int(i));
                     from = run.ends[i];
                 } else {
                     from = at + 1;
                 }
             }
         }
-        for (auto it = own.cbegin(); it != own.cend(); ++it)
-            hit[size_t(it.key())] = it.value().contains(key) ? 1 : 0;
+    }
+
+    // The rows (of rowCount loaded) whose key holds the typed one (not empty), rising.
+    const Found& find(const QString& key, int rowCount) {
+        for (size_t i = 0; i < found.size(); ++i)
+            if (found[i].key == key) {
+                // The latest last, so that the oldest goes first.
+                std::rotate(found.begin() + qsizetype(i), found.begin() + qsizetype(i) + 1, found.end());
+                return found.back();
+            }
+        const QByteArray needle = key.toUtf8();
+        // The fewest rows a shorter key found, that hold every row this one finds.
+        const Found* among = nullptr;
+        for (const Found& f : found)
+            if (!f.all && key.contains(f.key) && (!among || f.rows.size() < among->rows.size())) among = &f;
+        Found out;
+        out.key = key;
+        if (among) {
+            out.rows.reserve(among->rows.size());
+            for (int r : among->rows)
+                if (rowHolds(r, needle, key)) out.rows.push_back(r);
+        } else if (own.isEmpty() && runs.size() <= 1 && (runs.empty() || runs[0].firstRow == 0)) {
+            // One run over the rows in their order: the rows come rising as they are found.
+            out.rows.reserve(size_t(rowCount));
+            scan(needle, [&out](int r) { out.rows.push_back(r); });
+        } else {
+            std::vector<char> hit(size_t(rowCount), 0);
+            scan(needle, [&hit](int r) { hit[size_t(r)] = 1; });
+            for (auto it = own.cbegin(); it != own.cend(); ++it)
+                hit[size_t(it.key())] = it.value().contains(key) ? 1 : 0;
+            for (int r = 0; r < rowCount; ++r)
+                if (hit[size_t(r)]) out.rows.push_back(r);
+        }
+        if (int(out.rows.size()) == rowCount) {
+            out.all = true;
+            out.rows = {};
+        } else if (out.rows.capacity() > 2 * out.rows.size() + 1024) {
+            out.rows.shrink_to_fit(); // kept while the key is among the last ones
+        }
+        if (found.size() >= kKeptResults) found.erase(found.begin());
+        found.push_back(std::move(out));
+        return found.back();
     }
 };
 
@@ -478,9 +552,11 @@ void ListModel::ensureHaystack() {
         m_hay->runs.push_back(std::move(all));
         m_hay->built = true;
     }
+    if (m_hay->unkeyed.empty()) return;
     for (int r : m_hay->unkeyed)
         if (!m_hay->own.contains(r)) m_hay->own.insert(r, searchKeyOf(r));
     m_hay->unkeyed.clear();
+    m_hay->forgetFound();
 }
 
 namespace {
@@ -565,27 +641,32 @@ QString ListModel::searchKeyOf(int loadedRow) const {
 }
 
 void ListModel::rebuild() {
-    std::vector<char> hit;
+    const Haystack::Found* found = nullptr;
     if (!m_key.isEmpty()) {
         ensureHaystack();
-        hit.assign(size_t(m_rows.size()), 0);
-        m_hay->find(m_key, hit);
+        found = &m_hay->find(m_key, m_rows.size());
     }
     beginResetModel();
     // Room for every row is kept from one search to the next: a key taken back shows many rows
     // again, and a fresh block for them would cost the keystroke more than the search.
     const int n = m_rows.size();
-    m_visible.resize(n);
-    if (m_key.isEmpty() && !m_filter) {
-        std::iota(m_visible.begin(), m_visible.end(), 0);
+    if (!found || found->all) {
+        m_visible.resize(n);
+        if (!m_filter) {
+            std::iota(m_visible.begin(), m_visible.end(), 0);
+        } else {
+            int* out = m_visible.data();
+            int shown = 0;
+            for (int i = 0; i < n; ++i)
+                if (m_filter(*this, i)) out[shown++] = i;
+            m_visible.resize(shown);
+        }
     } else {
+        m_visible.resize(qsizetype(found->rows.size()));
         int* out = m_visible.data();
         int shown = 0;
-        for (int i = 0; i < n; ++i) {
-            if (!m_key.isEmpty() && !hit[size_t(i)]) continue;
-            if (m_filter && !m_filter(*this, i)) continue;
-            out[shown++] = i;
-        }
+        for (int i : found->rows)
+            if (!m_filter || m_filter(*this, i)) out[shown++] = i;
         m_visible.resize(shown);
     }
     if (m_sortColumn >= 0) {
@@ -676,7 +757,10 @@ void ListModel::setLoadedValue(int loadedRow, const QString& field, const QVaria
         QVariantList& paged = m_pagedRows[loadedRow];
         if (f - m_loadedFieldCount < paged.size()) paged[f - m_loadedFieldCount] = value;
     }
-    if (m_hay->built) m_hay->own.insert(loadedRow, searchKeyOf(loadedRow));
+    if (m_hay->built) {
+        m_hay->own.insert(loadedRow, searchKeyOf(loadedRow));
+        m_hay->forgetFound();
+    }
     const int v = visibleRow(loadedRow);
     if (v >= 0) emit dataChanged(index(v, 0), index(v, columnCount() - 1));
     emit viewChanged();

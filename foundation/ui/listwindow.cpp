@@ -26,6 +26,72 @@ public:
     }
 };
 
+// The row numbers beside a list's rows. A grid asks for the header's size at every relayout, and
+// the header measures its first and last hundred sections anew after every reset of the model,
+// which a list's search makes at each keystroke: here it is measured again only when the widest of
+// those texts (their characters' advances added up in the header's bold font, as it measures them)
+// or the font or style changed, and gives the same size.
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override {
+        const qint64 widest = widestText();
+        if (!m_hint.isValid() || widest != m_widest) {
+            m_hint = QHeaderView::sizeHint();
+            m_widest = widest;
+        }
+        return m_hint;
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+            m_hint = QSize();
+            m_advance.clear();
+        }
+        QHeaderView::changeEvent(e);
+    }
+
+private:
+    int advance(QChar c) const {
+        auto it = m_advance.constFind(c);
+        if (it != m_advance.cend()) return *it;
+        QFont bold = font();
+        bold.setBold(true);
+        return *m_advance.insert(c, QFontMetrics(bold).horizontalAdvance(c));
+    }
+    // Over the sections the header's own measure looks at (the first and the last hundred shown);
+    // -1 without sections.
+    qint64 widestText() const {
+        const QAbstractItemModel* m = model();
+        const int n = count();
+        if (!m || n == 0) return -1;
+        qint64 widest = 0;
+        auto measure = [&](int s) {
+            const QString text = m->headerData(s, orientation()).toString();
+            qint64 w = 1; // an empty text is measured apart from none
+            for (QChar c : text)
+                w += advance(c);
+            widest = std::max(widest, w);
+        };
+        int i = 0;
+        for (int checked = 0; checked < 100 && i < n; ++i)
+            if (!isSectionHidden(i)) {
+                measure(i);
+                ++checked;
+            }
+        for (int j = n - 1, checked = 0; j >= std::max(i, n - 100) && checked < 100; --j)
+            if (!isSectionHidden(j)) {
+                measure(j);
+                ++checked;
+            }
+        return widest;
+    }
+    mutable QSize m_hint;
+    mutable qint64 m_widest = -1;
+    mutable QHash<QChar, int> m_advance;
+};
+
 } // namespace
 
 void InstallSearchKeyFilter(QLineEdit* box) {
@@ -88,6 +154,12 @@ TListWindow::~TListWindow() = default;
 
 void TListWindow::bindGrid(QTableView* grid) {
     m_grid = grid;
+    {
+        auto* rows = new RowNumberHeader(grid);
+        const bool hidden = grid->verticalHeader()->isHidden();
+        grid->setVerticalHeader(rows);
+        if (hidden) rows->hide();
+    }
     grid->setModel(m_model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

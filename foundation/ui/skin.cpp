@@ -32,7 +32,10 @@ QString TF_Skin::currentSkin() {
 void TF_Skin::ChangeSkin(const QString& skinName) {
     // Read first: a missing file throws before anything on screen changes.
     const QString sheet = ReadSkinSheet(skinName);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setStyleSheet(sheet);
+    // The same sheet again (the login's operator skin is mostly the one shown before the login)
+    // changes nothing on screen: set anew it would restyle every widget of the program.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && app->styleSheet() != sheet) app->setStyleSheet(sheet);
     applied() = skinName;
 }
 
