@@ -15,16 +15,20 @@
 // Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1..5]
 // [--floor-chunk=N: rows per statement of the recompute floors] [--breakdown: the parts of a
 // back-dated purchase, timed one by one]
+#include "accountkinds.h"
 #include "approval.h"
 #include "balances.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "datamodule.h"
+#include "inventorykinds.h"
 #include "ledger.h"
 #include "messages.h"
 #include "monthrows.h"
 #include "productinfo.h"
 #include "programfolder.h"
+#include "purchasingkinds.h"
+#include "saleskinds.h"
 #include "session.h"
 #include "settingscache.h"
 #include "shopgen.h"
@@ -39,8 +43,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -154,7 +161,12 @@ void rawExec(sqlite3* db, const char* sql) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// The same update straight on the C API of the same connection: what the engine itself costs.
+// The same update straight on the C API of the same connection: what the engine itself costs. Being
+// the product's own connection it commits as the approval does: the same log (WAL) and synchronous
+// setting, one transaction and one commit per run (the approval makes no other commit and no
+// checkpoint of its own). The checkpoint that 1,000 pages in the log bring about falls to whichever
+// commit passes them: at 2,500 rows every other round, to the product and the floor in turn; from
+// 10,000 rows on, both every round.
 double rawFloor(const QString& sql, const QList<qint64>& ids, int columns, int round) {
     sqlite3* db = rawHandle();
     const QByteArray text = sql.toUtf8();
@@ -243,6 +255,51 @@ double rawRecomputeFloor(const QString& select, const QStringList& params, const
     if (touched == 0.5) std::printf(" ");
     return msSince(a);
 }
+
+// The time of every statement run on the connection while it lives, from its first step to its
+// end, summed per statement text (SQLite's statement and profile traces, timed on the steady clock:
+// the profile trace's own figure counts whole milliseconds only).
+class StatementProfile {
+public:
+    explicit StatementProfile(sqlite3* db) : m_db(db) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &StatementProfile::trace, this);
+    }
+    ~StatementProfile() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    void print(double totalMs) const {
+        std::vector<std::pair<std::string, std::pair<double, int>>> rows(m_spent.begin(), m_spent.end());
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+        double sum = 0;
+        for (const auto& r : rows)
+            sum += r.second.first;
+        std::printf("one back-dated purchase: %.2f ms, %.2f ms of it in %zu statement texts\n", totalMs, sum,
+                    rows.size());
+        for (size_t i = 0; i < rows.size() && i < 30; ++i)
+            std::printf("%8.3f ms %5dx  %.150s\n", rows[i].second.first, rows[i].second.second,
+                        rows[i].first.c_str());
+    }
+
+private:
+    static int trace(unsigned type, void* self, void* p, void*) {
+        auto* me = static_cast<StatementProfile*>(self);
+        auto* stmt = static_cast<sqlite3_stmt*>(p);
+        const auto now = std::chrono::steady_clock::now();
+        if (type == SQLITE_TRACE_STMT) {
+            me->m_started.emplace(stmt, now);
+            return 0;
+        }
+        const auto it = me->m_started.find(stmt);
+        if (it == me->m_started.end()) return 0;
+        const char* sql = sqlite3_sql(stmt);
+        auto& slot = me->m_spent[sql ? sql : "?"];
+        slot.first += seconds(it->second, now) * 1000;
+        ++slot.second;
+        me->m_started.erase(it);
+        return 0;
+    }
+    sqlite3* m_db;
+    std::map<sqlite3_stmt*, std::chrono::steady_clock::time_point> m_started;
+    std::map<std::string, std::pair<double, int>> m_spent;
+};
 
 QList<qint64> ids(const QString& sql, const QVariantList& params) {
     QList<qint64> out;
@@ -436,6 +493,18 @@ struct Measure {
     }
 };
 
+// The pristine copy put in place and written to the disk before anything is timed: left to the
+// system's write-back, the first commits of the cold round waited behind hundreds of megabytes of
+// the copy (a commit of 400 ms where the next took 80), which no shop's approval meets.
+void copyShop(const QString& pristine, const QString& file) {
+    QFile::copy(pristine, file);
+    QFile f(file);
+    if (f.open(QIODevice::ReadWrite)) {
+        ::fdatasync(f.handle());
+        f.close();
+    }
+}
+
 void prepareShop(const QString& shop, bool history, bool regenerate) {
     const QString folder = g_dataDir + "/" + shop;
     const QString pristine = g_dataDir + "/" + shop + ".pristine.mdb";
@@ -456,9 +525,15 @@ void prepareShop(const QString& shop, bool history, bool regenerate) {
     // Every run starts from the same state.
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(folder + "/data/jxc.mdb" + suffix);
-    QFile::copy(pristine, folder + "/data/jxc.mdb");
+    copyShop(pristine, folder + "/data/jxc.mdb");
 }
 } // namespace
+
+// The shop's connection closed and opened again (the file as it is): its page cache empty.
+void reconnect() {
+    QSqlDatabase::database(kMainConn).close();
+    ConnectAccountDb("jxc.mdb");
+}
 
 // Opens the shop afresh from its pristine copy: the next run is a cold one.
 void reopen(const QString& shop) {
@@ -467,7 +542,7 @@ void reopen(const QString& shop) {
     const QString folder = g_dataDir + "/" + shop;
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(folder + "/data/jxc.mdb" + suffix);
-    QFile::copy(g_dataDir + "/" + shop + ".pristine.mdb", folder + "/data/jxc.mdb");
+    copyShop(g_dataDir + "/" + shop + ".pristine.mdb", folder + "/data/jxc.mdb");
     use(shop);
 }
 
@@ -499,6 +574,12 @@ int main(int argc, char** argv) {
     }
 
     InitProductInfo();
+    // The document kinds, as the programs install them at start (the shop's generation installs
+    // them too, but a run over a shop generated before has none without this).
+    InstallPurchasingKinds();
+    InstallSalesKinds();
+    InstallInventoryKinds();
+    InstallAccountKinds();
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)));
     SetMessages(&g_messages);
     TF_DataModule dm(false);
@@ -538,6 +619,21 @@ int main(int argc, char** argv) {
                    {shopgen::GoodsSn(0), from});
             time("moving cost of the hot pair (every row changes)",
                  [&] { RecalcMovingCostFrom(shopgen::GoodsSn(0), "100001", from); });
+        }
+        // One back-dated purchase over about 2,500 later rows, statement by statement (after one
+        // unmeasured, so the statements and pages are warm): the engine's own time per statement text.
+        {
+            const QString date = dayBefore(2500);
+            backDatedPurchase(date);
+            for (int k = 0; k < 3; ++k) {
+                const qint64 id = newBackDatedPurchase(date);
+                StatementProfile profile(rawHandle());
+                const auto a = std::chrono::steady_clock::now();
+                const ApprovalOutcome r = ApprovePurchaseDoc(id);
+                const double total = msSince(a);
+                if (!r.ok) throw std::runtime_error(r.text.toStdString());
+                profile.print(total);
+            }
         }
         time("bank account cash balances", [&] { RecalcCashBalances(QStringLiteral("工行帐号"), from); });
         time("supplier account balances", [&] { RecalcAccountBalances("100002", "ghs", from); });
@@ -582,6 +678,9 @@ int main(int argc, char** argv) {
             std::printf("ledger rows after %s: %lld\n", qPrintable(date), (long long)ledger.size());
             for (int r = 0; r <= rounds; ++r) {
                 const double p = backDatedPurchase(date);
+                // The cold round's floor on a connection just opened too, not on the pages the
+                // product's approval has just read.
+                if (r == 0) reconnect();
                 const double b = rawFloor(kLedgerUpdate, ledger, 5, r);
                 purchase[size].add(r == 0, p, 0, b);
             }
