@@ -2,7 +2,8 @@
 // rows costs at least, measured in the same run:
 //  1. approving a current-dated 20-line sale with 10 serials, big shop over empty shop;
 //  2. approving a purchase dated back onto a goods item with 2,500, 10,000 and 40,000 later ledger
-//     rows, over one prepared update of those same rows in one transaction on the C API;
+//     rows, over one prepared update of those same rows, and of the later balances of the bank
+//     account and the supplier's account it moves, in one transaction on the C API;
 //  3. recomputing the walk-in customer's account over 250,000 rows,
 //  4. the cash account's running balances from the first day over its whole journal (about 285,000
 //     rows), and
@@ -161,28 +162,39 @@ void rawExec(sqlite3* db, const char* sql) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// The same update straight on the C API of the same connection: what the engine itself costs. Being
-// the product's own connection it commits as the approval does: the same log (WAL) and synchronous
-// setting, one transaction and one commit per run (the approval makes no other commit and no
-// checkpoint of its own). The checkpoint that 1,000 pages in the log bring about falls to whichever
-// commit passes them: at 2,500 rows every other round, to the product and the floor in turn; from
-// 10,000 rows on, both every round.
-double rawFloor(const QString& sql, const QList<qint64>& ids, int columns, int round) {
+// One tail of rows a back-dated approval must rewrite: the update by id and how many amounts it sets.
+struct FloorTail {
+    QString sql;
+    QList<qint64> ids;
+    int columns;
+};
+
+// The same updates straight on the C API of the same connection: what the engine itself costs for
+// the rows the approval must rewrite, the goods item's later ledger rows and the later balances of
+// the cash account it pays from and of the supplier's account (each one prepared update by id, in
+// one transaction). Being the product's own connection it commits as the approval does: the same log
+// (WAL) and synchronous setting, one transaction and one commit per run (the approval makes no other
+// commit and no checkpoint of its own). The checkpoint that 1,000 pages in the log bring about falls
+// to whichever commit passes them: at 2,500 rows every other round, to the product and the floor in
+// turn; from 10,000 rows on, both every round.
+double rawFloor(const std::vector<FloorTail>& tails, int round) {
     sqlite3* db = rawHandle();
-    const QByteArray text = sql.toUtf8();
     const auto a = std::chrono::steady_clock::now();
     rawExec(db, "BEGIN");
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (qint64 id : ids) {
-        for (int c = 0; c < columns; ++c)
-            sqlite3_bind_double(st, c + 1, amountOf(id, c, round));
-        sqlite3_bind_int64(st, columns + 1, id);
-        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_reset(st);
+    for (const FloorTail& t : tails) {
+        const QByteArray text = t.sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        for (qint64 id : t.ids) {
+            for (int c = 0; c < t.columns; ++c)
+                sqlite3_bind_double(st, c + 1, amountOf(id, c, round));
+            sqlite3_bind_int64(st, t.columns + 1, id);
+            if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
     }
-    sqlite3_finalize(st);
     rawExec(db, "COMMIT");
     return msSince(a);
 }
@@ -317,6 +329,20 @@ QList<qint64> ledgerTail(const QString& after) {
     return ids(
         "select id from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>? order by gl_kdrq, id",
         {shopgen::GoodsSn(0), after});
+}
+
+// Every tail the back-dated purchase rewrites: the ledger's, and the later rows of the bank account
+// it pays from and of the supplier's account (newBackDatedPurchase's).
+std::vector<FloorTail> purchaseTails(const QString& date) {
+    return {{kLedgerUpdate, ledgerTail(date), 5},
+            {"update jxc_xjyh set xj_ljje=? where id=?",
+             ids("select id from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq>=? order by xj_rq, id",
+                 {QStringLiteral("工行帐号"), date}),
+             1},
+            {"update jxc_ysyfk set k_ljje=? where id=?",
+             ids("select id from jxc_ysyfk where k_type='ghs' and k_ghskh='100002' and k_rq>=? order by k_rq, id",
+                 {date}),
+             1}};
 }
 
 // The day after which about `rows` of the hot goods item's rows follow.
@@ -674,14 +700,16 @@ int main(int argc, char** argv) {
             reopen("big");
             if (size == 2) quadrupleHotYear();
             const QString date = size == 0 ? dayBefore(2500) : shopgen::BackDate();
-            const QList<qint64> ledger = ledgerTail(date);
-            std::printf("ledger rows after %s: %lld\n", qPrintable(date), (long long)ledger.size());
+            const std::vector<FloorTail> tails = purchaseTails(date);
+            std::printf("after %s: %lld ledger rows, %lld bank account rows, %lld supplier account rows\n",
+                        qPrintable(date), (long long)tails[0].ids.size(), (long long)tails[1].ids.size(),
+                        (long long)tails[2].ids.size());
             for (int r = 0; r <= rounds; ++r) {
                 const double p = backDatedPurchase(date);
                 // The cold round's floor on a connection just opened too, not on the pages the
                 // product's approval has just read.
                 if (r == 0) reconnect();
-                const double b = rawFloor(kLedgerUpdate, ledger, 5, r);
+                const double b = rawFloor(tails, r);
                 purchase[size].add(r == 0, p, 0, b);
             }
         }
