@@ -2,7 +2,8 @@
 // rows costs at least, measured in the same run:
 //  1. approving a current-dated 20-line sale with 10 serials, big shop over empty shop;
 //  2. approving a purchase dated back onto a goods item with 2,500, 10,000 and 40,000 later ledger
-//     rows, over one prepared update of those same rows in one transaction on the C API;
+//     rows, over one prepared update of those same rows, and of the later balances of the bank
+//     account and the supplier's account it moves, in one transaction on the C API;
 //  3. recomputing the walk-in customer's account over 250,000 rows,
 //  4. the cash account's running balances from the first day over its whole journal (about 285,000
 //     rows), and
@@ -15,16 +16,20 @@
 // Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1..5]
 // [--floor-chunk=N: rows per statement of the recompute floors] [--breakdown: the parts of a
 // back-dated purchase, timed one by one]
+#include "accountkinds.h"
 #include "approval.h"
 #include "balances.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "datamodule.h"
+#include "inventorykinds.h"
 #include "ledger.h"
 #include "messages.h"
 #include "monthrows.h"
 #include "productinfo.h"
 #include "programfolder.h"
+#include "purchasingkinds.h"
+#include "saleskinds.h"
 #include "session.h"
 #include "settingscache.h"
 #include "shopgen.h"
@@ -39,8 +44,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -154,23 +162,39 @@ void rawExec(sqlite3* db, const char* sql) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// The same update straight on the C API of the same connection: what the engine itself costs.
-double rawFloor(const QString& sql, const QList<qint64>& ids, int columns, int round) {
+// One tail of rows a back-dated approval must rewrite: the update by id and how many amounts it sets.
+struct FloorTail {
+    QString sql;
+    QList<qint64> ids;
+    int columns;
+};
+
+// The same updates straight on the C API of the same connection: what the engine itself costs for
+// the rows the approval must rewrite, the goods item's later ledger rows and the later balances of
+// the cash account it pays from and of the supplier's account (each one prepared update by id, in
+// one transaction). Being the product's own connection it commits as the approval does: the same log
+// (WAL) and synchronous setting, one transaction and one commit per run (the approval makes no other
+// commit and no checkpoint of its own). The checkpoint that 1,000 pages in the log bring about falls
+// to whichever commit passes them: at 2,500 rows every other round, to the product and the floor in
+// turn; from 10,000 rows on, both every round.
+double rawFloor(const std::vector<FloorTail>& tails, int round) {
     sqlite3* db = rawHandle();
-    const QByteArray text = sql.toUtf8();
     const auto a = std::chrono::steady_clock::now();
     rawExec(db, "BEGIN");
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (qint64 id : ids) {
-        for (int c = 0; c < columns; ++c)
-            sqlite3_bind_double(st, c + 1, amountOf(id, c, round));
-        sqlite3_bind_int64(st, columns + 1, id);
-        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_reset(st);
+    for (const FloorTail& t : tails) {
+        const QByteArray text = t.sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        for (qint64 id : t.ids) {
+            for (int c = 0; c < t.columns; ++c)
+                sqlite3_bind_double(st, c + 1, amountOf(id, c, round));
+            sqlite3_bind_int64(st, t.columns + 1, id);
+            if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
     }
-    sqlite3_finalize(st);
     rawExec(db, "COMMIT");
     return msSince(a);
 }
@@ -244,6 +268,51 @@ double rawRecomputeFloor(const QString& select, const QStringList& params, const
     return msSince(a);
 }
 
+// The time of every statement run on the connection while it lives, from its first step to its
+// end, summed per statement text (SQLite's statement and profile traces, timed on the steady clock:
+// the profile trace's own figure counts whole milliseconds only).
+class StatementProfile {
+public:
+    explicit StatementProfile(sqlite3* db) : m_db(db) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &StatementProfile::trace, this);
+    }
+    ~StatementProfile() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    void print(double totalMs) const {
+        std::vector<std::pair<std::string, std::pair<double, int>>> rows(m_spent.begin(), m_spent.end());
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+        double sum = 0;
+        for (const auto& r : rows)
+            sum += r.second.first;
+        std::printf("one back-dated purchase: %.2f ms, %.2f ms of it in %zu statement texts\n", totalMs, sum,
+                    rows.size());
+        for (size_t i = 0; i < rows.size() && i < 30; ++i)
+            std::printf("%8.3f ms %5dx  %.150s\n", rows[i].second.first, rows[i].second.second,
+                        rows[i].first.c_str());
+    }
+
+private:
+    static int trace(unsigned type, void* self, void* p, void*) {
+        auto* me = static_cast<StatementProfile*>(self);
+        auto* stmt = static_cast<sqlite3_stmt*>(p);
+        const auto now = std::chrono::steady_clock::now();
+        if (type == SQLITE_TRACE_STMT) {
+            me->m_started.emplace(stmt, now);
+            return 0;
+        }
+        const auto it = me->m_started.find(stmt);
+        if (it == me->m_started.end()) return 0;
+        const char* sql = sqlite3_sql(stmt);
+        auto& slot = me->m_spent[sql ? sql : "?"];
+        slot.first += seconds(it->second, now) * 1000;
+        ++slot.second;
+        me->m_started.erase(it);
+        return 0;
+    }
+    sqlite3* m_db;
+    std::map<sqlite3_stmt*, std::chrono::steady_clock::time_point> m_started;
+    std::map<std::string, std::pair<double, int>> m_spent;
+};
+
 QList<qint64> ids(const QString& sql, const QVariantList& params) {
     QList<qint64> out;
     QSqlQuery q = SelectSql(sql, params);
@@ -260,6 +329,20 @@ QList<qint64> ledgerTail(const QString& after) {
     return ids(
         "select id from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>? order by gl_kdrq, id",
         {shopgen::GoodsSn(0), after});
+}
+
+// Every tail the back-dated purchase rewrites: the ledger's, and the later rows of the bank account
+// it pays from and of the supplier's account (newBackDatedPurchase's).
+std::vector<FloorTail> purchaseTails(const QString& date) {
+    return {{kLedgerUpdate, ledgerTail(date), 5},
+            {"update jxc_xjyh set xj_ljje=? where id=?",
+             ids("select id from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq>=? order by xj_rq, id",
+                 {QStringLiteral("工行帐号"), date}),
+             1},
+            {"update jxc_ysyfk set k_ljje=? where id=?",
+             ids("select id from jxc_ysyfk where k_type='ghs' and k_ghskh='100002' and k_rq>=? order by k_rq, id",
+                 {date}),
+             1}};
 }
 
 // The day after which about `rows` of the hot goods item's rows follow.
@@ -436,6 +519,18 @@ struct Measure {
     }
 };
 
+// The pristine copy put in place and written to the disk before anything is timed: left to the
+// system's write-back, the first commits of the cold round waited behind hundreds of megabytes of
+// the copy (a commit of 400 ms where the next took 80), which no shop's approval meets.
+void copyShop(const QString& pristine, const QString& file) {
+    QFile::copy(pristine, file);
+    QFile f(file);
+    if (f.open(QIODevice::ReadWrite)) {
+        ::fdatasync(f.handle());
+        f.close();
+    }
+}
+
 void prepareShop(const QString& shop, bool history, bool regenerate) {
     const QString folder = g_dataDir + "/" + shop;
     const QString pristine = g_dataDir + "/" + shop + ".pristine.mdb";
@@ -456,9 +551,15 @@ void prepareShop(const QString& shop, bool history, bool regenerate) {
     // Every run starts from the same state.
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(folder + "/data/jxc.mdb" + suffix);
-    QFile::copy(pristine, folder + "/data/jxc.mdb");
+    copyShop(pristine, folder + "/data/jxc.mdb");
 }
 } // namespace
+
+// The shop's connection closed and opened again (the file as it is): its page cache empty.
+void reconnect() {
+    QSqlDatabase::database(kMainConn).close();
+    ConnectAccountDb("jxc.mdb");
+}
 
 // Opens the shop afresh from its pristine copy: the next run is a cold one.
 void reopen(const QString& shop) {
@@ -467,7 +568,7 @@ void reopen(const QString& shop) {
     const QString folder = g_dataDir + "/" + shop;
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(folder + "/data/jxc.mdb" + suffix);
-    QFile::copy(g_dataDir + "/" + shop + ".pristine.mdb", folder + "/data/jxc.mdb");
+    copyShop(g_dataDir + "/" + shop + ".pristine.mdb", folder + "/data/jxc.mdb");
     use(shop);
 }
 
@@ -499,6 +600,12 @@ int main(int argc, char** argv) {
     }
 
     InitProductInfo();
+    // The document kinds, as the programs install them at start (the shop's generation installs
+    // them too, but a run over a shop generated before has none without this).
+    InstallPurchasingKinds();
+    InstallSalesKinds();
+    InstallInventoryKinds();
+    InstallAccountKinds();
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)));
     SetMessages(&g_messages);
     TF_DataModule dm(false);
@@ -539,6 +646,21 @@ int main(int argc, char** argv) {
             time("moving cost of the hot pair (every row changes)",
                  [&] { RecalcMovingCostFrom(shopgen::GoodsSn(0), "100001", from); });
         }
+        // One back-dated purchase over about 2,500 later rows, statement by statement (after one
+        // unmeasured, so the statements and pages are warm): the engine's own time per statement text.
+        {
+            const QString date = dayBefore(2500);
+            backDatedPurchase(date);
+            for (int k = 0; k < 3; ++k) {
+                const qint64 id = newBackDatedPurchase(date);
+                StatementProfile profile(rawHandle());
+                const auto a = std::chrono::steady_clock::now();
+                const ApprovalOutcome r = ApprovePurchaseDoc(id);
+                const double total = msSince(a);
+                if (!r.ok) throw std::runtime_error(r.text.toStdString());
+                profile.print(total);
+            }
+        }
         time("bank account cash balances", [&] { RecalcCashBalances(QStringLiteral("工行帐号"), from); });
         time("supplier account balances", [&] { RecalcAccountBalances("100002", "ghs", from); });
         for (int k = 0; k < 3; ++k)
@@ -578,11 +700,16 @@ int main(int argc, char** argv) {
             reopen("big");
             if (size == 2) quadrupleHotYear();
             const QString date = size == 0 ? dayBefore(2500) : shopgen::BackDate();
-            const QList<qint64> ledger = ledgerTail(date);
-            std::printf("ledger rows after %s: %lld\n", qPrintable(date), (long long)ledger.size());
+            const std::vector<FloorTail> tails = purchaseTails(date);
+            std::printf("after %s: %lld ledger rows, %lld bank account rows, %lld supplier account rows\n",
+                        qPrintable(date), (long long)tails[0].ids.size(), (long long)tails[1].ids.size(),
+                        (long long)tails[2].ids.size());
             for (int r = 0; r <= rounds; ++r) {
                 const double p = backDatedPurchase(date);
-                const double b = rawFloor(kLedgerUpdate, ledger, 5, r);
+                // The cold round's floor on a connection just opened too, not on the pages the
+                // product's approval has just read.
+                if (r == 0) reconnect();
+                const double b = rawFloor(tails, r);
                 purchase[size].add(r == 0, p, 0, b);
             }
         }

@@ -1,7 +1,8 @@
 // The document query and the purchase-sale-stock summary over the five-year shop: the query's first
 // page of one month's documents, the exact serial search, and the summary of one year with its
 // opening and closing figures, each against the same reading done raw on the connection (statements
-// written out by hand, read to their end). Paired per round.
+// written out by hand, read to their end). Paired per round; in the cold round each leg starts on a
+// connection just opened.
 // Usage: stockreports_bench --data=<folder> [--rounds=N]; the shop is <data>/big.pristine.mdb,
 // generated here when postings_bench has not made it.
 #include "clock.h"
@@ -49,6 +50,14 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The cold round gives each leg the connection just opened: its page cache empty and the schema not
+// read yet, as the program's first search finds them (the file's pages stay in the system's cache for
+// both). Run one after the other on one connection, the second leg read what the first had just
+// brought in, and the cold ratio held a cold product against a warm floor.
+void reopenShop() {
+    ConnectAccountDb(QStringLiteral("jxc.mdb"));
+}
+
 void pair(const char* what, int rounds, const std::function<void()>& product,
           const std::function<void()>& raw) {
     std::vector<double> p, r, ratio;
@@ -57,6 +66,7 @@ void pair(const char* what, int rounds, const std::function<void()>& product,
         double tp = 0, tr = 0;
         for (int leg = 0; leg < 2; ++leg) {
             const bool productLeg = (leg == 0) == (i % 2 == 0);
+            if (i == 0) reopenShop();
             QElapsedTimer t;
             t.start();
             (productLeg ? product : raw)();

@@ -7,6 +7,7 @@
 #include "hotstatement.h"
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,14 @@ namespace postings {
 
 class ChunkedUpdate {
 public:
-    static constexpr int kRows = 256;
+    // Rows per statement. What is left below that at a flush goes kTailRows to a statement, the last
+    // of them padded with copies of its last row (the same row given the same values twice), so the
+    // rows of any count are written by two statements prepared once each. Preparing the statement
+    // costs about as much as running it: a statement of its own for every remainder, and 256 rows to
+    // a statement, had every back-dated approval preparing some 750 rows' worth of statements for a
+    // few thousand rows written, a fixed part of its time whatever the ledger's length.
+    static constexpr int kRows = 64;
+    static constexpr int kTailRows = 8;
     ChunkedUpdate(const QString& table, const QStringList& columns) : m_table(table), m_columns(columns) {}
     // The row's values, in the order of the columns.
     void add(qint64 id, std::initializer_list<Decimal> values) {
@@ -28,20 +36,25 @@ public:
         if (rows == 0) return;
         if (rows == kRows) {
             if (!m_full) m_full = std::make_unique<HotStatement>(sql(kRows));
-            run(*m_full);
+            run(*m_full, 0, kRows);
         } else {
-            HotStatement part(sql(rows));
-            run(part);
+            if (!m_tail) m_tail = std::make_unique<HotStatement>(sql(kTailRows));
+            for (int at = 0; at < rows; at += kTailRows)
+                run(*m_tail, at, kTailRows);
         }
         m_ids.clear();
         m_values.clear();
     }
 
 private:
-    void run(HotStatement& st) {
+    // Rows from `first` on into the statement of `count` rows; past the last row added, the last row
+    // again.
+    void run(HotStatement& st, int first, int count) {
         const int n = int(m_columns.size());
+        const int last = int(m_ids.size()) - 1;
         int p = 1;
-        for (size_t r = 0; r < m_ids.size(); ++r) {
+        for (int i = 0; i < count; ++i) {
+            const size_t r = size_t(std::min(first + i, last));
             st.bind(p++, m_ids[r]);
             for (int c = 0; c < n; ++c)
                 st.bind(p++, m_values[r * n + c]);
@@ -66,7 +79,7 @@ private:
     QStringList m_columns;
     std::vector<qint64> m_ids;
     std::vector<Decimal> m_values;
-    std::unique_ptr<HotStatement> m_full;
+    std::unique_ptr<HotStatement> m_full, m_tail;
 };
 
 } // namespace postings

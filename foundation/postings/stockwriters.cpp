@@ -74,16 +74,14 @@ Decimal GoodsAverage(const QString& goods, Decimal fallbackPrice) {
 
 namespace {
 // The stock figures a document's ledger rows found before they moved it: the goods' average cost,
-// the warehouse's cost price and whether it had a stock row at all, on the rows chosen by `where`.
-// The kind is compared as an expression ("gl_flag || ''"), which no index serves: with the kind's
-// index at hand SQLite walked every ledger row of the kind (hundreds of thousands for purchases and
-// sales) instead of the document's few rows by its number, some 40 ms at every approval.
+// the warehouse's cost price and whether it had a stock row at all, on the rows chosen by `where`
+// (found through the ledger's index of number and kind).
 QString noteStockBeforeSql(const QString& where) {
     return "update jxc_goodslist set gl_qpjj=(select max(g.g_pjjj) from jxc_goods g where g.g_sn=jxc_goodslist.g_sn), "
            "gl_qcbj=(select min(k.kc_cbj) from jxc_kcsp k where k.g_sn=jxc_goodslist.g_sn and "
            "k.ck_sn=jxc_goodslist.ck_sn), gl_xjkc=case when exists (select 1 from jxc_kcsp k where "
            "k.g_sn=jxc_goodslist.g_sn and k.ck_sn=jxc_goodslist.ck_sn) then 0 else 1 end "
-           "where " + where + "gl_djh=? and gl_flag || ''=? and gl_xjkc is null";
+           "where " + where + "gl_djh=? and gl_flag=? and gl_xjkc is null";
 }
 } // namespace
 

@@ -56,15 +56,14 @@ void RemoveLedgerRows(const QString& docNo, const QString& flag, RecalcSet& rc) 
     {
         QSqlQuery q =
             SelectSql("select g_sn, ck_sn, min(gl_kdrq), max(gl_xjkc) from jxc_goodslist where gl_djh=? "
-                      "and gl_flag || ''=? and g_sn<>? group by g_sn, ck_sn",
+                      "and gl_flag=? and g_sn<>? group by g_sn, ck_sn",
                       {docNo, flag, pseudo});
         while (q.next()) {
             rc.stock(Txt(q, 0), Txt(q, 1), Txt(q, 2));
             pairs.append({Txt(q, 0), Txt(q, 1), q.value(3)});
         }
     }
-    // By the document's number, not the kind's index (see NoteStockBefore).
-    RunSql("delete from jxc_goodslist where gl_djh=? and gl_flag || ''=?", {docNo, flag});
+    RunSql("delete from jxc_goodslist where gl_djh=? and gl_flag=?", {docNo, flag});
     for (const Pair& p : pairs) {
         // A stock row that was there before the posting stays, empty or not, with its cost.
         if (!p.made.isNull() && p.made.toInt() == 0) continue;

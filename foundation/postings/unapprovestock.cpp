@@ -58,7 +58,7 @@ std::vector<StockRow> documentRows(const QString& docNo, const QString& flag) {
 MonthRowsRefresh documentMonths(const QString& docNo, const QString& flag, const QString& date) {
     QStringList warehouses, goods;
     QSqlQuery q =
-        SelectSql("select distinct ck_sn, g_sn from jxc_goodslist where gl_djh=? and gl_flag || ''=? and g_sn<>?",
+        SelectSql("select distinct ck_sn, g_sn from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>?",
                   {docNo, flag, kPseudoGoods});
     while (q.next()) {
         warehouses << Txt(q, 0);

@@ -5,9 +5,10 @@
 // ledger index serves exactly that walk. Stock rows and serial rows are looked up by their pair or
 // triple on every line posted. A posted row keeps what its cancellation needs to restore exactly: the
 // goods' average and the stock row's cost before the posting (gl_qpjj, gl_qcbj), whether the posting
-// made the stock row (gl_xjkc), and the arrival days of the serials it took out (gl_xlhrq). The
-// "one row per pair" rules are the postings' to keep: the schema
-// carries no unique index.
+// made the stock row (gl_xjkc), and the arrival days of the serials it took out (gl_xlhrq). A
+// document's rows are found by its number and kind (the second index), which the kind's own index
+// must not serve: that one walks every row of the kind. The "one row per pair" rules are the
+// postings' to keep: the schema carries no unique index.
 void DeclareLedgerTables(QList<TableDef>& t) {
     t << Table("jxc_goodslist",
                "gl_flag varchar(8), gl_djh varchar(16), gl_kdrq varchar(32), g_sn varchar(32), "
@@ -22,7 +23,7 @@ void DeclareLedgerTables(QList<TableDef>& t) {
                "gl_sysl numeric(28,6), id2 int, gl_djh2 varchar(16), gl_fdmc varchar(64), "
                "gl_dqkc numeric(28,6), t_ph varchar(64), t_zp nvarchar(16), t_scrq varchar(16), g_xlh text, "
                "gl_qpjj numeric(28,6), gl_qcbj numeric(28,6), gl_xjkc int, gl_xlhrq text",
-               nullptr, {"g_sn,ck_sn,gl_kdrq,id", "gl_djh", "gl_flag,gl_kdrq"});
+               nullptr, {"g_sn,ck_sn,gl_kdrq,id", "gl_djh,gl_flag", "gl_flag,gl_kdrq"});
     t << Table("jxc_kcsp",
                "kc_sl numeric(28,6), kc_cbj numeric(28,6), kc_zsl numeric(28,6), kc_xssl numeric(28,6), "
                "g_sn varchar(32), ck_sn varchar(8)",

@@ -675,6 +675,15 @@ QList<UpgradeStep> buildSteps() {
               RefreshGoodsSearchKeys();
           },
           nullptr},
+        // A document's ledger rows are found by its number and kind together: with the number alone
+        // indexed, a lookup that also named the kind could be served by the kind's index instead and
+        // walk every ledger row of the kind.
+        S{"2015-04-12", empty, empty,
+          [] {
+              RunSql("drop index if exists ix_jxc_goodslist_2");
+              RunSql("create index ix_jxc_goodslist_2 on jxc_goodslist (gl_djh, gl_flag)");
+          },
+          nullptr},
     };
 }
 } // namespace

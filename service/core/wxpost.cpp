@@ -180,8 +180,8 @@ void reverseCharges(const QString& orderNo) {
     std::vector<Row> rows;
     {
         QSqlQuery q = SelectSql("select id, g_sn, g_xlh, gl_kdrq, gl_sl, gl_xlhrq from jxc_goodslist where "
-                                "gl_djh=? and gl_flag='xs' order by id",
-                                {orderNo});
+                                "gl_djh=? and gl_flag=? order by id",
+                                {orderNo, QStringLiteral("xs")});
         while (q.next())
             rows.push_back({q.value(0).toLongLong(), Txt(q, 1), Txt(q, 2), Txt(q, 3), Txt(q, 5), Dec(q, 4)});
     }
@@ -213,7 +213,7 @@ void reverseCharges(const QString& orderNo) {
     if (!o.handlerSn.isEmpty() && !o.repairDate.isEmpty())
         RunSql("update jxc_user set u_xspl=coalesce(u_xspl,0)-1 where u_sn=? and coalesce(u_xspl,0)>0",
                {o.handlerSn});
-    RunSql("delete from jxc_goodslist where gl_djh=? and gl_flag='xs'", {orderNo});
+    RunSql("delete from jxc_goodslist where gl_djh=? and gl_flag=?", {orderNo, QStringLiteral("xs")});
     QSqlQuery cash =
         SelectSql("select distinct coalesce(xj_kmmc,''), xj_rq from jxc_xjyh where gl_djh=?", {orderNo});
     QList<QPair<QString, QString>> accounts;

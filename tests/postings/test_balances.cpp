@@ -156,3 +156,26 @@ TEST_F(BalancesTest, LongTailRewritesEveryWrongBalanceAcrossSlicesAndChunks) {
     EXPECT_EQ(account("100001"), expected);
     EXPECT_EQ(value("select kh_lwje from jxc_khxx where kh_sn='100001'"), balance.toString());
 }
+
+// The changed balances are written a chunk of rows per statement, what is left below a chunk in
+// short statements whose last one repeats its last row: every count of changed rows, whole chunks,
+// a remainder of one row or of a short statement exactly, and changed rows with unchanged ones
+// between them, ends with every balance right.
+TEST_F(BalancesTest, EveryCountOfChangedRowsIsWrittenWhole) {
+    for (const int count : {1, 7, 8, 9, 63, 64, 65, 72, 130}) {
+        RunSql("delete from jxc_xjyh");
+        for (int i = 0; i < count; ++i)
+            cash("现金", QDate(2026, 1, 1).addDays(i).toString("yyyy-MM-dd"), i + 1);
+        // Every third row of the second half already right: left out of the writes.
+        RunSql("update jxc_xjyh set xj_ljje=(select sum(c.xj_je) from jxc_xjyh c where c.id<=jxc_xjyh.id) "
+               "where id % 3 = 0 and id > (select min(id) + ? from jxc_xjyh)",
+               {count / 2});
+        RecalcCashBalances("现金", "2026-01-01");
+        QList<QStringList> expected;
+        for (int i = 0, sum = 0; i < count; ++i) {
+            sum += i + 1;
+            expected << QStringList{QString::number(i + 1), QString::number(sum)};
+        }
+        EXPECT_EQ(rows("select xj_je, xj_ljje from jxc_xjyh order by xj_rq, id"), expected) << count;
+    }
+}

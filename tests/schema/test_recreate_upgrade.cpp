@@ -11,7 +11,9 @@
 #include "transaction.h"
 #include "upgrade.h"
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,9 +227,9 @@ TEST_F(Recreation, ClearTempLinesTakesOnlyTheOperatorsOwnLines) {
 
 // ---- schema upgrade ----
 
-TEST(UpgradeSteps, FortyFiveTextKeysInRisingOrder) {
+TEST(UpgradeSteps, FortySixTextKeysInRisingOrder) {
     const QList<UpgradeStep>& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 45);
+    ASSERT_EQ(steps.size(), 46);
     EXPECT_EQ(steps.first().key, "2013-10-14");
     EXPECT_EQ(steps.last().key, kCurrentSchemaVersion);
     for (int i = 1; i < steps.size(); ++i)
@@ -527,4 +529,58 @@ TEST_F(Upgrade, GoodsGetTheSearchKeysOfTheirOwnTexts) {
                                QStringLiteral("黑色") + sep},
                   {"B02", "nk" + sep + "  nokia 3310 " + sep + "b02" + sep + "x(1)" + sep + sep + sep},
               }));
+}
+
+// A document's ledger rows are looked up, rewritten and deleted by its number and kind. With the
+// number indexed alone SQLite took the kind's index for such a lookup and walked every ledger row of
+// the kind; the step indexes number and kind together, and every form of the lookup takes that index.
+TEST_F(Upgrade, LedgerRowsOfADocumentAreFoundByNumberAndKind) {
+    RunSql("drop index ix_jxc_goodslist_2");
+    RunSql("create index ix_jxc_goodslist_2 on jxc_goodslist (gl_djh)");
+    for (int i = 0; i < 50; ++i)
+        RunSql("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn) values ('cj', ?, '2015-01-02', "
+               "'G1', '100001')",
+               {QStringLiteral("CJ%1").arg(i)});
+    setVersion("2015-04-11");
+    UpgradeSchema();
+    EXPECT_EQ(version(), kCurrentSchemaVersion);
+    EXPECT_EQ(value("select count(*) from jxc_goodslist where gl_djh='CJ7' and gl_flag='cj'"), "1");
+    const QStringList lookups{
+        "select id from jxc_goodslist where gl_djh='CJ7' and gl_flag='cj' and g_sn<>'00000000' order by id",
+        "update jxc_goodslist set gl_qpjj=1 where gl_djh='CJ7' and gl_flag='cj' and gl_xjkc is null",
+        "delete from jxc_goodslist where gl_djh='CJ7' and gl_flag='cj'",
+    };
+    // Run as written, not prepared: the server prepares no EXPLAIN.
+    const auto plan = [](const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(kMainConn));
+        if (!q.exec(sql)) return q.lastError().text();
+        QStringList lines;
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            lines << cells.join(' ');
+        }
+        return lines.join('\n');
+    };
+    if (OnServer()) {
+        EXPECT_EQ(value("select indexdef like '%(gl_djh, gl_flag)' from pg_indexes where "
+                        "indexname='ix_jxc_goodslist_2'"),
+                  "true");
+        // The table is small enough for a scan to be cheaper; with scans priced out the plan shows
+        // whether the index can serve both conditions.
+        Transaction t;
+        RunSql("set local enable_seqscan = off");
+        for (const QString& sql : lookups) {
+            const QString shown = plan("explain " + sql);
+            EXPECT_TRUE(shown.contains("ix_jxc_goodslist_2")) << shown.toStdString();
+            EXPECT_TRUE(shown.contains("gl_flag")) << shown.toStdString();
+        }
+        t.rollback();
+        return;
+    }
+    for (const QString& sql : lookups) {
+        const QString shown = plan("explain query plan " + sql);
+        EXPECT_TRUE(shown.contains("INDEX ix_jxc_goodslist_2 (gl_djh=? AND gl_flag=?)")) << shown.toStdString();
+    }
 }

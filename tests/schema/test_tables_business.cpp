@@ -124,6 +124,8 @@ TEST_F(BusinessTables, LedgerWalksAndNumberLookupsUseIndexes) {
         {"select * from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq, id",
          {"10000001", "100001", "2026-01-01"}},
         {"select * from jxc_goodslist where gl_djh=?", {"XS2026121610001"}},
+        {"select * from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>? order by id",
+         {"XS2026121610001", "xs", "00000000"}},
         {"select * from jxc_goodslist where gl_flag=? and gl_kdrq>=?", {"pd", "2026-01-01"}},
         {"select * from jxc_kcsp where g_sn=? and ck_sn=?", {"10000001", "100001"}},
         {"select * from jxc_tkc where g_sn=? and ck_sn=? and t_xlh=?", {"10000001", "100001", "IMEI1"}},
@@ -146,6 +148,16 @@ TEST_F(BusinessTables, LedgerWalksAndNumberLookupsUseIndexes) {
                                                               << steps.join('\n').toStdString();
         EXPECT_FALSE(steps.join('\n').contains("TEMP B-TREE")) << c.sql << "\n"
                                                                << steps.join('\n').toStdString();
+    }
+
+    // A document's own ledger rows, read, noted and deleted by number and kind: both in the index,
+    // never the kind's index (which walks every row of the kind).
+    for (const char* sql : {"select id from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>'00000000'",
+                            "update jxc_goodslist set gl_qpjj=0 where gl_djh=? and gl_flag=? and gl_xjkc is null",
+                            "delete from jxc_goodslist where gl_djh=? and gl_flag=?"}) {
+        const QString steps = plan(sql, {"XS2026121610001", "xs"}).join('\n');
+        EXPECT_TRUE(steps.contains("ix_jxc_goodslist_2 (gl_djh=? AND gl_flag=?)")) << sql << "\n"
+                                                                                 << steps.toStdString();
     }
 
     // Every document header and line table: by number.
