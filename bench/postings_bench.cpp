@@ -556,11 +556,6 @@ void prepareShop(const QString& shop, bool history, bool regenerate) {
 } // namespace
 
 // The shop's connection closed and opened again (the file as it is): its page cache empty.
-void reconnect() {
-    QSqlDatabase::database(kMainConn).close();
-    ConnectAccountDb("jxc.mdb");
-}
-
 // Opens the shop afresh from its pristine copy: the next run is a cold one.
 void reopen(const QString& shop) {
     QSqlDatabase::database(kMainConn).close();
@@ -708,7 +703,7 @@ int main(int argc, char** argv) {
                 const double p = backDatedPurchase(date);
                 // The cold round's floor on a connection just opened too, not on the pages the
                 // product's approval has just read.
-                if (r == 0) reconnect();
+                if (r == 0) shopgen::ReopenForColdLeg();
                 const double b = rawFloor(tails, r);
                 purchase[size].add(r == 0, p, 0, b);
             }

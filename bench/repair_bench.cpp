@@ -98,9 +98,7 @@ int main(int argc, char** argv) {
         double p = 0, w = 0;
         for (int leg = 0; leg < 2; ++leg) {
             const bool productLeg = (leg == 0) == (r % 2 == 0);
-            // The cold round gives each leg the connection just opened (page cache empty, schema not
-            // read yet); on one connection the second leg read what the first had brought in.
-            if (r == 0) ConnectAccountDb(QStringLiteral("jxc.mdb"));
+            if (r == 0) shopgen::ReopenForColdLeg();
             QElapsedTimer t;
             t.start();
             if (productLeg) {

@@ -750,6 +750,11 @@ void OpenShopCopy(const QString& folder, const QString& pristine, const QString&
     QFile::copy(file, pristine);
 }
 
+void ReopenForColdLeg() {
+    QSqlDatabase::database(kMainConn).close();
+    ConnectAccountDb(QStringLiteral("jxc.mdb"));
+}
+
 void PrintFigure(const QString& what, double cold, double warm, double target) {
     auto cell = [target](double r) {
         if (r <= 0) return QStringLiteral("-");

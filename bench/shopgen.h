@@ -58,6 +58,10 @@ void OpenShopCopy(const QString& folder, const QString& pristine, const QString&
 // run, cold (the first time in a fresh process) and warm (the median of the later rounds), each
 // against the target. Printed as a line starting "figure|" that run.sh lists at the end; a ratio of
 // zero or less means not measured.
+// Opens the shop's connection again before a cold round's leg: its page cache empty and the schema
+// not read yet, as the program's first read finds them (the file's pages stay in the system's cache).
+// Run one after the other on one connection, the second leg would read what the first brought in.
+void ReopenForColdLeg();
 void PrintFigure(const QString& what, double cold, double warm, double target);
 
 } // namespace shopgen

@@ -79,22 +79,6 @@ int readRaw(const QString& sql, const QVariantList& values, const QString& conne
     return rows;
 }
 
-// The raw leg of the cold round runs on a connection opened for it, so that it starts with an empty
-// page cache and no statement parsed, as the product's first leg did in the fresh process; the
-// connection is open before the clock starts, as the product's is.
-struct ColdConnection {
-    QSqlDatabase db;
-    ColdConnection() {
-        db = QSqlDatabase::cloneDatabase(QSqlDatabase::database(kMainConn), QStringLiteral("cold-raw"));
-        db.open();
-    }
-    ~ColdConnection() {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("cold-raw"));
-    }
-};
-
 struct Paired {
     std::vector<double> product, raw;
     double coldRatio = 0;
@@ -124,16 +108,12 @@ void benchList(const char* caption, int rounds, const std::function<SourceRows()
         double productMs = 0, rawMs = 0;
         for (int leg = 0; leg < 2; ++leg) {
             const bool productLeg = (leg == 0) == (r % 2 == 0);
+            if (r == 0) shopgen::ReopenForColdLeg();
             QElapsedTimer t;
             t.start();
             if (productLeg) {
                 rows = int(product().rows.size());
                 productMs = msSince(t);
-            } else if (r == 0) {
-                ColdConnection cold;
-                t.restart();
-                rawRows = readRaw(sql, values, cold.db.connectionName());
-                rawMs = msSince(t);
             } else {
                 rawRows = readRaw(sql, values, kMainConn);
                 rawMs = msSince(t);
@@ -193,6 +173,7 @@ int main(int argc, char** argv) {
             double product = 0, raw = 0;
             for (int leg = 0; leg < 2; ++leg) {
                 const bool productLeg = (leg == 0) == (r % 2 == 0);
+                if (r == 0) shopgen::ReopenForColdLeg();
                 QElapsedTimer t;
                 t.start();
                 if (productLeg) {
@@ -201,11 +182,6 @@ int main(int argc, char** argv) {
                     pageRows = int(page.rows.rows.size());
                     if (page.sums.isEmpty()) std::fprintf(stderr, "no sums\n");
                     product = msSince(t);
-                } else if (r == 0) {
-                    ColdConnection cold;
-                    t.restart();
-                    rawRows = readRaw(sql, values, cold.db.connectionName(), 5);
-                    raw = msSince(t);
                 } else {
                     rawRows = readRaw(sql, values, kMainConn, 5);
                     raw = msSince(t);

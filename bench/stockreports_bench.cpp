@@ -50,14 +50,6 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The cold round gives each leg the connection just opened: its page cache empty and the schema not
-// read yet, as the program's first search finds them (the file's pages stay in the system's cache for
-// both). Run one after the other on one connection, the second leg read what the first had just
-// brought in, and the cold ratio held a cold product against a warm floor.
-void reopenShop() {
-    ConnectAccountDb(QStringLiteral("jxc.mdb"));
-}
-
 void pair(const char* what, int rounds, const std::function<void()>& product,
           const std::function<void()>& raw) {
     std::vector<double> p, r, ratio;
@@ -66,7 +58,7 @@ void pair(const char* what, int rounds, const std::function<void()>& product,
         double tp = 0, tr = 0;
         for (int leg = 0; leg < 2; ++leg) {
             const bool productLeg = (leg == 0) == (i % 2 == 0);
-            if (i == 0) reopenShop();
+            if (i == 0) shopgen::ReopenForColdLeg();
             QElapsedTimer t;
             t.start();
             (productLeg ? product : raw)();
