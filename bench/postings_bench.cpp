@@ -565,11 +565,15 @@ int main(int argc, char** argv) {
                     "invoice recompute over 250,000 rows", "invoice recompute", nullptr, "raw floor", 1.5};
     try {
         if (only == 0 || only == 1) {
-            reopen("empty");
-            reopen("big");
+            // The main window makes the current month's stock rows at its activation, before the first
+            // sale can be approved: so does the bench on both shops, outside the timing.
+            for (const char* shop : {"empty", "big"}) {
+                reopen(shop);
+                InitMonthStockRows(shopgen::Today().left(7));
+            }
         }
         for (int r = 0; r <= rounds && (only == 0 || only == 1); ++r) {
-            // The big shop first in the cold round: its current month has no month totals yet.
+            // The big shop first: its cold round is the first sale after the program's start.
             const double big = approveSale("big");
             const double empty = approveSale("empty");
             sale.add(r == 0, big, 0, empty);

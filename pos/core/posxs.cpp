@@ -262,7 +262,7 @@ Decimal OpenSale::goodsTotal() const {
     return sum;
 }
 
-Outcome OpenSale::add(const PosGoodsRow& row) {
+Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     const QString me = session().CurOperName;
     if (!row.serial.isEmpty()) {
         QSqlQuery q = SelectSql("select g_xlh from jxc_lsxssp where gl_djh = ? and a_name = ? and g_sn = ?",
@@ -290,14 +290,22 @@ Outcome OpenSale::add(const PosGoodsRow& row) {
     Transaction t;
     lockSaleNumbers();
     if (IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo)) docNo = freshSaleNumber();
-    RunSql(
+    const Dialect d = DialectOf(DataModule().database());
+    QSqlQuery insert = PrepareSql(
         "insert into jxc_lsxssp (gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, "
         "ls_cksl, ls_zje, ls_zhje, ls_je, ls_tax, ls_taxje, ls_lsj, ls_cbj, ls_zcb, a_name, t_zp) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, 0, ?, ?, ?, ?, '')",
-        {docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(), discount.toVariant(),
-         amount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(), retail.toVariant(),
-         cost.toVariant(), cost.toVariant(), me});
+        "values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, 0, ?, ?, ?, ?, '')" +
+        ReturningIdSql(d));
+    ExecPrepared(insert, {docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(),
+                          discount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(),
+                          amount.toVariant(), retail.toVariant(), cost.toVariant(), cost.toVariant(), me});
+    const qint64 id = InsertedId(insert, d);
+    insert.finish();
     t.commit();
+    // As lines() reads it back: the goods' name and model, the line's own colour and amounts.
+    if (added)
+        *added = PosSaleLine{id, row.goodsSn, row.name, color, row.spec, price, discount, Decimal(1), amount,
+                             row.serial};
     return Outcome::success();
 }
 
