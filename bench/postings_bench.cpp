@@ -499,6 +499,7 @@ int main(int argc, char** argv) {
     }
 
     InitProductInfo();
+    shopgen::InstallKinds();
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)));
     SetMessages(&g_messages);
     TF_DataModule dm(false);
@@ -565,8 +566,13 @@ int main(int argc, char** argv) {
                     "invoice recompute over 250,000 rows", "invoice recompute", nullptr, "raw floor", 1.5};
     try {
         if (only == 0 || only == 1) {
-            // The main window makes the current month's stock rows at its activation, before the first
-            // sale can be approved: so does the bench on both shops, outside the timing.
+            // The cold round compares the first sale on each shop just opened. What only the process's
+            // first sale pays, whichever shop it is on (code paged in, the posting steps installed),
+            // is paid first on a scratch copy of the empty shop. Then both shops are opened afresh and
+            // given the current month's stock rows, as the main window does at its activation before
+            // any sale, outside the timing.
+            reopen("empty");
+            approveSale("empty");
             for (const char* shop : {"empty", "big"}) {
                 reopen(shop);
                 InitMonthStockRows(shopgen::Today().left(7));
