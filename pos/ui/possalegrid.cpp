@@ -1,6 +1,7 @@
 #include "possalegrid.h"
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 
 namespace {
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -22,6 +23,11 @@ void TPosSaleGrid::setPointSize(int size) {
     setFont(f);
     m_appendedFrom = -1;
     fitColumns(0, true);
+    // Row numbers up to 99 take the header's width at once: the grid does not move sideways at the
+    // tenth line.
+    QHeaderView* numbers = verticalHeader();
+    numbers->setMinimumWidth(numbers->fontMetrics().horizontalAdvance(QStringLiteral("99")) +
+                             2 * numbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers) + 2);
 }
 
 void TPosSaleGrid::fillRow(int row, const PosSaleLine& l) {
@@ -46,7 +52,7 @@ void TPosSaleGrid::showLines(const QList<PosSaleLine>& lines) {
     setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r)
         fillRow(r, lines[r]);
-    fitColumns(0, true);
+    fitColumns(0, false);
     showFooter();
 }
 

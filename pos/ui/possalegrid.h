@@ -18,7 +18,8 @@ public:
     // The grid's font size; the columns fit it again.
     void setPointSize(int size);
 
-    // Every line again, as the open sale holds them.
+    // Every line again, as the open sale holds them. Columns keep their width from sale to sale
+    // (a new sale does not lay the grid out again) and widen when a text needs it.
     void showLines(const QList<PosSaleLine>& lines);
     // A line just added to the sale, under the others.
     void appendLine(const PosSaleLine& line);
