@@ -1,8 +1,10 @@
-// Scan to line at the counter: from the scanned text typed into the sale screen's input box and its
-// Enter to the new line painted in the screen's sale grid (goods lookup, the line written under the
-// sale's number, the lines and total read back), over a shop of 100,000 goods with 250,000 serials in
-// stock: 1,000 scans, serials and barcodes in turn, twenty to a sale. The floor is the raw indexed
-// lookup of the same key plus the line's insert, each committed, on the C API of the same connection.
+// Scan to line at the counter: from the Enter after the scanned text typed into the sale screen's
+// input box (already on the screen) to the new line painted in the screen's sale grid (goods lookup,
+// the line written under the sale's number, the row, footer and total shown), over a shop of 100,000 goods with 250,000 serials in
+// stock: 1,000 scans, serials and barcodes in turn, twenty to a sale. A scan ends when the grid's
+// viewport has painted the new row, in the event loop as on the screen (nothing forces a repaint).
+// The floor is the raw indexed lookup of a key of the same kind plus the line's insert, committed on
+// its own, on the C API of the same connection (see RawScan).
 // The shop is the posting benchmarks' empty shop (made by postings_bench) copied aside and given the
 // goods, their stock rows and serials.
 // Usage: pos_bench --data=<folder of the posting benchmarks' shops>
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -134,17 +137,19 @@ QString scanKey(int i) {
     return barcode(kSerialGoods + spread % (kGoods - kSerialGoods));
 }
 
-// The raw floor of one scan: the indexed lookup of the key (the serial in stock with its goods, or the
-// goods by its barcode) and the line's insert, committed on its own.
+// The raw floor of one scan: the indexed lookup of the key (the serial in stock in the warehouse with
+// its goods, or the goods by its barcode) with the goods' stock row there, then the line's insert,
+// committed on its own. It looks up another key of the same kind than the sale screen's scan of the
+// round, so neither finds its pages cached by the other.
 struct RawScan {
     sqlite3* db;
     sqlite3_stmt *bySerial, *byBarcode, *insert;
     explicit RawScan(sqlite3* h) : db(h) {
         bySerial = prepare(db, "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sj, t.t_xlh "
-                               "from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn where t.t_xlh = ? and "
-                               "t.ck_sn = '100001' and t.t_sl > 0");
+                               "from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn join jxc_kcsp k on k.g_sn = "
+                               "g.g_sn and k.ck_sn = t.ck_sn where t.t_xlh = ? and t.ck_sn = '100001' and t.t_sl > 0");
         byBarcode = prepare(db, "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sj from jxc_goods g "
-                                "where g.g_sptm = ?");
+                                "join jxc_kcsp k on k.g_sn = g.g_sn and k.ck_sn = '100001' where g.g_sptm = ?");
         insert = prepare(db, "insert into jxc_lsxssp (gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, "
                              "ls_dhdj, ls_sl, ls_cksl, ls_zje, ls_zhje, ls_je, ls_tax, ls_taxje, ls_lsj, ls_cbj, "
                              "ls_zcb, a_name, t_zp) values ('XSRAW', ?, ?, ?, ?, ?, 1, ?, 1, 1, ?, ?, ?, 0, 0, ?, "
@@ -169,6 +174,34 @@ struct RawScan {
             sqlite3_bind_double(insert, i, price);
         run(db, insert);
     }
+};
+
+// Watches the sale grid's viewport: painted once a paint event covered the row wanted where the grid
+// shows it then, after its layout (the event loop returns after the paint itself).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QTableWidget* grid) : m_grid(grid) { grid->viewport()->installEventFilter(this); }
+    void expect(int row) {
+        m_row = row;
+        m_painted = false;
+    }
+    bool painted() const { return m_painted; }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == m_grid->viewport() && e->type() == QEvent::Paint) {
+            QRect want = m_grid->visualRect(m_grid->model()->index(m_row, 0));
+            want.setLeft(0);
+            want.setRight(m_grid->viewport()->width() - 1);
+            want = want.intersected(m_grid->viewport()->rect());
+            if (!want.isEmpty() && static_cast<QPaintEvent*>(e)->region().intersected(want) == QRegion(want))
+                m_painted = true;
+        }
+        return false;
+    }
+
+private:
+    QTableWidget* m_grid;
+    int m_row = 0;
+    bool m_painted = false;
 };
 
 double median(std::vector<double> v) {
@@ -221,6 +254,7 @@ int main(int argc, char** argv) {
         auto* grid = screen.findChild<QTableWidget*>(QStringLiteral("gridSale"));
         if (!input || !grid) throw std::runtime_error("no sale screen input or grid");
         RawScan floor(handle());
+        PaintWatch watch(grid);
         for (int i = 0; i < kScans; ++i) {
             if (i % kLinesPerSale == 0) {
                 screen.sale().deleteAll();
@@ -229,15 +263,21 @@ int main(int argc, char** argv) {
             }
             const QString key = scanKey(i);
             const int before = grid->rowCount();
+            // What the scanner typed is on the screen before its Enter: the scan is timed from there.
+            input->setText(key);
+            QCoreApplication::processEvents();
             QElapsedTimer t;
             t.start();
-            input->setText(key);
             QTest::keyClick(input, Qt::Key_Return);
-            grid->repaint();
-            const double ms = t.nsecsElapsed() / 1e6;
             if (grid->rowCount() != before + 1) throw std::runtime_error("scan of " + key.toStdString() + " made no line");
+            watch.expect(before);
+            while (!watch.painted()) {
+                QCoreApplication::processEvents();
+                if (t.elapsed() > 5000) throw std::runtime_error("the line of " + key.toStdString() + " was never painted");
+            }
+            const double ms = t.nsecsElapsed() / 1e6;
             t.restart();
-            floor.scan(key, i % 2 == 0);
+            floor.scan(scanKey(i + kScans), i % 2 == 0);
             const double rawMs = t.nsecsElapsed() / 1e6;
             if (i == 0) {
                 coldProduct = ms;

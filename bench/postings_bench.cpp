@@ -16,20 +16,16 @@
 // Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1..5]
 // [--floor-chunk=N: rows per statement of the recompute floors] [--breakdown: the parts of a
 // back-dated purchase, timed one by one]
-#include "accountkinds.h"
 #include "approval.h"
 #include "balances.h"
 #include "clock.h"
 #include "dataaccess.h"
 #include "datamodule.h"
-#include "inventorykinds.h"
 #include "ledger.h"
 #include "messages.h"
 #include "monthrows.h"
 #include "productinfo.h"
 #include "programfolder.h"
-#include "purchasingkinds.h"
-#include "saleskinds.h"
 #include "session.h"
 #include "settingscache.h"
 #include "shopgen.h"
@@ -597,10 +593,7 @@ int main(int argc, char** argv) {
     InitProductInfo();
     // The document kinds, as the programs install them at start (the shop's generation installs
     // them too, but a run over a shop generated before has none without this).
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    shopgen::InstallKinds();
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)));
     SetMessages(&g_messages);
     TF_DataModule dm(false);
@@ -682,11 +675,20 @@ int main(int argc, char** argv) {
                     "invoice recompute over 250,000 rows", "invoice recompute", nullptr, "raw floor", 1.5};
     try {
         if (only == 0 || only == 1) {
+            // The cold round compares the first sale on each shop just opened. What only the process's
+            // first sale pays, whichever shop it is on (code paged in, the posting steps installed),
+            // is paid first on a scratch copy of the empty shop. Then both shops are opened afresh and
+            // given the current month's stock rows, as the main window does at its activation before
+            // any sale, outside the timing.
             reopen("empty");
-            reopen("big");
+            approveSale("empty");
+            for (const char* shop : {"empty", "big"}) {
+                reopen(shop);
+                InitMonthStockRows(shopgen::Today().left(7));
+            }
         }
         for (int r = 0; r <= rounds && (only == 0 || only == 1); ++r) {
-            // The big shop first in the cold round: its current month has no month totals yet.
+            // The big shop first: its cold round is the first sale after the program's start.
             const double big = approveSale("big");
             const double empty = approveSale("empty");
             sale.add(r == 0, big, 0, empty);

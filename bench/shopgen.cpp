@@ -627,18 +627,15 @@ QStringList SaleGoods() {
     return g;
 }
 
-namespace {
-// The document kinds, as the programs install them at start.
-void installKinds() {
+void InstallKinds() {
     InstallPurchasingKinds();
     InstallSalesKinds();
     InstallInventoryKinds();
     InstallAccountKinds();
 }
-} // namespace
 
 void Generate(const QString& path, bool history, const Sizes& sizes) {
-    installKinds();
+    InstallKinds();
     QFile::remove(path);
     if (!CreateEmptyDatabaseFile(path)) throw DbError("cannot create " + path);
     ConnectAccountDb("jxc.mdb");
@@ -697,7 +694,7 @@ bool ParseBenchArgs(int argc, char** argv, BenchArgs& args) {
 }
 
 void PrepareShopFolder(const QString& dataDir, const QString& name) {
-    installKinds();
+    InstallKinds();
     const QString folder = dataDir + "/" + name;
     QDir().mkpath(folder + "/data");
     for (const char* suffix : {"", "-wal", "-shm"})
@@ -706,7 +703,7 @@ void PrepareShopFolder(const QString& dataDir, const QString& name) {
 }
 
 void OpenShopCopy(const QString& dataDir, const QString& name) {
-    installKinds();
+    InstallKinds();
     const QString pristine = dataDir + "/big.pristine.mdb";
     const QString db = dataDir + "/" + name + "/data/jxc.mdb";
     if (!QFile::exists(pristine)) {
@@ -728,7 +725,7 @@ namespace shopgen {
 
 void OpenShopCopy(const QString& folder, const QString& pristine, const QString& fromShop,
                   const std::function<void()>& fill) {
-    installKinds();
+    InstallKinds();
     const QString file = folder + "/data/jxc.mdb";
     QFile::remove(file);
     QFile::remove(file + "-wal");

@@ -33,6 +33,8 @@ QStringList SaleGoods();
 
 // Writes a fresh database file at path: master records, and with history the five years. One
 // transaction, prepared inserts.
+// The document kinds, as the programs install them at start (Generate does too).
+void InstallKinds();
 void Generate(const QString& path, bool history, const Sizes& sizes = Sizes());
 
 // The options every benchmark takes: --data=<folder> (default ./bench-data) and --rounds=N. False

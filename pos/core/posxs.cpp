@@ -262,42 +262,60 @@ Decimal OpenSale::goodsTotal() const {
     return sum;
 }
 
-Outcome OpenSale::add(const PosGoodsRow& row) {
+Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     const QString me = session().CurOperName;
-    if (!row.serial.isEmpty()) {
-        QSqlQuery q = SelectSql("select g_xlh from jxc_lsxssp where gl_djh = ? and a_name = ? and g_sn = ?",
-                                {docNo, me, row.goodsSn});
-        while (q.next())
-            if (txt(q, 0).contains(row.serial))
-                return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
-    }
-    QSqlQuery g = SelectSql(
-        "select g_sj, g_lsj, color_name from jxc_goods where g_sn = ? order by id limit 1", {row.goodsSn});
+    const Dialect d = DialectOf(DataModule().database());
+    // One read for the line: the goods' prices and colour, its cost in the warehouse (the stock row's
+    // cost price, else the goods' purchase price, as GetCostPrice gives it) and, for a serial, whether
+    // a line of the sale already holds it.
+    const bool serial = !row.serial.isEmpty();
+    const QString held = !serial ? QStringLiteral("0")
+                                 : QStringLiteral("(select count(*) from jxc_lsxssp l where l.gl_djh = ? and "
+                                                  "l.a_name = ? and l.g_sn = g.g_sn and %1(l.g_xlh, ?) > 0)")
+                                       .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"));
+    QVariantList params{warehouseSn};
+    if (serial) params << docNo << me << row.serial;
+    params << row.goodsSn;
+    QSqlQuery g = SelectSql(QStringLiteral("select g.g_sj, g.g_lsj, g.color_name, (select k.kc_cbj from jxc_kcsp k "
+                                           "where k.g_sn = g.g_sn and k.ck_sn = ? order by k.id limit 1), g.g_jj, %1 "
+                                           "from jxc_goods g where g.g_sn = ? order by g.id limit 1")
+                                .arg(held),
+                            params);
     if (!g.next()) return Outcome::refuse(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
+    if (g.value(5).toLongLong() > 0) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
     Decimal price = dec(g, 0);
     const Decimal retail = dec(g, 1);
     const QString color = txt(g, 2);
+    QString costText = txt(g, 3);
+    if (costText.isEmpty()) costText = txt(g, 4);
+    const Decimal cost = costText.isEmpty() ? Decimal() : Decimal::fromString(costText);
     g.finish();
     if (SysParam("cs_xsdj").trimmed() == QLatin1String("1")) {
         const QString proposed = GetCustomerPrice(QString(), row.goodsSn);
         if (!proposed.isEmpty()) price = Decimal::fromString(proposed);
     }
     const Decimal discount = member.isEmpty() ? Decimal(1) : member.levelDiscount;
-    const Decimal cost = GetCostPrice(row.goodsSn, warehouseSn);
     const Decimal amount = price * discount;
     if (Outcome db = CheckPosDatabase(); !db.ok) return db;
 
     Transaction t;
     lockSaleNumbers();
     if (IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo)) docNo = freshSaleNumber();
-    RunSql(
+    QSqlQuery insert = PrepareSql(
         "insert into jxc_lsxssp (gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, "
         "ls_cksl, ls_zje, ls_zhje, ls_je, ls_tax, ls_taxje, ls_lsj, ls_cbj, ls_zcb, a_name, t_zp) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, 0, ?, ?, ?, ?, '')",
-        {docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(), discount.toVariant(),
-         amount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(), retail.toVariant(),
-         cost.toVariant(), cost.toVariant(), me});
+        "values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, 0, ?, ?, ?, ?, '')" +
+        ReturningIdSql(d));
+    ExecPrepared(insert, {docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(),
+                          discount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(),
+                          amount.toVariant(), retail.toVariant(), cost.toVariant(), cost.toVariant(), me});
+    const qint64 id = InsertedId(insert, d);
+    insert.finish();
     t.commit();
+    // As lines() reads it back: the goods' name and model, the line's own colour and amounts.
+    if (added)
+        *added = PosSaleLine{id, row.goodsSn, row.name, color, row.spec, price, discount, Decimal(1), amount,
+                             row.serial};
     return Outcome::success();
 }
 

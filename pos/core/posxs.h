@@ -70,8 +70,9 @@ public:
 
     // Adds the goods row as a line of quantity 1 at the goods' price and the member's level
     // discount. Refuses a serial already on the sale. When another till holds the number the sale
-    // moves to a fresh one, drawn and taken in the same transaction as the line.
-    Outcome add(const PosGoodsRow& row);
+    // moves to a fresh one, drawn and taken in the same transaction as the line. The line written
+    // comes back in added as lines() gives it.
+    Outcome add(const PosGoodsRow& row, PosSaleLine* added = nullptr);
     // A scan: no row refuses with the specified text, one row is added at once, several come back in
     // choices for the cashier to pick from.
     Outcome scan(const QString& key, QList<PosGoodsRow>* choices = nullptr);

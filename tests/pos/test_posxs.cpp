@@ -169,6 +169,59 @@ TEST_F(SaleScreen, ScansOfEachKindAndARefusedOne) {
     EXPECT_EQ(lines().last().last(), "860000000000011");
 }
 
+// Scans only add their row to the grid: what it shows is what the sale reads back from the database
+// (member discount, the goods' colour and model, the footer, the total and the column widths).
+TEST_F(SaleScreen, ScannedRowsShowWhatTheSaleReadsBack) {
+    setParam("cs_jhzk", 1);
+    RunSql("update jxc_goods set color_name = ?, gg_name = ? where g_sn = '10010001'",
+           {QStringLiteral("雅丹黑"), QStringLiteral("12GB+512GB 加长型号")});
+    login();
+    modal.expect("TF_Posxs_Hy", [](QDialog& d) {
+        Drive::type(&d, "edtCard", "HY100001");
+        Drive::type(&d, "edtPwd", "66");
+        Drive::key(Drive::find(&d, "edtCard"), Qt::Key_Return);
+        return d.result();
+    });
+    press(Qt::Key_F2);
+    QTableWidget* g = grid("gridSale");
+    const auto shown = [&] {
+        QList<QStringList> rows;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->columnCount(); ++c)
+                cells << g->item(r, c)->text();
+            rows << cells;
+        }
+        return rows;
+    };
+    const auto widths = [&] {
+        QList<int> w;
+        for (int c = 0; c < g->columnCount(); ++c)
+            w << g->columnWidth(c);
+        return w;
+    };
+    for (const char* key : {"6909999000011", "860000000000029", "SJK", "860000000000011"})
+        scan(key);
+    QApplication::processEvents();
+    ASSERT_EQ(g->rowCount(), 4);
+    const QList<QStringList> scanned = shown();
+    const QList<int> scannedWidths = widths();
+    const QString footer = label("lblFooter"), total = label("lblHjje");
+    EXPECT_EQ(scanned[1], (QStringList{"10010001", QStringLiteral("华为手机"), QStringLiteral("雅丹黑"),
+                                       QStringLiteral("12GB+512GB 加长型号"), "1999.00", "0.90", "1", "1799.10",
+                                       "860000000000029"}));
+    EXPECT_EQ(footer, QStringLiteral("记录数：4    数量：4    金额：3643.20"));
+    EXPECT_EQ(total, "3643.20");
+
+    // The same number taken up again reads every line from the database.
+    screen->setInitValue(screen->sale().docNo);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), scanned);
+    EXPECT_EQ(widths(), scannedWidths);
+    EXPECT_EQ(label("lblFooter"), footer);
+    EXPECT_EQ(label("lblHjje"), total);
+}
+
 TEST_F(SaleScreen, PunctuationNeverReachesTheSearchTypedOrPasted) {
     login();
     Drive::type(screen.get(), "edtInput", "S'J%K");

@@ -1,0 +1,47 @@
+#pragma once
+// The sale screen's line grid: the open sale's lines, one row each, and the footer's count, quantity
+// and amount kept with them. A scan appends its row: only that row is laid out and painted, and a
+// column widens only when the row's text needs it (the goods name takes what the others leave), so
+// the cashier reads every code, name and serial whole in the grid's large font.
+#include "core/posxs.h"
+#include <QTableWidget>
+
+class QLabel;
+
+class TPosSaleGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum Column { cGoods, cName, cColor, cSpec, cPrice, cDiscount, cQty, cAmount, cSerial };
+
+    explicit TPosSaleGrid(QWidget* parent = nullptr);
+    void setFooter(QLabel* footer) { m_footer = footer; }
+    // The grid's font size; the columns fit it again.
+    void setPointSize(int size);
+
+    // Every line again, as the open sale holds them. Columns keep their width from sale to sale
+    // (a new sale does not lay the grid out again) and widen when a text needs it.
+    void showLines(const QList<PosSaleLine>& lines);
+    // A line just added to the sale, under the others.
+    void appendLine(const PosSaleLine& line);
+
+    // The line of the current row (0 without one) and a text of it.
+    qint64 currentLineId() const;
+    QString currentText(Column c) const;
+    // The sale's total as OpenSale::total gives it from the same lines: "" without lines.
+    QString total() const;
+    bool hasLines() const { return rowCount() > 0; }
+
+    // Rows appended since the last layout repaint only themselves; anything else lays out the whole
+    // view as usual.
+    void doItemsLayout() override;
+
+private:
+    void fillRow(int row, const PosSaleLine& line);
+    // Widens the columns (the name excepted) to the header and the rows from the given one on.
+    void fitColumns(int fromRow, bool shrink);
+    void showFooter();
+
+    QLabel* m_footer = nullptr;
+    Decimal m_quantity, m_amount;
+    int m_appendedFrom = -1;
+};
