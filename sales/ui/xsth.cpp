@@ -20,9 +20,7 @@
 #include "xsth_add.h"
 #include "xsth_sele.h"
 #include <QApplication>
-#include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
