@@ -110,7 +110,7 @@ TF_Spxs::TF_Spxs(QWidget* parent) : TDocumentWindow(parent), ui(new Ui::TF_Spxs)
     onClick(ui->btnDjbz, &TF_Spxs::btnDjbzClick);
     onClick(ui->btnKhAdd, &TF_Spxs::btnKhAddClick);
     onClick(ui->btnKhModi, &TF_Spxs::btnKhModiClick);
-    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
     connect(ui->tssje, &QLineEdit::textEdited, this, [] {});
 }
 
@@ -426,28 +426,24 @@ void TF_Spxs::queueLineLabel() {
 }
 
 void TF_Spxs::buildMenus() {
-    const auto item = [this](QMenu* m, const QString& text, void (TF_Spxs::*slot)()) {
-        QAction* a = m->addAction(text);
-        connect(a, &QAction::triggered, this, [this, slot] { Guard([&] { (this->*slot)(); }); });
-        return a;
-    };
     m_entryMenu = new QMenu(this);
-    item(m_entryMenu, QStringLiteral("增加商品(&V)"), &TF_Spxs::btnAddClick);
-    QAction* modi = item(m_entryMenu, QStringLiteral("修改商品(&W)"), &TF_Spxs::btnModiClick);
-    QAction* dele = item(m_entryMenu, QStringLiteral("删除商品(&X)"), &TF_Spxs::btnDeleClick);
+    m_entryMenu->addActions({ui->actAdd, ui->actModi, ui->actDele});
     QMenu* print = m_entryMenu->addMenu(QStringLiteral("打印单据(&Y)"));
-    item(print, QStringLiteral("打印单据(&X)"), &TF_Spxs::btnPrintClick);
-    item(print, QStringLiteral("预览单据(&Z)"), &TF_Spxs::btnPreviewClick);
-    QAction* barcode = item(m_entryMenu, QString(), &TF_Spxs::toggleBarcodePanel);
-    QAction* label = item(m_entryMenu, QStringLiteral("添加到条码打印(&T)"), &TF_Spxs::queueLineLabel);
-    connect(m_entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, print, barcode, label] {
+    print->addActions({ui->actPrint, ui->actPreview});
+    m_entryMenu->addActions({ui->actBarcodePanel, ui->actLabel});
+    onTriggered(ui->actAdd, &TF_Spxs::btnAddClick);
+    onTriggered(ui->actModi, &TF_Spxs::btnModiClick);
+    onTriggered(ui->actDele, &TF_Spxs::btnDeleClick);
+    onTriggered(ui->actPrint, &TF_Spxs::btnPrintClick);
+    onTriggered(ui->actPreview, &TF_Spxs::btnPreviewClick);
+    onTriggered(ui->actBarcodePanel, &TF_Spxs::toggleBarcodePanel);
+    onTriggered(ui->actLabel, &TF_Spxs::queueLineLabel);
+    onSignal(m_entryMenu, &QMenu::aboutToShow, [this, print] {
         const bool any = hasLines();
-        label->setEnabled(any);
-        modi->setEnabled(any);
-        dele->setEnabled(any);
-        print->menuAction()->setEnabled(any);
-        barcode->setText(ui->tBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
-                                                  : QStringLiteral("隐藏条码输入面板(&Z)"));
+        for (QAction* a : {ui->actLabel, ui->actModi, ui->actDele, print->menuAction()})
+            a->setEnabled(any);
+        ui->actBarcodePanel->setText(ui->tBarcode->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
+                                                              : QStringLiteral("隐藏条码输入面板(&Z)"));
     });
     AttachGridMenu(ui->cxGrid1View, m_entryMenu);
 }

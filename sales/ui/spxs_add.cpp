@@ -1,5 +1,6 @@
 #include "spxs_add.h"
 #include "classtree.h"
+#include "gridmenu.h"
 #include "session.h"
 #include "settingscache.h"
 #include "spxs.h"
@@ -53,26 +54,25 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     onClick(ui->btnDele, &TF_Spxs_Add::btnDeleClick);
     onClick(ui->btnOK, &TF_Spxs_Add::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->chkKh, &QCheckBox::toggled, this, [this](bool on) {
+    onSignal(ui->chkKh, &QCheckBox::toggled, [this](bool on) {
         m_filter.customerOnly = on;
-        Guard([this] { reloadList(); });
+        reloadList();
     });
     m_goodsMenu = new QMenu(this);
-    onTriggered(m_goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Spxs_Add::btnPickClick);
+    m_goodsMenu->addAction(ui->actPick);
     m_chosenMenu = new QMenu(this);
-    onTriggered(m_chosenMenu->addAction(QStringLiteral("修改(&X)")), &TF_Spxs_Add::btnModiClick);
-    onTriggered(m_chosenMenu->addAction(QStringLiteral("删除(&Y)")), &TF_Spxs_Add::btnDeleClick);
-    onTriggered(m_chosenMenu->addAction(QStringLiteral("删除全部(&Z)")), &TF_Spxs_Add::deleteAllClick);
-    for (QTableView* grid : {ui->gridGoods, ui->gridGoods2, ui->gridChosen}) {
-        QMenu* menu = grid == ui->gridChosen ? m_chosenMenu : m_goodsMenu;
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this,
-                [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
-    }
-    connect(ui->gridChosen, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this] { Guard([this] { showPage(); }); });
-    connect(ui->treeClass, &QTreeWidget::currentItemChanged, this, [this] {
-        if (ui->cxPage->currentIndex() == 1) Guard([this] { showPage(); });
+    m_chosenMenu->addActions({ui->actModi, ui->actDele, ui->actDeleAll});
+    onTriggered(ui->actPick, &TF_Spxs_Add::btnPickClick);
+    onTriggered(ui->actModi, &TF_Spxs_Add::btnModiClick);
+    onTriggered(ui->actDele, &TF_Spxs_Add::btnDeleClick);
+    onTriggered(ui->actDeleAll, &TF_Spxs_Add::deleteAllClick);
+    AttachGridMenu(ui->gridGoods, m_goodsMenu);
+    AttachGridMenu(ui->gridGoods2, m_goodsMenu);
+    AttachGridMenu(ui->gridChosen, m_chosenMenu);
+    onSignal(ui->gridChosen, &QTableView::doubleClicked, [this] { btnModiClick(); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this] { showPage(); });
+    onSignal(ui->treeClass, &QTreeWidget::currentItemChanged, [this] {
+        if (ui->cxPage->currentIndex() == 1) showPage();
     });
 }
 

@@ -46,12 +46,9 @@ void TF_Spxs::installMoreCommands() {
         &TF_Spxs::btnShZpClick);
     QPushButton* io = newButton(ui->btnPreview, "btnImport", QStringLiteral("导入、导出"));
     m_importMenu = new QMenu(this);
-    QAction* imp = m_importMenu->addAction(QStringLiteral("从Excel导入商品销售单(&E)"));
-    imp->setObjectName(QStringLiteral("actImportEntry"));
-    onTriggered(imp, &TF_Spxs::importLines);
-    QAction* exp = m_importMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"));
-    exp->setObjectName(QStringLiteral("actExportEntry"));
-    onTriggered(exp, &TF_Spxs::exportLines);
+    m_importMenu->addActions({ui->actImportEntry, ui->actExportEntry});
+    onTriggered(ui->actImportEntry, &TF_Spxs::importLines);
+    onTriggered(ui->actExportEntry, &TF_Spxs::exportLines);
     io->setMenu(m_importMenu);
 }
 

@@ -6,6 +6,7 @@
 #include "defaults.h"
 #include "docreport.h"
 #include "formkit.h"
+#include "gridmenu.h"
 #include "khgl.h"
 #include "menuregistry.h"
 #include "picklists.h"
@@ -19,9 +20,7 @@
 #include "xsth_add.h"
 #include "xsth_sele.h"
 #include <QApplication>
-#include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
@@ -104,8 +103,9 @@ void TF_Xsth::build() {
     onClick(ui->btnModi, &TF_Xsth::btnModiClick);
     onClick(ui->btnDele, &TF_Xsth::btnDeleClick);
     auto* printMenu = new QMenu(this);
-    onTriggered(printMenu->addAction(QStringLiteral("打印单据(&W)")), &TF_Xsth::btnPrintClick);
-    onTriggered(printMenu->addAction(QStringLiteral("预览单据(&X)")), &TF_Xsth::btnPreviewClick);
+    printMenu->addActions({ui->actPrint, ui->actPreview});
+    onTriggered(ui->actPrint, &TF_Xsth::btnPrintClick);
+    onTriggered(ui->actPreview, &TF_Xsth::btnPreviewClick);
     ui->btnPrint->setMenu(printMenu);
     onClick(ui->btnSave, &TF_Xsth::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
@@ -113,22 +113,17 @@ void TF_Xsth::build() {
     onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
     auto* entryMenu = new QMenu(this);
     entryMenu->setObjectName("popupEntry");
-    onTriggered(entryMenu->addAction(QStringLiteral("增加商品(&W)")), &TF_Xsth::btnAddClick);
-    QAction* modi = entryMenu->addAction(QStringLiteral("修改商品(&X)"));
-    onTriggered(modi, &TF_Xsth::btnModiClick);
-    QAction* dele = entryMenu->addAction(QStringLiteral("删除商品(&Y)"));
-    onTriggered(dele, &TF_Xsth::btnDeleClick);
-    QAction* printDoc = entryMenu->addAction(QStringLiteral("打印单据(&Y)"));
-    onTriggered(printDoc, &TF_Xsth::btnPrintClick);
-    QAction* previewDoc = entryMenu->addAction(QStringLiteral("预览单据(&Z)"));
-    onTriggered(previewDoc, &TF_Xsth::btnPreviewClick);
-    connect(entryMenu, &QMenu::aboutToShow, this, [this, modi, dele, printDoc, previewDoc] {
-        for (QAction* a : {modi, dele, printDoc, previewDoc})
+    entryMenu->addActions({ui->actAdd, ui->actModi, ui->actDele, ui->actPrintDoc, ui->actPreviewDoc});
+    onTriggered(ui->actAdd, &TF_Xsth::btnAddClick);
+    onTriggered(ui->actModi, &TF_Xsth::btnModiClick);
+    onTriggered(ui->actDele, &TF_Xsth::btnDeleClick);
+    onTriggered(ui->actPrintDoc, &TF_Xsth::btnPrintClick);
+    onTriggered(ui->actPreviewDoc, &TF_Xsth::btnPreviewClick);
+    onSignal(entryMenu, &QMenu::aboutToShow, [this] {
+        for (QAction* a : {ui->actModi, ui->actDele, ui->actPrintDoc, ui->actPreviewDoc})
             a->setEnabled(hasLines());
     });
-    ui->cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGrid1View, &QWidget::customContextMenuRequested, this,
-            [this, entryMenu](const QPoint& p) { entryMenu->popup(ui->cxGrid1View->viewport()->mapToGlobal(p)); });
+    AttachGridMenu(ui->cxGrid1View, entryMenu);
 }
 
 void TF_Xsth::fillLists() {

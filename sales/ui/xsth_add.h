@@ -3,6 +3,10 @@
 #include "core/xsth.h"
 #include "picker.h"
 
+namespace Ui {
+class TF_Xsth_Add;
+}
+
 struct ReturnPick {
     QString docNo;
     int copied = 0;
@@ -12,6 +16,7 @@ class TF_Xsth_Add : public TPicker<ReturnPick> {
     Q_OBJECT
 public:
     explicit TF_Xsth_Add(QWidget* parent = nullptr);
+    ~TF_Xsth_Add() override;
     ListModel& chosen() { return *m_chosen; }
 
 protected:
@@ -28,12 +33,9 @@ private:
     void reloadChosen();
     void copy();
     void openEditor(sales::LineMode mode, const QString& goods, qint64 rowId);
-    ListModel* m_chosen;
-    QTableView* m_chosenGrid;
-    QLabel* m_chosenFooter;
     void pageChanged();
-    class QTabBar* m_pages;
-    class QTreeWidget* m_tree;
+    Ui::TF_Xsth_Add* ui;
+    ListModel* m_chosen;
     class GoodsClassTree* m_classes;
     sales::ReturnGoodsFilter m_filter;
     QString m_pendingNo;

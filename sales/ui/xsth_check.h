@@ -5,14 +5,15 @@
 #include "recorddialog.h"
 #include <QHash>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
+namespace Ui {
+class TF_Xsth_Check;
+}
 
 class TF_Xsth_Check : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Xsth_Check(QWidget* parent = nullptr);
+    ~TF_Xsth_Check() override;
     // The pending list's row being approved.
     void setReturn(const ListModel& list, int row);
     const ApprovalOutcome& outcome() const { return m_outcome; }
@@ -25,8 +26,5 @@ private:
     qint64 m_id = 0;
     QHash<QString, QString> m_row;
     ApprovalOutcome m_outcome;
-    QLabel* m_info;
-    QLineEdit *m_due, *m_refund, *m_note;
-    QComboBox* m_account;
-    QLabel* m_accountLabel;
+    Ui::TF_Xsth_Check* ui;
 };

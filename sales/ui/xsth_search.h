@@ -3,13 +3,16 @@
 #include "docsearch.h"
 #include "recorddialog.h"
 
-class QLineEdit;
+namespace Ui {
+class TF_Xsth_Search_KhSele;
+}
 
 // The search's customer picker: a customer list filtered as typed; "确定(F5)" takes its name.
 class TF_Xsth_Search_KhSele : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Xsth_Search_KhSele(QWidget* parent = nullptr);
+    ~TF_Xsth_Search_KhSele() override;
     QString chosenName() const { return m_chosen; }
 
 protected:
@@ -17,9 +20,8 @@ protected:
 
 private:
     void btnOKClick();
+    Ui::TF_Xsth_Search_KhSele* ui;
     class ListModel* m_customers;
-    class QTableView* m_grid;
-    QLineEdit* m_key;
     QString m_chosen;
 };
 

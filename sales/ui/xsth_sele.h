@@ -4,16 +4,15 @@
 #include "listwindow.h"
 #include "recorddialog.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QTableView;
+namespace Ui {
+class TF_Xsth_Sele;
+}
 
 class TF_Xsth_Sele : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Xsth_Sele(QWidget* parent = nullptr);
+    ~TF_Xsth_Sele() override;
     void setTarget(const sales::LineTarget& t) { m_target = t; }
 
 protected:
@@ -23,16 +22,14 @@ private:
     sales::LineValues values() const;
     void recompute();
     void taxPriceTyped();
+    void serialsTyped();
     void btnOKClick();
+    void btnPriceClick();
     void btnTakeClick();
+    Ui::TF_Xsth_Sele* ui;
     sales::LineTarget m_target;
     ListModel* m_serials;
     ListModel* m_history;
     ListModel* m_quotes;
-    QLabel *m_goods, *m_stock;
-    QLineEdit *m_price, *m_qty, *m_tax, *m_taxPrice, *m_retail, *m_serialKey;
-    QComboBox* m_color;
-    QPlainTextEdit* m_memo;
-    QTableView* m_serialGrid;
     bool m_opening = false;
 };
