@@ -5,12 +5,9 @@
 #include "core/bsby.h"
 #include "picker.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QTabWidget;
-class QTreeWidget;
+namespace Ui {
+class TF_Bsby_Add;
+}
 
 // The document the picker and the line editor serve (SubModuleCode "bsby" or "bsby_sh").
 struct AdjustContext {
@@ -25,6 +22,7 @@ class TF_Bsby_Add : public TPickerBase {
     Q_OBJECT
 public:
     explicit TF_Bsby_Add(QWidget* parent = nullptr);
+    ~TF_Bsby_Add() override;
     void setOwner(TF_Bsby* owner) { m_owner = owner; }
     ListModel& picked() { return *m_picked; }
 
@@ -48,11 +46,6 @@ private:
     TF_Bsby* m_owner = nullptr;
     AdjustContext m_ctx;
     QString m_classSn;
+    Ui::TF_Bsby_Add* ui;
     ListModel* m_picked;
-    QLineEdit* m_key;
-    QLabel *m_keyLabel, *m_count;
-    QTabWidget* m_pages;
-    QTreeWidget* m_tree;
-    QTableView *m_goodsGrid, *m_pickedGrid;
-    QPushButton *m_ok, *m_cancel, *m_modi, *m_dele;
 };

@@ -6,20 +6,17 @@
 #include "core/bsby.h"
 
 class ListModel;
-class QComboBox;
-class QTabWidget;
-class QTableView;
 class TQuoteList;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
+
+namespace Ui {
+class TF_Bsby_Sele;
+}
 
 class TF_Bsby_Sele : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Bsby_Sele(QWidget* parent = nullptr);
+    ~TF_Bsby_Sele() override;
     void setTarget(inventory::Adjust kind, inventory::LineMode mode, qint64 rowId, const QString& goodsSn,
                    const QString& warehouse);
 
@@ -32,15 +29,8 @@ private:
     void btnOKClick();
     void serialsChanged();
 
-    inventory::AdjustLineEdit m_edit;
-    QLabel *m_goods, *m_name, *m_spec, *m_unit, *m_color, *m_maker, *m_note, *m_stock;
-    QLineEdit *m_qty, *m_lineNote, *m_serialKey;
-    QComboBox* m_colors;
-    QPlainTextEdit* m_serials;
-    QListWidget* m_available;
-    QTabWidget* m_pages;
-    QTableView* m_historyGrid;
+    Ui::TF_Bsby_Sele* ui;
     ListModel* m_history;
     TQuoteList* m_quotes;
-    QPushButton *m_ok, *m_exit;
+    inventory::AdjustLineEdit m_edit;
 };

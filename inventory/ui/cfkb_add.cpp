@@ -9,16 +9,8 @@
 #include "session.h"
 #include "settingscache.h"
 #include "uikit.h"
-#include <QComboBox>
-#include <QHBoxLayout>
+#include "ui_cfkb_add.h"
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace inventory;
 
@@ -75,81 +67,36 @@ QList<ColumnSpec> pickedColumns(Assembly k) {
 } // namespace
 
 TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent)
-    : TF_Base(parent), m_goods(new ListModel(this)), m_classGoods(new ListModel(this)),
+    : TF_Base(parent), ui(new Ui::TF_Cfkb_Add), m_goods(new ListModel(this)), m_classGoods(new ListModel(this)),
       m_picked(new ListModel(this)) {
-    setObjectName(QStringLiteral("TF_Cfkb_Add"));
-    m_keyLabel = new QLabel(this);
-    m_key = NamedWidget<QLineEdit>(this, "tKey");
-    m_key->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    m_sele = NamedButton(this, "btnAddSel", QStringLiteral("加入所选商品"));
-    m_whLabel = new QLabel(QStringLiteral("出库仓库："), this);
-    m_warehouse = NamedWidget<QComboBox>(this, "comCk");
-    m_pages = NamedWidget<QTabWidget>(this, "pages");
-    m_goodsGrid = NamedWidget<QTableView>(this, "gridGoods");
-    auto* classPage = new QWidget(this);
-    m_tree = NamedWidget<QTreeWidget>(classPage, "treeClass");
-    m_tree->setHeaderHidden(true);
-    m_classGrid = NamedWidget<QTableView>(classPage, "gridClassGoods");
-    auto* cl = new QHBoxLayout(classPage);
-    cl->addWidget(m_tree, 1);
-    cl->addWidget(m_classGrid, 3);
-    m_pages->addTab(m_goodsGrid, QStringLiteral("商品清单"));
-    m_pages->addTab(classPage, QStringLiteral("商品列表"));
-    m_pickedGrid = NamedWidget<QTableView>(this, "gridPicked");
-    m_cancel = NamedButton(this, "btnCancel", QStringLiteral("取消(Esc)"));
-    m_ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    m_modi = NamedButton(this, "btnModi", QStringLiteral("修改(F9)"));
-    m_dele = NamedButton(this, "btnDele", QStringLiteral("删除(Del)"));
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("查询商品列表"), this));
-    left->addWidget(
-        new QLabel(QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"), this));
-    auto* keyRow = new QHBoxLayout;
-    keyRow->addWidget(m_keyLabel);
-    keyRow->addWidget(m_key, 1);
-    keyRow->addWidget(m_sele);
-    left->addLayout(keyRow);
-    auto* whRow = new QHBoxLayout;
-    whRow->addWidget(m_whLabel);
-    whRow->addWidget(m_warehouse, 1);
-    left->addLayout(whRow);
-    left->addWidget(m_pages, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("所选商品"), this));
-    right->addWidget(m_pickedGrid, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_cancel, m_ok, m_modi, m_dele})
-        buttons->addWidget(b);
-    right->addLayout(buttons);
-    auto* main = new QHBoxLayout(this);
-    main->addLayout(left, 3);
-    main->addLayout(right, 2);
-    resize(1000, 560);
-
-    BindGrid(m_goodsGrid, m_goods, goodsColumns(Assembly::Split, false));
-    BindGrid(m_classGrid, m_classGoods, goodsColumns(Assembly::Split, true));
-    BindGrid(m_pickedGrid, m_picked, pickedColumns(Assembly::Split));
-    SortInDatabase(this, m_goodsGrid, *m_goods, [this] { search(); });
-    SortInDatabase(this, m_classGrid, *m_classGoods, [this] { search(); });
-    bindKeys(m_ok, m_cancel);
-    m_key->installEventFilter(new SplitKeyFilter(m_key, m_ctx));
-    onClick(m_sele, &TF_Cfkb_Add::btnSeleClick);
-    onClick(m_modi, &TF_Cfkb_Add::btnModiClick);
-    onClick(m_dele, &TF_Cfkb_Add::btnDelClick);
-    onClick(m_ok, &TF_Cfkb_Add::btnOKClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_key, &QLineEdit::returnPressed, this, [this] { Guard([this] { search(); }); });
-    connect(m_key, &QLineEdit::textChanged, this, [this] {
-        if (!StrIsTrue(SysParams().cs_hcj)) Guard([this] { search(); });
+    ui->setupUi(this);
+    BindGrid(ui->gridGoods, m_goods, goodsColumns(Assembly::Split, false));
+    BindGrid(ui->gridClassGoods, m_classGoods, goodsColumns(Assembly::Split, true));
+    BindGrid(ui->gridPicked, m_picked, pickedColumns(Assembly::Split));
+    SortInDatabase(this, ui->gridGoods, *m_goods, [this] { search(); });
+    SortInDatabase(this, ui->gridClassGoods, *m_classGoods, [this] { search(); });
+    bindKeys(ui->btnOK, ui->btnCancel);
+    ui->tKey->installEventFilter(new SplitKeyFilter(ui->tKey, m_ctx));
+    onClick(ui->btnAddSel, &TF_Cfkb_Add::btnSeleClick);
+    onClick(ui->btnModi, &TF_Cfkb_Add::btnModiClick);
+    onClick(ui->btnDele, &TF_Cfkb_Add::btnDelClick);
+    onClick(ui->btnOK, &TF_Cfkb_Add::btnOKClick);
+    onClick(ui->btnCancel, [this] { close(); });
+    onSignal(ui->tKey, &QLineEdit::returnPressed, [this] { search(); });
+    onSignal(ui->tKey, &QLineEdit::textChanged, [this] {
+        if (!StrIsTrue(SysParams().cs_hcj)) search();
     });
-    FollowClassTree(this, m_pages, m_tree, &m_classSn, [this] { search(); });
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling) Guard([this] { search(); });
+    FollowClassTree(this, ui->pages, ui->treeClass, &m_classSn, [this] { search(); });
+    onSignal(ui->comCk, &QComboBox::currentIndexChanged, [this] {
+        if (!m_filling) search();
     });
-    for (QTableView* g : {m_goodsGrid, m_classGrid})
-        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnSeleClick(); }); });
-    connect(m_pickedGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    for (QTableView* g : {ui->gridGoods, ui->gridClassGoods})
+        onSignal(g, &QTableView::doubleClicked, [this] { btnSeleClick(); });
+    onSignal(ui->gridPicked, &QTableView::doubleClicked, [this] { btnModiClick(); });
+}
+
+TF_Cfkb_Add::~TF_Cfkb_Add() {
+    delete ui;
 }
 
 void TF_Cfkb_Add::setOwner(TF_Cfkb* owner) {
@@ -162,48 +109,48 @@ void TF_Cfkb_Add::FormActivate() {
     m_ctx = m_owner ? m_owner->context() : AssemblyContext{};
     const bool split = m_ctx.kind == Assembly::Split;
     setWindowTitle(split ? QStringLiteral("增加商品(拆分商品)") : QStringLiteral("增加商品(捆绑商品)"));
-    m_keyLabel->setText(StrIsTrue(SysParams().cs_hcj) ? QStringLiteral("输入商品编号或名称,回车查询：")
+    ui->lblKey->setText(StrIsTrue(SysParams().cs_hcj) ? QStringLiteral("输入商品编号或名称,回车查询：")
                                                       : QStringLiteral("输入商品编号或名称查询商品："));
     m_goods->setColumns(goodsColumns(m_ctx.kind, false));
     m_classGoods->setColumns(goodsColumns(m_ctx.kind, true));
     m_picked->setColumns(pickedColumns(m_ctx.kind));
-    ApplyColumnRules(m_goodsGrid, *m_goods);
-    ApplyColumnRules(m_classGrid, *m_classGoods);
-    ApplyColumnRules(m_pickedGrid, *m_picked);
-    m_whLabel->setVisible(!split);
-    m_warehouse->setVisible(!split);
+    ApplyColumnRules(ui->gridGoods, *m_goods);
+    ApplyColumnRules(ui->gridClassGoods, *m_classGoods);
+    ApplyColumnRules(ui->gridPicked, *m_picked);
+    ui->lblWarehouse->setVisible(!split);
+    ui->comCk->setVisible(!split);
     m_filling = true;
-    FillOperatorWarehouses(m_warehouse);
-    SelectTextOrFirst(m_warehouse, GetDefaultWarehouseName());
+    FillOperatorWarehouses(ui->comCk);
+    SelectTextOrFirst(ui->comCk, GetDefaultWarehouseName());
     m_filling = false;
     {
-        const QSignalBlocker b(m_pages);
-        m_pages->setCurrentIndex(0);
+        const QSignalBlocker b(ui->pages);
+        ui->pages->setCurrentIndex(0);
     }
-    m_classSn = FillGoodsClassTree(m_tree);
+    m_classSn = FillGoodsClassTree(ui->treeClass);
     ClearPickedLines();
     {
-        const QSignalBlocker b(m_key);
-        m_key->clear();
+        const QSignalBlocker b(ui->tKey);
+        ui->tKey->clear();
     }
-    m_key->setFocus();
+    ui->tKey->setFocus();
     search();
     loadPicked();
 }
 
 QTableView* TF_Cfkb_Add::activeGrid() const {
-    return m_pages->currentIndex() == 1 ? m_classGrid : m_goodsGrid;
+    return ui->pages->currentIndex() == 1 ? ui->gridClassGoods : ui->gridGoods;
 }
 
 ListModel& TF_Cfkb_Add::activeList() const {
-    return m_pages->currentIndex() == 1 ? *m_classGoods : *m_goods;
+    return ui->pages->currentIndex() == 1 ? *m_classGoods : *m_goods;
 }
 
 void TF_Cfkb_Add::search() {
-    const bool byClass = m_pages->currentIndex() == 1;
+    const bool byClass = ui->pages->currentIndex() == 1;
     const ListOrder o = ListOrderOf(activeList());
-    QSqlQuery q = AssemblyPickerGoods(m_ctx.kind, ComboCode(m_warehouse), m_ctx.headerGoods,
-                                      byClass ? m_classSn : QString(), m_key->text(), o.field, o.descending);
+    QSqlQuery q = AssemblyPickerGoods(m_ctx.kind, ComboCode(ui->comCk), m_ctx.headerGoods,
+                                      byClass ? m_classSn : QString(), ui->tKey->text(), o.field, o.descending);
     activeList().load(q);
     FocusFirstRow(activeGrid(), activeList());
 }
@@ -211,7 +158,7 @@ void TF_Cfkb_Add::search() {
 void TF_Cfkb_Add::loadPicked() {
     QSqlQuery q = AssemblyStaged();
     m_picked->load(q);
-    FocusFirstRow(m_pickedGrid, *m_picked);
+    FocusFirstRow(ui->gridPicked, *m_picked);
 }
 
 void TF_Cfkb_Add::btnSeleClick() {
@@ -221,7 +168,7 @@ void TF_Cfkb_Add::btnSeleClick() {
     s.PickedKey = activeList().text(r, "g_sn");
     s.ModuleCode = QStringLiteral("cfkb_add");
     TF_Cfkb_Sele& editor = WindowRegistry::get<TF_Cfkb_Sele>();
-    editor.setTarget(m_ctx.kind, LineMode::NewPick, 0, s.PickedKey, ComboCode(m_warehouse));
+    editor.setTarget(m_ctx.kind, LineMode::NewPick, 0, s.PickedKey, ComboCode(ui->comCk));
     Modal().run(editor);
     s.PickedKey.clear();
     s.ModuleCode.clear();
@@ -229,7 +176,7 @@ void TF_Cfkb_Add::btnSeleClick() {
 }
 
 void TF_Cfkb_Add::btnModiClick() {
-    const int r = FocusedRow(m_pickedGrid, *m_picked);
+    const int r = FocusedRow(ui->gridPicked, *m_picked);
     if (r < 0) return;
     Session& s = session();
     s.PickedKey = m_picked->text(r, "g_sn");
@@ -244,7 +191,7 @@ void TF_Cfkb_Add::btnModiClick() {
 }
 
 void TF_Cfkb_Add::btnDelClick() {
-    const int r = FocusedRow(m_pickedGrid, *m_picked);
+    const int r = FocusedRow(ui->gridPicked, *m_picked);
     if (r < 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
     DeletePickedLine(m_picked->value(r, "id").toLongLong());
     loadPicked();
@@ -283,14 +230,14 @@ bool TF_Cfkb_Add::FormCloseQuery() {
 bool TF_Cfkb_Add::functionKey(int key) {
     switch (key) {
     case Qt::Key_F9:
-        m_modi->click();
+        ui->btnModi->click();
         return true;
     case Qt::Key_F8:
-        m_sele->click();
+        ui->btnAddSel->click();
         return true;
     case Qt::Key_Delete:
-        if (m_pickedGrid->hasFocus()) {
-            m_dele->click();
+        if (ui->gridPicked->hasFocus()) {
+            ui->btnDele->click();
             return true;
         }
         return false;

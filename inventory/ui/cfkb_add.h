@@ -6,17 +6,17 @@
 #include "cfkb.h"
 #include "listwindow.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
 class QTableView;
-class QTreeWidget;
+
+namespace Ui {
+class TF_Cfkb_Add;
+}
 
 class TF_Cfkb_Add : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Cfkb_Add(QWidget* parent = nullptr);
+    ~TF_Cfkb_Add() override;
     // The window it serves; the picker takes the name of its kind (TF_Cfkb_Add, TF_Cfkb_Add2).
     void setOwner(TF_Cfkb* owner);
     ListModel& list() { return *m_goods; }
@@ -43,12 +43,6 @@ private:
     AssemblyContext m_ctx;
     bool m_filling = false;
     QString m_classSn;
+    Ui::TF_Cfkb_Add* ui;
     ListModel *m_goods, *m_classGoods, *m_picked;
-    QLineEdit* m_key;
-    QLabel *m_keyLabel, *m_whLabel;
-    QComboBox* m_warehouse;
-    QTabWidget* m_pages;
-    QTreeWidget* m_tree;
-    QTableView *m_goodsGrid, *m_classGrid, *m_pickedGrid;
-    QPushButton *m_ok, *m_cancel, *m_modi, *m_dele, *m_sele;
 };

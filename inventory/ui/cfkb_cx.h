@@ -3,13 +3,15 @@
 // window. Both buttons only close it; the opener reads the choice whichever way it closed.
 #include "basewindow.h"
 
-class QComboBox;
-class QLabel;
+namespace Ui {
+class TF_Cfkb_Cx;
+}
 
 class TF_Cfkb_Cx : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Cfkb_Cx(QWidget* parent = nullptr);
+    ~TF_Cfkb_Cx() override;
     void setWarehouseLabel(const QString& text);
     // The chosen codes; "-1" for the "all" items, "" without a choice.
     QString warehouse() const;
@@ -19,6 +21,5 @@ protected:
     void FormActivate() override;
 
 private:
-    QLabel* m_whLabel;
-    QComboBox *m_warehouse, *m_user;
+    Ui::TF_Cfkb_Cx* ui;
 };

@@ -5,20 +5,17 @@
 #include "basewindow.h"
 #include "core/cfkb.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
 class ListModel;
-class QWidget;
+
+namespace Ui {
+class TF_Cfkb_Sele;
+}
 
 class TF_Cfkb_Sele : public TF_Base {
     Q_OBJECT
 public:
     explicit TF_Cfkb_Sele(QWidget* parent = nullptr);
+    ~TF_Cfkb_Sele() override;
     // warehouse: the picker's warehouse for a bundle's new or staged line; the line's own otherwise.
     void setTarget(inventory::Assembly kind, inventory::LineMode mode, qint64 rowId, const QString& goodsSn,
                    const QString& warehouse);
@@ -32,15 +29,7 @@ private:
     void btnOKClick();
     void serialsChanged();
 
-    inventory::AssemblyLineEdit m_edit;
-    QLabel *m_goods, *m_name, *m_spec, *m_unit, *m_maker, *m_color, *m_stock, *m_note, *m_preset,
-        *m_presetCaption, *m_costCaption, *m_whCaption;
-    QLineEdit *m_cost, *m_qty, *m_serialKey;
-    QComboBox* m_warehouse;
-    QPlainTextEdit* m_serials;
-    QWidget* m_pickBox;
-    QListWidget* m_available;
-    QTableView* m_historyGrid;
+    Ui::TF_Cfkb_Sele* ui;
     ListModel* m_history;
-    QPushButton *m_ok, *m_exit;
+    inventory::AssemblyLineEdit m_edit;
 };

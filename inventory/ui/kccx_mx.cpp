@@ -11,16 +11,8 @@
 #include "settingscache.h"
 #include "toolwidgets.h"
 #include "uikit.h"
-#include <QComboBox>
-#include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
+#include "ui_kccx_mx.h"
 #include <QMenu>
-#include <QPushButton>
-#include <QSplitter>
-#include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 using namespace inventory;
@@ -33,37 +25,10 @@ bool pricesShown() {
 }
 } // namespace
 
-TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
-    setObjectName("TF_Kccx_Mx");
-    setWindowTitle(QStringLiteral("商品库存明细表"));
-    resize(1000, 600);
-    auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("仓库："), this));
-    m_ck = new QComboBox(this);
-    m_ck->setObjectName("comCk");
-    top->addWidget(m_ck);
-    auto* d1 = new QDateEdit(this);
-    d1->setObjectName("date1");
-    d1->setCalendarPopup(true);
-    auto* d2 = new QDateEdit(this);
-    d2->setObjectName("date2");
-    d2->setCalendarPopup(true);
-    auto* presets = new QToolButton(this);
-    presets->setObjectName("btnDate");
-    presets->setText(QStringLiteral("日期"));
-    top->addWidget(new QLabel(QStringLiteral("日期："), this));
-    top->addWidget(d1);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
-    top->addWidget(d2);
-    top->addWidget(presets);
-    QPushButton* search = NamedButton(this, "btnSearch1", QStringLiteral("查询"));
-    top->addWidget(search);
-    auto* filter = new QToolButton(this);
-    filter->setObjectName("btnFilter");
-    filter->setText(QStringLiteral("单据过滤"));
-    filter->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(filter);
+TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kccx_Mx) {
+    ui->setupUi(this);
+    // "单据过滤": one entry a kind that names a filter caption, in the kinds' filter order.
+    auto* menu = new QMenu(ui->btnFilter);
     QList<const DocKindDef*> kinds;
     for (const DocKindDef* k : AllKinds())
         if (!k->filterCaption.isEmpty()) kinds << k;
@@ -73,44 +38,17 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
     auto addFilter = [&](const QString& caption, const QString& prefix) {
         QAction* a = menu->addAction(caption);
         a->setObjectName("actFilter" + (prefix.isEmpty() ? QStringLiteral("All") : prefix));
-        connect(a, &QAction::triggered, this, [this, prefix] { filterByPrefix(prefix); });
+        onTriggered(a, [this, prefix] { filterByPrefix(prefix); });
     };
     for (const DocKindDef* k : kinds)
         addFilter(k->filterCaption, k->prefix);
     addFilter(QStringLiteral("所有单据(&Z)"), QString());
-    filter->setMenu(menu);
-    top->addWidget(filter);
-    m_view = NamedButton(this, "btnView", QStringLiteral("查看单据"));
-    QPushButton* exportButton = NamedButton(this, "btnExport", QStringLiteral("导出"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出"));
-    top->addWidget(m_view);
-    top->addWidget(exportButton);
-    top->addWidget(exit);
-    top->addStretch();
-    v->addLayout(top);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    auto* left = new QWidget(split);
-    auto* lv = new QVBoxLayout(left);
-    auto* grid = new QTableView(left);
-    grid->setObjectName("gridMoves");
-    m_footer = new QLabel(left);
-    m_footer->setObjectName("lblFooter");
-    lv->addWidget(grid);
-    lv->addWidget(m_footer);
-    auto* right = new QWidget(split);
-    auto* rv = new QVBoxLayout(right);
-    auto* stockGrid = new QTableView(right);
-    stockGrid->setObjectName("gridStock");
-    m_stockFooter = new QLabel(right);
-    m_stockFooter->setObjectName("lblStockFooter");
-    rv->addWidget(stockGrid);
-    rv->addWidget(m_stockFooter);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-    v->addWidget(split);
+    ui->btnFilter->setMenu(menu);
+    ui->splitPages->setStretchFactor(0, 3);
+    ui->splitPages->setStretchFactor(1, 1);
 
-    bindDates(d1, d2, presets);
-    addPage(grid,
+    bindDates(ui->date1, ui->date2, ui->btnDate);
+    addPage(ui->gridMoves,
             {{"rq", QStringLiteral("日期"), 90, "", FooterKind::Text, QStringLiteral("单据合计：")},
              {"djh", QStringLiteral("单据号"), 110, "", FooterKind::Count, QString()},
              {"dnote", QStringLiteral("说明"), 170},
@@ -123,9 +61,9 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
              {"u_name", QStringLiteral("经办人"), 70},
              {"a_name", QStringLiteral("操作员"), 70}},
             [this](const QString& from, const QString& to) {
-                return GoodsMovements(m_goods, from, to, ComboCode(m_ck));
+                return GoodsMovements(m_goods, from, to, ComboCode(ui->comCk));
             });
-    addPage(stockGrid,
+    addPage(ui->gridStock,
             {{"g_sn", QStringLiteral("商品编号"), 80},
              {"g_name", QStringLiteral("商品名称"), 110},
              {"ck_name", QStringLiteral("所在仓库"), 90},
@@ -133,29 +71,33 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent) : TQueryWindow(parent) {
              {"dw_name", QStringLiteral("单位"), 50},
              {"gg_name", QStringLiteral("商品规格"), 80}},
             [this](const QString&, const QString&) { return GoodsStockRows(m_goods); });
-    onClick(search, &TF_Kccx_Mx::btnSearch1Click);
-    onClick(m_view, &TF_Kccx_Mx::btnViewClick);
-    connect(grid, &QTableView::doubleClicked, this, [this] {
-        if (m_view->isEnabled()) Guard([this] { btnViewClick(); });
+    onClick(ui->btnSearch1, &TF_Kccx_Mx::btnSearch1Click);
+    onClick(ui->btnView, &TF_Kccx_Mx::btnViewClick);
+    onSignal(ui->gridMoves, &QTableView::doubleClicked, [this] {
+        if (ui->btnView->isEnabled()) btnViewClick();
     });
-    connect(exportButton, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(0); }); });
-    connect(exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_ck, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_init) Guard([this] { btnSearch1Click(); });
+    onClick(ui->btnExport, [this] { exportPage(0); });
+    onClick(ui->btnExit, [this] { close(); });
+    onSignal(ui->comCk, &QComboBox::currentIndexChanged, [this] {
+        if (!m_init) btnSearch1Click();
     });
-    bindKeys(nullptr, exit);
+    bindKeys(nullptr, ui->btnExit);
+}
+
+TF_Kccx_Mx::~TF_Kccx_Mx() {
+    delete ui;
 }
 
 void TF_Kccx_Mx::FormActivate() {
     m_init = true;
     m_goods = session().PickedKey;
     setWindowTitle(QStringLiteral("商品库存明细表(") + ReadGoodsFacts(m_goods, QString()).name + ")");
-    FillCombo(m_ck, StockWarehouses(true));
-    if (m_ck->count() > 0) m_ck->setCurrentIndex(0);
+    FillCombo(ui->comCk, StockWarehouses(true));
+    if (ui->comCk->count() > 0) ui->comCk->setCurrentIndex(0);
     const QDate today = Clock::now().date();
-    findChild<QDateEdit*>("date1")->setDate(QDate(today.year(), today.month(), 1));
-    findChild<QDateEdit*>("date2")->setDate(today);
-    m_view->setEnabled(SysParams().CanSeeCostPrice);
+    ui->date1->setDate(QDate(today.year(), today.month(), 1));
+    ui->date2->setDate(today);
+    ui->btnView->setEnabled(SysParams().CanSeeCostPrice);
     m_init = false;
     btnSearch1Click();
 }
@@ -169,8 +111,8 @@ void TF_Kccx_Mx::btnSearch1Click() {
 }
 
 void TF_Kccx_Mx::showFooters() {
-    m_footer->setText(GridFooterText(moves()));
-    m_stockFooter->setText(GridFooterText(stock()));
+    ui->lblFooter->setText(GridFooterText(moves()));
+    ui->lblStockFooter->setText(GridFooterText(stock()));
 }
 
 void TF_Kccx_Mx::filterByPrefix(const QString& prefix) {

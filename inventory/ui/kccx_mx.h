@@ -3,14 +3,15 @@
 // range, beside the item's stock per warehouse. Read only; a row's document opens in the preview.
 #include "querywindow.h"
 
-class QComboBox;
-class QLabel;
-class QPushButton;
+namespace Ui {
+class TF_Kccx_Mx;
+}
 
 class TF_Kccx_Mx : public TQueryWindow {
     Q_OBJECT
 public:
     explicit TF_Kccx_Mx(QWidget* parent = nullptr);
+    ~TF_Kccx_Mx() override;
     ListModel& moves() { return page(0); }
     ListModel& stock() { return page(1); }
     // "单据过滤": rows whose number holds the prefix; "" shows all again.
@@ -23,10 +24,7 @@ protected:
 private:
     void btnViewClick();
     void showFooters();
-    QComboBox* m_ck;
-    QLabel* m_footer;
-    QLabel* m_stockFooter;
-    QPushButton* m_view;
+    Ui::TF_Kccx_Mx* ui;
     QString m_goods;
     bool m_init = false;
 };

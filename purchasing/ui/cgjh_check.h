@@ -6,17 +6,16 @@
 #include "recorddialog.h"
 #include <QHash>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class TF_Cgjh_Check;
+class TF_ModiDateJh;
+}
 
 class TF_Cgjh_Check : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Check(QWidget* parent = nullptr);
+    ~TF_Cgjh_Check() override;
     // The pending list's row being approved.
     void setReceipt(const ListModel& list, int row);
     const ApprovalOutcome& outcome() const { return m_outcome; }
@@ -26,11 +25,7 @@ protected:
 
 private:
     void btnOKClick();
-    QHash<QString, QLabel*> m_labels;
-    QLineEdit *m_paid, *m_note;
-    QComboBox *m_settle, *m_account;
-    QLabel *m_accountCaption, *m_payableCaption, *m_paidCaption;
-    QPushButton *m_ok, *m_cancel;
+    Ui::TF_Cgjh_Check* ui;
     qint64 m_id = 0;
     QHash<QString, QString> m_row;
     ApprovalOutcome m_outcome;
@@ -40,6 +35,7 @@ class TF_ModiDateJh : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_ModiDateJh(QWidget* parent = nullptr);
+    ~TF_ModiDateJh() override;
     void setReceipt(const ListModel& list, int row);
 
 protected:
@@ -48,13 +44,8 @@ protected:
 private:
     void dateChanged();
     void btnSaveClick();
-    QLabel* m_number;
-    QDateEdit* m_date;
-    QComboBox *m_warehouse, *m_supplier, *m_user;
-    QLineEdit *m_freight, *m_packing, *m_invoiceNo, *m_invoiceAmount;
-    QCheckBox* m_shopPays;
+    Ui::TF_ModiDateJh* ui;
     QList<QWidget*> m_express, m_invoice;
-    QPushButton *m_save, *m_exit;
     qint64 m_id = 0;
     QHash<QString, QString> m_row;
     bool m_opening = false;

@@ -8,40 +8,21 @@
 #include "picker.h"
 #include "session.h"
 #include "uikit.h"
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTreeWidget>
-#include <QVBoxLayout>
+#include "ui_cgrk_add.h"
 #include <algorithm>
 
 TInstalmentChooser::TInstalmentChooser(InstalmentSide side, QWidget* parent)
-    : TF_Base(parent), m_side(side), m_list(new ListModel(this)), m_chosen(new ListModel(this)) {
+    : TF_Base(parent), ui(new Ui::TF_Cgrk_Add), m_side(side), m_list(new ListModel(this)),
+      m_chosen(new ListModel(this)) {
+    ui->setupUi(this);
     const bool in = side == InstalmentSide::Warehousing;
     setObjectName(in ? "TF_Cgrk_Add" : "TF_Spck_Add");
     setWindowTitle(in ? QStringLiteral("增加商品(商品入库)") : QStringLiteral("增加商品(商品出库)"));
-    resize(900, 600);
-    auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    v->addLayout(top);
-    top->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询："), this));
-    m_key = NamedWidget<QLineEdit>(this, "tKey");
-    m_key->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    top->addWidget(m_key);
+    ui->btnWhole->setText(in ? QStringLiteral("整单入库") : QStringLiteral("整单出库"));
     // "商品清单" lists every open line; "商品列表" those of the class chosen in the tree.
-    m_pages = NamedWidget<QTabWidget>(this, "cxPage");
-    m_pages->addTab(new QWidget(m_pages), QStringLiteral("商品清单"));
-    m_tree = NamedWidget<QTreeWidget>(m_pages, "treeClass");
-    m_pages->addTab(m_tree, QStringLiteral("商品列表"));
-    m_pages->setMaximumHeight(160);
-    v->addWidget(m_pages);
-    m_classes = new GoodsClassTree(m_tree, false);
+    m_classes = new GoodsClassTree(ui->treeClass, false);
     m_classes->setRootShown(false);
-    m_grid = NamedWidget<QTableView>(this, "gridGoods");
-    BindGrid(m_grid, m_list,
+    BindGrid(ui->gridGoods, m_list,
              {{"g_sn", QStringLiteral("商品编号"), 90},
               {"g_name", QStringLiteral("商品名称"), 160},
               {"dw_name", QStringLiteral("单位"), 50},
@@ -49,58 +30,36 @@ TInstalmentChooser::TInstalmentChooser(InstalmentSide side, QWidget* parent)
               {"qty", in ? QStringLiteral("进货数量") : QStringLiteral("销售数量"), 70, "0.##"},
               {"done", in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), 70, "0.##"},
               {"source", in ? QStringLiteral("单据号") : QStringLiteral("销售单号"), 120}});
-    v->addWidget(m_grid);
-    m_count = NamedWidget<QLabel>(this, "lblCount");
-    v->addWidget(m_count);
-    auto* mid = new QHBoxLayout;
-    v->addLayout(mid);
-    m_pick = NamedButton(this, "btnPick", QStringLiteral("加入所选商品"));
-    m_whole = NamedButton(this, "btnWhole", in ? QStringLiteral("整单入库") : QStringLiteral("整单出库"));
-    mid->addWidget(m_pick);
-    mid->addWidget(m_whole);
-    mid->addStretch();
-    v->addWidget(new QLabel(QStringLiteral("所选商品"), this));
-    m_chosenGrid = NamedWidget<QTableView>(this, "gridChosen");
-    BindGrid(m_chosenGrid, m_chosen,
+    BindGrid(ui->gridChosen, m_chosen,
              {{"g_sn", QStringLiteral("商品编号"), 90},
               {"g_name", QStringLiteral("商品名称"), 160},
               {"dw_name", QStringLiteral("单位"), 50},
               {"ts_sl", QStringLiteral("数量"), 60, "0.##", FooterKind::Sum},
               {"source", in ? QStringLiteral("进货单号") : QStringLiteral("销售单号"), 120},
               {"g_xlh", QStringLiteral("手机串号"), 160}});
-    v->addWidget(m_chosenGrid);
-    m_chosenFooter = NamedWidget<QLabel>(this, "lblChosenFooter");
-    v->addWidget(m_chosenFooter);
-    auto* bottom = new QHBoxLayout;
-    v->addLayout(bottom);
-    m_modi = NamedButton(this, "btnModi", QStringLiteral("修改(F9)"));
-    m_dele = NamedButton(this, "btnDele", QStringLiteral("删除(Del)"));
-    m_ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    m_cancel = NamedButton(this, "btnCancel", QStringLiteral("取消(Esc)"));
-    bottom->addWidget(m_modi);
-    bottom->addWidget(m_dele);
-    bottom->addStretch();
-    bottom->addWidget(m_ok);
-    bottom->addWidget(m_cancel);
-    bindKeys(m_ok, m_cancel);
-    onClick(m_pick, &TInstalmentChooser::btnPickClick);
-    onClick(m_whole, &TInstalmentChooser::btnWholeClick);
-    onClick(m_modi, &TInstalmentChooser::btnModiClick);
-    onClick(m_dele, &TInstalmentChooser::btnDeleClick);
-    onClick(m_ok, &TInstalmentChooser::btnOKClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnPickClick(); }); });
-    connect(m_chosenGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guard([this] { reloadList(); }); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (m_pages->currentIndex() == 1) Guard([this] { reloadList(); });
+    bindKeys(ui->btnOK, ui->btnCancel);
+    onClick(ui->btnPick, &TInstalmentChooser::btnPickClick);
+    onClick(ui->btnWhole, &TInstalmentChooser::btnWholeClick);
+    onClick(ui->btnModi, &TInstalmentChooser::btnModiClick);
+    onClick(ui->btnDele, &TInstalmentChooser::btnDeleClick);
+    onClick(ui->btnOK, &TInstalmentChooser::btnOKClick);
+    onClick(ui->btnCancel, [this] { reject(); });
+    onSignal(ui->gridGoods, &QTableView::doubleClicked, [this] { btnPickClick(); });
+    onSignal(ui->gridChosen, &QTableView::doubleClicked, [this] { btnModiClick(); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this] { reloadList(); });
+    onSignal(ui->treeClass, &QTreeWidget::currentItemChanged, [this] {
+        if (ui->cxPage->currentIndex() == 1) reloadList();
     });
-    InstallSearchKeyFilter(m_key);
-    connect(m_key, &QLineEdit::textChanged, this, [this](const QString& text) {
+    InstallSearchKeyFilter(ui->tKey);
+    onSignal(ui->tKey, &QLineEdit::textChanged, [this](const QString& text) {
         // Goods name, short code, code, spec or barcode, case ignored.
         m_list->setSearch(text.trimmed().toUpper(), {"g_name", "g_jm", "g_sn", "gg_name", "g_sptm"});
-        m_count->setText(QStringLiteral("合计：") + QString::number(m_list->rowCount()));
+        ui->lblCount->setText(QStringLiteral("合计：") + QString::number(m_list->rowCount()));
     });
+}
+
+TInstalmentChooser::~TInstalmentChooser() {
+    delete ui;
 }
 
 void TInstalmentChooser::FormActivate() {
@@ -108,10 +67,10 @@ void TInstalmentChooser::FormActivate() {
     Session& s = session();
     s.SubModuleCode = in ? (m_target.pending ? "cgjhsh" : "cgjh") : (m_target.pending ? "spcksh" : "spck");
     m_written.clear();
-    m_key->clear();
+    ui->tKey->clear();
     m_list->setSearch(QString(), {});
-    m_pages->blockSignals(true);
-    m_tree->blockSignals(true);
+    ui->cxPage->blockSignals(true);
+    ui->treeClass->blockSignals(true);
     m_classes->reload();
     // The first class without sub-classes.
     for (const GoodsClass& c : m_classes->classes()) {
@@ -122,20 +81,20 @@ void TInstalmentChooser::FormActivate() {
             break;
         }
     }
-    m_pages->setCurrentIndex(0);
-    m_pages->blockSignals(false);
-    m_tree->blockSignals(false);
+    ui->cxPage->setCurrentIndex(0);
+    ui->cxPage->blockSignals(false);
+    ui->treeClass->blockSignals(false);
     reloadList();
     ClearStagedChoices();
     reloadChosen();
-    m_key->setFocus();
+    ui->tKey->setFocus();
 }
 
 void TInstalmentChooser::reloadList() {
     QSqlQuery q = OpenSourceLines(m_side, m_target.warehouseSn, m_target.partySn);
     m_list->load(q);
-    const GoodsClass* c = m_pages->currentIndex() == 1 ? m_classes->current() : nullptr;
-    if (m_pages->currentIndex() == 1) {
+    const GoodsClass* c = ui->cxPage->currentIndex() == 1 ? m_classes->current() : nullptr;
+    if (ui->cxPage->currentIndex() == 1) {
         // Goods filed directly under the class; none while no class is chosen.
         const QString sn = c ? c->sn : QString();
         m_list->setRowFilter(
@@ -143,23 +102,23 @@ void TInstalmentChooser::reloadList() {
     } else {
         m_list->setRowFilter(nullptr);
     }
-    m_count->setText(QStringLiteral("合计：") + QString::number(m_list->rowCount()));
+    ui->lblCount->setText(QStringLiteral("合计：") + QString::number(m_list->rowCount()));
 }
 
 void TInstalmentChooser::reloadChosen() {
     QSqlQuery q = StagedChoices();
     m_chosen->load(q);
-    m_chosenFooter->setText(QStringLiteral("记录数：") + QString::number(m_chosen->rowCount()) + "    " +
+    ui->lblChosenFooter->setText(QStringLiteral("记录数：") + QString::number(m_chosen->rowCount()) + "    " +
                             GridFooterText(*m_chosen));
     setZdrk();
 }
 
 void TInstalmentChooser::setZdrk() {
-    m_whole->setVisible(!m_target.pending && !m_target.hasLines && m_chosen->rowCount() == 0);
+    ui->btnWhole->setVisible(!m_target.pending && !m_target.hasLines && m_chosen->rowCount() == 0);
 }
 
 int TInstalmentChooser::currentRow() const {
-    return FocusedRow(m_grid, *m_list);
+    return FocusedRow(ui->gridGoods, *m_list);
 }
 
 void TInstalmentChooser::btnPickClick() {
@@ -187,7 +146,7 @@ void TInstalmentChooser::btnPickClick() {
 }
 
 void TInstalmentChooser::btnModiClick() {
-    const int r = FocusedRow(m_chosenGrid, *m_chosen);
+    const int r = FocusedRow(ui->gridChosen, *m_chosen);
     if (r < 0) return;
     Session& s = session();
     s.ModuleCode = m_side == InstalmentSide::Warehousing ? "cgjh_modi" : "spck_modi";
@@ -207,7 +166,7 @@ void TInstalmentChooser::btnModiClick() {
 }
 
 void TInstalmentChooser::btnDeleClick() {
-    const int r = FocusedRow(m_chosenGrid, *m_chosen);
+    const int r = FocusedRow(ui->gridChosen, *m_chosen);
     if (r < 0 || !AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
     DeleteStagedChoice(m_chosen->value(r, "id").toLongLong());
     reloadChosen();
@@ -226,7 +185,7 @@ void TInstalmentChooser::btnOKClick() {
 
 void TInstalmentChooser::btnWholeClick() {
     const int r = currentRow();
-    if (r < 0 || !m_whole->isVisible()) return;
+    if (r < 0 || !ui->btnWhole->isVisible()) return;
     const QString no = FreeInstalmentNo(m_side, m_target.docNo, m_target.date);
     if (!refuse(StageWholeSource(m_side, no, m_list->text(r, "source"), m_target.warehouseSn))) return;
     m_written = no;

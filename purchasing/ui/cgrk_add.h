@@ -8,12 +8,10 @@
 
 class GoodsClassTree;
 class ListModel;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QTreeWidget;
+
+namespace Ui {
+class TF_Cgrk_Add;
+}
 
 struct InstalmentChooserTarget {
     QString docNo, warehouseSn, partySn, date;
@@ -25,6 +23,7 @@ class TInstalmentChooser : public TF_Base {
     Q_OBJECT
 public:
     TInstalmentChooser(InstalmentSide side, QWidget* parent = nullptr);
+    ~TInstalmentChooser() override;
     void setTarget(const InstalmentChooserTarget& t) { m_target = t; }
     ListModel& list() { return *m_list; }
     ListModel& chosen() { return *m_chosen; }
@@ -47,15 +46,10 @@ private:
     void btnWholeClick();
     void write();
     int currentRow() const;
+    Ui::TF_Cgrk_Add* ui;
     InstalmentSide m_side;
     InstalmentChooserTarget m_target;
-    QLineEdit* m_key;
-    QTabWidget* m_pages;
-    QTreeWidget* m_tree;
     GoodsClassTree* m_classes;
-    QTableView *m_grid, *m_chosenGrid;
-    QLabel *m_count, *m_chosenFooter;
-    QPushButton *m_pick, *m_whole, *m_modi, *m_dele, *m_ok, *m_cancel;
     ListModel *m_list, *m_chosen;
     QString m_written;
 };

@@ -6,11 +6,9 @@
 #include "instalments.h"
 #include "recorddialog.h"
 
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class TF_Cgrk_Sele;
+}
 
 // What the editor works on (the opener sets it before each opening).
 struct InstalmentLineTarget {
@@ -28,6 +26,7 @@ class TInstalmentLineEditor : public TRecordDialog {
     Q_OBJECT
 public:
     TInstalmentLineEditor(InstalmentSide side, QWidget* parent = nullptr);
+    ~TInstalmentLineEditor() override;
     void setTarget(const InstalmentLineTarget& t) { m_target = t; }
     // True after a confirmed "确定(F5)" wrote the line or row.
     bool written() const { return m_written; }
@@ -38,14 +37,9 @@ protected:
 private:
     void serialsChanged();
     void btnOKClick();
+    Ui::TF_Cgrk_Sele* ui;
     InstalmentSide m_side;
     InstalmentLineTarget m_target;
-    QLabel *m_sn, *m_name, *m_spec, *m_unit, *m_color, *m_maker, *m_note, *m_qtyBought, *m_done, *m_source,
-        *m_stock;
-    QLineEdit* m_qty;
-    QDateEdit* m_date;
-    QPlainTextEdit* m_serials;
-    QPushButton *m_ok, *m_exit;
     bool m_written = false;
     bool m_filling = false;
 };

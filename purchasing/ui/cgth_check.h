@@ -6,15 +6,15 @@
 #include "recorddialog.h"
 #include <QHash>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class TF_Cgth_Check;
+}
 
 class TF_Cgth_Check : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Check(QWidget* parent = nullptr);
+    ~TF_Cgth_Check() override;
     // The pending list's row being approved.
     void setReturn(const ListModel& list, int row);
     const ApprovalOutcome& outcome() const { return m_outcome; }
@@ -24,10 +24,7 @@ protected:
 
 private:
     void btnOKClick();
-    QHash<QString, QLabel*> m_labels;
-    QLineEdit *m_received, *m_note;
-    QComboBox* m_account;
-    QLabel *m_accountCaption, *m_dueCaption, *m_receivedCaption;
+    Ui::TF_Cgth_Check* ui;
     qint64 m_id = 0;
     QHash<QString, QString> m_row;
     ApprovalOutcome m_outcome;

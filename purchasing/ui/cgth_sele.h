@@ -6,19 +6,15 @@
 #include "listwindow.h"
 #include "recorddialog.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
+namespace Ui {
+class TF_Cgth_Sele;
+}
 
 class TF_Cgth_Sele : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Sele(QWidget* parent = nullptr);
+    ~TF_Cgth_Sele() override;
     // What the next opening edits (set by the opener with ModuleCode and PickedKey).
     void setTarget(const purchasing::ReturnLineTarget& t) { m_target = t; }
 
@@ -37,14 +33,7 @@ private:
     void historyChosen();
     void quoteChosen();
     void btnOKClick();
-    QLabel *m_sn, *m_name, *m_model, *m_unit, *m_maker, *m_colorLabel, *m_stock, *m_note;
-    QLineEdit *m_price, *m_qty, *m_tax, *m_taxPrice, *m_serialKey;
-    QLabel* m_percent;
-    QComboBox* m_color;
-    QPlainTextEdit* m_serials;
-    QListWidget* m_stockSerials;
-    QTabWidget* m_tabs;
-    QTableView *m_historyGrid, *m_quoteGrid;
+    Ui::TF_Cgth_Sele* ui;
     ListModel* m_history;
     ListModel* m_quotes;
     purchasing::ReturnLineTarget m_target;

@@ -4,44 +4,30 @@
 #include "docfields.h"
 #include "ghsgl.h"
 #include "uikit.h"
-#include <QBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTableView>
+#include "ui_jthcx_search.h"
 
 TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent)
-    : TRecordDialog(parent), m_suppliers(new ListModel(this)) {
-    setObjectName("TF_Cgth_Zdth_Search_GhsSele");
-    setWindowTitle(QStringLiteral("选择供货商"));
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), this));
-    m_key = NamedWidget<QLineEdit>(this, "tKey");
-    m_key->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    InstallSearchKeyFilter(m_key);
-    v->addWidget(m_key);
-    m_grid = NamedWidget<QTableView>(this, "gridGhs");
-    BindGrid(m_grid, m_suppliers,
+    : TRecordDialog(parent), ui(new Ui::TF_Cgth_Zdth_Search_GhsSele), m_suppliers(new ListModel(this)) {
+    ui->setupUi(this);
+    InstallSearchKeyFilter(ui->tKey);
+    BindGrid(ui->gridGhs, m_suppliers,
              {{"ghs_sn", QStringLiteral("编号"), 70},
               {"ghs_name", QStringLiteral("供货商名称"), 150},
               {"ghs_lxr", QStringLiteral("联系人"), 70},
               {"ghs_tele", QStringLiteral("联系电话"), 90},
               {"ghs_address", QStringLiteral("联系地址"), 150}});
-    v->addWidget(m_grid);
-    auto* b = new QHBoxLayout;
-    QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("确定(F5)"));
-    QPushButton* modi = NamedButton(this, "btnModi", QStringLiteral("修改(F9)"));
-    QPushButton* exit = NamedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
-    for (QPushButton* x : {ok, modi, exit})
-        b->addWidget(x);
-    v->addLayout(b);
-    bindButtons(ok, exit);
-    onClick(ok, &TF_Cgth_Zdth_Search_GhsSele::btnOKClick);
-    onClick(modi, &TF_Cgth_Zdth_Search_GhsSele::btnModiClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnOKClick(); }); });
-    connect(m_key, &QLineEdit::textChanged, this, [this](const QString& t) {
+    bindButtons(ui->btnOK, ui->btnExit);
+    onClick(ui->btnOK, &TF_Cgth_Zdth_Search_GhsSele::btnOKClick);
+    onClick(ui->btnModi, &TF_Cgth_Zdth_Search_GhsSele::btnModiClick);
+    onClick(ui->btnExit, [this] { reject(); });
+    onSignal(ui->gridGhs, &QTableView::doubleClicked, [this] { btnOKClick(); });
+    onSignal(ui->tKey, &QLineEdit::textChanged, [this](const QString& t) {
         m_suppliers->setSearch(t.trimmed(), {"ghs_name", "ghs_jm", "ghs_sn", "ghs_tele", "ghs_address"});
     });
+}
+
+TF_Cgth_Zdth_Search_GhsSele::~TF_Cgth_Zdth_Search_GhsSele() {
+    delete ui;
 }
 
 void TF_Cgth_Zdth_Search_GhsSele::reload() {
@@ -54,14 +40,14 @@ void TF_Cgth_Zdth_Search_GhsSele::reload() {
 
 void TF_Cgth_Zdth_Search_GhsSele::FormActivate() {
     reload();
-    m_key->clear();
+    ui->tKey->clear();
     m_chosen.clear();
-    m_key->setFocus();
+    ui->tKey->setFocus();
 }
 
 bool TF_Cgth_Zdth_Search_GhsSele::functionKey(int key) {
     if (key == Qt::Key_F2) {
-        m_key->setFocus();
+        ui->tKey->setFocus();
         return true;
     }
     if (key == Qt::Key_F9) {
@@ -72,14 +58,14 @@ bool TF_Cgth_Zdth_Search_GhsSele::functionKey(int key) {
 }
 
 void TF_Cgth_Zdth_Search_GhsSele::btnOKClick() {
-    const int r = FocusedRow(m_grid, *m_suppliers);
+    const int r = FocusedRow(ui->gridGhs, *m_suppliers);
     if (r < 0) return;
     m_chosen = m_suppliers->text(r, "ghs_name");
     accept();
 }
 
 void TF_Cgth_Zdth_Search_GhsSele::btnModiClick() {
-    const int r = FocusedRow(m_grid, *m_suppliers);
+    const int r = FocusedRow(ui->gridGhs, *m_suppliers);
     if (r < 0) return;
     TF_Ghsgl_Modi& form = WindowRegistry::get<TF_Ghsgl_Modi>();
     form.setParty(m_suppliers->text(r, "ghs_sn"));

@@ -4,9 +4,11 @@
 #include "docsearch.h"
 #include "recorddialog.h"
 
-class QLineEdit;
-class QTableView;
 class ListModel;
+
+namespace Ui {
+class TF_Cgth_Zdth_Search_GhsSele;
+}
 
 // The search's supplier picker: the operator's suppliers filtered as typed; "确定(F5)" takes the
 // name, "修改(F9)" opens the supplier's editor.
@@ -14,6 +16,7 @@ class TF_Cgth_Zdth_Search_GhsSele : public TRecordDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search_GhsSele(QWidget* parent = nullptr);
+    ~TF_Cgth_Zdth_Search_GhsSele() override;
     QString chosenName() const { return m_chosen; }
 
 protected:
@@ -24,9 +27,8 @@ private:
     void reload();
     void btnOKClick();
     void btnModiClick();
+    Ui::TF_Cgth_Zdth_Search_GhsSele* ui;
     ListModel* m_suppliers;
-    QTableView* m_grid;
-    QLineEdit* m_key;
     QString m_chosen;
 };
 
