@@ -5,7 +5,6 @@
 #include "datemenu.h"
 #include "docfields.h"
 #include "gridkit.h"
-#include "listwait.h"
 #include "listwindow.h"
 #include "textutil.h"
 #include "ui_spxsph.h"
@@ -15,11 +14,11 @@
 using namespace spxsph;
 
 namespace {
-// A ranking read without freezing the window.
-SourceRows ranked(const DataSource& source, const SourceParams& p) {
+// A ranking as the frame reads it: its first rows at once, the rest on a worker.
+TStatWindow::SourceQuery ranked(const DataSource& source, const SourceParams& p) {
     QVariantList values;
     const QString sql = RankStatement(source, p, values);
-    return ReadRowsKeepingWindowPainted(sql, values);
+    return {DataSource::ofStatement(source.name, sql, values, source.columns, QString()), p};
 }
 
 bool profitRight() {
@@ -35,12 +34,12 @@ const char* chartField(int index) {
 
 TF_Spxsph::TF_Spxsph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxsph) {
     ui->setupUi(this);
-    addList(
-        ui->gridRank1, RankGoods().columns,
-        [this](const SourceParams&) { return ranked(RankGoods(), pageParams(1)); }, ui->lblFooter1);
-    addList(
+    addSourceList(
+        ui->gridRank1, RankGoods().columns, [this] { return ranked(RankGoods(), pageParams(1)); },
+        ui->lblFooter1);
+    addSourceList(
         ui->gridRank2, RankClassGoods().columns,
-        [this](const SourceParams&) {
+        [this] {
             SourceParams p = pageParams(2);
             p.classSn = GoodsClassTree::of(ui->treeClass)->currentSn();
             return ranked(RankClassGoods(), p);
@@ -51,23 +50,25 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxsp
     QLabel* buyerFooters[] = {ui->lblFooterType, ui->lblFooterZone, ui->lblFooterCustomer};
     for (int t = 0; t < 3; ++t) {
         const Buyers by = tabs[t];
-        addList(
+        addSourceList(
             buyerGrids[t], RankBuyers(by, QString()).columns,
-            [this, by](const SourceParams&) {
-                return ranked(RankBuyers(by, ReplaceSpecialChars(ui->tGoods3->text().trimmed())),
-                              pageParams(3));
+            [this, by] {
+                return ranked(RankBuyers(by, ReplaceSpecialChars(ui->tGoods3->text().trimmed())), pageParams(3));
             },
             buyerFooters[t]);
     }
-    addList(
+    addSourceList(
         ui->gridRank4, RankGoodsCustomers().columns,
-        [this](const SourceParams&) { return ranked(RankGoodsCustomers(), pageParams(4)); }, ui->lblFooter4);
-    addList(
+        [this] { return ranked(RankGoodsCustomers(), pageParams(4)); }, ui->lblFooter4);
+    addSourceList(
         ui->gridSlow, SlowMoverColumns(),
-        [this](const SourceParams&) {
+        [this] {
+            const SourceParams p = pageParams(5);
             QVariantList values;
-            const QString sql = SlowMoversStatement(pageParams(5), values);
-            return ReadRowsKeepingWindowPainted(sql, values);
+            const QString sql = SlowMoversStatement(p, values);
+            return SourceQuery{DataSource::ofStatement(QStringLiteral("spxsph.slow"), sql, values,
+                                                       SlowMoverColumns(), QString()),
+                               p};
         },
         ui->lblFooter5);
 
@@ -75,61 +76,53 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxsp
         auto* from = findChild<QDateEdit*>(QStringLiteral("date%1a").arg(i));
         auto* to = findChild<QDateEdit*>(QStringLiteral("date%1b").arg(i));
         auto* presets = findChild<QToolButton*>(QStringLiteral("btnDate%1").arg(i));
-        presets->setMenu(DatePresetMenu(this, from, to, [this, i] { Guard([this, i] { searchPage(i); }); }));
+        presets->setMenu(DatePresetMenu(this, from, to, [this, i] { searchPage(i); }));
         presets->setPopupMode(QToolButton::InstantPopup);
         auto* goods = findChild<QLineEdit*>(QStringLiteral("tGoods%1").arg(i));
         InstallSearchKeyFilter(goods);
-        connect(goods, &QLineEdit::textEdited, this, [this] { showGoodsPanel(true); });
-        connect(findChild<QToolButton*>(QStringLiteral("btnGoods%1").arg(i)), &QToolButton::clicked, this,
-                [this] { showGoodsPanel(false); });
-        connect(findChild<QPushButton*>(QStringLiteral("btnSearch%1").arg(i)), &QPushButton::clicked, this,
-                [this, i] { Guard([this, i] { searchPage(i); }); });
-        connect(findChild<QPushButton*>(QStringLiteral("btnExport%1").arg(i)), &QPushButton::clicked, this,
-                [this] { Guard([this] { exportShown(); }); });
-        connect(findChild<QPushButton*>(QStringLiteral("btnPrint%1").arg(i)), &QPushButton::clicked, this,
-                [this] { Guard([this] { printShown(); }); });
+        onSignal(goods, &QLineEdit::textEdited, [this] { showGoodsPanel(true); });
+        onClick(findChild<QToolButton*>(QStringLiteral("btnGoods%1").arg(i)), [this] { showGoodsPanel(false); });
+        onClick(findChild<QPushButton*>(QStringLiteral("btnSearch%1").arg(i)), [this, i] { searchPage(i); });
+        onClick(findChild<QPushButton*>(QStringLiteral("btnExport%1").arg(i)), &TF_Spxsph::exportShown);
+        onClick(findChild<QPushButton*>(QStringLiteral("btnPrint%1").arg(i)), &TF_Spxsph::printShown);
         connect(findChild<QPushButton*>(QStringLiteral("btnExit%1").arg(i)), &QPushButton::clicked, this,
                 &QDialog::close);
     }
     for (QComboBox* c : {ui->comCk1, ui->comCk2, ui->comCk5})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (!m_activating) Guard([this] { search(); });
+        onSignal(c, &QComboBox::currentIndexChanged, [this] {
+            if (!m_activating) search();
         });
     GoodsClassTree::of(ui->treeClass);
-    connect(ui->treeClass, &QTreeWidget::itemClicked, this, [this] { Guard([this] { searchPage(2); }); });
-    connect(ui->tabs3, &QTabWidget::currentChanged, this, [this] {
-        if (!m_activating) Guard([this] { searchPage(3); });
+    onSignal(ui->treeClass, &QTreeWidget::itemClicked, [this] { searchPage(2); });
+    onSignal(ui->tabs3, &QTabWidget::currentChanged, [this] {
+        if (!m_activating) searchPage(3);
     });
     for (QComboBox* c : {ui->comShow1, ui->comShow4})
         c->addItems({QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")});
-    connect(ui->tabs1, &QTabWidget::currentChanged, this, [this](int t) {
+    onSignal(ui->tabs1, &QTabWidget::currentChanged, [this](int t) {
         if (t != 1) return;
-        Guard([this] {
-            {
-                const QSignalBlocker a(ui->comShow1), b(ui->rbBar1);
-                ui->rbBar1->setChecked(true);
-                ui->comShow1->setCurrentIndex(0);
-            }
-            drawChart1();
-        });
+        {
+            const QSignalBlocker a(ui->comShow1), b(ui->rbBar1);
+            ui->rbBar1->setChecked(true);
+            ui->comShow1->setCurrentIndex(0);
+        }
+        drawChart1();
     });
     for (QRadioButton* r : {ui->rbBar1, ui->rbPie1})
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) Guard([this] { drawChart1(); });
+        onSignal(r, &QRadioButton::toggled, [this](bool on) {
+            if (on) drawChart1();
         });
-    connect(ui->comShow1, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { drawChart1(); }); });
-    connect(ui->tabs4, &QTabWidget::currentChanged, this, [this](int t) {
-        if (t == 1) Guard([this] { drawChart4(); });
+    onSignal(ui->comShow1, &QComboBox::currentIndexChanged, [this] { drawChart1(); });
+    onSignal(ui->tabs4, &QTabWidget::currentChanged, [this](int t) {
+        if (t == 1) drawChart4();
     });
-    connect(ui->comShow4, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { drawChart4(); }); });
-    connect(ui->pages, &QTabWidget::currentChanged, this,
-            [this](int p) { Guard([this, p] { pageChanged(p); }); });
+    onSignal(ui->comShow4, &QComboBox::currentIndexChanged, [this] { drawChart4(); });
+    onSignal(ui->pages, &QTabWidget::currentChanged, [this](int p) { pageChanged(p); });
 
     m_goods = new ListModel(this);
     BindGrid(ui->gridGoodsPick, m_goods, PickableGoods().gridColumns());
-    connect(ui->btnGoodsOK, &QPushButton::clicked, this, [this] { Guard([this] { goodsPicked(); }); });
-    connect(ui->gridGoodsPick, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { goodsPicked(); }); });
+    onClick(ui->btnGoodsOK, &TF_Spxsph::goodsPicked);
+    onSignal(ui->gridGoodsPick, &QTableView::doubleClicked, [this] { goodsPicked(); });
     connect(ui->btnGoodsExit, &QPushButton::clicked, ui->pnlGoods, &QWidget::hide);
     ui->pnlGoods->hide();
 }

@@ -7,16 +7,12 @@
 #include "docreport.h"
 #include "gridkit.h"
 #include "gridmenu.h"
-#include "listwait.h"
 #include "listwindow.h"
 #include "menuregistry.h"
 #include "session.h"
 #include "spxstj_fx.h"
 #include "textutil.h"
 #include "ui_spxstj.h"
-#include "ui_spxstj_cx.h"
-#include "ui_spxstj_ghs.h"
-#include "ui_spxstj_kh.h"
 #include "uikit.h"
 #include <QChartView>
 #include <QKeyEvent>
@@ -28,119 +24,72 @@ using namespace spxstj;
 
 namespace {
 const QString kAllClasses = QStringLiteral("所有类别");
-const QString kAllSuppliers = QStringLiteral("全部供货商");
-const QString kAllCustomers = QStringLiteral("全部客户");
 
 bool profitRight() {
     return ColumnRightGranted(ColumnRight::Profit);
 }
 
-// A picker panel's grid over party rows, filtered by name or short code as the field is typed.
-ListModel* bindPartyPicker(TStatWindow* owner, QTableView* grid, bool suppliers) {
-    auto* model = new ListModel(owner);
-    const QString name = suppliers ? QStringLiteral("供货商名称") : QStringLiteral("客户名称");
-    BindGrid(
-        grid, model,
-        SourceGridColumns({SourceColumn("sn", QStringLiteral("编号"), 70), SourceColumn("name", name, 160),
-                           SourceColumn("lxr", QStringLiteral("联系人"), 70),
-                           SourceColumn("tele", QStringLiteral("联系电话"), 100),
-                           SourceColumn("address", QStringLiteral("联系地址"), 160)}));
-    return model;
-}
-
-void filterPicker(ListModel* model, const QString& text) {
-    model->setSearch(text.trimmed().toLower(), {"name", "jm"});
-}
 } // namespace
 
 TF_Spxstj::TF_Spxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxstj) {
     ui->setupUi(this);
     bindWarehouse(ui->comCk1, [] { return SourceWarehouses(true); });
-    addList(
-        ui->gridLines, SalesLines().columns,
-        [this](const SourceParams&) {
-            return ReadRowsKeepingWindowPainted(SalesLines(m_filter), pageParams(1));
-        },
+    // Every list asks its page's own period and pickers; the rest of a long one comes on a worker.
+    using Query = SourceQuery;
+    addSourceList(
+        ui->gridLines, SalesLines().columns, [this] { return Query{SalesLines(m_filter), pageParams(1)}; },
         ui->lblFooterLines);
-    addList(
-        ui->gridGoods, SalesGoods().columns,
-        [this](const SourceParams&) {
-            return ReadRowsKeepingWindowPainted(SalesGoods(m_filter), pageParams(1));
-        },
+    addSourceList(
+        ui->gridGoods, SalesGoods().columns, [this] { return Query{SalesGoods(m_filter), pageParams(1)}; },
         ui->lblFooterGoods);
-    addList(
+    addSourceList(
         ui->gridClasses, SalesClasses().columns,
-        [this](const SourceParams&) {
-            return ReadRowsKeepingWindowPainted(SalesClasses(m_filter), pageParams(1));
-        },
-        ui->lblFooterClasses);
-    addList(
+        [this] { return Query{SalesClasses(m_filter), pageParams(1)}; }, ui->lblFooterClasses);
+    addSourceList(
         ui->gridSuppliers, SupplierSalesColumns(),
-        [this](const SourceParams&) {
+        [this] {
             QVariantList values;
             const QString sql = SupplierSalesStatement(pageParams(2), m_adv[0], values);
-            return ReadRowsKeepingWindowPainted(sql, values);
+            return Query{DataSource::ofStatement(QStringLiteral("spxstj.suppliers"), sql, values,
+                                                 SupplierSalesColumns(), QString()),
+                         SourceParams::ofSession()};
         },
         ui->lblFooterSuppliers);
-    addList(
+    addSourceList(
         ui->gridSupLines, spxstj::SupplierLines(QString()).columns,
-        [this](const SourceParams&) {
-            SourceParams p = pageParams(2);
-            p.partySn.clear();
-            return ReadRowsKeepingWindowPainted(spxstj::SupplierLines(m_supplierDetail), p);
-        },
+        [this] { return Query{spxstj::SupplierLines(m_supplierDetail), detailParams(2)}; },
         ui->lblFooterSupLines);
-    addList(
+    addSourceList(
         ui->gridCustomers, CustomerSales().columns,
-        [this](const SourceParams&) {
-            return ReadRowsKeepingWindowPainted(CustomerSales(m_adv[1]), pageParams(3));
-        },
-        ui->lblFooterCustomers);
-    addList(
+        [this] { return Query{CustomerSales(m_adv[1]), pageParams(3)}; }, ui->lblFooterCustomers);
+    addSourceList(
         ui->gridCusLines, spxstj::CustomerLines(QString()).columns,
-        [this](const SourceParams&) {
-            SourceParams p = pageParams(3);
-            p.partySn.clear();
-            return ReadRowsKeepingWindowPainted(spxstj::CustomerLines(m_customerDetail), p);
-        },
+        [this] { return Query{spxstj::CustomerLines(m_customerDetail), detailParams(3)}; },
         ui->lblFooterCusLines);
-    addList(
+    addSourceList(
         ui->gridCusGoods, spxstj::CustomerGoods(QString()).columns,
-        [this](const SourceParams&) {
-            SourceParams p = pageParams(3);
-            p.partySn.clear();
-            return ReadRowsKeepingWindowPainted(spxstj::CustomerGoods(m_customerDetail), p);
-        },
+        [this] { return Query{spxstj::CustomerGoods(m_customerDetail), detailParams(3)}; },
         ui->lblFooterCusGoods);
 
     for (int i = 1; i <= 3; ++i) {
         auto* from = findChild<QDateEdit*>(QStringLiteral("date%1a").arg(i));
         auto* to = findChild<QDateEdit*>(QStringLiteral("date%1b").arg(i));
         auto* presets = findChild<QToolButton*>(QStringLiteral("btnDate%1").arg(i));
-        presets->setMenu(DatePresetMenu(this, from, to, [this, i] { Guard([this, i] { searchPage(i); }); }));
+        presets->setMenu(DatePresetMenu(this, from, to, [this, i] { searchPage(i); }));
         presets->setPopupMode(QToolButton::InstantPopup);
-        auto* cls = findChild<QLineEdit*>(QStringLiteral("tClass%1").arg(i));
-        cls->installEventFilter(this);
-        connect(findChild<QToolButton*>(QStringLiteral("btnClass%1").arg(i)), &QToolButton::clicked, this,
-                [this, i] { showClassPanel(i); });
     }
     for (QLineEdit* box : {ui->tGoods1, ui->tSupplier, ui->tCustomer})
         InstallSearchKeyFilter(box);
-    GoodsClassTree::of(ui->treeClass);
-    ui->pnlClass->hide();
-    ui->pnlSupplier->hide();
-    ui->pnlCustomer->hide();
-    m_supplierPick = bindPartyPicker(this, ui->gridSupplierPick, true);
-    m_customerPick = bindPartyPicker(this, ui->gridCustomerPick, false);
     ui->comShow->addItems(
         {QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")});
+    bindPanels();
 
     onClick(ui->btnSearch1, &TF_Spxstj::btnSearch1Click);
     onClick(ui->btnSearch2, &TF_Spxstj::btnSearch2Click);
     onClick(ui->btnSearch3, &TF_Spxstj::btnSearch3Click);
     onClick(ui->btnFilter, &TF_Spxstj::openFilter);
-    connect(ui->btnAdv2, &QPushButton::clicked, this, [this] { Guard([this] { openAdvanced(2); }); });
-    connect(ui->btnAdv3, &QPushButton::clicked, this, [this] { Guard([this] { openAdvanced(3); }); });
+    onClick(ui->btnAdv2, [this] { openAdvanced(2); });
+    onClick(ui->btnAdv3, [this] { openAdvanced(3); });
     for (QPushButton* b : {ui->btnView1, ui->btnView2, ui->btnView3})
         onClick(b, &TF_Spxstj::prinDj);
     for (QPushButton* b : {ui->btnAnalysis1, ui->btnAnalysis3})
@@ -152,70 +101,38 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spxst
     for (QPushButton* b : {ui->btnExit1, ui->btnExit2, ui->btnExit3})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
 
-    connect(ui->pages, &QTabWidget::currentChanged, this,
-            [this](int p) { Guard([this, p] { pageChanged(p); }); });
-    connect(ui->tabs1, &QTabWidget::currentChanged, this, [this] {
-        if (!m_activating) Guard([this] { btnSearch1Click(); });
+    onSignal(ui->pages, &QTabWidget::currentChanged, [this](int p) { pageChanged(p); });
+    onSignal(ui->tabs1, &QTabWidget::currentChanged, [this] {
+        if (!m_activating) btnSearch1Click();
     });
-    connect(ui->comCk1, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_activating) Guard([this] { btnSearch1Click(); });
+    onSignal(ui->comCk1, &QComboBox::currentIndexChanged, [this] {
+        if (!m_activating) btnSearch1Click();
     });
     for (QRadioButton* r : {ui->rbBar, ui->rbPie})
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) Guard([this] { setChartValue(); });
+        onSignal(r, &QRadioButton::toggled, [this](bool on) {
+            if (on) setChartValue();
         });
     for (QRadioButton* r : {ui->rbDetail, ui->rbSummary, ui->rbChart})
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && !m_activating) Guard([this] { setSubList(); });
+        onSignal(r, &QRadioButton::toggled, [this](bool on) {
+            if (on && !m_activating) setSubList();
         });
-    connect(ui->comShow, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { setKhChartValue(); }); });
-    connect(ui->gridSuppliers, &QTableView::clicked, this, [this] { Guard([this] { setDjList(); }); });
-    connect(ui->gridCustomers, &QTableView::clicked, this, [this] { Guard([this] { setSubList(); }); });
+    onSignal(ui->comShow, &QComboBox::currentIndexChanged, [this] { setKhChartValue(); });
+    onSignal(ui->gridSuppliers, &QTableView::clicked, [this] { setDjList(); });
+    onSignal(ui->gridCustomers, &QTableView::clicked, [this] { setSubList(); });
     for (QTableView* g : {ui->gridLines, ui->gridGoods, ui->gridCusLines, ui->gridCusGoods})
-        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { openAnalysis(); }); });
-
-    // The class panel.
-    connect(ui->btnClassOK, &QPushButton::clicked, this, [this] { Guard([this] { classChosen(); }); });
-    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guard([this] { classChosen(); }); });
-    connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
-
-    // The party panels.
-    connect(ui->tSupplier, &QLineEdit::textEdited, this, [this] { showPartyPanel(2, true); });
-    connect(ui->tCustomer, &QLineEdit::textEdited, this, [this] { showPartyPanel(3, true); });
-    connect(ui->btnSupplier, &QToolButton::clicked, this, [this] { showPartyPanel(2, false); });
-    connect(ui->btnCustomer, &QToolButton::clicked, this, [this] { showPartyPanel(3, false); });
-    connect(ui->btnSupplierOK, &QPushButton::clicked, this, [this] { Guard([this] { partyPicked(2); }); });
-    connect(ui->btnCustomerOK, &QPushButton::clicked, this, [this] { Guard([this] { partyPicked(3); }); });
-    connect(ui->gridSupplierPick, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { partyPicked(2); }); });
-    connect(ui->gridCustomerPick, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { partyPicked(3); }); });
-    connect(ui->chkAllSupplier, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) Guard([this] { allPartiesPicked(2); });
-    });
-    connect(ui->chkAllCustomer, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) Guard([this] { allPartiesPicked(3); });
-    });
-    connect(ui->btnSupplierExit, &QPushButton::clicked, ui->pnlSupplier, &QWidget::hide);
-    connect(ui->btnCustomerExit, &QPushButton::clicked, ui->pnlCustomer, &QWidget::hide);
+        onSignal(g, &QTableView::doubleClicked, [this] { openAnalysis(); });
 
     // Right-click menus.
     for (QTableView* g : {ui->gridLines, ui->gridGoods}) {
         auto* menu = new QMenu(this);
-        connect(menu->addAction(QStringLiteral("单品分析(&Y)")), &QAction::triggered, this,
-                [this] { Guard([this] { openAnalysis(); }); });
-        connect(menu->addAction(QStringLiteral("查看单据(&Z)")), &QAction::triggered, this,
-                [this] { Guard([this] { prinDj(); }); });
-        connect(menu->addAction(QStringLiteral("导出Excel(&E)")), &QAction::triggered, this,
-                [this] { Guard([this] { exportShown(); }); });
+        onTriggered(menu->addAction(QStringLiteral("单品分析(&Y)")), &TF_Spxstj::openAnalysis);
+        onTriggered(menu->addAction(QStringLiteral("查看单据(&Z)")), &TF_Spxstj::prinDj);
+        onTriggered(menu->addAction(QStringLiteral("导出Excel(&E)")), &TF_Spxstj::exportShown);
         AttachGridMenu(g, menu);
     }
     for (QTableView* g : {ui->gridSuppliers, ui->gridCustomers}) {
         auto* menu = new QMenu(this);
-        connect(menu->addAction(QStringLiteral("导出Excel(&E)")), &QAction::triggered, this,
-                [this] { Guard([this] { exportShown(); }); });
+        onTriggered(menu->addAction(QStringLiteral("导出Excel(&E)")), &TF_Spxstj::exportShown);
         AttachGridMenu(g, menu);
     }
 }
@@ -242,6 +159,13 @@ SourceParams TF_Spxstj::pageParams(int page) const {
     } else {
         p.partySn = page == 2 ? m_supplierSn : m_customerSn;
     }
+    return p;
+}
+
+SourceParams TF_Spxstj::detailParams(int page) const {
+    // The lower list of the party pages is asked about the party chosen above it.
+    SourceParams p = pageParams(page);
+    p.partySn.clear();
     return p;
 }
 
@@ -315,17 +239,13 @@ void TF_Spxstj::enterPartyPage(int p) {
     m_activating = true;
     const bool suppliers = p == 2;
     m_adv[p - 2] = {};
-    (suppliers ? m_supplierSn : m_customerSn).clear();
+    clearParty(p);
     const QDate today = Clock::now().date();
     findChild<QDateEdit*>(QStringLiteral("date%1a").arg(p))->setDate(QDate(today.year(), today.month(), 1));
     findChild<QDateEdit*>(QStringLiteral("date%1b").arg(p))->setDate(today);
     m_classSn[p - 1].clear();
     findChild<QLineEdit*>(QStringLiteral("tClass%1").arg(p))->setText(kAllClasses);
-    (suppliers ? ui->tSupplier : ui->tCustomer)->setText(suppliers ? kAllSuppliers : kAllCustomers);
-    ListModel* pick = suppliers ? m_supplierPick : m_customerPick;
-    const SourceRows rows = PartyPickerRows(suppliers);
-    pick->setRows(rows.fields, rows.rows);
-    filterPicker(pick, QString());
+    refillPartyPicker(p);
     (suppliers ? ui->chkAllSupplier : ui->chkAllCustomer)->setChecked(false);
     if (!suppliers) {
         ui->rbDetail->setChecked(true);
@@ -466,57 +386,6 @@ void TF_Spxstj::printShown() {
     printList(i, title, header);
 }
 
-bool TF_Spxstj::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonPress) {
-        for (int i = 1; i <= 3; ++i)
-            if (watched == findChild<QLineEdit*>(QStringLiteral("tClass%1").arg(i))) showClassPanel(i);
-    }
-    return TStatWindow::eventFilter(watched, e);
-}
-
-void TF_Spxstj::showClassPanel(int p) {
-    m_classPage = p;
-    ui->pnlClass->show();
-    ui->treeClass->setFocus();
-}
-
-void TF_Spxstj::classChosen() {
-    const GoodsClassTree* tree = GoodsClassTree::of(ui->treeClass);
-    const GoodsClass* c = tree->current();
-    if (!c) return;
-    m_classSn[m_classPage - 1] = tree->currentSn();
-    findChild<QLineEdit*>(QStringLiteral("tClass%1").arg(m_classPage))->setText(c->name);
-    ui->pnlClass->hide();
-    searchPage(m_classPage);
-}
-
-void TF_Spxstj::showPartyPanel(int p, bool filter) {
-    const bool suppliers = p == 2;
-    QLineEdit* box = suppliers ? ui->tSupplier : ui->tCustomer;
-    filterPicker(suppliers ? m_supplierPick : m_customerPick, filter ? box->text() : QString());
-    (suppliers ? ui->pnlSupplier : ui->pnlCustomer)->show();
-}
-
-void TF_Spxstj::partyPicked(int p) {
-    const bool suppliers = p == 2;
-    ListModel* pick = suppliers ? m_supplierPick : m_customerPick;
-    QTableView* grid = suppliers ? ui->gridSupplierPick : ui->gridCustomerPick;
-    const int r = FocusedRow(grid, *pick);
-    if (r < 0) return;
-    (suppliers ? m_supplierSn : m_customerSn) = pick->text(r, "sn");
-    (suppliers ? ui->tSupplier : ui->tCustomer)->setText(pick->text(r, "name"));
-    (suppliers ? ui->pnlSupplier : ui->pnlCustomer)->hide();
-    searchPage(p);
-}
-
-void TF_Spxstj::allPartiesPicked(int p) {
-    const bool suppliers = p == 2;
-    (suppliers ? m_supplierSn : m_customerSn).clear();
-    (suppliers ? ui->tSupplier : ui->tCustomer)->setText(suppliers ? kAllSuppliers : kAllCustomers);
-    (suppliers ? ui->pnlSupplier : ui->pnlCustomer)->hide();
-    searchPage(p);
-}
-
 void TF_Spxstj::openFilter() {
     auto& dlg = WindowRegistry::get<TF_Spxstj_Cx>();
     Modal().run(dlg);
@@ -540,124 +409,4 @@ void TF_Spxstj::openAdvanced(int p) {
     Modal().run(*dlg);
     m_adv[p - 2] = dlg->filter();
     searchPage(p);
-}
-
-// The filter dialog.
-
-TF_Spxstj_Cx::TF_Spxstj_Cx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Spxstj_Cx) {
-    ui->setupUi(this);
-    m_customers = new ListModel(this);
-    BindGrid(ui->gridCustomerPick, m_customers,
-             SourceGridColumns({SourceColumn("sn", QStringLiteral("客户编号"), 80),
-                                SourceColumn("name", QStringLiteral("客户名称"), 180)}));
-    InstallSearchKeyFilter(ui->tCustomer);
-    ui->tCustomer->installEventFilter(this);
-    ui->comKind->addItems({QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单")});
-    connect(ui->tCustomer, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_customerSn.clear();
-        m_customers->setSearch(t.trimmed().toLower(), {"name", "jm", "sn"});
-        ui->pnlCustomer->show();
-    });
-    connect(ui->btnPickOK, &QPushButton::clicked, this, [this] { pickCustomer(); });
-    connect(ui->gridCustomerPick, &QTableView::doubleClicked, this, [this] { pickCustomer(); });
-    connect(ui->btnPickExit, &QPushButton::clicked, ui->pnlCustomer, &QWidget::hide);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] {
-        m_confirmed = true;
-        accept();
-    });
-    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    bindKeys(ui->btnOK, ui->btnExit);
-}
-
-TF_Spxstj_Cx::~TF_Spxstj_Cx() {
-    delete ui;
-}
-
-void TF_Spxstj_Cx::FormActivate() {
-    m_confirmed = false;
-    FillCombo(ui->comCk, SourceWarehouses(true));
-    FillCombo(ui->comUser, SalesmanChoices());
-    if (ui->comKind->currentIndex() < 0) ui->comKind->setCurrentIndex(0);
-    const SourceRows rows = PartyPickerRows(false);
-    m_customers->setRows(rows.fields, rows.rows);
-    m_customers->setSearch(QString(), {"name"});
-    m_customerSn.clear();
-    ui->tCustomer->clear();
-    ui->pnlCustomer->hide();
-    ui->tCustomer->setFocus();
-}
-
-bool TF_Spxstj_Cx::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == ui->tCustomer && e->type() == QEvent::MouseButtonDblClick) ui->pnlCustomer->show();
-    return TF_Base::eventFilter(watched, e);
-}
-
-void TF_Spxstj_Cx::pickCustomer() {
-    const int r = FocusedRow(ui->gridCustomerPick, *m_customers);
-    if (r < 0) return;
-    m_customerSn = m_customers->text(r, "sn");
-    ui->tCustomer->setText(m_customers->text(r, "name"));
-    ui->pnlCustomer->hide();
-}
-
-QString TF_Spxstj_Cx::warehouseSn() const {
-    return ComboCode(ui->comCk);
-}
-
-QString TF_Spxstj_Cx::warehouseText() const {
-    return ui->comCk->currentText();
-}
-
-SalesFilter TF_Spxstj_Cx::filter() const {
-    SalesFilter f;
-    const int kind = ui->comKind->currentIndex();
-    f.kind = kind == 1 ? QStringLiteral("xs") : kind == 2 ? QStringLiteral("xt") : QString();
-    const QString user = ComboCode(ui->comUser);
-    if (!user.isEmpty() && user != QLatin1String("-1")) f.salesman = user;
-    return f;
-}
-
-// The advanced queries.
-
-void TStatAdvancedQuery::setUp(QComboBox* zone, QComboBox* type, QAbstractButton* ok, QAbstractButton* exit,
-                               bool suppliers) {
-    m_zone = zone;
-    m_type = type;
-    m_suppliers = suppliers;
-    // Either button just closes; the page takes the choices in any case.
-    connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
-    connect(exit, &QAbstractButton::clicked, this, &QDialog::reject);
-    bindKeys(ok, exit);
-}
-
-void TStatAdvancedQuery::FormActivate() {
-    FillCombo(m_zone, RegionChoices());
-    FillCombo(m_type, PartyTypeChoices(m_suppliers));
-}
-
-PartyFilter TStatAdvancedQuery::filter() const {
-    PartyFilter f;
-    const QString zone = ComboCode(m_zone);
-    const QString type = ComboCode(m_type);
-    if (zone != QLatin1String("-1")) f.region = zone;
-    if (type != QLatin1String("-1")) f.type = type;
-    return f;
-}
-
-TF_Spxstj_Ghs::TF_Spxstj_Ghs(QWidget* parent) : TStatAdvancedQuery(parent), ui(new Ui::TF_Spxstj_Ghs) {
-    ui->setupUi(this);
-    setUp(ui->comZone, ui->comType, ui->btnOK, ui->btnExit, true);
-}
-
-TF_Spxstj_Ghs::~TF_Spxstj_Ghs() {
-    delete ui;
-}
-
-TF_Spxstj_Kh::TF_Spxstj_Kh(QWidget* parent) : TStatAdvancedQuery(parent), ui(new Ui::TF_Spxstj_Kh) {
-    ui->setupUi(this);
-    setUp(ui->comZone, ui->comType, ui->btnOK, ui->btnExit, false);
-}
-
-TF_Spxstj_Kh::~TF_Spxstj_Kh() {
-    delete ui;
 }

@@ -45,6 +45,8 @@ public:
     void printShown();
     // The parameters page 1, 2 or 3 asks its lists with.
     SourceParams pageParams(int page) const;
+    // The same for the lower list of a party page, which names the party chosen above it.
+    SourceParams detailParams(int page) const;
     QString supplierShown() const { return m_supplierDetail; }
     QString customerShown() const { return m_customerDetail; }
 
@@ -59,11 +61,15 @@ private:
     int shownList() const; // the list of the page shown, -1 for a chart
     void pageChanged(int page);
     void enterPartyPage(int page);
+    // The pickers (spxstj_panels.cpp).
+    void bindPanels();
     void showClassPanel(int page);
     void classChosen();
     void showPartyPanel(int page, bool filter);
     void partyPicked(int page);
     void allPartiesPicked(int page);
+    void refillPartyPicker(int page);
+    void clearParty(int page); // "全部供货商", "全部客户"
     void openFilter();
     void openAdvanced(int page);
     void searchPage(int page);

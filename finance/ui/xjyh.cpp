@@ -9,15 +9,10 @@
 #include "session.h"
 #include "textutil.h"
 #include "ui_xjyh.h"
-#include "ui_xjyh_ck.h"
-#include "ui_xjyh_jk.h"
-#include "ui_xjyh_zz.h"
 #include "uikit.h"
-#include "voucherprint.h"
 #include "yhzh.h"
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRadioButton>
@@ -27,24 +22,6 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kAdd = QStringLiteral("add");
 const QString kModi = QStringLiteral("modi");
-
-Decimal amountOf(const QDoubleSpinBox* box) {
-    return Decimal::fromString(QString::number(box->value(), 'f', 2));
-}
-
-void fillAccountBox(QComboBox* box, const QString& allText = QString()) {
-    ComboItems items;
-    FillCashAccountItems(items, allText);
-    FillCombo(box, items);
-    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-}
-
-void fillHandlers(QComboBox* box) {
-    ComboItems items;
-    FillHandlerItems(items);
-    FillCombo(box, items);
-    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-}
 
 ColumnSpec column(const char* field, const QString& caption, int width) {
     ColumnSpec c;
@@ -80,146 +57,6 @@ QList<ColumnSpec> journalColumns(bool balance) {
 }
 
 } // namespace
-
-// ---- receipt in and payment out ----
-
-TCashEntryDialog::TCashEntryDialog(CashDocKind kind, QWidget* parent) : TRecordDialog(parent), m_kind(kind) {}
-
-void TCashEntryDialog::bindFields(QComboBox* account, QDoubleSpinBox* amount, QComboBox* handler,
-                                  QDateEdit* date, QLineEdit* note, QPushButton* ok, QPushButton* exit,
-                                  QPushButton* print) {
-    m_account = account;
-    m_amount = amount;
-    m_handler = handler;
-    m_date = date;
-    m_note = note;
-    bindButtons(ok, exit);
-    onClick(ok, &TCashEntryDialog::btnOKClick);
-    onClick(print, &TCashEntryDialog::btnPrintClick);
-    connect(exit, &QPushButton::clicked, this, [this] { reject(); });
-}
-
-void TCashEntryDialog::FormActivate() {
-    fillAccountBox(m_account);
-    fillHandlers(m_handler);
-    if (session().ModuleCode == kModi) {
-        SelectTextOrFirst(m_account, m_row.account);
-        SelectTextOrFirst(m_handler, m_row.handler);
-        m_note->setText(m_row.note);
-        m_amount->setValue((m_kind == CashDocKind::Payment ? -m_row.amount : m_row.amount).toDouble());
-        m_date->setDate(QDate::fromString(m_row.date.left(10), kDateFormat));
-    } else {
-        m_note->clear();
-        m_amount->setValue(0);
-        m_date->setDate(Clock::now().date());
-    }
-    m_amount->setFocus();
-    m_amount->selectAll();
-}
-
-bool TCashEntryDialog::functionKey(int key) {
-    if (key != Qt::Key_F4) return false;
-    Guard([this] { btnPrintClick(); });
-    return true;
-}
-
-CashDocInput TCashEntryDialog::input() const {
-    CashDocInput in;
-    in.date = m_date->date().toString(kDateFormat);
-    in.account = m_account->currentText();
-    in.handler = m_handler->currentIndex() >= 0 ? m_handler->currentText() : QString();
-    in.amount = amountOf(m_amount);
-    in.note = m_note->text();
-    return in;
-}
-
-void TCashEntryDialog::btnOKClick() {
-    const CashDocInput in = input();
-    Session& s = session();
-    if (s.ModuleCode == kModi) {
-        if (!refuse(ModifyCashDoc(m_row.id, in))) return;
-        s.ModuleCode.clear();
-    } else {
-        const CashDocResult r = CreateCashDoc(m_kind, in);
-        if (!refuse(r.outcome)) return;
-        s.ModuleCode = r.docNo;
-    }
-    accept();
-}
-
-void TCashEntryDialog::btnPrintClick() {
-    const CashDocInput in = input();
-    const bool receipt = m_kind == CashDocKind::Receipt;
-    VoucherInput v;
-    v.receipt = receipt;
-    v.feeName = in.account + (receipt ? QStringLiteral("(进款)") : QStringLiteral("(出款)"));
-    v.payAccount = in.account;
-    v.amount = in.amount;
-    v.note = in.note;
-    v.handler = in.handler;
-    v.operatorName = session().CurOperName;
-    v.issueDate = Clock::now().date().toString(kDateFormat);
-    PreviewVoucher(v, this);
-}
-
-TF_Xjyh_Jk::TF_Xjyh_Jk(QWidget* parent)
-    : TCashEntryDialog(CashDocKind::Receipt, parent), ui(new Ui::TF_Xjyh_Jk) {
-    ui->setupUi(this);
-    bindFields(ui->cbAccount, ui->edtAmount, ui->cbHandler, ui->dtpDate, ui->edtNote, ui->btnOK, ui->btnExit,
-               ui->btnPrint);
-}
-
-TF_Xjyh_Jk::~TF_Xjyh_Jk() {
-    delete ui;
-}
-
-TF_Xjyh_Ck::TF_Xjyh_Ck(QWidget* parent)
-    : TCashEntryDialog(CashDocKind::Payment, parent), ui(new Ui::TF_Xjyh_Ck) {
-    ui->setupUi(this);
-    bindFields(ui->cbAccount, ui->edtAmount, ui->cbHandler, ui->dtpDate, ui->edtNote, ui->btnOK, ui->btnExit,
-               ui->btnPrint);
-}
-
-TF_Xjyh_Ck::~TF_Xjyh_Ck() {
-    delete ui;
-}
-
-// ---- transfer ----
-
-TF_Xjyh_Zz::TF_Xjyh_Zz(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Xjyh_Zz) {
-    ui->setupUi(this);
-    bindButtons(ui->btnOK, ui->btnExit);
-    onClick(ui->btnOK, &TF_Xjyh_Zz::btnOKClick);
-    connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-}
-
-TF_Xjyh_Zz::~TF_Xjyh_Zz() {
-    delete ui;
-}
-
-void TF_Xjyh_Zz::FormActivate() {
-    fillAccountBox(ui->cbAccount);
-    fillAccountBox(ui->cbToAccount);
-    fillHandlers(ui->cbHandler);
-    ui->edtNote->clear();
-    ui->edtAmount->setValue(0);
-    ui->dtpDate->setDate(Clock::now().date());
-    ui->edtAmount->setFocus();
-}
-
-void TF_Xjyh_Zz::btnOKClick() {
-    CashDocInput in;
-    in.date = ui->dtpDate->date().toString(kDateFormat);
-    in.account = ui->cbAccount->currentText();
-    in.toAccount = ui->cbToAccount->currentText();
-    in.handler = ui->cbHandler->currentIndex() >= 0 ? ui->cbHandler->currentText() : QString();
-    in.amount = amountOf(ui->edtAmount);
-    in.note = ui->edtNote->text();
-    const CashDocResult r = CreateCashDoc(CashDocKind::Transfer, in);
-    if (!refuse(r.outcome)) return;
-    session().ModuleCode = r.docNo;
-    accept();
-}
 
 // ---- the window ----
 
@@ -274,10 +111,8 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     BindGrid(
         ui->gridSummary, m_summary,
         {account, money("xj_je", QStringLiteral("发生金额")), money("xj_ljje", QStringLiteral("累计余额"))});
-    connect(m_details, &ListModel::viewChanged, this,
-            [this] { ui->lblDetailFooter->setText(GridFooterText(*m_details)); });
-    connect(m_summary, &ListModel::viewChanged, this,
-            [this] { ui->lblSummaryFooter->setText(GridFooterText(*m_summary)); });
+    onSignal(m_details, &ListModel::viewChanged, [this] { ui->lblDetailFooter->setText(GridFooterText(*m_details)); });
+    onSignal(m_summary, &ListModel::viewChanged, [this] { ui->lblSummaryFooter->setText(GridFooterText(*m_summary)); });
 
     m_detailMenu = new QMenu(this);
     m_detailMenu->setObjectName(QStringLiteral("popupDetail"));
@@ -285,7 +120,7 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     m_unCheckAction->setObjectName(QStringLiteral("actUnCheck"));
     onTriggered(m_unCheckAction, &TF_Xjyh::btnUnCheckClick);
     ui->gridDetail->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->gridDetail, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    onSignal(ui->gridDetail, &QWidget::customContextMenuRequested, [this](const QPoint& p) {
         if (m_details->rowCount() > 0) m_detailMenu->popup(ui->gridDetail->viewport()->mapToGlobal(p));
     });
 
@@ -294,21 +129,19 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     onClick(ui->btnZz, &TF_Xjyh::enterTransfer);
     onClick(ui->btnModi, &TF_Xjyh::btnModiClick);
     onClick(ui->btnQcjz, &TF_Xjyh::btnQcjzClick);
-    connect(m_pendingPage->grid(), &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(m_pendingPage->grid(), &QTableView::doubleClicked, [this] { btnModiClick(); });
     onClick(ui->btnSearch, &TF_Xjyh::searchStat);
     onClick(ui->btnUnCheck, &TF_Xjyh::btnUnCheckClick);
     onClick(ui->btnRecalc, &TF_Xjyh::btnRecalcClick);
     onClick(ui->btnPrint, &TF_Xjyh::btnPrintClick);
     onClick(ui->btnExport, &TF_Xjyh::btnExportClick);
-    connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->edtKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchStat(); }); });
-    connect(ui->rbDetail, &QRadioButton::toggled, this, [this] {
+    connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    onSignal(ui->edtKey, &QLineEdit::returnPressed, [this] { searchStat(); });
+    onSignal(ui->rbDetail, &QRadioButton::toggled, [this] {
         ui->stkStat->setCurrentWidget(detailMode() ? ui->pageDetail : ui->pageSummary);
-        Guard([this] { searchStat(); });
+        searchStat();
     });
-    connect(ui->cxPage, &QTabWidget::currentChanged, this,
-            [this](int page) { Guard([this, page] { page == 0 ? searchPending() : searchStat(); }); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this](int page) { page == 0 ? searchPending() : searchStat(); });
 }
 
 TF_Xjyh::~TF_Xjyh() {
@@ -357,7 +190,7 @@ bool TF_Xjyh::functionKey(int key) {
 
 void TF_Xjyh::fillAccounts() {
     for (QComboBox* box : {ui->cbShAccount, ui->cbAccount})
-        fillAccountBox(box, kAllAccounts);
+        FillCashAccountBox(box, kAllAccounts);
 }
 
 CashJournalFilter TF_Xjyh::pendingFilter(const QString& key) const {

@@ -24,6 +24,9 @@ class QPushButton;
 class QTableView;
 class TPendingPage;
 
+// The cash and bank accounts, with allText (e.g. "所有账户") first when given; the first chosen.
+void FillCashAccountBox(QComboBox* box, const QString& allText = QString());
+
 // The focused pending row a "modi" dialog edits.
 struct CashPendingRow {
     qint64 id = 0;

@@ -166,6 +166,14 @@ int TStatWindow::addList(QTableView* grid, const QList<ColumnSpec>& columns, Row
     return int(m_lists.size()) - 1;
 }
 
+int TStatWindow::addSourceList(QTableView* grid, const QList<SourceColumn>& columns, SourceQueryFetch made,
+                               QLabel* footer) {
+    const int i = addList(grid, SourceGridColumns(columns), RowsFetch(), footer);
+    m_lists[i].made = std::move(made);
+    m_lists[i].pageRows = kFirstPageRows;
+    return i;
+}
+
 int TStatWindow::addPagedList(QTableView* grid, const QList<SourceColumn>& columns, PageFetch fetch,
                               TGridFooter* footer) {
     List l;
@@ -288,8 +296,14 @@ void TStatWindow::queryList(int i) {
         showPage(i, first, first.rows.rows.size() < first.count);
         return;
     }
+    SourceParams p = params();
+    if (l.made) {
+        SourceQuery made = l.made();
+        l.source = made.source;
+        l.fetch = [source = std::move(made.source)](const SourceParams& asked) { return source.fetch(asked); };
+        p = std::move(made.params);
+    }
     if (!l.fetch) return;
-    const SourceParams p = params();
     if (!l.source || l.pageRows <= 0) {
         putRows(i, l.fetch(p));
         return;

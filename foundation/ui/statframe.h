@@ -71,6 +71,17 @@ public:
     using PageFetch = std::function<SourcePage(int offset, int limit)>;
     int addPagedList(QTableView* grid, const QList<SourceColumn>& columns, PageFetch fetch,
                      TGridFooter* footer = nullptr);
+    // A list over a source the window makes at each query, asked with parameters of its own (a
+    // page's period and pickers, a filter dialog's choices): read as a list over a source is, its
+    // first page at once and the rest on a worker. A statement a core routine writes whole comes as
+    // DataSource::ofStatement.
+    struct SourceQuery {
+        DataSource source;
+        SourceParams params;
+    };
+    using SourceQueryFetch = std::function<SourceQuery()>;
+    int addSourceList(QTableView* grid, const QList<SourceColumn>& columns, SourceQueryFetch made,
+                      QLabel* footer = nullptr);
     // The rows of a list's first page, and of each further page of a paged list: kListPageRows for
     // a paged list, kFirstPageRows for a list over a source unless set; 0 reads a source's list
     // whole at once.
@@ -158,6 +169,7 @@ private:
         RowsFetch fetch;                  // every row at once
         std::optional<DataSource> source; // its first page, then the rest whole on a worker
         PageFetch page;                   // page by page as the grid is scrolled to its end
+        SourceQueryFetch made;            // the source and its parameters made at each query
         int pageRows = kListPageRows;     // 0: a source's rows all at once
         int generation = 0;               // counts the queries: a rest of an older one is dropped
         // What the model holds of the last query's result.

@@ -81,10 +81,6 @@ QStringList quickFields(const PartyDef& d) {
     return {d.sn, d.name, d.jm, d.lxr, d.tele, d.address};
 }
 
-template <class F> void clickTo(QWidget* form, const char* name, QObject* ctx, F f) {
-    if (auto* b = Ctl<QPushButton>(form, QString::fromLatin1(name)))
-        QObject::connect(b, &QPushButton::clicked, ctx, [f] { Guard(f); });
-}
 } // namespace
 
 bool PartyCriteria::empty() const {
@@ -101,24 +97,27 @@ void TPartyList::bindWindow() {
     setColumnSpecs(listColumns(m_kind));
     auto* key = Ctl<QLineEdit>(this, "tkey");
     InstallSearchKeyFilter(key);
-    connect(key, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchKeys(); }); });
-    clickTo(this, "btnSearch2", this, [this] { searchKeys(); });
-    clickTo(this, "btn_Add", this, [this] { btnAddClick(); });
-    clickTo(this, "btn_Modi", this, [this] { btnModiClick(); });
-    clickTo(this, "btn_Dele", this, [this] { btnDeleClick(); });
-    clickTo(this, "btn_Search", this, [this] { btnSearchClick(); });
-    clickTo(this, "btn_Prin", this, [this] { btnPrinClick(); });
-    clickTo(this, "btn_Export", this, [this] { btnExportClick(); });
-    clickTo(this, "btn_Import", this, [this] { btnImportClick(); });
-    clickTo(this, "btn_Copy", this, [this] { btnCopyClick(); });
-    clickTo(this, "btn_Exit", this, [this] { reject(); });
+    onSignal(key, &QLineEdit::returnPressed, [this] { searchKeys(); });
+    const auto click = [this](const char* name, void (TPartyList::*slot)()) {
+        if (auto* b = Ctl<QPushButton>(this, QString::fromLatin1(name))) onClick(b, slot);
+    };
+    click("btnSearch2", &TPartyList::searchKeys);
+    click("btn_Add", &TPartyList::btnAddClick);
+    click("btn_Modi", &TPartyList::btnModiClick);
+    click("btn_Dele", &TPartyList::btnDeleClick);
+    click("btn_Search", &TPartyList::btnSearchClick);
+    click("btn_Prin", &TPartyList::btnPrinClick);
+    click("btn_Export", &TPartyList::btnExportClick);
+    click("btn_Import", &TPartyList::btnImportClick);
+    click("btn_Copy", &TPartyList::btnCopyClick);
+    if (auto* b = Ctl<QPushButton>(this, "btn_Exit")) connect(b, &QPushButton::clicked, this, &QDialog::reject);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("gridMenu"));
     auto add = [this](const QString& text, const char* name, void (TPartyList::*slot)()) {
         QAction* a = m_menu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onTriggered(a, slot);
         return a;
     };
     add(QStringLiteral("增加(&S)"), "actAdd", &TPartyList::btnAddClick);
@@ -133,13 +132,13 @@ void TPartyList::bindWindow() {
     add(QStringLiteral("全部(&Y)"), "actAll", &TPartyList::allClick);
     add(QStringLiteral("打印(&Z)"), "actPrint", &TPartyList::btnPrinClick);
     // The tick shows the focused party's switch when the menu opens.
-    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+    onSignal(m_menu, &QMenu::aboutToShow, [this] {
         QSignalBlocker b(m_actForbid);
         m_actForbid->setChecked(hasCurrent() && currentValue(PartyOf(m_kind).forbid).toInt() != 0);
     });
     QTableView* grid = Ctl<QTableView>(this, "cxGridView");
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, grid](const QPoint& p) { m_menu->popup(grid->viewport()->mapToGlobal(p)); });
+    onSignal(grid, &QWidget::customContextMenuRequested,
+             [this, grid](const QPoint& p) { m_menu->popup(grid->viewport()->mapToGlobal(p)); });
 }
 
 void TPartyList::FormActivate() {
@@ -281,8 +280,8 @@ TPartySearch::TPartySearch(PartyKind kind, QWidget* parent) : TRecordDialog(pare
 
 void TPartySearch::bindDialog() {
     bindButtons(Ctl<QPushButton>(this, "btnOK"), Ctl<QPushButton>(this, "btnCancel"));
-    clickTo(this, "btnOK", this, [this] { btnOKClick(); });
-    clickTo(this, "btnCancel", this, [this] { reject(); });
+    onClick(Ctl<QPushButton>(this, "btnOK"), &TPartySearch::btnOKClick);
+    connect(Ctl<QPushButton>(this, "btnCancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TPartySearch::FormActivate() {
@@ -311,262 +310,5 @@ void TPartySearch::btnOKClick() {
         c.zone = Ctl<QComboBox>(this, "comZone")->currentText().trimmed();
         m_list->filterData();
     }
-    accept();
-}
-
-// ---- the add and edit forms ----
-
-TPartyForm::TPartyForm(PartyKind kind, bool edit, QWidget* parent)
-    : TRecordDialog(parent), m_kind(kind), m_edit(edit) {}
-
-QString TPartyForm::p(const char* suffix) const {
-    return (m_kind == PartyKind::Customer ? QStringLiteral("kh") : QStringLiteral("ghs")) +
-           QLatin1String(suffix);
-}
-
-QString TPartyForm::formCode() const {
-    return (m_kind == PartyKind::Customer ? QStringLiteral("khgl_") : QStringLiteral("ghsgl_")) +
-           (m_edit ? QStringLiteral("modi") : QStringLiteral("add"));
-}
-
-void TPartyForm::bindForm() {
-    bindButtons(Ctl<QPushButton>(this, "btnOK"), Ctl<QPushButton>(this, "btnCancel"));
-    clickTo(this, "btnOK", this, [this] { btnOKClick(); });
-    clickTo(this, "btnCancel", this, [this] { reject(); });
-    clickTo(this, "btnType", this, [this] { btnTypeClick(); });
-    clickTo(this, "btnZone", this, [this] { btnZoneClick(); });
-    clickTo(this, "btnZAdd", this, [this] { btnZAddClick(); });
-    clickTo(this, "btnZOK", this, [this] { btnZOKClick(); });
-    clickTo(this, "btnZExit", this, [this] { btnZExitClick(); });
-    connect(Ctl<QLineEdit>(this, "tZone"), &QLineEdit::textChanged, this,
-            [this] { Guard([this] { tZoneChange(); }); });
-    m_zones = new ListModel(this);
-    m_zones->setColumns({ColumnSpec{"z_sn", QStringLiteral("编号"), 70},
-                         ColumnSpec{"z_name", QStringLiteral("所属地区"), 120},
-                         ColumnSpec{"z_jm", QStringLiteral("简码"), 70}});
-    auto* grid = Ctl<QTableView>(this, "gridZone");
-    grid->setModel(m_zones);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnZOKClick(); }); });
-    if (auto* note = Ctl<QPlainTextEdit>(this, p("_note").toLatin1().constData()))
-        note->setTabChangesFocus(true);
-}
-
-void TPartyForm::loadZones() {
-    QSqlQuery q = SelectSql(FlatListSql(ZoneList()));
-    m_zones->load(q);
-}
-
-void TPartyForm::refillTypes(const QString& select) {
-    if (m_kind == PartyKind::Customer)
-        FillCodeCombo(m_types, "jxc_khtype", "kt_name", QString(), "id", "kt_sn");
-    else
-        FillCxComboFromTableHeadItems(m_types, "jxc_ghstype", "gt_name", QString(), "1", "id");
-    m_types.current = m_types.indexOf(select);
-    FillBox(Ctl<QComboBox>(this, "comType"), m_types);
-}
-
-bool TPartyForm::zonePanelShown() const {
-    return !Ctl<QFrame>(const_cast<TPartyForm*>(this), "cxPanelZone")->isHidden();
-}
-
-void TPartyForm::FormActivate() {
-    const bool customer = m_kind == PartyKind::Customer;
-    auto* type = Ctl<QComboBox>(this, "comType");
-    auto* ck = Ctl<QComboBox>(this, "comCk");
-    refillTypes(QString());
-    if (customer) {
-        if (m_types.size() > 0) type->setCurrentIndex(0);
-    } else {
-        type->setCurrentIndex(0); // the blank item
-    }
-    FillPartyWarehouses(m_warehouses);
-    FillBox(ck, m_warehouses);
-    SelectText(ck, QStringLiteral("所有仓库"));
-    Ctl<QFrame>(this, "cxPanelZone")->hide();
-    loadZones();
-    for (const char* n : {"_name", "_tele", "_lxr", "_address"})
-        Ctl<QLineEdit>(this, p(n))->clear();
-    Ctl<QPlainTextEdit>(this, p("_note"))->clear();
-    Ctl<QLineEdit>(this, "tZone")->clear();
-    Ctl<QLineEdit>(this, p("_lwje"))->setText(QStringLiteral("￥0.00"));
-    Ctl<QCheckBox>(this, "chkDefault")->setChecked(false);
-    Ctl<QCheckBox>(this, "chkForbid")->setChecked(false);
-    auto* tree = Ctl<QTreeWidget>(this, "chkTree");
-    if (tree) FillCheckTree(tree, QStringLiteral("选择业务员"), EmployeeNames());
-    type->setEnabled(true);
-    ck->setEnabled(true);
-    if (m_edit) {
-        const PartyRow r = ReadParty(m_kind, m_sn);
-        if (r.found) {
-            const PartyInput& v = r.values;
-            Ctl<QLineEdit>(this, p("_name"))->setText(v.name);
-            Ctl<QLineEdit>(this, p("_lxr"))->setText(v.lxr);
-            Ctl<QLineEdit>(this, p("_tele"))->setText(v.tele);
-            Ctl<QLineEdit>(this, p("_address"))->setText(v.address);
-            Ctl<QPlainTextEdit>(this, p("_note"))->setPlainText(v.note);
-            if (customer)
-                Ctl<QLineEdit>(this, p("_lwje"))
-                    ->setText(FormatCell(r.balance, QStringLiteral("￥,0.00;￥-,0.00")));
-            SelectText(type, customer ? r.typeRowName : v.typeName);
-            Ctl<QLineEdit>(this, "tZone")->setText(v.zone);
-            Ctl<QCheckBox>(this, "chkDefault")->setChecked(v.isDefault);
-            Ctl<QCheckBox>(this, "chkForbid")->setChecked(v.forbid);
-            SelectText(ck, v.warehouseName);
-            if (tree) TickNames(tree, v.salesmen);
-        }
-        Ctl<QFrame>(this, "cxPanelZone")->hide();
-        if (m_sn == QLatin1String("100001")) {
-            if (customer) type->setEnabled(false);
-            ck->setEnabled(false);
-        }
-    }
-    const bool bound = StrIsTrue(SysParams().cs_shtc);
-    ck->setVisible(bound);
-    Ctl<QLabel>(this, "Lck")->setVisible(bound);
-    Ctl<QLineEdit>(this, p("_name"))->setFocus();
-}
-
-PartyInput TPartyForm::input() const {
-    auto* self = const_cast<TPartyForm*>(this);
-    PartyInput in;
-    in.name = Ctl<QLineEdit>(self, p("_name"))->text();
-    in.lxr = Ctl<QLineEdit>(self, p("_lxr"))->text();
-    in.tele = Ctl<QLineEdit>(self, p("_tele"))->text();
-    in.address = Ctl<QLineEdit>(self, p("_address"))->text();
-    in.note = Ctl<QPlainTextEdit>(self, p("_note"))->toPlainText();
-    in.zone = Ctl<QLineEdit>(self, "tZone")->text();
-    in.isDefault = Ctl<QCheckBox>(self, "chkDefault")->isChecked();
-    in.forbid = Ctl<QCheckBox>(self, "chkForbid")->isChecked();
-    auto* type = Ctl<QComboBox>(self, "comType");
-    in.typeName = type->currentText();
-    in.typeSn = BoxCode(type);
-    auto* ck = Ctl<QComboBox>(self, "comCk");
-    if (ck->currentIndex() >= 0) {
-        in.warehouseSn = BoxCode(ck);
-        in.warehouseName = ck->currentText();
-    } else if (m_edit) {
-        // A binding this operator is not offered (or whose warehouse was renamed) stays as stored.
-        const PartyRow r = ReadParty(m_kind, m_sn);
-        in.warehouseSn = r.values.warehouseSn;
-        in.warehouseName = r.values.warehouseName;
-    }
-    if (auto* tree = Ctl<QTreeWidget>(self, "chkTree")) in.salesmen = TickedNames(tree);
-    return in;
-}
-
-void TPartyForm::btnOKClick() {
-    const PartyInput in = input();
-    const Outcome o = m_edit ? SaveParty(m_kind, m_sn, in) : AddParty(m_kind, in, &m_sn);
-    if (!o) {
-        ShowInfo(o.text, o.caption);
-        return;
-    }
-    if (!m_edit && m_kind == PartyKind::Customer) session().ContextCode = QStringLiteral("xs9");
-    accept();
-}
-
-void TPartyForm::btnTypeClick() {
-    const QString keep = session().OpenerCode;
-    session().OpenerCode = formCode();
-    if (m_kind == PartyKind::Customer)
-        WindowRegistry::showModal<TF_Khgl_Type>();
-    else
-        WindowRegistry::showModal<TF_Ghsgl_Type>();
-    session().OpenerCode = keep;
-}
-
-void TPartyForm::btnZoneClick() {
-    Ctl<QFrame>(this, "cxPanelZone")->show();
-    tZoneChange();
-}
-
-void TPartyForm::btnZAddClick() {
-    const QString keep = session().OpenerCode;
-    session().OpenerCode = formCode();
-    WindowRegistry::showModal<TF_Zone>();
-    session().OpenerCode = keep;
-    loadZones();
-    tZoneChange();
-}
-
-void TPartyForm::btnZOKClick() {
-    auto* grid = Ctl<QTableView>(this, "gridZone");
-    const int row =
-        grid->currentIndex().isValid() ? grid->currentIndex().row() : (m_zones->rowCount() > 0 ? 0 : -1);
-    if (row >= 0) {
-        QSignalBlocker b(Ctl<QLineEdit>(this, "tZone"));
-        Ctl<QLineEdit>(this, "tZone")->setText(m_zones->text(row, "z_name"));
-    }
-    Ctl<QFrame>(this, "cxPanelZone")->hide();
-}
-
-void TPartyForm::btnZExitClick() {
-    Ctl<QFrame>(this, "cxPanelZone")->hide();
-}
-
-void TPartyForm::tZoneChange() {
-    // Short codes are upper case; the comparison itself is exact.
-    const QString key = ReplaceSpecialChars(Ctl<QLineEdit>(this, "tZone")->text().trimmed()).toUpper();
-    m_zones->setRowFilter([key](const ListModel& m, int row) {
-        if (key.isEmpty()) return true;
-        for (const char* f : {"z_sn", "z_name", "z_jm"})
-            if (ValueText(m.loadedValue(row, QString::fromLatin1(f))).contains(key)) return true;
-        return false;
-    });
-    auto* grid = Ctl<QTableView>(this, "gridZone");
-    if (m_zones->rowCount() > 0) grid->setCurrentIndex(m_zones->index(0, 0));
-}
-
-bool TPartyForm::functionKey(int key) {
-    return false;
-}
-
-void TPartyForm::keyPressEvent(QKeyEvent* e) {
-    if (m_kind == PartyKind::Customer && zonePanelShown()) {
-        switch (e->key()) {
-        case Qt::Key_F8:
-            Guard([this] { btnZAddClick(); });
-            return;
-        case Qt::Key_F5:
-            Guard([this] { btnZOKClick(); });
-            return;
-        case Qt::Key_Escape:
-            btnZExitClick();
-            return;
-        default:
-            break;
-        }
-    }
-    TRecordDialog::keyPressEvent(e);
-}
-
-// ---- the short-code dialog ----
-
-TF_Ghsgl_Jm::TF_Ghsgl_Jm(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Ghsgl_Jm) {
-    ui->setupUi(this);
-    bindButtons(ui->btnSave, ui->btnExit);
-    InstallSearchKeyFilter(ui->tjm);
-    connect(ui->btnSave, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
-    connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-}
-
-TF_Ghsgl_Jm::~TF_Ghsgl_Jm() {
-    delete ui;
-}
-
-void TF_Ghsgl_Jm::setParty(const QString& name, const QString& jm) {
-    ui->lName->setText(name);
-    ui->tjm->setText(jm);
-}
-
-QString TF_Ghsgl_Jm::typedCode() const {
-    return ui->tjm->text();
-}
-
-void TF_Ghsgl_Jm::btnSaveClick() {
-    session().PickedKey = QStringLiteral("1");
     accept();
 }

@@ -10,15 +10,9 @@
 #include "rights.h"
 #include "session.h"
 #include "settingscache.h"
-#include "ui_ghslx_add.h"
-#include "ui_ghslx_modi.h"
 #include "ui_ghszhgl.h"
-#include "ui_khlx_add.h"
-#include "ui_khlx_modi.h"
 #include "ui_khzhgl.h"
 #include "ui_ywygl.h"
-#include "ui_ywyrz_add.h"
-#include "ui_ywyrz_modi.h"
 #include "uikit.h"
 #include "user.h"
 #include <QDateEdit>
@@ -60,65 +54,6 @@ int currentOf(const QTableView* view, const ListModel& model) {
     return i.isValid() ? i.row() : 0;
 }
 } // namespace
-
-// ---- contact and log dialogs ----
-
-TPartnerRecordDialog::TPartnerRecordDialog(OverviewKind kind, bool edit, QWidget* parent)
-    : TRecordDialog(parent), m_kind(kind), m_edit(edit) {}
-
-void TPartnerRecordDialog::bindDialog() {
-    auto* ok = Ctl<QPushButton>(this, "btnOK");
-    auto* exit = Ctl<QPushButton>(this, "btnExit");
-    bindButtons(ok, exit);
-    connect(ok, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { reject(); });
-    Ctl<QPlainTextEdit>(this, "tContent")->setTabChangesFocus(true);
-}
-
-void TPartnerRecordDialog::setRecord(const QString& partnerSn, qint64 id) {
-    m_partner = partnerSn;
-    m_id = id;
-}
-
-void TPartnerRecordDialog::FormActivate() {
-    auto* date = Ctl<QDateEdit>(this, "tDate");
-    auto* content = Ctl<QPlainTextEdit>(this, "tContent");
-    auto* users = Ctl<QComboBox>(this, "comUser");
-    date->setDate(Clock::now().date());
-    content->clear();
-    if (users) {
-        FillCodeComboWhereAllLast(m_users, "jxc_user", "u_name", QString(),
-                                  QStringLiteral("where coalesce(u_name, '') <> ''"), "id", "u_sn");
-        m_users.current = m_users.size() > 0 ? 0 : -1;
-        FillBox(users, m_users);
-    }
-    if (m_edit) {
-        QVariantList params;
-        QSqlQuery q = SelectSql(PartnerRecordsSql(m_kind, m_partner, params), params);
-        while (q.next()) {
-            if (q.value("id").toLongLong() != m_id) continue;
-            const bool log = m_kind == OverviewKind::Salesman;
-            date->setDate(QDate::fromString(ValueText(q.value(log ? "rz_rq" : "lx_rq")).left(10),
-                                            QStringLiteral("yyyy-MM-dd")));
-            content->setPlainText(ValueText(q.value(log ? "rz_note" : "lx_note")));
-            if (users) SelectText(users, ValueText(q.value("u_name")));
-            break;
-        }
-    }
-    content->setFocus();
-}
-
-void TPartnerRecordDialog::btnOKClick() {
-    auto* users = Ctl<QComboBox>(this, "comUser");
-    const Outcome o = SavePartnerRecord(
-        m_kind, m_edit ? m_id : -1, m_partner, DateText(Ctl<QDateEdit>(this, "tDate")->date()),
-        Ctl<QPlainTextEdit>(this, "tContent")->toPlainText(), users ? BoxCode(users) : QString());
-    if (!o) {
-        ShowInfo(o.text, o.caption);
-        return;
-    }
-    accept();
-}
 
 // ---- the pages ----
 
@@ -177,10 +112,9 @@ void TOverviewPage::bindPage() {
 
     auto* key = Ctl<QLineEdit>(this, "tkey");
     InstallSearchKeyFilter(key);
-    connect(key, &QLineEdit::textEdited, this, [this] { Guard([this] { searchKeyReleased(); }); });
+    onSignal(key, &QLineEdit::textEdited, [this] { searchKeyReleased(); });
     const auto click = [this](const char* name, void (TOverviewPage::*slot)()) {
-        connect(Ctl<QPushButton>(this, QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onClick(Ctl<QPushButton>(this, QString::fromLatin1(name)), slot);
     };
     click("btnQuery", &TOverviewPage::btnQueryClick);
     click("btnPickOK", &TOverviewPage::pickCurrent);
@@ -191,34 +125,29 @@ void TOverviewPage::bindPage() {
     click("btnRecAdd", &TOverviewPage::btnRecAddClick);
     click("btnRecModi", &TOverviewPage::btnRecModiClick);
     click("btnRecDele", &TOverviewPage::btnRecDeleClick);
-    connect(Ctl<QPushButton>(this, "btnExit"), &QPushButton::clicked, this, [this] { reject(); });
-    connect(Ctl<QTableView>(this, "gridPick"), &QTableView::doubleClicked, this,
-            [this] { Guard([this] { pickCurrent(); }); });
-    connect(Ctl<QTableView>(this, "gridDocs"), &QTableView::clicked, this,
-            [this] { Guard([this] { showLines(); }); });
-    connect(Ctl<QTabWidget>(this, "pageControl"), &QTabWidget::currentChanged, this,
-            [this](int i) { Guard([this, i] { tabChanged(i); }); });
+    connect(Ctl<QPushButton>(this, "btnExit"), &QPushButton::clicked, this, &QDialog::reject);
+    onSignal(Ctl<QTableView>(this, "gridPick"), &QTableView::doubleClicked, [this] { pickCurrent(); });
+    onSignal(Ctl<QTableView>(this, "gridDocs"), &QTableView::clicked, [this] { showLines(); });
+    onSignal(Ctl<QTabWidget>(this, "pageControl"), &QTabWidget::currentChanged, [this](int i) { tabChanged(i); });
 
     m_docsMenu = new QMenu(this);
     QAction* view = m_docsMenu->addAction(QStringLiteral("查看单据(&Z)"));
     view->setObjectName(QStringLiteral("actViewDoc"));
-    connect(view, &QAction::triggered, this, [this] { Guard([this] { previewDoc(); }); });
+    onTriggered(view, &TOverviewPage::previewDoc);
     auto* docs = Ctl<QTableView>(this, "gridDocs");
-    connect(docs, &QWidget::customContextMenuRequested, this,
-            [this, docs](const QPoint& p) { m_docsMenu->popup(docs->viewport()->mapToGlobal(p)); });
+    onSignal(docs, &QWidget::customContextMenuRequested,
+             [this, docs](const QPoint& p) { m_docsMenu->popup(docs->viewport()->mapToGlobal(p)); });
 
     if (salesman) {
         m_statsMenu = new QMenu(this);
         const auto stat = [this](const QString& text, const char* name, const QString& window) {
             QAction* a = m_statsMenu->addAction(text);
             a->setObjectName(QString::fromLatin1(name));
-            connect(a, &QAction::triggered, this, [this, window] {
-                Guard([this, window] {
-                    session().CurContractSn = m_partnerName;
-                    OpenMenuWindow(window);
-                    session().CurContractSn.clear();
-                    openPartnerList();
-                });
+            onTriggered(a, [this, window] {
+                session().CurContractSn = m_partnerName;
+                OpenMenuWindow(window);
+                session().CurContractSn.clear();
+                openPartnerList();
             });
         };
         stat(QStringLiteral("采购业绩 (&Y)"), "actPurchaseStats", QStringLiteral("TF_Ywycgtj"));
@@ -471,60 +400,6 @@ void TOverviewPage::keyPressEvent(QKeyEvent* e) {
         }
     }
     TListWindow::keyPressEvent(e);
-}
-
-TF_Ghslx_Add::TF_Ghslx_Add(QWidget* parent)
-    : TPartnerRecordDialog(OverviewKind::Supplier, false, parent), ui(new Ui::TF_Ghslx_Add) {
-    ui->setupUi(this);
-    bindDialog();
-}
-TF_Ghslx_Add::~TF_Ghslx_Add() {
-    delete ui;
-}
-
-TF_Ghslx_Modi::TF_Ghslx_Modi(QWidget* parent)
-    : TPartnerRecordDialog(OverviewKind::Supplier, true, parent), ui(new Ui::TF_Ghslx_Modi) {
-    ui->setupUi(this);
-    bindDialog();
-}
-TF_Ghslx_Modi::~TF_Ghslx_Modi() {
-    delete ui;
-}
-
-TF_Khlx_Add::TF_Khlx_Add(QWidget* parent)
-    : TPartnerRecordDialog(OverviewKind::Customer, false, parent), ui(new Ui::TF_Khlx_Add) {
-    ui->setupUi(this);
-    bindDialog();
-}
-TF_Khlx_Add::~TF_Khlx_Add() {
-    delete ui;
-}
-
-TF_Khlx_Modi::TF_Khlx_Modi(QWidget* parent)
-    : TPartnerRecordDialog(OverviewKind::Customer, true, parent), ui(new Ui::TF_Khlx_Modi) {
-    ui->setupUi(this);
-    bindDialog();
-}
-TF_Khlx_Modi::~TF_Khlx_Modi() {
-    delete ui;
-}
-
-TF_Ywyrz_Add::TF_Ywyrz_Add(QWidget* parent)
-    : TPartnerRecordDialog(OverviewKind::Salesman, false, parent), ui(new Ui::TF_Ywyrz_Add) {
-    ui->setupUi(this);
-    bindDialog();
-}
-TF_Ywyrz_Add::~TF_Ywyrz_Add() {
-    delete ui;
-}
-
-TF_Ywyrz_Modi::TF_Ywyrz_Modi(QWidget* parent)
-    : TPartnerRecordDialog(OverviewKind::Salesman, true, parent), ui(new Ui::TF_Ywyrz_Modi) {
-    ui->setupUi(this);
-    bindDialog();
-}
-TF_Ywyrz_Modi::~TF_Ywyrz_Modi() {
-    delete ui;
 }
 
 TF_GhsZhgl::TF_GhsZhgl(QWidget* parent)

@@ -14,6 +14,10 @@ class TF_Kdgs_Add;
 class QComboBox;
 class QTableWidget;
 
+// The entry's modes, handed over in ModuleCode.
+inline const QString kWaybillAddMode = QStringLiteral("kdddy_add");
+inline const QString kWaybillModiMode = QStringLiteral("kdddy_modi");
+
 class TF_Kdddy : public TListWindow {
     Q_OBJECT
 public:
@@ -48,6 +52,8 @@ class TF_Kdddy_Sele : public TF_Base {
 public:
     explicit TF_Kdddy_Sele(QWidget* parent = nullptr);
     ~TF_Kdddy_Sele() override;
+    // The entry while it exists (the carrier list's "确定" refills its carriers), else null.
+    static TF_Kdddy_Sele* shownEntry();
     // Refills the carrier list and selects the carrier (the carrier list's "确定").
     void fillCarriers(const QString& selectSn = QString());
 
@@ -71,6 +77,8 @@ private:
     void filterCustomers();
     void takeRecent();
     void takeCustomer();
+    // The receiver's fields from a picked row.
+    void showReceiver(const Receiver& x, const QString& zip);
     bool save();
     Ui::TF_Kdddy_Sele* ui;
     bool m_loading = false;
@@ -87,6 +95,7 @@ public:
 
 public slots:
     void btnAddClick();
+    void btnModiClick();
     void btnDeleClick();
     void btnOKClick();
     void btnDesignClick();

@@ -33,6 +33,9 @@ struct RepairCaller {
     repair::SoldPhone sale; // the after-sales window's panel
 };
 
+// An amount typed or shown in a fee field, without its "¥".
+Decimal RepairAmount(const QLineEdit* e);
+
 // The repair-order print of an order with the unit of its warranty ("(天)" / "(月)").
 Report RepairOrderReport(const QString& orderNo, const QString& unit);
 void PreviewRepairOrder(QWidget* parent, const QString& orderNo, const QString& unit);

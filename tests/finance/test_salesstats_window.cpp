@@ -12,7 +12,7 @@
 #include "session.h"
 #include "settingscache.h"
 #include "sheets.h"
-#include "ui/listwait.h"
+#include "statframe.h"
 #include "ui/spxsph.h"
 #include "ui/spxstj.h"
 #include "ui/spxstj_fx.h"
@@ -318,7 +318,24 @@ TEST_F(SalesStatsWindows, ListsAreReadOnAConnectionOfTheirOwn) {
     ASSERT_TRUE(own.has_value());
     const SourceRows main = spxstj::SupplierSales(december());
     EXPECT_EQ(own->size(), main.rows.size());
-    const SourceRows shown = ReadRowsKeepingWindowPainted(sql, values);
+    // Through the statistics frame: one row at once, the rest on the frame's worker.
+    TStatWindow frame;
+    const int i = frame.addSourceList(new QTableView(&frame), spxstj::SupplierSalesColumns(), [&] {
+        return TStatWindow::SourceQuery{
+            DataSource::ofStatement("spxstj.suppliers", sql, values, spxstj::SupplierSalesColumns(), {}), {}};
+    });
+    frame.setPageRows(i, 1);
+    frame.queryList(i);
+    EXPECT_TRUE(frame.isLoading(i));
+    const ListModel& rows = frame.list(i);
+    SourceRows shown;
+    shown.fields = rows.fields();
+    for (int r = 0; r < rows.loadedCount(); ++r) {
+        QVariantList row;
+        for (const QString& f : shown.fields)
+            row << rows.loadedValue(r, f);
+        shown.rows << row;
+    }
     EXPECT_EQ(shown.fields, main.fields);
     const QStringList fields{"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "wcl", "mll"};
     EXPECT_EQ(table(shown, fields), table(main, fields));

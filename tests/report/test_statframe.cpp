@@ -356,3 +356,48 @@ TEST_F(StatFrameTest, ALongListShowsItsFirstPageAndReadsTheRestWithoutHoldingUpT
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// A list whose source and parameters the window makes at each query (a page's own pickers, a
+// statement a core routine writes whole) reads what that query made, its rest on the worker, and a
+// newer query's rows win over what an older one still reads.
+TEST_F(StatFrameTest, AListMadeAtEachQueryReadsWhatThatQueryMade) {
+    MovesWindow w;
+    QString warehouse = QStringLiteral("2");
+    bool whole = false;
+    int made = 0;
+    auto* footer = new QLabel(&w);
+    const int i = w.addSourceList(
+        new QTableView(&w), movesSource().columns,
+        [&] {
+            ++made;
+            // The window's own choice, not the bound warehouse combo.
+            SourceParams p = SourceParams::ofSession();
+            p.warehouseSn = warehouse;
+            if (!whole) return TStatWindow::SourceQuery{movesSource(), p};
+            QVariantList values;
+            const QString sql = movesSource().statement(p, values);
+            return TStatWindow::SourceQuery{
+                DataSource::ofStatement(QStringLiteral("moves.whole"), sql, values, movesSource().columns, {}),
+                SourceParams::ofSession()};
+        },
+        footer);
+    w.setPageRows(i, 1);
+    w.activate();
+    w.queryList(i);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(w.isLoading(i));
+    EXPECT_EQ(goods(w.list(i)), QStringList({"G1", "G3"}));
+    EXPECT_EQ(w.footerText(i), QStringLiteral("记录数：2    4.00    109.00    180.00"));
+
+    // Warehouse 1 asked while the statement of warehouse 2 is still being read: only the newer rows show.
+    w.queryList(i);
+    ASSERT_TRUE(w.isLoading(i));
+    warehouse = QStringLiteral("1");
+    whole = true;
+    w.queryList(i);
+    EXPECT_EQ(made, 3);
+    for (int n = 0; n < 20; ++n)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(goods(w.list(i)), QStringList({"G1", "G2"}));
+    EXPECT_EQ(w.footerText(i), QStringLiteral("记录数：2    6.00    240.00    360.00"));
+}
