@@ -1,15 +1,12 @@
 #include "shopgen.h"
-#include "accountkinds.h"
 #include "createtable.h"
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "decimal.h"
 #include "dialect.h"
-#include "inventorykinds.h"
+#include "installkinds.h"
 #include "ledger.h"
-#include "purchasingkinds.h"
-#include "saleskinds.h"
 #include "tabledef.h"
 #include "transaction.h"
 #include <QDate>
@@ -630,10 +627,7 @@ QStringList SaleGoods() {
 namespace {
 // The document kinds, as the programs install them at start.
 void installKinds() {
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    InstallDocKinds();
 }
 } // namespace
 
