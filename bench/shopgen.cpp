@@ -1,15 +1,12 @@
 #include "shopgen.h"
-#include "accountkinds.h"
 #include "createtable.h"
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "decimal.h"
 #include "dialect.h"
-#include "inventorykinds.h"
+#include "installkinds.h"
 #include "ledger.h"
-#include "purchasingkinds.h"
-#include "saleskinds.h"
 #include "tabledef.h"
 #include "transaction.h"
 #include <QDate>
@@ -627,11 +624,9 @@ QStringList SaleGoods() {
     return g;
 }
 
+// The document kinds, as the programs install them at start.
 void InstallKinds() {
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    InstallDocKinds();
 }
 
 void Generate(const QString& path, bool history, const Sizes& sizes) {

@@ -2,18 +2,15 @@
 // to the main window (after the splash painted, without its one-second ticks), the sales goods picker's first page,
 // and the first page of each query window, each from the moment it is asked for to its first paint.
 // Usage: windows_bench --data=<folder> [--rounds=N]
-#include "accountkinds.h"
 #include "datamodule.h"
 #include "dataaccess.h"
-#include "inventorykinds.h"
+#include "installkinds.h"
 #include "loading.h"
 #include "login.h"
 #include "mainform.h"
 #include "password.h"
 #include "menuregistry.h"
 #include "programfolder.h"
-#include "purchasingkinds.h"
-#include "saleskinds.h"
 #include "session.h"
 #include "shopgen.h"
 #include "skin.h"
@@ -100,10 +97,7 @@ double msSince(const QElapsedTimer& t) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    InstallDocKinds();
     QString dataDir = QDir::currentPath() + "/bench-data";
     int rounds = 5;
     for (int i = 1; i < argc; ++i) {

@@ -1,16 +1,13 @@
 // The back office's entry: one copy per desktop, the splash, the main window, the data module,
 // then the message loop.
-#include "accountkinds.h"
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "errorhandler.h"
+#include "installkinds.h"
 #include "instancelock.h"
-#include "inventorykinds.h"
 #include "loading.h"
 #include "login.h"
 #include "mainform.h"
-#include "purchasingkinds.h"
-#include "saleskinds.h"
 #include "skin.h"
 #include "tabledef.h"
 #include "uikit.h"
@@ -25,10 +22,7 @@ int main(int argc, char** argv) {
     VdApplication app(argc, argv);
     InstallDefaultUiSeams();
     // The document kinds each subsystem's core registers.
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    InstallDocKinds();
     RegisterBackOfficeWindows();
     // Texts wider than their columns are refused alike on both engines.
     UseDeclaredTextWidths();

@@ -2,6 +2,7 @@
 #include "approval.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "docregistry.h"
 #include "numbering.h"
 #include "oplog.h"
 #include "receivablecancel.h"
@@ -17,7 +18,7 @@ const QString kApprovedNoEdit = QStringLiteral("该单据已审核，不能修�
 const QString kApprovedNoDelete = QStringLiteral("该单据已审核，不能删除！");
 
 EntryKindDef make(EntryKind kind, const char* code, PartySide side, bool money, const QString& way,
-                  const QString& kindText, int flag, int right) {
+                  const QString& kindText, int flag) {
     EntryKindDef d;
     d.kind = kind;
     d.code = QString::fromLatin1(code);
@@ -26,8 +27,6 @@ EntryKindDef make(EntryKind kind, const char* code, PartySide side, bool money, 
     d.wayText = way;
     d.kindText = kindText;
     d.flag = flag;
-    d.approveRightColumn = QStringLiteral("wlzk");
-    d.approveRight = right;
     d.noParty =
         side == PartySide::Customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
     return d;
@@ -37,10 +36,9 @@ const QList<EntryKindDef>& kinds() {
     static const QList<EntryKindDef> all = [] {
         QList<EntryKindDef> l;
         EntryKindDef ys = make(EntryKind::Receivable, "YS", PartySide::Customer, false,
-                               QStringLiteral("应收款"), QStringLiteral("增加应收款"), 1, 7);
+                               QStringLiteral("应收款"), QStringLiteral("增加应收款"), 1);
         ys.zeroAmount = QStringLiteral("应收款不能为0！");
         ys.askApprove = QStringLiteral("您确定要审核该应收款信息吗！");
-        ys.askCancel = QStringLiteral("您确定要取消审核该应收款信息吗！");
         ys.askDelete = QStringLiteral("您确定要删除该应收款信息吗！");
         ys.logAdd = QStringLiteral("增加应收款，客户：");
         ys.logEdit = QStringLiteral("修改应收款，客户：");
@@ -50,10 +48,9 @@ const QList<EntryKindDef>& kinds() {
         l << ys;
 
         EntryKindDef yf = make(EntryKind::Payable, "YF", PartySide::Supplier, false, QStringLiteral("应付款"),
-                               QStringLiteral("增加应付款"), 1, 9);
+                               QStringLiteral("增加应付款"), 1);
         yf.zeroAmount = QStringLiteral("应付款不能为0！");
         yf.askApprove = QStringLiteral("您确定要审核该应付款信息吗！");
-        yf.askCancel = QStringLiteral("您确定要取消审核该应付款信息吗！");
         yf.askDelete = QStringLiteral("您确定要删除该应付款信息吗！");
         yf.logAdd = QStringLiteral("增加未审核应付款，供货商：");
         yf.logEdit = QStringLiteral("修改未审核应付款，供货商：");
@@ -63,11 +60,10 @@ const QList<EntryKindDef>& kinds() {
         l << yf;
 
         EntryKindDef sk = make(EntryKind::Collection, "SK", PartySide::Customer, true, QString(),
-                               QStringLiteral("收款"), -1, 8);
+                               QStringLiteral("收款"), -1);
         sk.zeroAmount = QStringLiteral("收款不能为0！");
         sk.noAccount = QStringLiteral("收款账户不能为空！");
         sk.askApprove = QStringLiteral("您确定要审核该收款信息吗！");
-        sk.askCancel = QStringLiteral("您确定要取消审核该收款信息吗！");
         sk.askDelete = QStringLiteral("您确定要删除该应收款信息吗！");
         sk.logAdd = QStringLiteral("增加收款，客户：");
         sk.logEdit = QStringLiteral("修改收款，客户：");
@@ -77,11 +73,10 @@ const QList<EntryKindDef>& kinds() {
         l << sk;
 
         EntryKindDef fk = make(EntryKind::Payment, "FK", PartySide::Supplier, true, QString(),
-                               QStringLiteral("付款"), -1, 10);
+                               QStringLiteral("付款"), -1);
         fk.zeroAmount = QStringLiteral("付款不能为0！");
         fk.noAccount = QStringLiteral("付款账户不能为空！");
         fk.askApprove = QStringLiteral("您确定要审核该付款信息吗！");
-        fk.askCancel = QStringLiteral("您确定要取消审核该付款信息吗！");
         fk.askDelete = QStringLiteral("您确定要删除该付款信息吗！");
         fk.logAdd = QStringLiteral("增加付款，供货商：");
         fk.logEdit = QStringLiteral("修改付款，供货商：");
@@ -312,6 +307,8 @@ Outcome CancelEntry(EntryKind kind, const QString& number) {
     const EntryKindDef& k = EntryKindOf(kind);
     const EntryRow r = readEntry("gl_djh=? and k_djlx=? and k_check=1", {number, k.code});
     if (!r.found) return Outcome::success();
-    CancelAccountEntry(number);
-    return Outcome::success();
+    // The question is the caller's; the registry runs the rest, as every window's cancellation.
+    const ApprovalOutcome a = CancelApproval(k.code, number, [](const QString&, const QString&) { return true; });
+    if (a.ok || a.text == kCancelledByOtherText) return Outcome::success();
+    return Outcome::refuse(a.text, a.caption);
 }

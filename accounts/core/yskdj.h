@@ -19,10 +19,8 @@ struct EntryKindDef {
     QString wayText;  // k_fkfs of registrations
     QString kindText; // k_djtxt
     int flag;         // k_flag
-    QString approveRightColumn;
-    int approveRight;
     // Texts of the windows.
-    QString noParty, zeroAmount, noAccount, askApprove, askCancel, askDelete;
+    QString noParty, zeroAmount, noAccount, askApprove, askDelete;
     QString logAdd, logEdit;
     QString addCaption, editCaption;
     QString printTitle;
@@ -77,7 +75,8 @@ Outcome DeleteEntry(qint64 id);
 // already approved (ok, nothing written); refused when its handler, its party or (collections,
 // payments) its account is missing.
 Outcome ApproveEntry(EntryKind kind, const QString& number);
-// Cancels the approval of the entry; ok and nothing written when it is pending.
+// Cancels the approval of the entry through the registry (CancelApproval), asking nothing; ok and
+// nothing written when it is pending.
 Outcome CancelEntry(EntryKind kind, const QString& number);
 // 0 pending, 1 approved, -1 no such entry.
 int EntryState(const QString& number);

@@ -64,7 +64,7 @@ bool showRefusal(const Outcome& o) {
 } // namespace
 
 TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
-    : TListWindow(parent), m_kind(kind), ui(new Ui::TF_Yskdj) {
+    : TDocumentWindow(parent), m_kind(kind), ui(new Ui::TF_Yskdj) {
     ui->setupUi(this);
     const KindTexts& t = texts(kind);
     const EntryKindDef& k = EntryKindOf(kind);
@@ -95,39 +95,7 @@ TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
     using Action = PendingPageSpec::Action;
     spec.menu = {{Action::DeleteDoc, QStringLiteral("删除(&Y)")}, {Action::Approve, QStringLiteral("审核(&Z)")}};
 
-    PendingPageHooks hooks;
-    hooks.list = [this](const QString& key) {
-        EntryFilter f;
-        f.kind = m_kind;
-        f.from = m_frame->from();
-        f.to = m_frame->to();
-        f.party = m_frame->partyFilter();
-        f.text = key;
-        return ListEntries(f);
-    };
-    hooks.approve = [this](int row) {
-        const Outcome o = ApproveEntry(m_kind, m_page->list().text(row, QStringLiteral("gl_djh")));
-        ApprovalOutcome a;
-        a.ok = o.ok;
-        a.text = o.text;
-        a.caption = o.caption;
-        return a;
-    };
-    hooks.cancel = [this](int row) {
-        const QString number = m_page->list().text(row, QStringLiteral("gl_djh"));
-        // Another operator may have cancelled it meanwhile: then the list is only read again.
-        if (EntryState(number) != 1) return Outcome::success();
-        if (!AskYesNo(EntryKindOf(m_kind).askCancel)) return Outcome::success();
-        return CancelEntry(m_kind, number);
-    };
-    hooks.checkDelete = [](qint64 id) { return CheckEntryDeletable(id); };
-    hooks.deleteDoc = [](qint64 id) { return DeleteEntry(id); };
-    hooks.canApprove = [this] {
-        const EntryKindDef& e = EntryKindOf(m_kind);
-        return HasRight(e.approveRightColumn, e.approveRight);
-    };
-    hooks.printList = [this] { print(); };
-    m_page = new TPendingPage(spec, hooks, this);
+    m_page = new TPendingPage(spec, hooks(), this);
     m_page->setObjectName(QStringLiteral("pageEntries"));
     m_page->keyEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
     // The window's filters before the keyword, the picker under them, its own buttons first.
@@ -143,7 +111,7 @@ TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
                             [this] { search(); });
     onClick(ui->btnAdd, &TEntryWindow::add);
     onClick(ui->btnModi, &TEntryWindow::modify);
-    connect(m_page->grid(), &QTableView::doubleClicked, this, [this] { Guard([this] { modify(); }); });
+    onSignal(m_page->grid(), &QTableView::doubleClicked, [this] { modify(); });
 
     // The window's own items before the page's.
     QMenu* menu = m_page->menu();
@@ -156,7 +124,34 @@ TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
     menu->insertAction(first, m_actModi);
     onTriggered(m_actAdd, &TEntryWindow::add);
     onTriggered(m_actModi, &TEntryWindow::modify);
-    connect(menu, &QMenu::aboutToShow, this, [this] { updateMenu(); });
+    onSignal(menu, &QMenu::aboutToShow, [this] { updateMenu(); });
+}
+
+PendingPageHooks TEntryWindow::hooks() {
+    // Listed by the window's period and party; approved through the entry routines, which check the
+    // handler, the party and the account; cancelled by the page through the registry.
+    PendingPageHooks h;
+    h.list = [this](const QString& key) {
+        EntryFilter f;
+        f.kind = m_kind;
+        f.from = m_frame->from();
+        f.to = m_frame->to();
+        f.party = m_frame->partyFilter();
+        f.text = key;
+        return ListEntries(f);
+    };
+    h.approve = [this](int row) {
+        const Outcome o = ApproveEntry(m_kind, list().text(row, QStringLiteral("gl_djh")));
+        ApprovalOutcome a;
+        a.ok = o.ok;
+        a.text = o.text;
+        a.caption = o.caption;
+        return a;
+    };
+    h.checkDelete = [](qint64 id) { return CheckEntryDeletable(id); };
+    h.deleteDoc = [](qint64 id) { return DeleteEntry(id); };
+    h.printList = [this] { print(); };
+    return h;
 }
 
 TEntryWindow::~TEntryWindow() {
@@ -185,10 +180,6 @@ void TEntryWindow::updateMenu() {
     if (auto* dele = m_page->menu()->findChild<QAction*>(QStringLiteral("actDelDoc"))) dele->setEnabled(!approved);
 }
 
-int TEntryWindow::runDialog() {
-    return Modal().run(dialog());
-}
-
 void TEntryWindow::add() {
     const EntryKindDef& k = EntryKindOf(m_kind);
     const QString party = m_frame->pickedParty();
@@ -199,7 +190,7 @@ void TEntryWindow::add() {
     Session& s = session();
     s.ModuleCode = QStringLiteral("add");
     dialog().prepare(party, PartyNameOf(k.side, party), 0);
-    runDialog();
+    Modal().run(dialog());
     const QString added = s.ModuleCode;
     s.ModuleCode.clear();
     // Approved on saving whatever the operator's right, and by its number: it need not be in the list.
@@ -214,7 +205,7 @@ void TEntryWindow::modify() {
     if (!showRefusal(CheckEntryEditable(id))) return;
     session().ModuleCode = QStringLiteral("modi");
     dialog().prepare(QString(), QString(), id);
-    runDialog();
+    Modal().run(dialog());
     session().ModuleCode.clear();
     search();
 }
@@ -252,7 +243,7 @@ void TEntryWindow::keyPressEvent(QKeyEvent* e) {
         m_frame->hidePicker();
         return;
     }
-    TListWindow::keyPressEvent(e);
+    TDocumentWindow::keyPressEvent(e);
 }
 
 TEntryDialog& TF_Yskdj::dialog() {
@@ -289,7 +280,7 @@ TEntryDialog::TEntryDialog(EntryKind kind, QWidget* parent)
     InstallSearchKeyFilter(ui->edtNote);
     onClick(ui->btnOK, &TEntryDialog::btnOKClick);
     connect(ui->btnExit, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(ui->dateEntry, &QDateEdit::dateChanged, this, [this] { Guard([this] { dateChanged(); }); });
+    onSignal(ui->dateEntry, &QDateEdit::dateChanged, [this] { dateChanged(); });
     bindButtons(ui->btnOK, ui->btnExit);
 }
 

@@ -3,8 +3,8 @@
 // ("收款登记") and payments ("付款登记"), with their entry dialogs. The four share one form and one
 // dialog; each kind is a window class of its own.
 #include "core/yskdj.h"
+#include "docwindow.h"
 #include "listframe.h"
-#include "listwindow.h"
 #include "pendingpage.h"
 #include "recorddialog.h"
 
@@ -18,9 +18,11 @@ class TF_Yskdj_Sele;
 
 class TEntryDialog;
 
-// The list is the document page of the entry's kind, approved entries shown beside pending ones:
-// its approval item cancels on an approved entry.
-class TEntryWindow : public TListWindow {
+// A document window of the entry's kind without an entry page: its list is the kind's pending page,
+// approved entries shown beside pending ones (its approval item cancels on an approved entry, through
+// the registry). What is its own: the party and period filter with the party picker, 增加/修改 through
+// the entry dialog, and the list print with the period.
+class TEntryWindow : public TDocumentWindow {
     Q_OBJECT
 public:
     TEntryWindow(EntryKind kind, QWidget* parent);
@@ -45,15 +47,15 @@ protected:
     virtual TEntryDialog& dialog() = 0;
 
 private:
+    PendingPageHooks hooks();
     bool hasCurrent() const { return m_page->currentRow() >= 0; }
     void add();
     void modify();
     void print();
-    int runDialog();
     EntryKind m_kind;
     Ui::TF_Yskdj* ui;
     TPendingPage* m_page;
-    ListFrame* m_frame;
+    ListFrame* m_frame = nullptr;
     QAction *m_actAdd, *m_actModi;
 };
 

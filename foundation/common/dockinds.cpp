@@ -160,7 +160,7 @@ QStringList MissingKindHooks(const DocKindDef& k) {
     }
     if (k.approvable()) need(k.cancellable(), "approvable without reverse");
     if (k.cancellable()) {
-        need(!k.logCancel.isEmpty(), "cancellable without a log text");
+        need(!k.logCancel.isEmpty() || bool(k.cancelLog), "cancellable without a log text");
         need(!k.cancelRight.isSet() || !k.cancelRefusal.isEmpty(), "cancel right without its refusal");
     }
     if (k.printable())
@@ -179,13 +179,26 @@ QStringList MissingKindHooks(const DocKindDef& k) {
     const bool readsLines = k.takesGoodsOut || k.serials != SerialFlow::None || !k.ledgerFlag.isEmpty();
     if (readsLines && !k.headerNamesGoods) need(k.hasLines(), "moves goods without a line table");
     if (k.takesGoodsOut)
-        need(!k.qtyCol.isEmpty() && !k.shortageAction.isEmpty(), "takes goods out without quantity or verb");
+        need(!k.qtyCol.isEmpty() && (!k.shortageAction.isEmpty() || k.ownShortageCheck),
+             "takes goods out without quantity or verb");
+    need(!k.ownShortageCheck || (k.takesGoodsOut && k.shortageAction.isEmpty()),
+         "own shortage check on a kind that does not take goods out, or with a verb");
     if (!k.partyCol.isEmpty())
         need(!k.partyTable.isEmpty() && !k.partyKind.isEmpty(), "party without its table");
     need(k.filterCaption.isEmpty() || k.filterOrder > 0, "filter caption without its place");
+    // A kind without approval has no state: each of its documents stands once written.
     if (!k.movementNote.isEmpty())
-        need(k.movementOrder > 0 && k.hasLines() && !k.qtyCol.isEmpty() && !k.stateCol.isEmpty(),
+        need(k.movementOrder > 0 && k.hasLines() && !k.qtyCol.isEmpty() &&
+                 (!k.stateCol.isEmpty() || !k.approvable()),
              "movement note without its place, lines, quantity or state");
+    need(!k.movementUnpriced || !k.movementNote.isEmpty(), "movement at no price without a movement note");
+    // The entries' postings read the party's name and the money's way.
+    if (k.moneySign != 0 || !k.logApprove.isEmpty() || !k.logCancelParty.isEmpty())
+        need(!k.partyCol.isEmpty() && !k.logApprove.isEmpty() && !k.logCancelParty.isEmpty(),
+             "current-account posting without its party or log texts");
+    if (k.moneySign != 0)
+        need((k.moneySign == 1 || k.moneySign == -1) && !k.cashMovements.isEmpty() && !k.paidCol.isEmpty(),
+             "money moved without its direction, journal movement or amount column");
     for (const DocKindDef::MovementShape& m : k.movementShapes)
         need(m.order > 0 && !m.noteSql.isEmpty() && !k.qtyCol.isEmpty() && !k.stateCol.isEmpty() &&
                  (m.fromHeader ? k.headerNamesGoods : k.hasLines()),

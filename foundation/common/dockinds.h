@@ -19,7 +19,7 @@
 // the checks and questions first, then one transaction. The steps join that transaction and never
 // open boxes; a refusal is returned as text.
 //
-// Codes are unique; prefixes need not be (KB is both the bundle and the customer rebate): a number is
+// Codes are unique; prefixes need not be (KB is both the bundle and the customer price protection): a number is
 // matched to its kind by the prefix and, where several kinds share it, by the header table that holds
 // the number.
 #include <QList>
@@ -168,6 +168,22 @@ struct DocKindDef {
     std::function<StepVerdict(const CancelTarget&, const DocAsker&)> afterConfirm;
     std::function<void(const CancelTarget&)> reverse;
 
+    // The current-account entries and the gift exchange: what their postings and the reports read of
+    // them.
+    // moneySign: an approved entry moves money into (+1, a collection) or out of (-1, a payment) the
+    // account it names; 0: none moves (a registered receivable or payable). logApprove and
+    // logCancelParty: the log lines of its approval and cancellation, followed by the party's name,
+    // "，金额：" and the amount; %1 in the cancellation's stands for the number.
+    int moneySign = 0;
+    QString logApprove, logCancelParty;
+    // The cancellation's log line, written after reverse; unset: logCancel with the number appended.
+    std::function<QString(const CancelTarget&)> cancelLog;
+    // Takes goods out and refuses a shortage in its own routine (the gift exchange checks each gift as
+    // it is scanned): the shared shortage check and its verb do not apply.
+    bool ownShortageCheck = false;
+    // The goods movement report shows its lines at no price and amount (gifts handed out for points).
+    bool movementUnpriced = false;
+
     // The overview pages of a supplier or customer and of a salesman list the approved documents of
     // the kinds with these type texts ("进货单", "采购进货"), in registration order; empty: not shown.
     QString partyPageText, staffPageText;
@@ -277,6 +293,7 @@ QString PrintGoodsJoin();
 QString PrintLinesWithGoods(const QString& table, const QString& where);
 
 // Each subsystem's core registers its kinds (InstallPurchasingKinds, InstallSalesKinds,
-// InstallInventoryKinds, InstallAccountKinds, the finance, service and member kinds); both programs and
-// the test kit call them at start. The steps of the built-in kinds are filled in by the posting engine
+// InstallInventoryKinds, InstallAccountKinds, InstallMemberKinds, the finance and service kinds); both
+// programs, the test kit, the approval worker and the benchmarks call them at start through the one
+// InstallDocKinds (shell/kinds). The steps of the built-in kinds are filled in by the posting engine
 // (InstallDocSteps) the first time it approves or cancels.

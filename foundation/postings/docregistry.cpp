@@ -228,7 +228,7 @@ ApprovalOutcome CancelApproval(const QString& kind, const QString& docNo, const 
         return refused(kCancelledByOtherText, docNo);
     }
     k->reverse(t);
-    WriteLog(k->logCancel + docNo);
+    WriteLog(k->cancelLog ? k->cancelLog(t) : k->logCancel + docNo);
     tx.commit();
 
     ApprovalOutcome o;

@@ -1,37 +1,39 @@
 #include "receivablecancel.h"
-#include "balances.h"
 #include "dataaccess.h"
 #include "decimal.h"
 #include "dockinds.h"
 #include "oplog.h"
+#include "receivablepost.h"
 #include "sqlrow.h"
 #include "transaction.h"
 
 using namespace postings;
 
 namespace {
-// The entry kinds of the registry: their party kind (k_type), their code (k_djlx), the movement of
-// their cash-journal rows (their title) and the log text of a cancellation.
+// Takes back the approval of a collection or payment made against one document, with the same steps
+// as a cancellation through the registry; the log line is the settlement's own.
 bool unpost(const QString& code, const QString& entryNo) {
-    const DocKindDef& side = *FindKind(code);
+    const DocKindDef* kind = FindKind(code);
+    if (!kind) return false;
     Transaction t;
+    CancelTarget target;
+    target.kind = kind;
+    target.docNo = entryNo;
     QSqlQuery q =
-        SelectSql("select id, k_ghskh, k_rq, k_fkfs from jxc_ysyfk_dj where gl_djh=? and k_type=? and "
+        SelectSql("select id, k_ghskh, k_rq from jxc_ysyfk_dj where gl_djh=? and k_type=? and "
                   "k_djlx=? and coalesce(k_check,0)=1 order by id limit 1",
-                  {entryNo, side.partyKind, side.code});
+                  {entryNo, kind->partyKind, kind->code});
     if (!q.next()) return false;
-    const qint64 id = q.value(0).toLongLong();
-    const QString party = Txt(q, 1), date = Txt(q, 2), account = Txt(q, 3);
+    target.headerId = q.value(0).toLongLong();
+    target.party = Txt(q, 1);
+    target.date = Txt(q, 2);
     q.finish();
     if (RunSqlCount("update jxc_ysyfk_dj set k_check=0, k_checker='', k_chkrq='' where id=? and "
                     "coalesce(k_check,0)=1",
-                    {id}) != 1)
+                    {target.headerId}) != 1)
         return false;
-    RunSql("delete from jxc_ysyfk where gl_djh=? and k_djlx=?", {entryNo, side.code});
-    RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {entryNo, side.title});
-    RecalcAccountBalances(party, side.partyKind, date);
-    RecalcCashBalances(account, date);
-    WriteLog(side.logCancel + entryNo);
+    ReverseAccountEntry(target);
+    WriteLog(kind->logCancel + entryNo);
     t.commit();
     return true;
 }

@@ -13,33 +13,22 @@
 using namespace postings;
 
 namespace {
-// A current-account entry kind as its postings use it: the party, its table and the cash-journal
-// movement come from the registry; the way the money goes and the log lines are the postings' own.
+// A current-account entry kind as its postings read it from the registry: the party, its table, the
+// cash-journal movement, the way the money goes and the log lines.
 struct EntrySide {
-    QString entryKind; // the registry's code, k_djlx
-    int cashSign;      // money in (+) or out (-) of the account; 0: no money moves (registrations)
-    QString logText;   // the approval's log line, before the party's name
-    QString cancelLog; // the cancellation's, with %1 the number where it names it
-
-    const DocKindDef& kind() const { return *FindKind(entryKind); }
-    QString partyKind() const { return kind().partyKind; } // k_type and the balance routines' kind
-    QString partyTable() const { return kind().partyTable; }
+    const DocKindDef& k;
+    QString entryKind() const { return k.code; }                     // k_djlx
+    QString partyKind() const { return k.partyKind; }                // k_type and the balance routines' kind
+    QString partyTable() const { return k.partyTable; }
     QString partyCol() const { return partyKind() + "_sn"; }
     QString partyNameCol() const { return partyKind() + "_name"; }
-    QString movement() const { return kind().cashMovements.value(0); } // xj_dlx
+    QString movement() const { return k.cashMovements.value(0); } // xj_dlx
 };
 
-const EntrySide kCollection{"SK", 1, QStringLiteral("审核收款，客户："),
-                            QStringLiteral("取消审核收款，单据号：%1，客户：")};
-const EntrySide kPayment{"FK", -1, QStringLiteral("审核付款，供货商："),
-                         QStringLiteral("取消审核付款，供货商：")};
-// Registered receivables and payables raise the party's balance by their amount due; no money moves.
-const EntrySide kReceivable{"YS", 0, QStringLiteral("审核应收款，客户："),
-                            QStringLiteral("取消审核应收款，客户：")};
-const EntrySide kPayable{"YF", 0, QStringLiteral("审核应付款，供货商："),
-                         QStringLiteral("取消审核应付款，供货商：")};
-
-bool post(const EntrySide& side, const QString& docNo) {
+bool post(const QString& code, const QString& docNo) {
+    const DocKindDef* kind = FindKind(code);
+    if (!kind) return false;
+    const EntrySide side{*kind};
     Transaction t;
     // Handler and party names come along when their records exist; an entry whose handler or party
     // has since been deleted still books its money.
@@ -53,7 +42,7 @@ bool post(const EntrySide& side, const QString& docNo) {
             "=e.k_ghskh order by p.id limit 1) "
             "from jxc_ysyfk_dj e where e.gl_djh=? and e.k_type=? and e.k_djlx=? and coalesce(e.k_check,0)=0 "
             "order by e.id limit 1",
-        {docNo, side.partyKind(), side.entryKind});
+        {docNo, side.partyKind(), side.entryKind()});
     if (!q.next()) return false;
     const qint64 id = q.value(0).toLongLong();
     const QString party = Txt(q, 1), date = Txt(q, 2), account = Txt(q, 3);
@@ -74,12 +63,12 @@ bool post(const EntrySide& side, const QString& docNo) {
            "k_djtxt, k_note, k_flag, gl_djh2, k_rq, gl_djh, k_ljje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
            "?, ?, ?, ?, ?, ?)",
            {party, enteredBy, userSn, account, Val(amount), Val(discount), Val(opening), Val(due),
-            side.partyKind(), side.entryKind, kindText, note, flag, number2, date, docNo,
+            side.partyKind(), side.entryKind(), kindText, note, flag, number2, date, docNo,
             Val(before + opening + due - amount)});
     RecalcAccountBalances(party, side.partyKind(), date);
 
-    if (side.cashSign == 0) {
-        WriteLog(side.logText + partyName + QStringLiteral("，金额：") + due.toString());
+    if (kind->moneySign == 0) {
+        WriteLog(kind->logApprove + partyName + QStringLiteral("，金额：") + due.toString());
         t.commit();
         return true;
     }
@@ -87,7 +76,7 @@ bool post(const EntrySide& side, const QString& docNo) {
     r.date = date;
     r.docNo = docNo;
     r.kind = side.movement();
-    r.amount = side.cashSign > 0 ? amount : -amount;
+    r.amount = kind->moneySign > 0 ? amount : -amount;
     r.account = account;
     r.userName = userName;
     r.partyName = partyName;
@@ -96,78 +85,63 @@ bool post(const EntrySide& side, const QString& docNo) {
     r.note = note.toString();
     r.operatorName = enteredBy;
     AppendCashRow(r);
-    WriteLog(side.logText + partyName + QStringLiteral("，金额：") + amount.toString());
+    WriteLog(kind->logApprove + partyName + QStringLiteral("，金额：") + amount.toString());
     t.commit();
     return true;
-}
-const EntrySide* sideOfKind(const QString& entryKind) {
-    for (const EntrySide* s : {&kCollection, &kPayment, &kReceivable, &kPayable})
-        if (s->entryKind == entryKind) return s;
-    return nullptr;
 }
 } // namespace
 
-bool CancelAccountEntry(const QString& docNo) {
-    Transaction t;
-    QSqlQuery q =
-        SelectSql("select id, k_djlx, k_ghskh, k_rq, k_yfje, k_sfje from jxc_ysyfk_dj where gl_djh=? "
-                  "and k_check=1 order by id limit 1",
-                  {docNo});
-    if (!q.next()) return false;
-    const qint64 id = q.value(0).toLongLong();
-    const EntrySide* side = sideOfKind(Txt(q, 1));
-    const QString party = Txt(q, 2), date = Txt(q, 3);
-    const Decimal due = Dec(q, 4), amount = Dec(q, 5);
-    q.finish();
-    if (!side) return false;
-    // Back to pending only if it is still approved: two operators cancelling together reverse it once.
-    if (RunSqlCount("update jxc_ysyfk_dj set k_check=0, k_checker='', k_chkrq='' where id=? and k_check=1",
-                    {id}) != 1)
-        return false;
-
+void ReverseAccountEntry(const CancelTarget& t) {
+    const EntrySide side{*t.kind};
     RecalcSet rc;
-    rc.account(party, side->partyKind(), date);
+    rc.account(t.party, side.partyKind(), t.date);
     {
         QSqlQuery rows = SelectSql(
             "select k_ghskh, k_type, min(k_rq) from jxc_ysyfk where gl_djh=? group by k_ghskh, k_type",
-            {docNo});
+            {t.docNo});
         while (rows.next())
             rc.account(Txt(rows, 0), Txt(rows, 1), Txt(rows, 2));
     }
-    RunSql("delete from jxc_ysyfk where gl_djh=?", {docNo});
-    if (side->cashSign != 0) {
+    RunSql("delete from jxc_ysyfk where gl_djh=?", {t.docNo});
+    if (t.kind->moneySign != 0) {
         QSqlQuery rows = SelectSql("select coalesce(xj_kmmc,''), min(xj_rq) from jxc_xjyh where gl_djh=? and "
                                    "xj_dlx=? group by coalesce(xj_kmmc,'')",
-                                   {docNo, side->movement()});
+                                   {t.docNo, side.movement()});
         while (rows.next())
             rc.cash(Txt(rows, 0), Txt(rows, 1));
-        RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {docNo, side->movement()});
+        RunSql("delete from jxc_xjyh where gl_djh=? and xj_dlx=?", {t.docNo, side.movement()});
     }
     rc.run();
+}
 
-    const QString name = GetSqlValue("select " + side->partyNameCol() + " from " + side->partyTable() +
-                                         " where " + side->partyCol() + "=? order by id limit 1",
-                                     {party});
-    const QString amountText = QStringLiteral("，金额：") + (side->cashSign == 0 ? due : amount).toString();
-    const QString log =
-        (side->cancelLog.contains("%1") ? side->cancelLog.arg(docNo) : side->cancelLog) + name + amountText;
-    WriteLog(log);
-    t.commit();
-    return true;
+QString AccountEntryCancelLog(const CancelTarget& t) {
+    const EntrySide side{*t.kind};
+    const DocKindDef& k = *t.kind;
+    const QString name = GetSqlValue("select " + side.partyNameCol() + " from " + side.partyTable() +
+                                         " where " + side.partyCol() + "=? order by id limit 1",
+                                     {t.party});
+    // Registrations by their amount due, collections and payments by the amount paid.
+    QSqlQuery q = SelectSql("select " + (k.moneySign == 0 ? k.dueCol : k.paidCol) + " from " + k.headerTable +
+                                " where id=?",
+                            {t.headerId});
+    const Decimal amount = q.next() ? Dec(q, 0) : Decimal();
+    q.finish();
+    const QString text = k.logCancelParty.contains("%1") ? k.logCancelParty.arg(t.docNo) : k.logCancelParty;
+    return text + name + QStringLiteral("，金额：") + amount.toString();
 }
 
 bool PostReceivableDoc(const QString& docNo) {
-    return post(kCollection, docNo);
+    return post(QStringLiteral("SK"), docNo);
 }
 
 bool PostPayableDoc(const QString& docNo) {
-    return post(kPayment, docNo);
+    return post(QStringLiteral("FK"), docNo);
 }
 
 bool PostReceivableEntry(const QString& docNo) {
-    return post(kReceivable, docNo);
+    return post(QStringLiteral("YS"), docNo);
 }
 
 bool PostPayableEntry(const QString& docNo) {
-    return post(kPayable, docNo);
+    return post(QStringLiteral("YF"), docNo);
 }

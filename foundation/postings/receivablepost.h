@@ -3,7 +3,9 @@
 // what a customer owes, a payment (prefix FK) lowers what is owed to a supplier. Approving copies the
 // entry into the current-account ledger jxc_ysyfk, writes the money movement into the cash and bank
 // journal (whatever the cash-and-bank switch says), stamps the entry, recomputes the party's and the
-// account's running balances from the entry's date and logs the approval. One unit of work.
+// account's running balances from the entry's date and logs the approval. One unit of work. The way
+// the money goes and the log lines are the registry's (moneySign, logApprove, logCancelParty).
+#include "dockinds.h"
 #include <QString>
 
 // Approves the pending collection entry with that number; false (and nothing written) when the
@@ -16,8 +18,9 @@ bool PostPayableDoc(const QString& docNo);
 // from its date and logs the approval; no journal row. False as above.
 bool PostReceivableEntry(const QString& docNo);
 bool PostPayableEntry(const QString& docNo);
-// Cancels the approval of an entry of any of the four kinds: the entry goes back to pending, its
-// ledger rows (and journal rows) go, the party's and the account's running balances are recomputed
-// from the dates they had, and the cancellation is logged. False (nothing written) when the number
-// names no approved entry.
-bool CancelAccountEntry(const QString& docNo);
+// The cancellation's steps of an entry of any of the four kinds, as CancelApproval runs them once the
+// entry is back to pending: its ledger rows (and journal rows) go and the party's and the account's
+// running balances are recomputed from the dates they had. The log line names the party and the
+// amount (the kind's logCancelParty).
+void ReverseAccountEntry(const CancelTarget& t);
+QString AccountEntryCancelLog(const CancelTarget& t);

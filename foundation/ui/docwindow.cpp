@@ -44,11 +44,11 @@ void TDocumentWindow::setLineColumns(const QList<ColumnSpec>& columns) {
 }
 
 QString TDocumentWindow::dateText() const {
-    return DateText(m_date->date());
+    return m_date ? DateText(m_date->date()) : QString();
 }
 
 int TDocumentWindow::currentLine() const {
-    if (m_lines->rowCount() == 0) return -1;
+    if (!m_grid || m_lines->rowCount() == 0) return -1;
     const int r = m_grid->currentIndex().row();
     return r >= 0 ? r : 0;
 }
@@ -82,6 +82,7 @@ QString TDocumentWindow::ownDocNo() {
 }
 
 void TDocumentWindow::reloadLines() {
+    if (!m_grid) return;
     const int keep = m_grid->currentIndex().row();
     QSqlQuery q = entryLines(m_docNo);
     m_lines->load(q);
@@ -116,6 +117,8 @@ bool TDocumentWindow::deletePendingDocument(qint64 id, const std::function<Outco
 }
 
 bool TDocumentWindow::FormCloseQuery() {
+    // Without an entry page nothing is left unsaved.
+    if (!m_grid) return true;
     return CloseWithStagedRows(
         CountOperatorLines(m_tables, m_docNo),
         [this] {

@@ -15,7 +15,8 @@
 // when the date changes or another operator holds it, keeps the line grid with its footer, hands
 // Enter in the scan box to scan() (an empty box adds nothing), and asks "当前单据还未保存，是否保存？"
 // when the window closes with lines: Yes saves (saveFromClose) and closes, No deletes the operator's
-// lines, Cancel stays.
+// lines, Cancel stays. A window whose documents are entered in a dialog of their own (the
+// current-account entries) binds no entry page: it is its pending page and what is its own.
 #include "basewindow.h"
 #include "docentry.h"
 #include "listwindow.h"
@@ -63,7 +64,8 @@ protected:
     // and runs del on yes, showing its refusal. True when it ran, for the page to search again.
     bool deletePendingDocument(qint64 id, const std::function<Outcome(qint64 id)>& del);
 
-    virtual QSqlQuery entryLines(const QString& docNo) = 0;
+    // The lines entered under the number; a window without an entry page has none.
+    virtual QSqlQuery entryLines(const QString& docNo) { return QSqlQuery(); }
     virtual void scan(const QString& text) {}
     virtual void linesChanged() {}
     // Yes to the close question.

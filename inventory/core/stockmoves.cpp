@@ -42,31 +42,9 @@ QString sourceSelect(const Source& s) {
 }
 
 QList<Source> movementSources() {
-    const QString wh = " left join jxc_ckxx c on c.ck_sn=h.ck_sn left join jxc_user u on u.u_sn=h.u_sn";
-    // Each document kind: its header h, lines l, warehouse c and employee u.
-    const auto lines = [&](int xh, const QString& note, const QString& header, const QString& lineTable,
-                           const QString& key, const QString& date, const QString& partyJoin,
-                           const QString& party, const QString& in, const QString& out, const QString& p,
-                           const QString& status) {
-        return Source{xh,
-                      "'" + note + "'",
-                      header + " h join " + lineTable + " l on l." + key + "=h." + key + wh + partyJoin,
-                      "h." + date,
-                      "h." + key,
-                      party,
-                      in,
-                      out,
-                      "l." + p + "_dj",
-                      "l." + p + "_zje",
-                      "h.ck_sn",
-                      "c.ck_name",
-                      "l.g_sn",
-                      "l.id",
-                      "u.u_name",
-                      "h." + status + "=1"};
-    };
     QList<Source> s;
-    // The kinds whose lines are plain movements in or out, in their places.
+    // The kinds whose lines are plain movements in or out, in their places: each with its header h,
+    // lines l, warehouse c, employee u (where the kind has one) and party p.
     QList<const DocKindDef*> plain;
     for (const DocKindDef* k : AllKinds())
         if (!k->movementNote.isEmpty()) plain << k;
@@ -76,16 +54,31 @@ QList<Source> movementSources() {
     for (const DocKindDef* k : plain) {
         const QString p = k->qtyCol.left(k->qtyCol.indexOf('_'));
         const QString qty = "l." + k->qtyCol;
-        QString partyJoin, partyName = QStringLiteral("''");
+        QString from = k->headerTable + " h join " + k->lineTable + " l on l." + k->numberCol + "=h." +
+                       k->numberCol + " left join jxc_ckxx c on c.ck_sn=h.ck_sn";
+        if (!k->userCol.isEmpty()) from += " left join jxc_user u on u.u_sn=h." + k->userCol;
+        QString partyName = QStringLiteral("''");
         if (!k->partyCol.isEmpty()) {
-            partyJoin = " left join " + k->partyTable + " p on p." + k->partyCol + "=h." + k->partyCol;
+            from += " left join " + k->partyTable + " p on p." + k->partyCol + "=h." + k->partyCol;
             partyName = "p." + k->partyKind + "_name";
         }
-        Source src =
-            lines(k->movementOrder, k->movementNote, k->headerTable, k->lineTable, k->numberCol, k->dateCol,
-                  partyJoin, partyName, k->movementIn ? qty : "0", k->movementIn ? "0" : qty, p, k->stateCol);
-        src.condition = "h." + k->stateIs(1);
-        s << src;
+        s << Source{k->movementOrder,
+                    "'" + k->movementNote + "'",
+                    from,
+                    "h." + k->dateCol,
+                    "h." + k->numberCol,
+                    partyName,
+                    k->movementIn ? qty : "0",
+                    k->movementIn ? "0" : qty,
+                    k->movementUnpriced ? "0" : "l." + p + "_dj",
+                    k->movementUnpriced ? "0" : "l." + p + "_zje",
+                    "h.ck_sn",
+                    "c.ck_name",
+                    "l.g_sn",
+                    "l.id",
+                    k->userCol.isEmpty() ? QStringLiteral("''") : QStringLiteral("u.u_name"),
+                    // A kind without a state (the gift exchange) moves its goods once written.
+                    k->stateCol.isEmpty() ? QString() : "h." + k->stateIs(1)};
     }
     // The kinds whose rows take another shape: the header's goods or each line, in a warehouse of
     // their own.
@@ -117,24 +110,6 @@ QList<Source> movementSources() {
                         "u.u_name",
                         "h." + k->stateIs(1)};
         }
-    // Points exchanges whatever their state, without an employee.
-    s << Source{13,
-                QStringLiteral("'积分兑换'"),
-                "jxc_dhd h join jxc_dhzp l on l.gl_djh=h.gl_djh left join jxc_ckxx c on c.ck_sn=h.ck_sn "
-                "left join jxc_hyxx m on m.hy_sn=h.hy_sn",
-                "h.dh_dhrq",
-                "h.gl_djh",
-                "m.hy_name",
-                "0",
-                "l.dh_sl",
-                "0",
-                "0",
-                "h.ck_sn",
-                "c.ck_name",
-                "l.g_sn",
-                "l.id",
-                "''",
-                QString()};
     return s;
 }
 } // namespace

@@ -54,8 +54,17 @@ void InstallGiftExchangeKind() {
     k.userCol.clear();
     k.qtyCol = QStringLiteral("dh_sl");
     k.takesGoodsOut = true;
+    // Each gift's stock is checked as it is scanned (StageGift).
+    k.ownShortageCheck = true;
     k.ledgerFlag = QStringLiteral("dh");
-    RegisterDocKind(k);
+    k.partyCol = QStringLiteral("hy_sn");
+    k.partyTable = QStringLiteral("jxc_hyxx");
+    k.partyKind = QStringLiteral("hy");
+    // The goods movement report: every written exchange, to its member, at no price.
+    k.movementNote = QStringLiteral("积分兑换");
+    k.movementOrder = 13;
+    k.movementUnpriced = true;
+    RegisterBuiltInKind(k);
 }
 
 QString NewExchangeNo() {

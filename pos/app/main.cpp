@@ -1,19 +1,16 @@
 // The counter's entry: one copy per desktop under its own lock, the splash, the sale screen, the
 // data module, then the message loop. It shares the program folder and the database file with the
 // back office, which may run beside it.
-#include "accountkinds.h"
 #include "dataaccess.h"
 #include "dhzp.h"
 #include "datamodule.h"
 #include "errorhandler.h"
+#include "installkinds.h"
 #include "instancelock.h"
-#include "inventorykinds.h"
 #include "loading.h"
 #include "login.h"
 #include "posxs.h"
-#include "purchasingkinds.h"
 #include "pwdmodi.h"
-#include "saleskinds.h"
 #include "tabledef.h"
 #include "uikit.h"
 #include <memory>
@@ -25,10 +22,7 @@ int main(int argc, char** argv) {
     VdApplication app(argc, argv);
     InstallDefaultUiSeams();
     // The document kinds each subsystem's core registers.
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    InstallDocKinds();
     InstallCounterGiftExchange();
     // Texts wider than their columns are refused alike on both engines.
     UseDeclaredTextWidths();

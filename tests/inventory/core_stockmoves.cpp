@@ -69,6 +69,27 @@ TEST_F(StockMoves, MovementsFromEveryApprovedKind) {
     EXPECT_EQ(stock, (QStringList{QStringLiteral("主仓库"), QStringLiteral("配件仓库")}));
 }
 
+// A gift exchange has no state, no employee and no price: written, it is a movement out to its
+// member, shown at 0 whatever points the gifts cost.
+TEST_F(StockMoves, GiftExchangeGoesOutToItsMemberAtNoPrice) {
+    RunSql("insert into jxc_hyxx (hy_sn, hy_name) values ('M1', ?)", {QStringLiteral("张三")});
+    RunSql("insert into jxc_dhd (gl_djh, hy_sn, ck_sn, dh_dhrq, a_name) values ('DH2', 'M1', ?, '2026-12-08', "
+           "'admin')",
+           {A});
+    RunSql("insert into jxc_dhzp (gl_djh, g_sn, dh_zpjf, dh_sl, dh_jf) values ('DH2', 'P1', 50, 2, 100)");
+    QSqlQuery q = GoodsMovements("P1", "2026-12-01", "2026-12-31 23:59:59", A, false);
+    QList<QStringList> got;
+    while (q.next())
+        got << QStringList{q.value("xh").toString(), q.value("djh").toString(), q.value("ghskh").toString(),
+                           Decimal::fromVariant(q.value("cksl")).toString(),
+                           Decimal::fromVariant(q.value("dj")).toString(),
+                           Decimal::fromVariant(q.value("zje")).toString(), q.value("u_name").toString(),
+                           q.value("a_name").toString()};
+    EXPECT_EQ(got, (QList<QStringList>{{"13", "DH2", QStringLiteral("张三"), "2", "0", "0", "", "admin"}}));
+    // Not among the purchases and sales the alarm looks at.
+    EXPECT_FALSE(GoodsMovements("P1", "2026-12-01", "2026-12-31 23:59:59", A, true).next());
+}
+
 TEST_F(StockMoves, AlarmListsGoodsBelowTheirLimit) {
     const auto listed = [](const QString& warehouse) {
         QStringList out;

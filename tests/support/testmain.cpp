@@ -1,9 +1,6 @@
 // Test entry: windows need an application object; they run offscreen.
-#include "accountkinds.h"
 #include "errorhandler.h"
-#include "inventorykinds.h"
-#include "purchasingkinds.h"
-#include "saleskinds.h"
+#include "installkinds.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -25,9 +22,6 @@ int main(int argc, char** argv) {
     }
     VdApplication app(argc, argv);
     // The kinds of the document registry, as both programs install them at start.
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    InstallDocKinds();
     return RUN_ALL_TESTS();
 }

@@ -376,6 +376,31 @@ TEST_F(DocRegistry, EveryRegisteredKindHasTheHooksItsFlagsRequire) {
               (QStringList{"movement note without its place, lines, quantity or state",
                            "year-end counts without their place",
                            "year-end counts without state or date column", "kind column with a line table"}));
+    // The entries' postings and the gift exchange's flags need what they stand for.
+    DocKindDef money = *FindKind("SK");
+    money.code = money.prefix = "QM";
+    money.cashMovements.clear();
+    money.logApprove.clear();
+    money.reverse = nullptr;
+    money.cancelLog = nullptr;
+    money.logCancel.clear();
+    EXPECT_EQ(MissingKindHooks(money),
+              (QStringList{"current-account posting without its party or log texts",
+                           "money moved without its direction, journal movement or amount column"}));
+    DocKindDef gifts;
+    gifts.code = gifts.prefix = "QG";
+    gifts.headerTable = "toy_doc";
+    gifts.numberCol = "gl_djh";
+    gifts.ownShortageCheck = true;
+    gifts.movementUnpriced = true;
+    EXPECT_EQ(MissingKindHooks(gifts),
+              (QStringList{"own shortage check on a kind that does not take goods out, or with a verb",
+                           "movement at no price without a movement note"}));
+    // The kinds every program installs at start are all there, the members' too.
+    for (const char* code : {"CJ", "XS", "DB", "YS", "YF", "SK", "FK", "DH", "RJ"})
+        EXPECT_TRUE(FindKind(QString::fromLatin1(code))) << code;
+    for (const char* code : {"YS", "YF", "SK", "FK"})
+        EXPECT_TRUE(FindKind(QString::fromLatin1(code))->cancellable()) << code;
     // Kinds without lines that share a header table must tell their rows apart.
     EXPECT_EQ(SharedHeaderClashes(), QStringList());
     DocKindDef twin = *FindKind("SK");
@@ -415,9 +440,25 @@ TEST_F(DocRegistry, CurrentAccountEntriesAreKindsOfTheirSharedTable) {
     EXPECT_EQ(listed, QStringList{"SK2612100001"});
     EXPECT_EQ(FindPendingHeaderId("YS", "SK2612100001"), 0);
     EXPECT_NE(FindPendingHeaderId("SK", "SK2612100001"), 0);
-    // Not approvable through the registry: their entry routines approve them.
-    EXPECT_EQ(CancelApproval("SK", "SK2612100002", yes()).text, CancelNotApprovedText("SK2612100002"));
+    // Not approvable through the registry: their entry routines approve them (checking the handler,
+    // the party and the account). Their approval is cancelled through it like every other kind's, with
+    // the kind's own question, and only an approved entry of the kind is.
+    EXPECT_EQ(ApproveDoc("SK", FindPendingHeaderId("SK", "SK2612100001"), yes()).text, kDocumentGoneText);
+    EXPECT_EQ(CancelApproval("SK", "SK2612100001", yes()).text, CancelNotApprovedText("SK2612100001"));
+    EXPECT_EQ(CancelApproval("FK", "SK2612100002", yes()).text, CancelNotApprovedText("SK2612100002"));
+    QStringList asked;
+    const DocAsker no = [&](const QString& text, const QString&) {
+        asked << text;
+        return false;
+    };
+    EXPECT_TRUE(CancelApproval("SK", "SK2612100002", no).declined());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("您确定要取消审核该收款信息吗！")});
     EXPECT_EQ(value("select k_check from jxc_ysyfk_dj where gl_djh='SK2612100002'"), "1");
+    const ApprovalOutcome cancelled = CancelApproval("SK", "SK2612100002", yes());
+    EXPECT_TRUE(cancelled.ok) << cancelled.text.toStdString();
+    EXPECT_EQ(rows("select k_check, k_checker, k_chkrq from jxc_ysyfk_dj where gl_djh='SK2612100002'"),
+              (QList<QStringList>{{"0", "", ""}}));
+    EXPECT_EQ(lastLog(), QStringLiteral("取消审核收款，单据号：SK2612100002，客户：普通客户，金额：10"));
 }
 
 // A kind like the coming current-account ones: its state is text ('0'/'1'), it has no line table and

@@ -3,15 +3,12 @@
 // It connects through the folder's vendrel.conf, waits for a line on stdin so that two workers start
 // together, then approves each document in turn and prints one line per document:
 // "<id> ok", "<id> refused <text>" or "<id> error <text>".
-#include "accountkinds.h"
 #include "approval.h"
 #include "datamodule.h"
 #include "dberror.h"
-#include "inventorykinds.h"
+#include "installkinds.h"
 #include "productinfo.h"
 #include "programfolder.h"
-#include "purchasingkinds.h"
-#include "saleskinds.h"
 #include "session.h"
 #include "settingscache.h"
 #include <QCoreApplication>
@@ -26,10 +23,7 @@ int main(int argc, char** argv) {
     }
     SetProgramFolder(args.at(1));
     InitProductInfo();
-    InstallPurchasingKinds();
-    InstallSalesKinds();
-    InstallInventoryKinds();
-    InstallAccountKinds();
+    InstallDocKinds();
     try {
         TF_DataModule dm(true);
         ResetSession();
