@@ -19,9 +19,9 @@
 // the checks and questions first, then one transaction. The steps join that transaction and never
 // open boxes; a refusal is returned as text.
 //
-// Codes are unique; prefixes need not be (KB is both the bundle and the customer price protection): a number is
-// matched to its kind by the prefix and, where several kinds share it, by the header table that holds
-// the number.
+// Codes are unique; prefixes need not be (KB is both the bundle and the customer price protection):
+// a number is matched to its kind by the prefix and, where several kinds share it, by the header table
+// that holds the number.
 #include <QList>
 #include <QPair>
 #include <QString>
