@@ -54,8 +54,8 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_M
     TimerBackUp.setObjectName("TimerBackUp");
     TimerMarquee.setObjectName("TimerMarquee");
     TimerMarquee.setInterval(100);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Guard([this] { Timer1Timer(); }); });
-    connect(&TimerBackUp, &QTimer::timeout, this, [this] { Guard([this] { TimerBackUpTimer(); }); });
+    ConnectGuarded(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    ConnectGuarded(&TimerBackUp, &QTimer::timeout, this, [this] { TimerBackUpTimer(); });
     // The backup window switches the timer when its settings change.
     SetBackupTimerControl([this](int ms) {
         if (ms > 0)
@@ -63,7 +63,7 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_M
         else
             TimerBackUp.stop();
     });
-    connect(&TimerMarquee, &QTimer::timeout, this, [this] { Guard([this] { TimerMarqueeTimer(); }); });
+    ConnectGuarded(&TimerMarquee, &QTimer::timeout, this, [this] { TimerMarqueeTimer(); });
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, [this] {
         ui->RzClockStatus1->setText(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -119,7 +119,7 @@ QToolButton* TF_MainForm::makeButton(const MenuEntry& e, QWidget* parent) {
     b->setIconSize(MenuButtonSize(e));
     b->setFixedSize(MenuButtonSize(e));
     const QString name = e.name;
-    connect(b, &QToolButton::clicked, this, [this, name] { Guard([this, name] { MenuButtonClick(name); }); });
+    ConnectGuarded(b, &QToolButton::clicked, this, [this, name] { MenuButtonClick(name); });
     return b;
 }
 
@@ -138,35 +138,33 @@ void TF_MainForm::buildMenu() {
         b->setProperty("picture", true);
         b->setCursor(Qt::PointingHandCursor);
         const int number = p.number;
-        connect(b, &QToolButton::clicked, this, [this, number] {
-            Guard([this, number] {
-                switch (number) {
-                case 1:
-                    menu1_btnClick();
-                    break;
-                case 2:
-                    menu2_btnClick();
-                    break;
-                case 3:
-                    menu3_btnClick();
-                    break;
-                case 4:
-                    menu4_btnClick();
-                    break;
-                case 5:
-                    menu5_btnClick();
-                    break;
-                case 6:
-                    menu6_btnClick();
-                    break;
-                case 7:
-                    menu7_btnClick();
-                    break;
-                case 8:
-                    menu8_btnClick();
-                    break;
-                }
-            });
+        ConnectGuarded(b, &QToolButton::clicked, this, [this, number] {
+            switch (number) {
+            case 1:
+                menu1_btnClick();
+                break;
+            case 2:
+                menu2_btnClick();
+                break;
+            case 3:
+                menu3_btnClick();
+                break;
+            case 4:
+                menu4_btnClick();
+                break;
+            case 5:
+                menu5_btnClick();
+                break;
+            case 6:
+                menu6_btnClick();
+                break;
+            case 7:
+                menu7_btnClick();
+                break;
+            case 8:
+                menu8_btnClick();
+                break;
+            }
         });
     }
 
@@ -182,8 +180,7 @@ void TF_MainForm::buildMenu() {
             a->setObjectName(e->name);
             a->setVisible(!(e->flags & kHidden));
             const QString item = e->name;
-            connect(a, &QAction::triggered, this,
-                    [this, item] { Guard([this, item] { MenuButtonClick(item); }); });
+            ConnectGuarded(a, &QAction::triggered, this, [this, item] { MenuButtonClick(item); });
         }
         return menu;
     };

@@ -45,14 +45,12 @@ ListFrame::ListFrame(QWidget* owner, PartySide side, const ListFrameWidgets& w, 
     for (int i = 0; i < presets.size(); ++i) {
         QAction* a = menu->addAction(presets[i].caption);
         a->setObjectName(QStringLiteral("actPreset%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] {
-            Guard([this, i] {
-                // Computed when chosen: a window kept open over midnight moves on.
-                const QList<DatePreset> now = DatePresets(Clock::now().date());
-                m_w.from->setDate(now[i].from);
-                m_w.to->setDate(now[i].to);
-                m_search();
-            });
+        ConnectGuarded(a, &QAction::triggered, this, [this, i] {
+            // Computed when chosen: a window kept open over midnight moves on.
+            const QList<DatePreset> now = DatePresets(Clock::now().date());
+            m_w.from->setDate(now[i].from);
+            m_w.to->setDate(now[i].to);
+            m_search();
         });
     }
     m_w.presets->setMenu(menu);
@@ -85,25 +83,21 @@ ListFrame::ListFrame(QWidget* owner, PartySide side, const ListFrameWidgets& w, 
         m_w.pickerCount->setText(QStringLiteral("记录数：") + QString::number(m_parties->rowCount()));
         if (m_parties->rowCount() > 0) m_w.pickerGrid->selectRow(0);
     });
-    connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { pickCurrent(); }); });
+    ConnectGuarded(g, &QTableView::doubleClicked, this, [this] { pickCurrent(); });
 
     InstallSearchKeyFilter(m_w.name);
     InstallSearchKeyFilter(m_w.text);
-    connect(m_w.name, &QLineEdit::textEdited, this, [this] {
-        Guard([this] {
-            showPicker();
-            filterPicker();
-        });
+    ConnectGuarded(m_w.name, &QLineEdit::textEdited, this, [this] {
+        showPicker();
+        filterPicker();
     });
     for (QLineEdit* box : {m_w.name, m_w.text})
-        connect(box, &QLineEdit::returnPressed, this, [this] { Guard([this] { m_search(); }); });
-    connect(m_w.showPicker, &QAbstractButton::clicked, this, [this] {
-        Guard([this] {
-            showPicker();
-            filterPicker();
-        });
+        ConnectGuarded(box, &QLineEdit::returnPressed, this, [this] { m_search(); });
+    ConnectGuarded(m_w.showPicker, &QAbstractButton::clicked, this, [this] {
+        showPicker();
+        filterPicker();
     });
-    connect(m_w.pickOk, &QAbstractButton::clicked, this, [this] { Guard([this] { pickCurrent(); }); });
+    ConnectGuarded(m_w.pickOk, &QAbstractButton::clicked, this, [this] { pickCurrent(); });
     connect(m_w.pickExit, &QAbstractButton::clicked, this, [this] { hidePicker(); });
 }
 

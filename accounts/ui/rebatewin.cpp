@@ -100,7 +100,7 @@ TRebateWindow::TRebateWindow(RebateKind kind, QWidget* parent)
         QAction* a = printMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         const bool pv = preview;
-        connect(a, &QAction::triggered, this, [this, pv] { Guard([&] { print(pv); }); });
+        onTriggered(a, [this, pv] { print(pv); });
     }
     ui->btnPrin->setMenu(printMenu);
 
@@ -117,10 +117,9 @@ TRebateWindow::TRebateWindow(RebateKind kind, QWidget* parent)
     if (!supplier) search << "lxr";
     connect(ui->tkey, &QLineEdit::textChanged, this,
             [this, search](const QString& t) { m_parties->setSearch(t, search); });
-    connect(ui->gridParty, &QTableView::doubleClicked, this, [this] { Guard([this] { partyPicked(); }); });
+    onSignal(ui->gridParty, &QTableView::doubleClicked, [this] { partyPicked(); });
     if (kind == RebateKind::SupplierProtection)
-        connect(ui->gridLines, &QTableView::doubleClicked, this,
-                [this] { Guard([this] { btnModiClick(); }); });
+        onSignal(ui->gridLines, &QTableView::doubleClicked, [this] { btnModiClick(); });
     if (!supplier) {
         InstallSearchKeyFilter(ui->edtParty);
         connect(ui->edtParty, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -81,19 +81,16 @@ TRebateChooser::TRebateChooser(TRebateWindow* window, QWidget* parent)
     onClick(ui->btnDel, &TRebateChooser::btnDelClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QTableView* g : {ui->gridGoods, ui->gridGoods2})
-        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnSeleClick(); }); });
+        onSignal(g, &QTableView::doubleClicked, [this] { btnSeleClick(); });
     if (m_kind == RebateKind::SupplierProtection || m_kind == RebateKind::CustomerRebate)
-        connect(ui->gridStaged, &QTableView::doubleClicked, this,
-                [this] { Guard([this] { btnModiClick(); }); });
+        onSignal(ui->gridStaged, &QTableView::doubleClicked, [this] { btnModiClick(); });
     // A class clicked searches again; on the supplier side so does turning the page.
     if (supplier) {
         FollowClassTree(this, ui->cxPage, ui->tvClass, &m_classSn, [this] { btnSearchClick(); });
     } else {
-        connect(ui->tvClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-            Guard([&] {
-                m_classSn = it->data(0, Qt::UserRole).toString();
-                btnSearchClick();
-            });
+        onSignal(ui->tvClass, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* it) {
+            m_classSn = it->data(0, Qt::UserRole).toString();
+            btnSearchClick();
         });
     }
     bindKeys(ui->btnOK, ui->btnCancel);

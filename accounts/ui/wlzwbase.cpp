@@ -107,21 +107,19 @@ void BindRangePresets(QToolButton* button, QDateEdit* from, QDateEdit* to, std::
                       : (i == count ? QStringLiteral("最近6个月(&6)") : QStringLiteral("最近12个月(&1)"));
         QAction* a = menu->addAction(caption);
         a->setObjectName(QStringLiteral("actPreset%1").arg(i));
-        QObject::connect(a, &QAction::triggered, button, [=] {
-            Guard([=] {
-                // Computed when chosen: a window kept open over midnight moves on.
-                const QDate today = Clock::now().date();
-                if (i < count) {
-                    const DatePreset p = DatePresets(today)[i];
-                    from->setDate(p.from);
-                    to->setDate(p.to);
-                } else {
-                    const QDate monthStart(today.year(), today.month(), 1);
-                    from->setDate(monthStart.addMonths(i == count ? -6 : -12));
-                    to->setDate(today);
-                }
-                then();
-            });
+        ConnectGuarded(a, &QAction::triggered, button, [=] {
+            // Computed when chosen: a window kept open over midnight moves on.
+            const QDate today = Clock::now().date();
+            if (i < count) {
+                const DatePreset p = DatePresets(today)[i];
+                from->setDate(p.from);
+                to->setDate(p.to);
+            } else {
+                const QDate monthStart(today.year(), today.month(), 1);
+                from->setDate(monthStart.addMonths(i == count ? -6 : -12));
+                to->setDate(today);
+            }
+            then();
         });
     }
     button->setMenu(menu);
@@ -300,14 +298,12 @@ void TCurrentAccounts::setUpPage1() {
         w<QLabel>("lblPartyCount")
             ->setText(QStringLiteral("记录数：") + QString::number(m_parties->rowCount()));
     });
-    connect(m_pickerGrid, &QTableView::doubleClicked, this, [this] { Guard([this] { pickCurrent(); }); });
+    onSignal(m_pickerGrid, &QTableView::doubleClicked, [this] { pickCurrent(); });
     onClick(w<QAbstractButton>("btnPickOK"), &TCurrentAccounts::pickCurrent);
     connect(w<QAbstractButton>("btnPickExit"), &QAbstractButton::clicked, m_picker, &QWidget::hide);
-    connect(m_allParties, &QAbstractButton::clicked, this, [this] {
-        Guard([this] {
-            m_picker->hide();
-            allPartiesPicked(m_pickerPage);
-        });
+    onClick(m_allParties, [this] {
+        m_picker->hide();
+        allPartiesPicked(m_pickerPage);
     });
     InstallSearchKeyFilter(m_name);
     InstallSearchKeyFilter(m_number);
@@ -316,12 +312,11 @@ void TCurrentAccounts::setUpPage1() {
         pickedSlot(m_side).clear();
         Guard([this, text] { openPicker(0, text, false); });
     });
-    connect(w<QAbstractButton>("btnParty"), &QAbstractButton::clicked, this,
-            [this] { Guard([this] { openPicker(0, m_name->text(), true); }); });
-    connect(m_number, &QLineEdit::returnPressed, this, [this] { Guard([this] { search(); }); });
+    onClick(w<QAbstractButton>("btnParty"), [this] { openPicker(0, m_name->text(), true); });
+    onSignal(m_number, &QLineEdit::returnPressed, [this] { search(); });
 
     onClick(w<QAbstractButton>("btnQuery"), &TCurrentAccounts::search);
-    connect(m_rbFees, &QAbstractButton::toggled, this, [this] { Guard([this] { search(); }); });
+    onSignal(m_rbFees, &QAbstractButton::toggled, [this] { search(); });
     onClick(w<QAbstractButton>("btnView"), &TCurrentAccounts::previewDocument);
     onClick(w<QAbstractButton>("btnSettle"), &TCurrentAccounts::settle);
     onClick(w<QAbstractButton>("btnPrint"), &TCurrentAccounts::print);
@@ -329,8 +324,8 @@ void TCurrentAccounts::setUpPage1() {
     onClick(w<QAbstractButton>("lnkSerials"), &TCurrentAccounts::showSerials);
     for (const char* exit : {"btnExit", "btnExit2", "btnExit3"})
         if (auto* b = w<QAbstractButton>(exit)) connect(b, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(m_docs.view, &QTableView::clicked, this, [this] { Guard([this] { showLines(); }); });
-    connect(m_docs.view, &QTableView::doubleClicked, this, [this] { Guard([this] { previewDocument(); }); });
+    onSignal(m_docs.view, &QTableView::clicked, [this] { showLines(); });
+    onSignal(m_docs.view, &QTableView::doubleClicked, [this] { previewDocument(); });
 
     // The filter menu of "数据过滤" and the table's context menu.
     const QString sales = c ? QStringLiteral("销售单") : QStringLiteral("进货单");
@@ -351,8 +346,7 @@ void TCurrentAccounts::setUpPage1() {
         QAction* a = m_filterMenu->addAction(caption);
         a->setObjectName(QStringLiteral("actFilter%1").arg(int(f)));
         const DocFilter filterValue = f;
-        connect(a, &QAction::triggered, this,
-                [this, filterValue] { Guard([this, filterValue] { applyFilter(filterValue); }); });
+        onTriggered(a, [this, filterValue] { applyFilter(filterValue); });
     }
     connect(w<QAbstractButton>("btnFilter"), &QAbstractButton::clicked, this, [this] {
         if (!feesShown()) m_filterMenu->popup(w<QAbstractButton>("btnFilter")->mapToGlobal(QPoint(0, 28)));
@@ -377,8 +371,7 @@ void TCurrentAccounts::setUpPage1() {
                                                  {QStringLiteral("优惠单(&Z)"), DocFilter::Discount}};
     for (const auto& [caption, f] : subItems) {
         const DocFilter filterValue = f;
-        connect(sub->addAction(caption), &QAction::triggered, this,
-                [this, filterValue] { Guard([this, filterValue] { applyFilter(filterValue); }); });
+        onTriggered(sub->addAction(caption), [this, filterValue] { applyFilter(filterValue); });
     }
     QAction* exp = m_docMenu->addAction(QStringLiteral("导出为Excel(&E)"));
     onTriggered(exp, &TCurrentAccounts::exportPage1);

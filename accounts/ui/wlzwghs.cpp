@@ -118,26 +118,22 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget* parent)
     BindRangePresets(ui->btnDate3, ui->dateFrom3, ui->dateTo3, [this] { search3(); });
     onClick(ui->btnQuery2, &TF_WlzwGhs::search2);
     onClick(ui->btnQuery3, &TF_WlzwGhs::search3);
-    connect(ui->rbFlow2, &QAbstractButton::toggled, this, [this] { Guard([this] { search2(); }); });
-    connect(ui->rbFlow3, &QAbstractButton::toggled, this, [this] { Guard([this] { search3(); }); });
-    connect(ui->btnAdvanced2, &QAbstractButton::clicked, this,
-            [this] { Guard([this] { advancedQuery(1); }); });
-    connect(ui->btnAdvanced3, &QAbstractButton::clicked, this,
-            [this] { Guard([this] { advancedQuery(2); }); });
-    connect(ui->btnPrint2, &QAbstractButton::clicked, this, [this] { Guard([this] { printPage(1); }); });
-    connect(ui->btnPrint3, &QAbstractButton::clicked, this, [this] { Guard([this] { printPage(2); }); });
-    connect(ui->btnExport2, &QAbstractButton::clicked, this, [this] { Guard([this] { exportPage(1); }); });
-    connect(ui->btnExport3, &QAbstractButton::clicked, this, [this] { Guard([this] { exportPage(2); }); });
+    onSignal(ui->rbFlow2, &QAbstractButton::toggled, [this] { search2(); });
+    onSignal(ui->rbFlow3, &QAbstractButton::toggled, [this] { search3(); });
+    onClick(ui->btnAdvanced2, [this] { advancedQuery(1); });
+    onClick(ui->btnAdvanced3, [this] { advancedQuery(2); });
+    onClick(ui->btnPrint2, [this] { printPage(1); });
+    onClick(ui->btnPrint3, [this] { printPage(2); });
+    onClick(ui->btnExport2, [this] { exportPage(1); });
+    onClick(ui->btnExport3, [this] { exportPage(2); });
     for (int page : {1, 2}) {
         QLineEdit* box = page == 1 ? ui->edtName2 : ui->edtName3;
         InstallSearchKeyFilter(box);
-        connect(box, &QLineEdit::textEdited, this,
-                [this, page](const QString& t) { Guard([this, page, t] { openPicker(page, t, false); }); });
-        connect(page == 1 ? ui->btnParty2 : ui->btnParty3, &QAbstractButton::clicked, this,
-                [this, page, box] { Guard([this, page, box] { openPicker(page, box->text(), true); }); });
+        onSignal(box, &QLineEdit::textEdited, [this, page](const QString& t) { openPicker(page, t, false); });
+        onClick(page == 1 ? ui->btnParty2 : ui->btnParty3,
+                [this, page, box] { openPicker(page, box->text(), true); });
     }
-    connect(ui->cxPage, &QTabWidget::currentChanged, this,
-            [this](int page) { Guard([this, page] { enterPage(page); }); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this](int page) { enterPage(page); });
 }
 
 TF_WlzwGhs::~TF_WlzwGhs() {

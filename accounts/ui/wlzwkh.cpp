@@ -182,13 +182,12 @@ TF_WlzwKh::TF_WlzwKh(QWidget* parent) : TCurrentAccounts(PartySide::Customer, pa
     for (QAbstractButton* b :
          {static_cast<QAbstractButton*>(ui->rbFlow2), static_cast<QAbstractButton*>(ui->rbSummary2),
           static_cast<QAbstractButton*>(ui->rbChart2)})
-        connect(b, &QAbstractButton::toggled, this, [this](bool on) {
-            if (on) Guard([this] { search2(); });
+        onSignal(b, &QAbstractButton::toggled, [this](bool on) {
+            if (on) search2();
         });
-    connect(ui->gridGoods2, &QTableView::clicked, this, [this] { Guard([this] { showGoodsRows(); }); });
-    connect(ui->rbLine2, &QAbstractButton::toggled, this, [this] { Guard([this] { drawMonthlyChart(); }); });
-    connect(ui->comChart2, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { drawMonthlyChart(); }); });
+    onSignal(ui->gridGoods2, &QTableView::clicked, [this] { showGoodsRows(); });
+    onSignal(ui->rbLine2, &QAbstractButton::toggled, [this] { drawMonthlyChart(); });
+    onSignal(ui->comChart2, &QComboBox::currentIndexChanged, [this] { drawMonthlyChart(); });
     onClick(ui->btnAdvanced2, &TF_WlzwKh::advancedQuery);
     onClick(ui->btnPrint2, &TF_WlzwKh::print2);
     onClick(ui->btnExport2, &TF_WlzwKh::export2);
@@ -198,8 +197,7 @@ TF_WlzwKh::TF_WlzwKh(QWidget* parent) : TCurrentAccounts(PartySide::Customer, pa
         session().CurCustomerSn.clear();
         Guard([this, t] { openPicker(1, t, false); });
     });
-    connect(ui->btnParty2, &QAbstractButton::clicked, this,
-            [this] { Guard([this] { openPicker(1, ui->edtName2->text(), true); }); });
+    onClick(ui->btnParty2, [this] { openPicker(1, ui->edtName2->text(), true); });
     // Page 3.
     BindRangePresets(ui->btnDate6, ui->dateFrom6, ui->dateTo6, [this] { searchType(); });
     BindRangePresets(ui->btnDate7, ui->dateFrom7, ui->dateTo7, [this] { searchZone(); });
@@ -215,21 +213,17 @@ TF_WlzwKh::TF_WlzwKh(QWidget* parent) : TCurrentAccounts(PartySide::Customer, pa
     onClick(ui->btnStat6, &TF_WlzwKh::searchType);
     onClick(ui->btnStat7, &TF_WlzwKh::searchZone);
     onClick(ui->btnStat8, &TF_WlzwKh::searchLost);
-    connect(ui->rbGraph6, &QAbstractButton::toggled, this, [this] { Guard([this] { searchType(); }); });
-    connect(ui->rbGraph7, &QAbstractButton::toggled, this, [this] { Guard([this] { searchZone(); }); });
-    connect(ui->comChart6, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { drawGroupChart(false); }); });
-    connect(ui->comChart7, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { drawGroupChart(true); }); });
-    connect(ui->gridType, &QTableView::clicked, this, [this] { Guard([this] { showTypeCustomers(); }); });
-    connect(ui->gridZone, &QTableView::clicked, this, [this] { Guard([this] { showZoneCustomers(); }); });
-    connect(ui->gridLost, &QTableView::clicked, this, [this] { Guard([this] { showLostRows(); }); });
+    onSignal(ui->rbGraph6, &QAbstractButton::toggled, [this] { searchType(); });
+    onSignal(ui->rbGraph7, &QAbstractButton::toggled, [this] { searchZone(); });
+    onSignal(ui->comChart6, &QComboBox::currentIndexChanged, [this] { drawGroupChart(false); });
+    onSignal(ui->comChart7, &QComboBox::currentIndexChanged, [this] { drawGroupChart(true); });
+    onSignal(ui->gridType, &QTableView::clicked, [this] { showTypeCustomers(); });
+    onSignal(ui->gridZone, &QTableView::clicked, [this] { showZoneCustomers(); });
+    onSignal(ui->gridLost, &QTableView::clicked, [this] { showLostRows(); });
     onClick(ui->btnPrint3, &TF_WlzwKh::print3);
     onClick(ui->btnExport3, &TF_WlzwKh::export3);
-    connect(ui->cxPage, &QTabWidget::currentChanged, this,
-            [this](int page) { Guard([this, page] { enterPage(page); }); });
-    connect(ui->cxPage6, &QTabWidget::currentChanged, this,
-            [this](int page) { Guard([this, page] { enterSubPage(page); }); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this](int page) { enterPage(page); });
+    onSignal(ui->cxPage6, &QTabWidget::currentChanged, [this](int page) { enterSubPage(page); });
 }
 
 TF_WlzwKh::~TF_WlzwKh() {

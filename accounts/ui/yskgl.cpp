@@ -120,10 +120,8 @@ TLedgerWindow::TLedgerWindow(PartySide side, QWidget* parent)
     connect(ui->btnSettle, &QAbstractButton::clicked, this, guarded(&TLedgerWindow::settle));
     connect(ui->btnRecalc, &QAbstractButton::clicked, this, guarded(&TLedgerWindow::recalc));
     connect(ui->btnPrint, &QAbstractButton::clicked, this, guarded(&TLedgerWindow::print));
-    connect(ui->btnExport, &QAbstractButton::clicked, this, [this] {
-        Guard([this] {
-            if (list().rowCount() > 0) exportVisible();
-        });
+    onClick(ui->btnExport, [this] {
+        if (list().rowCount() > 0) exportVisible();
     });
     connect(ui->btnExit, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(ui->rbSummary, &QAbstractButton::toggled, this, [this](bool on) {
@@ -136,8 +134,8 @@ TLedgerWindow::TLedgerWindow(PartySide side, QWidget* parent)
     m_settle->setObjectName(QStringLiteral("actSettle"));
     connect(m_settle, &QAction::triggered, this, guarded(&TLedgerWindow::settle));
     ui->cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGridView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { Guard([this, p] { contextMenu(p); }); });
+    onSignal(ui->cxGridView, &QWidget::customContextMenuRequested,
+             [this](const QPoint& p) { contextMenu(p); });
 }
 
 TLedgerWindow::~TLedgerWindow() {

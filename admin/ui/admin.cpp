@@ -23,7 +23,7 @@ TF_Admin_Add::TF_Admin_Add(QWidget* parent) : TRecordDialog(parent), ui(new Ui::
     ui->tzreoje->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^\\d{0,6}(\\.\\d{0,2})?$")), ui->tzreoje));
     bindButtons(ui->btnOK, ui->btnCancel);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { saveValue(); }); });
+    onClick(ui->btnOK, &TF_Admin_Add::saveValue);
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -111,18 +111,18 @@ TF_Admin::TF_Admin(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Admin),
     m_menu->addAction(ui->actCopy);
     m_menu->addAction(ui->actPaste);
     ui->cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->cxGridView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { Guard([this, p] { showGridMenu(p); }); });
-    connect(ui->btnAdd, &QPushButton::clicked, this, [this] { Guard([this] { btnAddClick(); }); });
-    connect(ui->btnModi, &QPushButton::clicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->btnDele, &QPushButton::clicked, this, [this] { Guard([this] { btnDeleClick(); }); });
-    connect(ui->btnSearch, &QPushButton::clicked, this, [this] { Guard([this] { btnSearchClick(); }); });
+    onSignal(ui->cxGridView, &QWidget::customContextMenuRequested,
+             [this](const QPoint& p) { showGridMenu(p); });
+    onClick(ui->btnAdd, &TF_Admin::btnAddClick);
+    onClick(ui->btnModi, &TF_Admin::btnModiClick);
+    onClick(ui->btnDele, &TF_Admin::btnDeleClick);
+    onClick(ui->btnSearch, &TF_Admin::btnSearchClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->actAdd, &QAction::triggered, this, [this] { Guard([this] { btnAddClick(); }); });
-    connect(ui->actModi, &QAction::triggered, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->actDele, &QAction::triggered, this, [this] { Guard([this] { btnDeleClick(); }); });
-    connect(ui->actCopy, &QAction::triggered, this, [this] { Guard([this] { actCopyClick(); }); });
-    connect(ui->actPaste, &QAction::triggered, this, [this] { Guard([this] { actPasteClick(); }); });
+    onTriggered(ui->actAdd, &TF_Admin::btnAddClick);
+    onTriggered(ui->actModi, &TF_Admin::btnModiClick);
+    onTriggered(ui->actDele, &TF_Admin::btnDeleClick);
+    onTriggered(ui->actCopy, &TF_Admin::actCopyClick);
+    onTriggered(ui->actPaste, &TF_Admin::actPasteClick);
 }
 
 TF_Admin::~TF_Admin() {

@@ -22,8 +22,7 @@ TF_Guide::TF_Guide(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Guide) {
     connect(ui->rbDemo, &QRadioButton::toggled, this, [this](bool demo) {
         ui->btnStep1->setText(demo ? QStringLiteral("确定") : QStringLiteral("下一步"));
     });
-    connect(ui->btnBackupLink, &QAbstractButton::clicked, this,
-            [] { Guard([] { WindowRegistry::showModal<TF_Backup2>(); }); });
+    onClick(ui->btnBackupLink, [] { WindowRegistry::showModal<TF_Backup2>(); });
     // The base records, each in its own window (no right is asked here).
     const QList<QPair<QAbstractButton*, QString>> windows{
         {ui->btnOper, "TF_Admin"},     {ui->btnSupplier, "TF_Ghsgl"}, {ui->btnCustomer, "TF_Khgl"},
@@ -31,7 +30,7 @@ TF_Guide::TF_Guide(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Guide) {
         {ui->btnParams, "TF_Xtcs"}};
     for (const auto& [button, window] : windows) {
         const QString w = window;
-        connect(button, &QAbstractButton::clicked, this, [w] { Guard([w] { OpenMenuWindow(w); }); });
+        onClick(button, [w] { OpenMenuWindow(w); });
     }
 }
 

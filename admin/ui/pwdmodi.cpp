@@ -12,7 +12,7 @@ TF_PwdModi::TF_PwdModi(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_P
     InstallSearchKeyFilter(ui->tnewpwd);
     InstallSearchKeyFilter(ui->tnewpwd2);
     bindButtons(ui->btnOK, ui->btnExit);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ui->btnOK, &TF_PwdModi::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] {
         m_firstFor.clear();
         reject();

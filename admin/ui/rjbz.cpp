@@ -14,13 +14,13 @@ TF_Rjbz::TF_Rjbz(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Rjbz) {
                             static_cast<QWidget*>(ui->btnGuide)})
         hidden->setVisible(false);
     ui->wbOnline->setOpenExternalLinks(true);
-    connect(ui->btnSupport, &QPushButton::clicked, this, [this] { Guard([this] { btnSupportClick(); }); });
-    connect(ui->btnMryt, &QPushButton::clicked, this,
-            [] { Guard([] { OpenMenuWindow(QStringLiteral("TF_Mryt")); }); });
-    connect(ui->btnAbout, &QPushButton::clicked, this,
-            [] { Guard([] { OpenMenuWindow(QStringLiteral("TF_About")); }); });
-    connect(ui->btnSjtx, &QPushButton::clicked, this,
-            [] { Guard([] { OpenMenuWindow(QStringLiteral("TF_Sjtx")); }); });
+    ConnectGuarded(ui->btnSupport, &QPushButton::clicked, this, [this] { btnSupportClick(); });
+    ConnectGuarded(ui->btnMryt, &QPushButton::clicked, this,
+                   [] { OpenMenuWindow(QStringLiteral("TF_Mryt")); });
+    ConnectGuarded(ui->btnAbout, &QPushButton::clicked, this,
+                   [] { OpenMenuWindow(QStringLiteral("TF_About")); });
+    ConnectGuarded(ui->btnSjtx, &QPushButton::clicked, this,
+                   [] { OpenMenuWindow(QStringLiteral("TF_Sjtx")); });
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -14,9 +14,9 @@ TF_Role_Add::TF_Role_Add(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF
     ui->chkTree->setHeaderHidden(true);
     InstallSearchKeyFilter(ui->tname);
     bindButtons(ui->btnOK, ui->btnCancel);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { saveValue(); }); });
+    onClick(ui->btnOK, &TF_Role_Add::saveValue);
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->chkAll, &QCheckBox::clicked, this, [this] { Guard([this] { chkAllClick(); }); });
+    onClick(ui->chkAll, &TF_Role_Add::chkAllClick);
 }
 
 TF_Role_Add::~TF_Role_Add() {
@@ -111,9 +111,9 @@ TF_Role::TF_Role(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Role) {
         {ColumnSpec{
              "r_sn", QStringLiteral("角色编号"), 100, {}, FooterKind::Count, QStringLiteral("记录数：")},
          ColumnSpec{"r_name", QStringLiteral("角色名称"), 200}, id});
-    connect(ui->btnAdd, &QPushButton::clicked, this, [this] { Guard([this] { btnAddClick(); }); });
-    connect(ui->btnModi, &QPushButton::clicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->btnDele, &QPushButton::clicked, this, [this] { Guard([this] { btnDeleClick(); }); });
+    onClick(ui->btnAdd, &TF_Role::btnAddClick);
+    onClick(ui->btnModi, &TF_Role::btnModiClick);
+    onClick(ui->btnDele, &TF_Role::btnDeleClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -23,13 +23,13 @@ TF_ViewLog::TF_ViewLog(QWidget* parent)
     for (int i = 0; i < ranges.size(); ++i) {
         QAction* a = m_ranges->addAction(ranges[i].caption);
         a->setObjectName(QStringLiteral("actRange%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { Guard([this, i] { rangeClick(i); }); });
+        onTriggered(a, [this, i] { rangeClick(i); });
     }
     ui->btnRange->setMenu(m_ranges);
     ui->btnRange->setPopupMode(QToolButton::InstantPopup);
-    connect(ui->tNote, &QLineEdit::returnPressed, this, [this] { Guard([this] { btnSearchClick(); }); });
-    connect(ui->btnSearch, &QPushButton::clicked, this, [this] { Guard([this] { btnSearchClick(); }); });
-    connect(ui->btnClear, &QPushButton::clicked, this, [this] { Guard([this] { btnClearClick(); }); });
+    onSignal(ui->tNote, &QLineEdit::returnPressed, [this] { btnSearchClick(); });
+    onClick(ui->btnSearch, &TF_ViewLog::btnSearchClick);
+    onClick(ui->btnClear, &TF_ViewLog::btnClearClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -43,12 +43,12 @@ TF_Xtcs::TF_Xtcs(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Xtcs) {
     }
     ui->gbScale->setVisible(false);
     bindButtons(ui->btnOK, ui->btnCancel);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ui->btnOK, &TF_Xtcs::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->btnDefault, &QPushButton::clicked, this, [this] { Guard([this] { btnDefaultClick(); }); });
-    connect(ui->chkCgyh, &QCheckBox::toggled, this, [this] { Guard([this] { chkCgyhClick(); }); });
-    connect(ui->chkShtc, &QCheckBox::toggled, this, [this] { Guard([this] { chkShtcClick(); }); });
-    connect(ui->lSqb, &QLabel::linkActivated, this, [this] { Guard([this] { lSqbClick(); }); });
+    onClick(ui->btnDefault, &TF_Xtcs::btnDefaultClick);
+    onSignal(ui->chkCgyh, &QCheckBox::toggled, [this] { chkCgyhClick(); });
+    onSignal(ui->chkShtc, &QCheckBox::toggled, [this] { chkShtcClick(); });
+    onSignal(ui->lSqb, &QLabel::linkActivated, [this] { lSqbClick(); });
 }
 
 TF_Xtcs::~TF_Xtcs() {

@@ -18,11 +18,9 @@ TF_Xtwh::TF_Xtwh(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Xtwh) {
         const QString name = b.control;
         if (auto* button = findChild<QPushButton*>(name)) {
             button->setVisible(b.shown);
-            connect(button, &QPushButton::clicked, this,
-                    [this, name] { Guard([this, name] { buttonClick(name); }); });
+            ConnectGuarded(button, &QPushButton::clicked, this, [this, name] { buttonClick(name); });
         } else if (auto* action = findChild<QAction*>(name)) {
-            connect(action, &QAction::triggered, this,
-                    [this, name] { Guard([this, name] { buttonClick(name); }); });
+            ConnectGuarded(action, &QAction::triggered, this, [this, name] { buttonClick(name); });
         }
     }
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });

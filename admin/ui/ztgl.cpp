@@ -31,8 +31,7 @@ TF_Ztgl::TF_Ztgl(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Ztgl) {
     onTriggered(backUp, &TF_Ztgl::btnBackUpClick);
     onTriggered(restore, &TF_Ztgl::btnRestoreClick);
     connect(ui->btn_Exit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->gridZt, &QTableWidget::cellDoubleClicked, this,
-            [this] { Guard([this] { btn_ModiClick(); }); });
+    onSignal(ui->gridZt, &QTableWidget::cellDoubleClicked, [this] { btn_ModiClick(); });
     ui->gridZt->setColumnCount(5);
     ui->gridZt->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("帐套名称"),
                                            QStringLiteral("默认帐套"), QStringLiteral("是否禁用"),

@@ -49,24 +49,20 @@ TF_Cwbb::TF_Cwbb(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Cwbb) {
     onClick(ui->btnChart, &TF_Cwbb::runMonthly);
     onClick(ui->btnPrint, &TF_Cwbb::printCurrent);
     onClick(ui->btnExport, &TF_Cwbb::exportCurrent);
-    connect(ui->btnPrintDetail, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            printList(Entries, QStringLiteral("应收应付明细表"),
-                      {m_partyName, fromText(1) + QStringLiteral(" 至 ") + ui->date2->date().toString(kDay)});
-        });
+    onClick(ui->btnPrintDetail, [this] {
+        printList(Entries, QStringLiteral("应收应付明细表"),
+                  {m_partyName, fromText(1) + QStringLiteral(" 至 ") + ui->date2->date().toString(kDay)});
     });
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->gridParties, &QTableView::clicked, this, [this] { Guard([this] { showEntries(); }); });
-    connect(ui->comFilter, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_activating) Guard([this] { showEntries(); });
+    onSignal(ui->gridParties, &QTableView::clicked, [this] { showEntries(); });
+    onSignal(ui->comFilter, &QComboBox::currentIndexChanged, [this] {
+        if (!m_activating) showEntries();
     });
-    connect(ui->gridStatement, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { Guard([this, i] { statementClicked(i); }); });
-    connect(ui->pages, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_activating) Guard([this, i] { tabChanged(i); });
+    onSignal(ui->gridStatement, &QTableView::clicked, [this](const QModelIndex& i) { statementClicked(i); });
+    onSignal(ui->pages, &QTabWidget::currentChanged, [this](int i) {
+        if (!m_activating) tabChanged(i);
     });
-    connect(ui->lstCharts, &QListWidget::itemClicked, this,
-            [this] { Guard([this] { showChart(ui->lstCharts->currentRow()); }); });
+    onSignal(ui->lstCharts, &QListWidget::itemClicked, [this] { showChart(ui->lstCharts->currentRow()); });
     connect(ui->rbBars, &QRadioButton::toggled, this, [this] { drawMonthly(); });
 }
 

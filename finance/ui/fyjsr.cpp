@@ -71,8 +71,7 @@ void TFyjsrDialog::bindFields(const Fields& f) {
     onClick(f.print, &TFyjsrDialog::btnPrintClick);
     onClick(f.typeButton, &TFyjsrDialog::btnLxClick);
     connect(f.exit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(f.dept, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int i) { Guard([this, i] { deptChosen(i); }); });
+    onSignal(f.dept, QOverload<int>::of(&QComboBox::activated), [this](int i) { deptChosen(i); });
     InstallSearchKeyFilter(f.note);
     // The department list hands its refilled list back here, the department focused there chosen.
     SetDeptHandBack(openerCode(), [box = QPointer<QComboBox>(f.dept)](const ComboItems& items) {
@@ -221,11 +220,11 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Fyjsr) 
     onClick(ui->btnExport2, &TF_Fyjsr::btnExport2Click);
     connect(ui->btnExit2, &QPushButton::clicked, this, &QWidget::close);
     for (QRadioButton* rb : {ui->rbSummary, ui->rbDetail})
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) Guard([this] { modeChanged(); });
+        onSignal(rb, &QRadioButton::toggled, [this](bool on) {
+            if (on) modeChanged();
         });
-    connect(ui->cxPage, &QTabWidget::currentChanged, this,
-            [this](int page) { Guard([this, page] { page == 0 ? pendingSearch() : statSearch(); }); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged,
+             [this](int page) { page == 0 ? pendingSearch() : statSearch(); });
 
     m_statMenu = new QMenu(this);
     m_statMenu->setObjectName("popupStat");
@@ -280,8 +279,7 @@ void TF_Fyjsr::buildPendingPage() {
     m_pending->buttonsBar()->insertWidget(0, ui->pnlOwnButtons);
     // A double click edits the entry rather than showing its voucher.
     disconnect(m_pending->grid(), &QTableView::doubleClicked, m_pending, nullptr);
-    connect(m_pending->grid(), &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(m_pending->grid(), &QTableView::doubleClicked, [this] { btnModiClick(); });
 }
 
 ListModel& TF_Fyjsr::pendingList() {

@@ -47,7 +47,7 @@ TF_Fylx::TF_Fylx(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Fylx) {
     setColumnSpecs({id, ColumnSpec{"fy_lx", QStringLiteral("类型名称"), 140},
                     ColumnSpec{"fy_note", QStringLiteral("附加说明"), 200}});
     const auto click = [this](QPushButton* b, void (TF_Fylx::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onClick(b, [this, slot] { (this->*slot)(); });
     };
     click(ui->btnAdd, &TF_Fylx::btnAddClick);
     click(ui->btnModi, &TF_Fylx::btnModiClick);

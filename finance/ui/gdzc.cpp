@@ -132,7 +132,7 @@ TF_Gdzc::TF_Gdzc(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Gdzc), m_move
     for (const auto& [caption, kind] : kinds) {
         QAction* a = m_menu->addAction(caption);
         const QString k = kind;
-        connect(a, &QAction::triggered, this, [this, k] { Guard([this, k] { showKind(k); }); });
+        onTriggered(a, [this, k] { showKind(k); });
     }
     ui->gridMovements->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->gridMovements, &QWidget::customContextMenuRequested, this,

@@ -28,8 +28,8 @@ PartyPanel::PartyPanel(QWidget* owner, QLineEdit* box, QAbstractButton* opener, 
     BindGrid(grid, &m_model, m_model.columns());
     panel->hide();
     bindBox(box, opener);
-    connect(ok, &QAbstractButton::clicked, this, [this] { Guard([this] { take(takesNone); }); });
-    connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { take(); }); });
+    ConnectGuarded(ok, &QAbstractButton::clicked, this, [this] { take(takesNone); });
+    ConnectGuarded(grid, &QTableView::doubleClicked, this, [this] { take(); });
     connect(exit, &QAbstractButton::clicked, panel, &QWidget::hide);
 }
 

@@ -63,23 +63,23 @@ TF_Rkrbyb::TF_Rkrbyb(Side side, QWidget* parent) : TStatWindow(parent), ui(new U
         partyCode() = m_party->sn();
         search();
     };
-    connect(ui->btnQuery1, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
-    connect(ui->btnQuery2, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
+    onClick(ui->btnQuery1, &TF_Rkrbyb::search);
+    onClick(ui->btnQuery2, &TF_Rkrbyb::search);
     for (QPushButton* b : {ui->btnPrint1, ui->btnPrint2})
         onClick(b, &TF_Rkrbyb::btnPrintClick);
-    connect(ui->btnExport1, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Daily); }); });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Monthly); }); });
+    onClick(ui->btnExport1, [this] { exportList(Daily); });
+    onClick(ui->btnExport2, [this] { exportList(Monthly); });
     for (QPushButton* b : {ui->btnExit1, ui->btnExit2})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->pageControl, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_init && i == MonthlyTab) Guard([this] { search(); });
+    onSignal(ui->pageControl, &QTabWidget::currentChanged, [this](int i) {
+        if (!m_init && i == MonthlyTab) search();
     });
-    connect(ui->gridDaily, &QTableView::clicked, this, [this] { Guard([this] { showMoves(true); }); });
-    connect(ui->gridMonthly, &QTableView::clicked, this, [this] { Guard([this] { showMoves(false); }); });
+    onSignal(ui->gridDaily, &QTableView::clicked, [this] { showMoves(true); });
+    onSignal(ui->gridMonthly, &QTableView::clicked, [this] { showMoves(false); });
     for (QTableView* g : {ui->gridDaily, ui->gridMonthly}) {
         auto* menu = new QMenu(this);
-        connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this,
-                [this, g] { Guard([this, g] { exportList(g == ui->gridDaily ? Daily : Monthly); }); });
+        onTriggered(menu->addAction(QStringLiteral("导出为Excel(&E)")),
+                    [this, g] { exportList(g == ui->gridDaily ? Daily : Monthly); });
         AttachGridMenu(g, menu);
     }
 }

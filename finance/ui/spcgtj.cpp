@@ -76,26 +76,23 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Spcgt
         [this](const SourceParams&) { return spcgtj::Classes(current()).fetch(current()); }, ui->lblFooter3);
     ui->pnlClass->hide();
     ui->tClass->installEventFilter(this);
-    connect(ui->btnQuery, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
+    onClick(ui->btnQuery, &TF_Spcgtj::search);
     onClick(ui->btnFind, &TF_Spcgtj::btnFindClick);
     onClick(ui->btnView, &TF_Spcgtj::btnViewClick);
     onClick(ui->btnPrint, &TF_Spcgtj::btnPrintClick);
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (ui->pageControl->currentIndex() != Chart) exportList(ui->pageControl->currentIndex());
-        });
+    onClick(ui->btnExport, [this] {
+        if (ui->pageControl->currentIndex() != Chart) exportList(ui->pageControl->currentIndex());
     });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->pageControl, &QTabWidget::currentChanged, this, [this] {
-        if (!m_init) Guard([this] { search(); });
+    onSignal(ui->pageControl, &QTabWidget::currentChanged, [this] {
+        if (!m_init) search();
     });
     for (QRadioButton* r : {ui->rbBar, ui->rbPie})
-        connect(r, &QRadioButton::clicked, this, [this] { Guard([this] { drawChart(); }); });
-    connect(ui->btnClassOK, &QPushButton::clicked, this, [this] { Guard([this] { classChosen(); }); });
-    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guard([this] { classChosen(); }); });
+        onClick(r, &TF_Spcgtj::drawChart);
+    onClick(ui->btnClassOK, &TF_Spcgtj::classChosen);
+    onSignal(ui->treeClass, &QTreeWidget::itemDoubleClicked, [this] { classChosen(); });
     connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
-    connect(ui->gridLines, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+    onSignal(ui->gridLines, &QTableView::doubleClicked, [this] { btnViewClick(); });
     for (QTableView* g : {ui->gridLines, ui->gridGoods, ui->gridClasses}) {
         auto* menu = new QMenu(this);
         connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, ui->btnExport,

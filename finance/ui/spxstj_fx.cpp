@@ -19,11 +19,11 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF
     }
     addList(ui->gridRows, spxstjfx::AnalysisRows(QString()).columns,
             [](const SourceParams&) { return spxstjfx::AnalysisRows(session().CurOperName).fetch({}); });
-    connect(ui->rbDay, &QRadioButton::clicked, this, [this] { Guard([this] { dailyMode(); }); });
-    connect(ui->rbMonth, &QRadioButton::clicked, this, [this] { Guard([this] { monthlyMode(); }); });
+    onClick(ui->rbDay, &TF_Spxstj_Fx::dailyMode);
+    onClick(ui->rbMonth, &TF_Spxstj_Fx::monthlyMode);
     for (QPushButton* b : {ui->btnDayQuery, ui->btnMonthQuery})
-        connect(b, &QPushButton::clicked, this, [this] { Guard([this] { drawChart(); }); });
-    connect(ui->pageControl, &QTabWidget::currentChanged, this, [this] { Guard([this] { dailyMode(); }); });
+        onClick(b, &TF_Spxstj_Fx::drawChart);
+    onSignal(ui->pageControl, &QTabWidget::currentChanged, [this] { dailyMode(); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -19,11 +19,11 @@ TF_Wxcx::TF_Wxcx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxcx) {
         },
         ui->lblFooter);
     InstallSearchKeyFilter(ui->edtKey);
-    connect(ui->edtKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { search(); }); });
+    onSignal(ui->edtKey, &QLineEdit::returnPressed, [this] { search(); });
     onClick(ui->btnQuery, &TF_Wxcx::search);
     onClick(ui->btnDelete, &TF_Wxcx::btnDeleteClick);
     onClick(ui->btnPrint, &TF_Wxcx::btnPrintClick);
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(0); }); });
+    onClick(ui->btnExport, [this] { exportList(0); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -142,7 +142,7 @@ TF_Yhzh::TF_Yhzh(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Yhzh) {
                                  id};
     setColumnSpecs(cols);
     const auto click = [this](QPushButton* b, void (TF_Yhzh::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onClick(b, [this, slot] { (this->*slot)(); });
     };
     click(ui->btnAdd, &TF_Yhzh::btnAddClick);
     click(ui->btnModi, &TF_Yhzh::btnModiClick);

@@ -83,23 +83,20 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Ywy
         [this](const SourceParams& p) { return ywycgtj::Goods(p, currentFilter()).fetch(p); },
         ui->lblFooter3);
     addList(ui->gridLines, ywycgtj::DocLines(QString()).columns, nullptr, ui->lblFooterLines);
-    connect(ui->btnQuery, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
+    onClick(ui->btnQuery, &TF_Ywycgtj::search);
     onClick(ui->btnFind, &TF_Ywycgtj::btnFindClick);
     onClick(ui->btnView, &TF_Ywycgtj::btnViewClick);
     onClick(ui->btnPrint, &TF_Ywycgtj::btnPrintClick);
     onClick(ui->btnSerials, &TF_Ywycgtj::btnSerialsClick);
-    connect(ui->btnExport, &QPushButton::clicked, this,
-            [this] { Guard([this] { exportList(ui->pageControl->currentIndex()); }); });
+    onClick(ui->btnExport, [this] { exportList(ui->pageControl->currentIndex()); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->pageControl, &QTabWidget::currentChanged, this, [this] {
-        Guard([this] {
-            m_filter.supplierSn.clear();
-            if (!m_init) search();
-        });
+    onSignal(ui->pageControl, &QTabWidget::currentChanged, [this] {
+        m_filter.supplierSn.clear();
+        if (!m_init) search();
     });
-    connect(ui->gridDocs, &QTableView::clicked, this, [this] { Guard([this] { showLines(); }); });
+    onSignal(ui->gridDocs, &QTableView::clicked, [this] { showLines(); });
     for (QTableView* g : {ui->gridDocs, ui->gridMoves})
-        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+        onSignal(g, &QTableView::doubleClicked, [this] { btnViewClick(); });
     for (QTableView* g : {ui->gridDocs, ui->gridMoves, ui->gridGoods}) {
         auto* menu = new QMenu(this);
         connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, ui->btnExport,

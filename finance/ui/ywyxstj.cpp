@@ -99,8 +99,8 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Ywy
         ui->lblFooterPerf);
     addList(ui->gridCust, ywyxstj::Customers(none, {}).columns, nullptr, ui->lblFooterCust);
 
-    connect(ui->btnQuery, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
-    connect(ui->btnQuery2, &QPushButton::clicked, this, [this] { Guard([this] { search(); }); });
+    onClick(ui->btnQuery, &TF_Ywyxstj::search);
+    onClick(ui->btnQuery2, &TF_Ywyxstj::search);
     onClick(ui->btnFind, &TF_Ywyxstj::btnFindClick);
     onClick(ui->btnView, &TF_Ywyxstj::btnViewClick);
     onClick(ui->btnPrint, &TF_Ywyxstj::btnPrintClick);
@@ -109,14 +109,11 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Ywy
         ui->pageControl->setCurrentIndex(Detail);
         ui->innerTabs->setCurrentIndex(DocsTab);
     });
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            static const int lists[] = {Docs, Goods, Lines};
-            exportList(lists[ui->innerTabs->currentIndex()]);
-        });
+    onClick(ui->btnExport, [this] {
+        static const int lists[] = {Docs, Goods, Lines};
+        exportList(lists[ui->innerTabs->currentIndex()]);
     });
-    connect(ui->btnExport2, &QPushButton::clicked, this,
-            [this] { Guard([this] { exportList(Performance); }); });
+    onClick(ui->btnExport2, [this] { exportList(Performance); });
     for (QPushButton* b : {ui->btnExit, ui->btnExit2})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->innerTabs, &QTabWidget::currentChanged, this, [this](int i) {
@@ -124,19 +121,19 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Ywy
         ui->tGoods->setVisible(i == LinesTab);
         if (!m_init) Guard([this] { search(); });
     });
-    connect(ui->pageControl, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_init && i == Perf) Guard([this] { enterPerformance(); });
+    onSignal(ui->pageControl, &QTabWidget::currentChanged, [this](int i) {
+        if (!m_init && i == Perf) enterPerformance();
     });
     for (QRadioButton* r : {ui->rbTable, ui->rbChart})
-        connect(r, &QRadioButton::clicked, this, [this] { Guard([this] { search(); }); });
-    connect(ui->gridDocs, &QTableView::clicked, this, [this] { Guard([this] { showDocLines(); }); });
-    connect(ui->gridDocs, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
-    connect(ui->gridGoods, &QTableView::clicked, this, [this] { Guard([this] { showGoodsLines(); }); });
-    connect(ui->gridPerf, &QTableView::clicked, this, [this] { Guard([this] { showCustomers(); }); });
+        onClick(r, &TF_Ywyxstj::search);
+    onSignal(ui->gridDocs, &QTableView::clicked, [this] { showDocLines(); });
+    onSignal(ui->gridDocs, &QTableView::doubleClicked, [this] { btnViewClick(); });
+    onSignal(ui->gridGoods, &QTableView::clicked, [this] { showGoodsLines(); });
+    onSignal(ui->gridPerf, &QTableView::clicked, [this] { showCustomers(); });
     const auto exportMenu = [this](QTableView* grid, int listNo) {
         auto* menu = new QMenu(this);
-        connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this,
-                [this, listNo] { Guard([this, listNo] { exportList(listNo); }); });
+        onTriggered(menu->addAction(QStringLiteral("导出为Excel(&E)")),
+                    [this, listNo] { exportList(listNo); });
         AttachGridMenu(grid, menu);
     };
     exportMenu(ui->gridGoodsLines, GoodsLines);

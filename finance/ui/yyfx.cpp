@@ -44,7 +44,7 @@ TF_Yyfx::TF_Yyfx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Yyfx) {
     // A right click on a table offers its export.
     for (int i : {int(Daily), int(Monthly)}) {
         auto* exportAction = new QAction(QStringLiteral("导出为Excel(&E)"), listGrid(i));
-        connect(exportAction, &QAction::triggered, this, [this, i] { Guard([this, i] { exportList(i); }); });
+        onTriggered(exportAction, [this, i] { exportList(i); });
         listGrid(i)->addAction(exportAction);
         listGrid(i)->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
@@ -54,39 +54,35 @@ TF_Yyfx::TF_Yyfx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Yyfx) {
     onClick(ui->btnPrint, &TF_Yyfx::printSheet);
     onClick(ui->btnDaily, &TF_Yyfx::runDaily);
     onClick(ui->btnMonthly, &TF_Yyfx::runMonthly);
-    connect(ui->btnDailyExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Daily); }); });
-    connect(ui->btnMonthlyExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Monthly); }); });
-    connect(ui->btnDailyPrint, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            printList(Daily, QStringLiteral("营业(每日)分析"),
-                      {ui->dateDay1->date().toString(kDay) + QStringLiteral(" 至 ") + ui->dateDay2->date().toString(kDay)});
-        });
+    onClick(ui->btnDailyExport, [this] { exportList(Daily); });
+    onClick(ui->btnMonthlyExport, [this] { exportList(Monthly); });
+    onClick(ui->btnDailyPrint, [this] {
+        printList(Daily, QStringLiteral("营业(每日)分析"),
+                  {ui->dateDay1->date().toString(kDay) + QStringLiteral(" 至 ") +
+                   ui->dateDay2->date().toString(kDay)});
     });
-    connect(ui->btnMonthlyPrint, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            const auto ym = [](const QSpinBox* y, const QSpinBox* m) {
-                return QString::number(y->value()) + QStringLiteral("年 ") +
-                       QStringLiteral("%1").arg(m->value(), 2, 10, QLatin1Char('0')) + QStringLiteral("月");
-            };
-            printList(Monthly, QStringLiteral("营业(每月)分析"),
-                      {ym(ui->spnYear1, ui->spnMonth1) + QStringLiteral(" 至 ") + ym(ui->spnYear2, ui->spnMonth2)});
-        });
+    onClick(ui->btnMonthlyPrint, [this] {
+        const auto ym = [](const QSpinBox* y, const QSpinBox* m) {
+            return QString::number(y->value()) + QStringLiteral("年 ") +
+                   QStringLiteral("%1").arg(m->value(), 2, 10, QLatin1Char('0')) + QStringLiteral("月");
+        };
+        printList(
+            Monthly, QStringLiteral("营业(每月)分析"),
+            {ym(ui->spnYear1, ui->spnMonth1) + QStringLiteral(" 至 ") + ym(ui->spnYear2, ui->spnMonth2)});
     });
     for (QPushButton* b : {ui->btnExit, ui->btnDailyExit, ui->btnMonthlyExit})
         connect(b, &QPushButton::clicked, this, [this] { reject(); });
 
-    connect(ui->comCk, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_activating) Guard([this] { runSheet(); });
+    onSignal(ui->comCk, &QComboBox::currentIndexChanged, [this] {
+        if (!m_activating) runSheet();
     });
-    connect(ui->pages, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_activating) Guard([this, i] { tabChanged(i); });
+    onSignal(ui->pages, &QTabWidget::currentChanged, [this](int i) {
+        if (!m_activating) tabChanged(i);
     });
-    connect(ui->rbDailyChart, &QRadioButton::toggled, this, [this](bool on) { Guard([this, on] { showChart(true, on); }); });
-    connect(ui->rbMonthlyChart, &QRadioButton::toggled, this,
-            [this](bool on) { Guard([this, on] { showChart(false, on); }); });
-    connect(ui->comDailyContent, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { drawChart(true); }); });
-    connect(ui->comMonthlyContent, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { drawChart(false); }); });
+    onSignal(ui->rbDailyChart, &QRadioButton::toggled, [this](bool on) { showChart(true, on); });
+    onSignal(ui->rbMonthlyChart, &QRadioButton::toggled, [this](bool on) { showChart(false, on); });
+    onSignal(ui->comDailyContent, &QComboBox::currentIndexChanged, [this] { drawChart(true); });
+    onSignal(ui->comMonthlyContent, &QComboBox::currentIndexChanged, [this] { drawChart(false); });
 
     // The section headings.
     connect(ui->lnkCg, &QPushButton::clicked, this, [this] { openLink(QStringLiteral("TF_Spcgtj"), false); });

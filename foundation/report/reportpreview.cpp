@@ -63,11 +63,11 @@ TF_ReportPreview::TF_ReportPreview(QWidget* parent) : QDialog(parent), ui(new Ui
         QAction* a = menu->addAction(k.first);
         a->setObjectName("actExport_" + k.second);
         const QString suffix = k.second;
-        connect(a, &QAction::triggered, this, [this, suffix] { Guard([&] { exportTo(suffix); }); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, suffix] { exportTo(suffix); });
     }
     ui->btnExport->setMenu(menu);
 
-    connect(ui->btnPrint, &QToolButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
+    ConnectGuarded(ui->btnPrint, &QToolButton::clicked, this, [this] { btnPrintClick(); });
     connect(ui->btnClose, &QToolButton::clicked, this, [this] { reject(); });
     connect(ui->btnFirst, &QToolButton::clicked, this, [this] { showPage(0); });
     connect(ui->btnPrior, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });

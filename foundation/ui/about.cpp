@@ -13,7 +13,7 @@ TF_About::TF_About(QWidget* parent) : QDialog(parent), ui(new Ui::TF_About) {
     setFixedSize(size());
     ui->Image1->setPixmap(AboutPicture(ui->Image1->size()));
     ui->Image1->installEventFilter(this);
-    connect(ui->homeUrl, &QLabel::linkActivated, this, [this] { Guard([this] { homeUrlClick(); }); });
+    ConnectGuarded(ui->homeUrl, &QLabel::linkActivated, this, [this] { homeUrlClick(); });
 }
 
 TF_About::~TF_About() {

@@ -30,16 +30,14 @@ TF_Bqjl::TF_Bqjl(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Bqjl) {
     ui->setupUi(this);
     for (const auto& [name, rgb] : kColours)
         ui->fontColor->addItem(swatch(QColor(rgb)), QString::fromUtf8(name), QColor(rgb));
-    connect(ui->btnSearch, &QPushButton::clicked, this, [this] { Guard([this] { btnSearchClick(); }); });
-    connect(ui->btnClock, &QToolButton::clicked, this, [this] { Guard([this] { btnClockClick(); }); });
-    connect(ui->btnJc, &QToolButton::clicked, this, [this] { Guard([this] { btnJcClick(); }); });
-    connect(ui->btnXt, &QToolButton::clicked, this, [this] { Guard([this] { btnXtClick(); }); });
-    connect(ui->btnXhx, &QToolButton::clicked, this, [this] { Guard([this] { btnXhxClick(); }); });
-    connect(ui->fontName, &QFontComboBox::currentFontChanged, this,
-            [this] { Guard([this] { fontNameChange(); }); });
-    connect(ui->fontSize, &QSpinBox::valueChanged, this, [this] { Guard([this] { fontSizeChange(); }); });
-    connect(ui->fontColor, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { fontColorChange(); }); });
+    ConnectGuarded(ui->btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
+    ConnectGuarded(ui->btnClock, &QToolButton::clicked, this, [this] { btnClockClick(); });
+    ConnectGuarded(ui->btnJc, &QToolButton::clicked, this, [this] { btnJcClick(); });
+    ConnectGuarded(ui->btnXt, &QToolButton::clicked, this, [this] { btnXtClick(); });
+    ConnectGuarded(ui->btnXhx, &QToolButton::clicked, this, [this] { btnXhxClick(); });
+    ConnectGuarded(ui->fontName, &QFontComboBox::currentFontChanged, this, [this] { fontNameChange(); });
+    ConnectGuarded(ui->fontSize, &QSpinBox::valueChanged, this, [this] { fontSizeChange(); });
+    ConnectGuarded(ui->fontColor, &QComboBox::currentIndexChanged, this, [this] { fontColorChange(); });
     connect(ui->bqNote, &QTextEdit::currentCharFormatChanged, this, [this] { showSelectionFormat(); });
     ui->tword->installEventFilter(this);
     ui->bqNote->installEventFilter(this);

@@ -37,9 +37,9 @@ GoodsClassTree::GoodsClassTree(QTreeWidget* tree, bool withMenu, GoodsClassEditi
     m_tree->addAction(m_create);
     m_tree->addAction(m_rename);
     m_tree->addAction(m_delete);
-    connect(m_create, &QAction::triggered, this, [this] { Guard([this] { createClass(); }); });
-    connect(m_rename, &QAction::triggered, this, [this] { Guard([this] { startRename(); }); });
-    connect(m_delete, &QAction::triggered, this, [this] { Guard([this] { deleteClass(); }); });
+    ConnectGuarded(m_create, &QAction::triggered, this, [this] { createClass(); });
+    ConnectGuarded(m_rename, &QAction::triggered, this, [this] { startRename(); });
+    ConnectGuarded(m_delete, &QAction::triggered, this, [this] { deleteClass(); });
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         const GoodsClass* c = current();
         const bool root = !c || c->isRoot();
@@ -58,8 +58,8 @@ GoodsClassTree::GoodsClassTree(QTreeWidget* tree, bool withMenu, GoodsClassEditi
         m_tree->setContextMenuPolicy(Qt::NoContextMenu);
     }
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { markCurrent(); });
-    connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it) {
-        if (!m_building) Guard([this, it] { renameDone(it); });
+    ConnectGuarded(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it) {
+        if (!m_building) renameDone(it);
     });
 }
 
@@ -220,11 +220,9 @@ QString FillGoodsClassTree(QTreeWidget* tree) {
 
 void FollowClassTree(QObject* context, QTabWidget* pages, QTreeWidget* tree, QString* classSn,
                      std::function<void()> refresh) {
-    QObject::connect(pages, &QTabWidget::currentChanged, context, [refresh] { Guard([&] { refresh(); }); });
-    QObject::connect(tree, &QTreeWidget::itemClicked, context, [classSn, refresh](QTreeWidgetItem* it) {
-        Guard([&] {
-            *classSn = it->data(0, Qt::UserRole).toString();
-            refresh();
-        });
+    ConnectGuarded(pages, &QTabWidget::currentChanged, context, [refresh] { refresh(); });
+    ConnectGuarded(tree, &QTreeWidget::itemClicked, context, [classSn, refresh](QTreeWidgetItem* it) {
+        *classSn = it->data(0, Qt::UserRole).toString();
+        refresh();
     });
 }

@@ -12,14 +12,12 @@ QMenu* DatePresetMenu(QWidget* menuParent, QDateEdit* from, QDateEdit* to, std::
     for (int i = 0; i < presets.size(); ++i) {
         QAction* a = menu->addAction(presets[i].caption);
         a->setObjectName(QStringLiteral("actPreset%1").arg(i));
-        QObject::connect(a, &QAction::triggered, menu, [=] {
-            Guard([&] {
-                // Taken when chosen: a window kept open over midnight moves on.
-                const DatePreset p = DatePresets(Clock::now().date()).value(i);
-                from->setDate(p.from);
-                to->setDate(p.to);
-                search();
-            });
+        ConnectGuarded(a, &QAction::triggered, menu, [=] {
+            // Taken when chosen: a window kept open over midnight moves on.
+            const DatePreset p = DatePresets(Clock::now().date()).value(i);
+            from->setDate(p.from);
+            to->setDate(p.to);
+            search();
         });
     }
     return menu;

@@ -53,7 +53,7 @@ TF_Djbz::TF_Djbz(QWidget* parent)
     onClick(ui->btnDele, &TF_Djbz::btnDeleClick);
     onClick(ui->btnOK, &TF_Djbz::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->cxGrid1, &QTableView::doubleClicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onSignal(ui->cxGrid1, &QTableView::doubleClicked, [this] { btnOKClick(); });
 }
 
 TF_Djbz::~TF_Djbz() {

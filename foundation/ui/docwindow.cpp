@@ -22,8 +22,8 @@ void TDocumentWindow::bindEntry(const DocEntryTables& tables, QLabel* number, QD
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_date, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate) Guard([this] { dateChanged(); });
+    onSignal(m_date, &QDateEdit::dateChanged, [this] {
+        if (!m_settingDate) dateChanged();
     });
     if (m_scan)
         connect(m_scan, &QLineEdit::returnPressed, this, [this] {

@@ -167,9 +167,8 @@ void TListWindow::bindGrid(QTableView* grid) {
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(false);
-    connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { rowActivated(); }); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int s) { Guard([this, s] { headerClicked(s); }); });
+    onSignal(grid, &QTableView::doubleClicked, [this] { rowActivated(); });
+    onSignal(grid->horizontalHeader(), &QHeaderView::sectionClicked, [this](int s) { headerClicked(s); });
     m_footer = new GridFooter(grid);
     m_footer->setObjectName(grid->objectName() + QStringLiteral("Footer"));
     QWidget* parent = grid->parentWidget();
@@ -188,10 +187,10 @@ void TListWindow::bindSearchBox(QLineEdit* box, const QStringList& fields, bool 
     m_searchFields = fields;
     m_asYouType = asYouType;
     InstallSearchKeyFilter(box);
-    connect(box, &QLineEdit::textChanged, this, [this] {
-        if (m_asYouType) Guard([this] { runSearch(); });
+    onSignal(box, &QLineEdit::textChanged, [this] {
+        if (m_asYouType) runSearch();
     });
-    connect(box, &QLineEdit::returnPressed, this, [this] { Guard([this] { runSearch(); }); });
+    onSignal(box, &QLineEdit::returnPressed, [this] { runSearch(); });
 }
 
 void TListWindow::runSearch() {

@@ -37,7 +37,7 @@ TF_Loading::TF_Loading(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Loading
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     Timer1.setObjectName("Timer1");
-    connect(&Timer1, &QTimer::timeout, this, [this] { Guard([this] { Timer1Timer(); }); });
+    ConnectGuarded(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
 TF_Loading::~TF_Loading() { delete ui; }

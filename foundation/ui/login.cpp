@@ -46,10 +46,10 @@ TF_Login::TF_Login(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Login) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     const ProductInfo& p = Product();
     setWindowTitle(p.makerShortName + p.productTitle + QStringLiteral(" ---- 操作员登录"));
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
-    connect(ui->btnCancel, &QPushButton::clicked, this, [this] { Guard([this] { btnCancelClick(); }); });
-    connect(ui->comAdmin, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { comAdminPropertiesChange(); }); });
+    ConnectGuarded(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    ConnectGuarded(ui->btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    ConnectGuarded(ui->comAdmin, &QComboBox::currentIndexChanged, this,
+                   [this] { comAdminPropertiesChange(); });
     // The form previews keys: Enter and F5 log in from any box, Esc cancels.
     ui->comAdmin->installEventFilter(this);
     ui->tpwd->installEventFilter(this);

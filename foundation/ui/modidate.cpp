@@ -8,7 +8,7 @@ TF_ModiDate::TF_ModiDate(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_ModiD
     ui->setupUi(this);
     onClick(ui->btnSave, &TF_ModiDate::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->dateCg, &QDateEdit::dateChanged, this, [this] { Guard([&] { dateCgChange(); }); });
+    onSignal(ui->dateCg, &QDateEdit::dateChanged, [this] { dateCgChange(); });
     bindKeys(ui->btnSave, ui->btnExit);
 }
 

@@ -5,9 +5,9 @@
 
 TF_Mryt::TF_Mryt(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Mryt) {
     ui->setupUi(this);
-    connect(ui->btnPrev, &QPushButton::clicked, this, [this] { Guard([this] { btnPrevClick(); }); });
-    connect(ui->btnNext, &QPushButton::clicked, this, [this] { Guard([this] { btnNextClick(); }); });
-    connect(ui->btnExit, &QPushButton::clicked, this, [this] { Guard([this] { btnExitClick(); }); });
+    ConnectGuarded(ui->btnPrev, &QPushButton::clicked, this, [this] { btnPrevClick(); });
+    ConnectGuarded(ui->btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
+    ConnectGuarded(ui->btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
 }
 
 TF_Mryt::~TF_Mryt() {

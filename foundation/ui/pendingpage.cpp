@@ -56,13 +56,13 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     wire(ui->btnShModi, &TPendingPage::changeLine);
     wire(ui->btnShDele, &TPendingPage::deleteLine);
     connect(ui->btnShExit, &QPushButton::clicked, this, [this] { window()->close(); });
-    connect(ui->cxGrid2View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showFocusedLines(); }); });
-    connect(ui->cxGrid2View, &QTableView::doubleClicked, this, [this] {
-        if (canView()) Guard([this] { viewDoc(); });
+    ConnectGuarded(ui->cxGrid2View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this] { showFocusedLines(); });
+    ConnectGuarded(ui->cxGrid2View, &QTableView::doubleClicked, this, [this] {
+        if (canView()) viewDoc();
     });
-    connect(ui->cxGrid3View, &QTableView::doubleClicked, this, [this] {
-        if (m_hooks.changeLine) Guard([this] { changeLine(); });
+    ConnectGuarded(ui->cxGrid3View, &QTableView::doubleClicked, this, [this] {
+        if (m_hooks.changeLine) changeLine();
     });
     connect(m_list, &ListModel::viewChanged, this,
             [this] { ui->lblFooter2->setText(GridFooterText(*m_list)); });
@@ -120,7 +120,7 @@ void TPendingPage::buildMenu() {
         if (!run) continue;
         QAction* a = m_menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, run] { Guard([&] { (this->*run)(); }); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
         if (action == Action::Approve) {
             m_menuCheck = a;
             m_checkCaption = caption;
@@ -156,7 +156,7 @@ void TPendingPage::buildLinesMenu() {
                                       : action == Line::Change ? &TPendingPage::changeLine
                                                                : &TPendingPage::deleteLine;
         QAction* a = m_linesMenu->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, run] { Guard([&] { (this->*run)(); }); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
         items.append({a, button});
     }
     connect(m_linesMenu, &QMenu::aboutToShow, this, [items] {
@@ -204,7 +204,7 @@ QBoxLayout* TPendingPage::buttonsBar() const {
 }
 
 void TPendingPage::wire(QPushButton* button, void (TPendingPage::*action)()) {
-    connect(button, &QPushButton::clicked, this, [this, action] { Guard([&] { (this->*action)(); }); });
+    ConnectGuarded(button, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
 }
 
 QLineEdit* TPendingPage::keyEdit() const {
@@ -285,8 +285,8 @@ void TPendingPage::activate() {
 }
 
 void TPendingPage::searchWhenShownIn(QTabWidget* tabs) {
-    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int i) {
-        if (tabs->widget(i) == this) Guard([this] { search(); });
+    ConnectGuarded(tabs, &QTabWidget::currentChanged, this, [this, tabs](int i) {
+        if (tabs->widget(i) == this) search();
     });
 }
 

@@ -39,10 +39,10 @@ void TPickerBase::wireView(QTableView* grid) {
         const bool desc = field == m_order ? !m_desc : false;
         Guard([&] { orderBy(field, desc); });
     });
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid](int v) {
-        if (grid == m_grid && v >= grid->verticalScrollBar()->maximum() - 2) Guard([this] { fetchMore(); });
+    onSignal(grid->verticalScrollBar(), &QScrollBar::valueChanged, [this, grid](int v) {
+        if (grid == m_grid && v >= grid->verticalScrollBar()->maximum() - 2) fetchMore();
     });
-    connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { rowActivated(); }); });
+    onSignal(grid, &QTableView::doubleClicked, [this] { rowActivated(); });
 }
 
 void TPickerBase::addListView(QTableView* grid) {

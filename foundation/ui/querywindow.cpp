@@ -29,7 +29,7 @@ void TQueryWindow::bindDates(QDateEdit* from, QDateEdit* to, QAbstractButton* pr
     for (int i = 0; i < presets.size(); ++i) {
         QAction* a = menu->addAction(presets[i].caption);
         a->setObjectName(QStringLiteral("actPreset%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { Guard([this, i] { applyPreset(i); }); });
+        onTriggered(a, [this, i] { applyPreset(i); });
     }
     if (auto* b = qobject_cast<QPushButton*>(presetButton))
         b->setMenu(menu);

@@ -15,10 +15,9 @@ QString& applied() {
 TF_Skin::TF_Skin(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Skin) {
     ui->setupUi(this);
     ui->comSkin->addItems(SkinNames());
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    ConnectGuarded(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     // Every choice previews; selecting the stored skin on activation is silent (FormActivate).
-    connect(ui->comSkin, &QComboBox::currentIndexChanged, this,
-            [this] { Guard([this] { comSkinPropertiesChange(); }); });
+    ConnectGuarded(ui->comSkin, &QComboBox::currentIndexChanged, this, [this] { comSkinPropertiesChange(); });
 }
 
 TF_Skin::~TF_Skin() {

@@ -129,13 +129,13 @@ void TStatWindow::pickParty() {
 
 void TStatWindow::bindClassTree(QTreeWidget* tree) {
     m_classTree = GoodsClassTree::of(tree);
-    connect(tree, &QTreeWidget::itemClicked, this, [this] { Guard([this] { query(); }); });
+    onSignal(tree, &QTreeWidget::itemClicked, [this] { query(); });
 }
 
 void TStatWindow::bindKey(QLineEdit* box) {
     m_key = box;
     InstallSearchKeyFilter(box);
-    connect(box, &QLineEdit::returnPressed, this, [this] { Guard([this] { query(); }); });
+    onSignal(box, &QLineEdit::returnPressed, [this] { query(); });
 }
 
 int TStatWindow::addList(QTableView* grid, const DataSource& source, QLabel* footer) {

@@ -15,8 +15,8 @@ TF_Tips::TF_Tips(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Tips) {
     setFixedSize(size());
     Timer1.setInterval(1);
     Timer2.setInterval(1);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Guard([this] { Timer1Timer(); }); });
-    connect(&Timer2, &QTimer::timeout, this, [this] { Guard([this] { Timer2Timer(); }); });
+    ConnectGuarded(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    ConnectGuarded(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 }
 
 TF_Tips::~TF_Tips() {

@@ -15,7 +15,7 @@ TF_Xtsd::TF_Xtsd(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Xtsd) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(size());
     ui->Image1->setPixmap(LockPicture(ui->Image1->size()));
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    ConnectGuarded(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     // The form sees every key first, whichever control has the focus.
     ui->tpwd->installEventFilter(this);
     ui->btnOK->installEventFilter(this);

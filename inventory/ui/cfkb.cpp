@@ -35,8 +35,7 @@ TF_Cfkb::TF_Cfkb(QWidget* parent)
     onClick(ui->btnF5, &TF_Cfkb::f5);
     onClick(ui->btnEsc, &TF_Cfkb::esc);
     bindKeys(ui->btnF5, ui->btnEsc);
-    connect(ui->cxPage, &QTabBar::currentChanged, this,
-            [this](int tab) { Guard([this, tab] { pageChanged(tab); }); });
+    onSignal(ui->cxPage, &QTabBar::currentChanged, [this](int tab) { pageChanged(tab); });
 }
 
 TF_Cfkb::~TF_Cfkb() {
@@ -58,8 +57,8 @@ void TF_Cfkb::wireEntryPage() {
     onClick(ui->btnChoose, &TF_Cfkb::btnChooseClick);
     onClick(ui->btnChooseOk, &TF_Cfkb::chooserPick);
     connect(ui->btnChooseExit, &QPushButton::clicked, ui->pnlChooser, &QWidget::hide);
-    connect(ui->tFind, &QLineEdit::textChanged, this, [this] { Guard([this] { searchChooser(); }); });
-    connect(ui->gridChooser, &QTableView::doubleClicked, this, [this] { Guard([this] { chooserPick(); }); });
+    onSignal(ui->tFind, &QLineEdit::textChanged, [this] { searchChooser(); });
+    onSignal(ui->gridChooser, &QTableView::doubleClicked, [this] { chooserPick(); });
     SortInDatabase(this, ui->gridChooser, *m_chooser, [this] { searchChooser(); });
     onClick(ui->btnAdd, &TF_Cfkb::btnAddClick);
     onClick(ui->btnModi, &TF_Cfkb::btnModiClick);
@@ -72,16 +71,16 @@ void TF_Cfkb::wireEntryPage() {
     onClick(ui->btnOk, &TF_Cfkb::btnOkClick);
     for (QPushButton* b : {ui->btnCancel2, ui->btnCancel3})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
     connect(ui->tSl, &QLineEdit::textChanged, this, [this] { updateTotal(); });
-    connect(ui->comCk, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { warehouseChanged(); }); });
+    onSignal(ui->comCk, &QComboBox::currentIndexChanged, [this] { warehouseChanged(); });
     auto* print = new QMenu(this);
     QAction* printDoc = print->addAction(QStringLiteral("打印单据(&Y)"));
     printDoc->setObjectName(QStringLiteral("actPrintEntry"));
     QAction* previewDoc = print->addAction(QStringLiteral("预览单据(&Z)"));
     previewDoc->setObjectName(QStringLiteral("actPreviewEntry"));
-    connect(printDoc, &QAction::triggered, this, [this] { Guard([this] { printEntry(false); }); });
-    connect(previewDoc, &QAction::triggered, this, [this] { Guard([this] { printEntry(true); }); });
+    onTriggered(printDoc, [this] { printEntry(false); });
+    onTriggered(previewDoc, [this] { printEntry(true); });
     ui->btnPrint->setMenu(print);
 }
 

@@ -129,23 +129,19 @@ void TF_Cfkb::wireQueryPage() {
     onClick(ui->btnCxView, &TF_Cfkb::btnCxViewClick);
     onClick(ui->btnCxAdvanced, &TF_Cfkb::btnCxAdvancedClick);
     onClick(ui->btnCxUncheck, &TF_Cfkb::btnCxUncheckClick);
-    connect(ui->btnCxExport, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (m_query->rowCount() > 0) ExportGrid(this, ui->cxGridCx, *m_query);
-        });
+    onClick(ui->btnCxExport, [this] {
+        if (m_query->rowCount() > 0) ExportGrid(this, ui->cxGridCx, *m_query);
     });
-    connect(ui->btnCxPrint, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            printList(ui->cxGridCx, *m_query, docTitle().left(4) + QStringLiteral("单据表"),
-                      {QStringLiteral("查询日期：") + DateText(ui->dateCx1->date()) + QStringLiteral(" 至 ") +
-                       DateText(ui->dateCx2->date())});
-        });
+    onClick(ui->btnCxPrint, [this] {
+        printList(ui->cxGridCx, *m_query, docTitle().left(4) + QStringLiteral("单据表"),
+                  {QStringLiteral("查询日期：") + DateText(ui->dateCx1->date()) + QStringLiteral(" 至 ") +
+                   DateText(ui->dateCx2->date())});
     });
     onClick(ui->btnCxSerial, &TF_Cfkb::btnCxSerialClick);
     connect(ui->btnCxExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->cxGridCx->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showQueryLines(); }); });
-    connect(ui->cxGridCx, &QTableView::doubleClicked, this, [this] { Guard([this] { btnCxViewClick(); }); });
+    onSignal(ui->cxGridCx->selectionModel(), &QItemSelectionModel::currentRowChanged,
+             [this] { showQueryLines(); });
+    onSignal(ui->cxGridCx, &QTableView::doubleClicked, [this] { btnCxViewClick(); });
 }
 
 void TF_Cfkb::printList(QTableView* grid, const ListModel& model, const QString& title,

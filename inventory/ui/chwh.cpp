@@ -63,8 +63,8 @@ TF_Chwh::TF_Chwh(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Chwh) {
     onClick(view, &TF_Chwh::btnViewClick);
     onClick(dele, &TF_Chwh::btnDeleClick);
     onClick(print, &TF_Chwh::btnPrintClick);
-    connect(grid, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { Guard([this] { exportPage(0); }); });
+    onSignal(grid, &QTableView::doubleClicked, [this] { btnViewClick(); });
+    onClick(exportButton, [this] { exportPage(0); });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     bindKeys(nullptr, exit);
 }
@@ -152,7 +152,7 @@ TF_Chwh_Add::TF_Chwh_Add(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Chwh_
     QPushButton* ok = ui->btnOK;
     QPushButton* exit = ui->btnExit;
     m_old->installEventFilter(this);
-    connect(m_old, &QLineEdit::returnPressed, this, [this] { Guard([this] { tjchExit(); }); });
+    onSignal(m_old, &QLineEdit::returnPressed, [this] { tjchExit(); });
     onClick(ok, &TF_Chwh_Add::btnOKClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys(ok, exit);

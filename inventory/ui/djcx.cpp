@@ -56,21 +56,18 @@ TF_Djcx::TF_Djcx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Djcx) {
     onClick(ui->btnCx2, &TF_Djcx::btnCx2Click);
     onClick(ui->btnSerials, &TF_Djcx::serialsClick);
     onClick(ui->btnRemark, &TF_Djcx::remarkClick);
-    connect(ui->btnView, &QPushButton::clicked, this,
-            [this] { Guard([this] { viewDoc(ui->gridDocs, Docs, "djh"); }); });
-    connect(ui->btnView2, &QPushButton::clicked, this,
-            [this] { Guard([this] { viewDoc(ui->gridSerials, Serials, "gl_djh"); }); });
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Docs); }); });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Serials); }); });
+    onClick(ui->btnView, [this] { viewDoc(ui->gridDocs, Docs, "djh"); });
+    onClick(ui->btnView2, [this] { viewDoc(ui->gridSerials, Serials, "gl_djh"); });
+    onClick(ui->btnExport, [this] { exportList(Docs); });
+    onClick(ui->btnExport2, [this] { exportList(Serials); });
     for (QPushButton* b : {ui->btnExit, ui->btnExit2})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->tKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { btnCxClick(); }); });
-    connect(ui->tSerial, &QLineEdit::returnPressed, this, [this] { Guard([this] { btnCx2Click(); }); });
-    connect(ui->gridDocs, &QTableView::clicked, this, [this] { Guard([this] { showLines(); }); });
-    connect(ui->gridDocs, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { viewDoc(ui->gridDocs, Docs, "djh"); }); });
-    connect(ui->gridSerials, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { viewDoc(ui->gridSerials, Serials, "gl_djh"); }); });
+    onSignal(ui->tKey, &QLineEdit::returnPressed, [this] { btnCxClick(); });
+    onSignal(ui->tSerial, &QLineEdit::returnPressed, [this] { btnCx2Click(); });
+    onSignal(ui->gridDocs, &QTableView::clicked, [this] { showLines(); });
+    onSignal(ui->gridDocs, &QTableView::doubleClicked, [this] { viewDoc(ui->gridDocs, Docs, "djh"); });
+    onSignal(ui->gridSerials, &QTableView::doubleClicked,
+             [this] { viewDoc(ui->gridSerials, Serials, "gl_djh"); });
 }
 
 TF_Djcx::~TF_Djcx() {

@@ -31,15 +31,11 @@ TF_Jxctj::TF_Jxctj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Jxctj) 
     onClick(ui->btnView, &TF_Jxctj::btnViewClick);
     onClick(ui->btnCancel, &TF_Jxctj::btnCancelClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->tKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { btnCxClick(); }); });
-    connect(ui->btnExport, &QPushButton::clicked, this,
-            [this] { Guard([this] { exportList(summaryShown() ? Summary : Detail); }); });
-    connect(ui->btnPrint, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            const bool s = summaryShown();
-            printList(s ? Summary : Detail,
-                      s ? QStringLiteral("进销存汇总表") : QStringLiteral("进销存明细表"));
-        });
+    onSignal(ui->tKey, &QLineEdit::returnPressed, [this] { btnCxClick(); });
+    onClick(ui->btnExport, [this] { exportList(summaryShown() ? Summary : Detail); });
+    onClick(ui->btnPrint, [this] {
+        const bool s = summaryShown();
+        printList(s ? Summary : Detail, s ? QStringLiteral("进销存汇总表") : QStringLiteral("进销存明细表"));
     });
     auto chosen = [this] {
         if (m_init) return;
@@ -54,17 +50,15 @@ TF_Jxctj::TF_Jxctj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Jxctj) 
     connect(ui->rbDetail, &QRadioButton::toggled, this, [chosen](bool on) {
         if (on) chosen();
     });
-    connect(ui->chkPeriod, &QCheckBox::toggled, this, [this] {
-        if (!m_init) Guard([this] { btnCxClick(); });
+    onSignal(ui->chkPeriod, &QCheckBox::toggled, [this] {
+        if (!m_init) btnCxClick();
     });
-    connect(ui->gridDetail, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
-    connect(ui->btnClassOK, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            const GoodsClass* c = GoodsClassTree::of(ui->treeClass)->current();
-            ui->tClass->setText(c ? c->name : QString());
-            ui->pnlClass->hide();
-            btnCxClick();
-        });
+    onSignal(ui->gridDetail, &QTableView::doubleClicked, [this] { btnViewClick(); });
+    onClick(ui->btnClassOK, [this] {
+        const GoodsClass* c = GoodsClassTree::of(ui->treeClass)->current();
+        ui->tClass->setText(c ? c->name : QString());
+        ui->pnlClass->hide();
+        btnCxClick();
     });
     connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, ui->btnClassOK, &QPushButton::click);
     connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);

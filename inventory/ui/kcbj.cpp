@@ -62,15 +62,13 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TQueryWindow(parent), ui(new Ui::TF_Kcbj) {
     onClick(search1, &TF_Kcbj::btnSearch1Click);
     onClick(modi, &TF_Kcbj::btnModiClick);
     onClick(print, &TF_Kcbj::btnPrintClick);
-    connect(m_goodsGrid, &QTableView::clicked, this, [this] { Guard([this] { btnSearch1Click(); }); });
-    connect(exportButton, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (m_goods->rowCount() > 0) ExportGrid(this, m_goodsGrid, *m_goods);
-        });
+    onSignal(m_goodsGrid, &QTableView::clicked, [this] { btnSearch1Click(); });
+    onClick(exportButton, [this] {
+        if (m_goods->rowCount() > 0) ExportGrid(this, m_goodsGrid, *m_goods);
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_ck, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_init) Guard([this] { btnCxClick(); });
+    onSignal(m_ck, &QComboBox::currentIndexChanged, [this] {
+        if (!m_init) btnCxClick();
     });
     bindKeys(nullptr, exit);
 }

@@ -62,14 +62,12 @@ TF_Kccb::TF_Kccb(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kccb) {
     QPushButton* exportButton = ui->btnExport;
     QPushButton* exit = ui->btnExit;
     onClick(search, &TF_Kccb::btnSearch1Click);
-    connect(m_print, &QAbstractButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
-    connect(exportButton, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (m_model->rowCount() > 0) ExportGrid(this, m_grid, *m_model);
-        });
+    onClick(m_print, &TF_Kccb::btnPrintClick);
+    onClick(exportButton, [this] {
+        if (m_model->rowCount() > 0) ExportGrid(this, m_grid, *m_model);
     });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        if (!m_init) Guard([this] { btnSearch1Click(); });
+    onSignal(m_tabs, &QTabWidget::currentChanged, [this] {
+        if (!m_init) btnSearch1Click();
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     bindKeys(nullptr, exit);

@@ -91,70 +91,65 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Kccx) {
     ui->tClass1->installEventFilter(this);
     ui->tClass2->installEventFilter(this);
 
-    connect(ui->btnAll, &QPushButton::clicked, this, [this] { Guard([this] { btnAllClick(); }); });
-    connect(ui->btnFind, &QPushButton::clicked, this, [this] { Guard([this] { btnFindClick(); }); });
-    connect(ui->btnDetail, &QPushButton::clicked, this, [this] { Guard([this] { btnDetailClick(); }); });
-    connect(ui->btnCheck, &QPushButton::clicked, this, [this] { Guard([this] { btnCheckClick(); }); });
-    connect(ui->btnAvg, &QPushButton::clicked, this, [this] { Guard([this] { btnAvgClick(); }); });
-    connect(ui->btnPrint, &QPushButton::clicked, this, [this] { Guard([this] { btnPrintClick(); }); });
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Stock); }); });
+    onClick(ui->btnAll, &TF_Kccx::btnAllClick);
+    onClick(ui->btnFind, &TF_Kccx::btnFindClick);
+    onClick(ui->btnDetail, &TF_Kccx::btnDetailClick);
+    onClick(ui->btnCheck, &TF_Kccx::btnCheckClick);
+    onClick(ui->btnAvg, &TF_Kccx::btnAvgClick);
+    onClick(ui->btnPrint, &TF_Kccx::btnPrintClick);
+    onClick(ui->btnExport, [this] { exportList(Stock); });
     onClick(ui->btnExport2, [this] { exportList(History); });
-    connect(ui->btnExport4, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Serials); }); });
+    onClick(ui->btnExport4, [this] { exportList(Serials); });
     for (QPushButton* b : {ui->btnExit, ui->btnExit2, ui->btnExit4})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->btnCx1, &QPushButton::clicked, this, [this] { Guard([this] { btnCx1Click(); }); });
-    connect(ui->btnCx2, &QPushButton::clicked, this, [this] { Guard([this] { btnSearch1Click(); }); });
-    connect(ui->btnCx4, &QPushButton::clicked, this, [this] { Guard([this] { btnSearch4Click(); }); });
-    connect(ui->btnSerialCheck, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (page(Serials).rowCount() == 0) return;
-            ListModel& m = page(Serials);
-            const int r = FocusedRow(ui->gridSerials, m);
-            const QString goods = m.text(r, "g_sn");
-            // The serial settings work on that serial row.
-            session().PickedKey = m.text(r, "id");
-            OpenMenuWindow(QStringLiteral("TF_Kccx_Ch"));
-            session().PickedKey.clear();
-            // What the settings changed shows at once, back on the same goods.
-            btnSearch4Click();
-            const int at = findInList(Serials, "g_sn", goods);
-            if (at >= 0) ui->gridSerials->setCurrentIndex(m.index(at, 0));
-        });
+    onClick(ui->btnCx1, &TF_Kccx::btnCx1Click);
+    onClick(ui->btnCx2, &TF_Kccx::btnSearch1Click);
+    onClick(ui->btnCx4, &TF_Kccx::btnSearch4Click);
+    onClick(ui->btnSerialCheck, [this] {
+        if (page(Serials).rowCount() == 0) return;
+        ListModel& m = page(Serials);
+        const int r = FocusedRow(ui->gridSerials, m);
+        const QString goods = m.text(r, "g_sn");
+        // The serial settings work on that serial row.
+        session().PickedKey = m.text(r, "id");
+        OpenMenuWindow(QStringLiteral("TF_Kccx_Ch"));
+        session().PickedKey.clear();
+        // What the settings changed shows at once, back on the same goods.
+        btnSearch4Click();
+        const int at = findInList(Serials, "g_sn", goods);
+        if (at >= 0) ui->gridSerials->setCurrentIndex(m.index(at, 0));
     });
-    connect(ui->comCk1, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_init) Guard([this] { btnCx1Click(); });
+    onSignal(ui->comCk1, &QComboBox::currentIndexChanged, [this] {
+        if (!m_init) btnCx1Click();
     });
-    connect(ui->comCk2, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_init) Guard([this] { btnSearch1Click(); });
+    onSignal(ui->comCk2, &QComboBox::currentIndexChanged, [this] {
+        if (!m_init) btnSearch1Click();
     });
     for (QCheckBox* c : {ui->chkHideZero, ui->chkDisabled})
-        connect(c, &QCheckBox::clicked, this, [this] {
-            if (!m_init) Guard([this] { btnCx1Click(); });
+        onClick(c, [this] {
+            if (!m_init) btnCx1Click();
         });
-    connect(ui->chkDisabled3, &QCheckBox::clicked, this, [this] { Guard([this] { reloadCatalogue(); }); });
+    onClick(ui->chkDisabled3, &TF_Kccx::reloadCatalogue);
     // The search runs in the database, so it finds goods on pages not read yet.
-    connect(ui->tKey3, &QLineEdit::textChanged, this, [this] { Guard([this] { reloadCatalogue(); }); });
-    connect(ui->tClassName, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Guard([this, t] {
-            const QString name = FindClassName(t);
-            if (name.isEmpty()) return;
-            const QList<QTreeWidgetItem*> found = ui->treeGoodsClass->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-            if (found.isEmpty()) return;
-            ui->treeGoodsClass->setCurrentItem(found.first());
-            found.first()->setExpanded(true);
-        });
+    onSignal(ui->tKey3, &QLineEdit::textChanged, [this] { reloadCatalogue(); });
+    onSignal(ui->tClassName, &QLineEdit::textEdited, [this](const QString& t) {
+        const QString name = FindClassName(t);
+        if (name.isEmpty()) return;
+        const QList<QTreeWidgetItem*> found =
+            ui->treeGoodsClass->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) return;
+        ui->treeGoodsClass->setCurrentItem(found.first());
+        found.first()->setExpanded(true);
     });
-    connect(ui->treeGoodsClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        Guard([this, it] {
-            m_catalogueClass = it->data(0, Qt::UserRole).toString();
-            reloadCatalogue();
-        });
+    onSignal(ui->treeGoodsClass, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* it) {
+        m_catalogueClass = it->data(0, Qt::UserRole).toString();
+        reloadCatalogue();
     });
-    connect(ui->btnClassOK, &QPushButton::clicked, this, [this] { Guard([this] { classChosen(); }); });
-    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { classChosen(); }); });
+    onClick(ui->btnClassOK, &TF_Kccx::classChosen);
+    onSignal(ui->treeClass, &QTreeWidget::itemDoubleClicked, [this] { classChosen(); });
     connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
     onSignal(ui->cxPage, &QTabWidget::currentChanged, [this](int p) { pageChanged(p); });
-    connect(ui->gridStock, &QTableView::doubleClicked, this, [this] { Guard([this] { btnDetailClick(); }); });
+    onSignal(ui->gridStock, &QTableView::doubleClicked, [this] { btnDetailClick(); });
 
     auto* menu = new QMenu(this);
     connect(menu->addAction(QStringLiteral("修改成本均价(&W)")), &QAction::triggered, ui->btnAvg, &QPushButton::click);

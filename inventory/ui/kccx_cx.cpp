@@ -20,7 +20,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kccx_Cx
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btnGhsExit, &QPushButton::clicked, ui->pnlGhs, &QWidget::hide);
     connect(ui->btnGhs, &QPushButton::clicked, ui->pnlGhs, &QWidget::show);
-    connect(ui->gridGhs, &QTableView::doubleClicked, this, [this] { Guard([this] { supplierPicked(); }); });
+    onSignal(ui->gridGhs, &QTableView::doubleClicked, [this] { supplierPicked(); });
     connect(ui->tGhs, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_supplierSn.clear();
         ui->pnlGhs->show();

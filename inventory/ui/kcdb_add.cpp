@@ -60,7 +60,7 @@ TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent)
     onClick(ui->btnOK, &TF_Kcdb_Add::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     ui->tKey->installEventFilter(this);
-    connect(ui->gridPicked, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->gridPicked, &QTableView::doubleClicked, [this] { btnModiClick(); });
     FollowClassTree(this, ui->cxPage, ui->treeClass, &m_classSn, [this] { reloadList(); });
     auto* goodsMenu = new QMenu(this);
     onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcdb_Add::btnAddSelClick);

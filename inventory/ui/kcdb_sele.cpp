@@ -22,7 +22,7 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kcd
     InstallSearchKeyFilter(ui->tSerialKey);
     ui->mSerials->installEventFilter(this);
     connect(ui->mSerials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
-    connect(ui->tSerialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
+    onSignal(ui->tSerialKey, &QLineEdit::textChanged, [this] { loadSerials(); });
     StoreSerialTicks(this, ui->listSerials);
 }
 

@@ -91,17 +91,15 @@ TF_Kcpd::TF_Kcpd(QWidget* parent)
     wireQueryPage();
     bindKeys(ui->btnSave, ui->btnExit);
 
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int page) {
-        Guard([this, page] {
-            if (page == 1) searchPendingAnew();
-            if (page == 2) {
-                ui->tCxKey->clear();
-                if (ui->rbDocs->isChecked())
-                    searchQuery();
-                else
-                    ui->rbDocs->setChecked(true);
-            }
-        });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this](int page) {
+        if (page == 1) searchPendingAnew();
+        if (page == 2) {
+            ui->tCxKey->clear();
+            if (ui->rbDocs->isChecked())
+                searchQuery();
+            else
+                ui->rbDocs->setChecked(true);
+        }
     });
     SetHandlerHandBack("kcpd", [this](const ComboItems& handlers) {
         FillCombo(ui->comUser, handlers);
@@ -115,15 +113,14 @@ TF_Kcpd::~TF_Kcpd() {
 
 void TF_Kcpd::wireEntryPage() {
     InstallSearchKeyFilter(ui->tnote);
-    connect(ui->btnUser, &QPushButton::clicked, this,
-            [] { Guard([] { PickHandler(QStringLiteral("kcpd")); }); });
+    onClick(ui->btnUser, [] { PickHandler(QStringLiteral("kcpd")); });
     onClick(ui->btnAdd, &TF_Kcpd::btnAddClick);
     onClick(ui->btnModi, &TF_Kcpd::btnModiClick);
     onClick(ui->btnDele, &TF_Kcpd::btnDeleClick);
     onClick(ui->btnPrint, &TF_Kcpd::btnPrintClick);
     onClick(ui->btnSave, &TF_Kcpd::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
     // The handler picker's button shows while the handler choice has the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == ui->comUser)
@@ -235,22 +232,20 @@ void TF_Kcpd::wireQueryPage() {
     onClick(ui->btnCxUncheck, &TF_Kcpd::btnCxUncheckClick);
     onClick(ui->btnCxBatch, &TF_Kcpd::btnCxBatchClick);
     onClick(ui->btnCxPrint, &TF_Kcpd::btnCxPrintClick);
-    connect(ui->btnCxExport, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            ListModel& m = detailView() ? *m_detail : *m_docs;
-            if (m.rowCount() > 0) ExportGrid(this, detailView() ? ui->gridCxDetail : ui->gridCxDocs, m);
-        });
+    onClick(ui->btnCxExport, [this] {
+        ListModel& m = detailView() ? *m_detail : *m_docs;
+        if (m.rowCount() > 0) ExportGrid(this, detailView() ? ui->gridCxDetail : ui->gridCxDocs, m);
     });
     onClick(ui->btnCxSerial, &TF_Kcpd::btnCxSerialClick);
     connect(ui->btnCxExit, &QPushButton::clicked, this, &QDialog::close);
     for (QRadioButton* rb : {ui->rbDocs, ui->rbDetail})
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) Guard([this] { searchQuery(); });
+        onSignal(rb, &QRadioButton::toggled, [this](bool on) {
+            if (on) searchQuery();
         });
-    connect(ui->gridCxDocs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showQueryLines(); }); });
+    onSignal(ui->gridCxDocs->selectionModel(), &QItemSelectionModel::currentRowChanged,
+             [this] { showQueryLines(); });
     for (QTableView* g : {ui->gridCxDocs, ui->gridCxDetail})
-        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnCxViewClick(); }); });
+        onSignal(g, &QTableView::doubleClicked, [this] { btnCxViewClick(); });
     auto* menu = new QMenu(this);
     onTriggered(menu->addAction(QStringLiteral("查看单据(&Y)")), &TF_Kcpd::btnCxViewClick);
     QAction* cancel = menu->addAction(QStringLiteral("取消审核(&Z)"));

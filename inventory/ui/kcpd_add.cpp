@@ -47,7 +47,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
     onClick(ui->btnOK, &TF_Kcpd_Add::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     FollowClassTree(this, ui->cxPage, ui->treeClass, &m_classSn, [this] { reloadList(); });
-    connect(ui->gridPicked, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->gridPicked, &QTableView::doubleClicked, [this] { btnModiClick(); });
     auto* goodsMenu = new QMenu(this);
     onTriggered(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &TF_Kcpd_Add::btnAddSelClick);
     AttachGridMenu(ui->gridGoods, goodsMenu);

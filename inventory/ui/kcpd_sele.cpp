@@ -17,7 +17,7 @@ TF_Kcpd_Sele::TF_Kcpd_Sele(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Kcp
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
     InstallSerialBoxFilter(ui->mSerials);
     connect(ui->mSerials, &QPlainTextEdit::textChanged, this, [this] { serialsChanged(); });
-    connect(ui->tSerialKey, &QLineEdit::textChanged, this, [this] { Guard([this] { loadSerials(); }); });
+    onSignal(ui->tSerialKey, &QLineEdit::textChanged, [this] { loadSerials(); });
     StoreSerialTicks(this, ui->listSerials);
 }
 

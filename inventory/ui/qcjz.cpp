@@ -117,14 +117,13 @@ TF_Qcjz::TF_Qcjz(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Qcjz) {
             reloadStock();
         });
     });
-    connect(ui->treeClass, &QTreeWidget::itemClicked, this,
-            [this] { Guard([this] { queryList(ClassGoods); }); });
-    connect(ui->tabGoods, &QTabWidget::currentChanged, this, [this] {
-        if (!m_init) Guard([this] { reloadGoods(); });
+    onSignal(ui->treeClass, &QTreeWidget::itemClicked, [this] { queryList(ClassGoods); });
+    onSignal(ui->tabGoods, &QTabWidget::currentChanged, [this] {
+        if (!m_init) reloadGoods();
     });
     for (QTableView* g : {ui->gridGoods, ui->gridClassGoods})
-        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { btnAddClick(); }); });
-    connect(ui->gridStock, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+        onSignal(g, &QTableView::doubleClicked, [this] { btnAddClick(); });
+    onSignal(ui->gridStock, &QTableView::doubleClicked, [this] { btnModiClick(); });
     onTriggered(ui->actModi, &TF_Qcjz::btnModiClick);
     onTriggered(ui->actDelete, &TF_Qcjz::deleteClick);
     connect(ui->actClass, &QAction::triggered, this, [this] {

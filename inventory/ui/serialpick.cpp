@@ -27,8 +27,8 @@ void LoadSerialPicks(QListWidget* list, const QString& goodsSn, const QString& w
 }
 
 void StoreSerialTicks(QObject* context, QListWidget* list) {
-    QObject::connect(list, &QListWidget::itemChanged, context, [](QListWidgetItem* it) {
-        Guard([it] { SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked); });
+    ConnectGuarded(list, &QListWidget::itemChanged, context, [](QListWidgetItem* it) {
+        SetSerialTick(it->data(Qt::UserRole).toLongLong(), it->checkState() == Qt::Checked);
     });
 }
 

@@ -50,10 +50,8 @@ TF_kccx_Hd::TF_kccx_Hd(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_kccx_Hd
     onClick(search, &TF_kccx_Hd::btnSearchClick);
     onClick(recalc, &TF_kccx_Hd::btnRecalcClick);
     onClick(m_sync, &TF_kccx_Hd::btnSyncClick);
-    connect(m_export, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (m_model->rowCount() > 0) ExportGrid(this, m_grid, *m_model);
-        });
+    onClick(m_export, [this] {
+        if (m_model->rowCount() > 0) ExportGrid(this, m_grid, *m_model);
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     bindKeys(nullptr, exit);

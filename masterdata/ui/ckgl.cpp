@@ -21,7 +21,7 @@ void TWarehouseForm::bindForm() {
     auto* save = Ctl<QPushButton>(this, "btnSave");
     auto* exit = Ctl<QPushButton>(this, "btnExit");
     bindButtons(save, exit);
-    connect(save, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(save, &TWarehouseForm::btnSaveClick);
     connect(exit, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -118,9 +118,9 @@ TF_Ckgl::TF_Ckgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Ckgl) {
     }
     setColumnSpecs(cols);
     InstallSearchKeyFilter(ui->tkey);
-    connect(ui->tkey, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchKeys(); }); });
+    onSignal(ui->tkey, &QLineEdit::returnPressed, [this] { searchKeys(); });
     const auto click = [this](QPushButton* b, void (TF_Ckgl::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onClick(b, [this, slot] { (this->*slot)(); });
     };
     click(ui->btnSearch2, &TF_Ckgl::searchKeys);
     click(ui->btnAdd, &TF_Ckgl::btnAddClick);
@@ -133,7 +133,7 @@ TF_Ckgl::TF_Ckgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Ckgl) {
     menu->setObjectName(QStringLiteral("gridMenu"));
     const auto item = [this, menu](const QString& text, void (TF_Ckgl::*slot)()) {
         QAction* a = menu->addAction(text);
-        connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onTriggered(a, [this, slot] { (this->*slot)(); });
     };
     item(QStringLiteral("增加(&T)"), &TF_Ckgl::btnAddClick);
     item(QStringLiteral("修改(&V)"), &TF_Ckgl::btnModiClick);

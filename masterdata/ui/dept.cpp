@@ -24,7 +24,7 @@ void SetDeptHandBack(const QString& openerCode, DeptHandBack handBack) {
 TF_Dept_Sele::TF_Dept_Sele(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Dept_Sele) {
     ui->setupUi(this);
     bindButtons(ui->btnSave, ui->btnExit);
-    connect(ui->btnSave, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(ui->btnSave, &TF_Dept_Sele::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -60,7 +60,7 @@ TF_Dept::TF_Dept(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Dept) {
     setColumnSpecs({ColumnSpec{"de_sn", QStringLiteral("部门编号"), 80},
                     ColumnSpec{"de_name", QStringLiteral("部门名称"), 140}, id});
     const auto click = [this](QPushButton* b, void (TF_Dept::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onClick(b, [this, slot] { (this->*slot)(); });
     };
     click(ui->btnAdd, &TF_Dept::btnAddClick);
     click(ui->btnModi, &TF_Dept::btnModiClick);

@@ -23,8 +23,7 @@ void TFlatListWindow::bindWindow() {
     cols << ColumnSpec{m_list.defaultColumn, QStringLiteral("默认选择"), 60, QStringLiteral("check")};
     setColumnSpecs(cols);
     const auto click = [this](const char* name, void (TFlatListWindow::*slot)()) {
-        connect(Ctl<QPushButton>(this, QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onClick(Ctl<QPushButton>(this, QString::fromLatin1(name)), [this, slot] { (this->*slot)(); });
     };
     click("btnAdd", &TFlatListWindow::btnAddClick);
     click("btnModi", &TFlatListWindow::btnModiClick);
@@ -33,7 +32,7 @@ void TFlatListWindow::bindWindow() {
     click("btnExit2", &TFlatListWindow::btnExit2Click);
     click("btnExit", &TFlatListWindow::btnExitClick);
     if (auto* key = Ctl<QLineEdit>(this, "tKey"))
-        connect(key, &QLineEdit::textChanged, this, [this] { Guard([this] { tKeyChange(); }); });
+        onSignal(key, &QLineEdit::textChanged, [this] { tKeyChange(); });
     if (!zone) InstallSearchKeyFilter(Ctl<QLineEdit>(this, "tname"));
 }
 

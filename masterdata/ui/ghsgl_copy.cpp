@@ -19,7 +19,7 @@ TF_Ghsgl_Copy::TF_Ghsgl_Copy(QWidget* parent) : TListWindow(parent), ui(new Ui::
     }
     setColumnSpecs(cols);
     bindSearchBox(ui->tkey, {"kh_jm", "kh_name", "kh_lxr", "kh_tele"});
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ui->btnOK, &TF_Ghsgl_Copy::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -95,21 +95,20 @@ void TGoodsForm::bindForm(const QString& openerCode) {
 
     bindButtons(btnSave, btnExit);
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(btnClass, &QPushButton::clicked, this, [this] { Guard([this] { btnClassClick(); }); });
-    connect(btnPic, &QPushButton::clicked, this, [this] { Guard([this] { btnPicClick(); }); });
-    connect(child<QPushButton>(this, "btnClassOK"), &QPushButton::clicked, this,
-            [this] { Guard([this] { chooseClass(); }); });
+    onClick(btnClass, &TGoodsForm::btnClassClick);
+    onClick(btnPic, &TGoodsForm::btnPicClick);
+    onClick(child<QPushButton>(this, "btnClassOK"), &TGoodsForm::chooseClass);
     connect(child<QPushButton>(this, "btnClassExit"), &QPushButton::clicked, this,
             [this] { RzPanel_Class->hide(); });
     connect(child<QPushButton>(this, "btnClassMenu"), &QPushButton::clicked, this,
             [this] { m_tree->popupMenu(); });
-    connect(child<QTreeWidget>(this, "DBTreeView"), &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guard([this] { chooseClass(); }); });
-    connect(comTcbl, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling) Guard([this] { comTcblChange(); });
+    onSignal(child<QTreeWidget>(this, "DBTreeView"), &QTreeWidget::itemDoubleClicked,
+             [this] { chooseClass(); });
+    onSignal(comTcbl, &QComboBox::currentIndexChanged, [this] {
+        if (!m_filling) comTcblChange();
     });
-    connect(ComDw, &QComboBox::activated, this, [this](int i) { Guard([this, i] { unitChosen(i); }); });
-    connect(comColor, &QComboBox::activated, this, [this](int i) { Guard([this, i] { colourChosen(i); }); });
+    onSignal(ComDw, &QComboBox::activated, [this](int i) { unitChosen(i); });
+    onSignal(comColor, &QComboBox::activated, [this](int i) { colourChosen(i); });
     // The lists hand the chosen or added entry back to the form that opened them.
     SetSmallListHandBack(SmallListKind::Colours, openerCode,
                          [this](const QString& name) { refillColours(name); });

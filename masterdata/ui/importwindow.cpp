@@ -91,12 +91,11 @@ void TImportWindow::bindWindow() {
         if (n.startsWith(QLatin1String("btnCancel")))
             connect(b, &QPushButton::clicked, this, [this] { reject(); });
         else if (n == QLatin1String("lnkTemplate"))
-            connect(b, &QPushButton::clicked, this, [this] { Guard([this] { lnkTemplateClick(); }); });
+            ConnectGuarded(b, &QPushButton::clicked, this, [this] { lnkTemplateClick(); });
     }
     auto on = [this](const char* name, void (TImportWindow::*slot)()) {
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
-            connect(b, &QPushButton::clicked, this,
-                    [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+            ConnectGuarded(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
     };
     on("btnStart", &TImportWindow::btnStartClick);
     on("btnNext2", &TImportWindow::btnNext2Click);
@@ -111,9 +110,9 @@ void TImportWindow::bindWindow() {
     }
     if (auto* tree = findChild<QTreeWidget*>("DBTreeView")) {
         m_tree = new GoodsClassTree(tree, false);
-        connect(tree, &QTreeWidget::itemClicked, this, [this] { Guard([this] { DBTreeViewClick(); }); });
+        ConnectGuarded(tree, &QTreeWidget::itemClicked, this, [this] { DBTreeViewClick(); });
     }
-    connect(m_all, &QCheckBox::clicked, this, [this] { Guard([this] { chkAllClick(); }); });
+    ConnectGuarded(m_all, &QCheckBox::clicked, this, [this] { chkAllClick(); });
     connect(m_fields, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (m_filling || it->column() != kTickColumn) return;
         Guard([this, it] { pairTicked(it->row(), it->checkState() == Qt::Checked); });

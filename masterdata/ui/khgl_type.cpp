@@ -12,7 +12,7 @@
 TF_Khgl_Type_Sele::TF_Khgl_Type_Sele(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Khgl_Type_Sele) {
     ui->setupUi(this);
     bindButtons(ui->btnSave, ui->btnExit);
-    connect(ui->btnSave, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(ui->btnSave, &TF_Khgl_Type_Sele::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -46,8 +46,8 @@ TF_Khgl_Type::TF_Khgl_Type(QWidget* parent) : TListWindow(parent), ui(new Ui::TF
     id.hidden = flag.hidden = true;
     setColumnSpecs({ColumnSpec{"kt_sn", QStringLiteral("类型编号"), 80},
                     ColumnSpec{"kt_name", QStringLiteral("类型名称"), 140}, id, flag});
-    connect(ui->btnModi, &QPushButton::clicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ui->btnModi, &TF_Khgl_Type::btnModiClick);
+    onClick(ui->btnOK, &TF_Khgl_Type::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -43,7 +43,7 @@ TSmallListAdd::TSmallListAdd(SmallListKind kind, QWidget* parent) : TRecordDialo
 void TSmallListAdd::bindDialog(QLineEdit* name, QAbstractButton* save, QAbstractButton* exit) {
     m_name = name;
     bindButtons(save, exit);
-    connect(save, &QAbstractButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(save, &TSmallListAdd::btnSaveClick);
     connect(exit, &QAbstractButton::clicked, this, [this] { reject(); });
 }
 
@@ -79,9 +79,9 @@ void TSmallListWindow::bindList(QTableView* grid, QAbstractButton* add, QAbstrac
                                                                 : QStringLiteral("单位名称"),
                                160},
                     id});
-    connect(add, &QAbstractButton::clicked, this, [this] { Guard([this] { btnAddClick(); }); });
-    connect(dele, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDeleClick(); }); });
-    connect(ok, &QAbstractButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(add, &TSmallListWindow::btnAddClick);
+    onClick(dele, &TSmallListWindow::btnDeleClick);
+    onClick(ok, &TSmallListWindow::btnOKClick);
     connect(exit, &QAbstractButton::clicked, this, [this] { reject(); });
 }
 

@@ -17,7 +17,7 @@ TF_Spjjxg_Modi::TF_Spjjxg_Modi(QWidget* parent) : TRecordDialog(parent), ui(new 
     ui->txdj->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^\\d{0,8}(\\.\\d{0,3})?$")), ui->txdj));
     bindButtons(ui->btnOK, ui->btnCancel);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ui->btnOK, &TF_Spjjxg_Modi::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -62,15 +62,15 @@ TF_Spjjxg::TF_Spjjxg(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Spjjx
     }
     setColumnSpecs(c);
     InstallSearchKeyFilter(ui->tName);
-    connect(ui->tName, &QLineEdit::returnPressed, this, [this] { Guard([this] { btnSearch1Click(); }); });
-    connect(ui->btnSearch1, &QPushButton::clicked, this, [this] { Guard([this] { btnSearch1Click(); }); });
-    connect(ui->comCk, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_initialising) Guard([this] { btnSearch1Click(); });
+    onSignal(ui->tName, &QLineEdit::returnPressed, [this] { btnSearch1Click(); });
+    onClick(ui->btnSearch1, &TF_Spjjxg::btnSearch1Click);
+    onSignal(ui->comCk, &QComboBox::currentIndexChanged, [this] {
+        if (!m_initialising) btnSearch1Click();
     });
-    connect(ui->chkZero, &QCheckBox::clicked, this, [this] { Guard([this] { btnSearch1Click(); }); });
-    connect(ui->btn_Modi, &QPushButton::clicked, this, [this] { Guard([this] { btn_ModiClick(); }); });
-    connect(ui->btn_Prin, &QPushButton::clicked, this, [this] { Guard([this] { btn_PrinClick(); }); });
-    connect(ui->btn_Export, &QPushButton::clicked, this, [this] { Guard([this] { btn_ExportClick(); }); });
+    onClick(ui->chkZero, &TF_Spjjxg::btnSearch1Click);
+    onClick(ui->btn_Modi, &TF_Spjjxg::btn_ModiClick);
+    onClick(ui->btn_Prin, &TF_Spjjxg::btn_PrinClick);
+    onClick(ui->btn_Export, &TF_Spjjxg::btn_ExportClick);
     connect(ui->btn_Exit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

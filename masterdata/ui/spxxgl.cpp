@@ -39,7 +39,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Spxxg
         QAction* a = m_goodsMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onTriggered(a, [this, slot] { (this->*slot)(); });
         return a;
     };
     m_actAdd = add(QStringLiteral("增加(&V)"), "actAdd", &TF_Spxxgl::btnAdd2Click);
@@ -63,25 +63,24 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Spxxg
     connect(ui->cxGridView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_goodsMenu->popup(ui->cxGridView->viewport()->mapToGlobal(p)); });
 
-    connect(ui->btnAdd2, &QPushButton::clicked, this, [this] { Guard([this] { btnAdd2Click(); }); });
-    connect(ui->btnModi2, &QPushButton::clicked, this, [this] { Guard([this] { btnModi2Click(); }); });
-    connect(ui->btnDele2, &QPushButton::clicked, this, [this] { Guard([this] { btnDele2Click(); }); });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { btnExport2Click(); }); });
-    connect(ui->btnImport2, &QPushButton::clicked, this, [this] { Guard([this] { btnImport2Click(); }); });
+    onClick(ui->btnAdd2, &TF_Spxxgl::btnAdd2Click);
+    onClick(ui->btnModi2, &TF_Spxxgl::btnModi2Click);
+    onClick(ui->btnDele2, &TF_Spxxgl::btnDele2Click);
+    onClick(ui->btnExport2, &TF_Spxxgl::btnExport2Click);
+    onClick(ui->btnImport2, &TF_Spxxgl::btnImport2Click);
     connect(ui->btnExit2, &QPushButton::clicked, this, [this] { reject(); });
     connect(ui->btnSearch2, &QPushButton::clicked, this, [this] {
         // The button repeats the as-you-type search, which does nothing while Enter searches.
         if (!StrIsTrue(SysParams().cs_hcj)) Guard([this] { hcjSx(); });
     });
-    connect(ui->btnSearch, &QPushButton::clicked, this, [this] { Guard([this] { btnSearchClick(); }); });
-    connect(ui->tname, &QLineEdit::textEdited, this, [this] { Guard([this] { tnameKeyPress(); }); });
-    connect(ui->tkey, &QLineEdit::textChanged, this, [this] {
-        if (!StrIsTrue(SysParams().cs_hcj)) Guard([this] { hcjSx(); });
+    onClick(ui->btnSearch, &TF_Spxxgl::btnSearchClick);
+    onSignal(ui->tname, &QLineEdit::textEdited, [this] { tnameKeyPress(); });
+    onSignal(ui->tkey, &QLineEdit::textChanged, [this] {
+        if (!StrIsTrue(SysParams().cs_hcj)) hcjSx();
     });
-    connect(ui->tkey, &QLineEdit::returnPressed, this, [this] { Guard([this] { hcjSx(); }); });
-    connect(ui->chkDisp, &QCheckBox::toggled, this, [this] { Guard([this] { chkDispClick(); }); });
-    connect(ui->DBTreeView, &QTreeWidget::itemClicked, this,
-            [this] { Guard([this] { DBTreeViewClick(); }); });
+    onSignal(ui->tkey, &QLineEdit::returnPressed, [this] { hcjSx(); });
+    onSignal(ui->chkDisp, &QCheckBox::toggled, [this] { chkDispClick(); });
+    onSignal(ui->DBTreeView, &QTreeWidget::itemClicked, [this] { DBTreeViewClick(); });
 }
 
 TF_Spxxgl::~TF_Spxxgl() {

@@ -8,7 +8,7 @@
 TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent) : TGoodsForm(parent), ui(new Ui::TF_Spxxgl_Add) {
     ui->setupUi(this);
     bindForm(QStringLiteral("spxxgl_add"));
-    connect(ui->btnSave, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(ui->btnSave, &TF_Spxxgl_Add::btnSaveClick);
 }
 
 TF_Spxxgl_Add::~TF_Spxxgl_Add() {

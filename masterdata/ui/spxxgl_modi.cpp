@@ -11,7 +11,7 @@
 TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent) : TGoodsForm(parent), ui(new Ui::TF_Spxxgl_Modi) {
     ui->setupUi(this);
     bindForm(QStringLiteral("spxxgl_modi"));
-    connect(ui->btnSave, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(ui->btnSave, &TF_Spxxgl_Modi::btnSaveClick);
 }
 
 TF_Spxxgl_Modi::~TF_Spxxgl_Modi() {

@@ -9,7 +9,7 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(QWidget* parent) : TRecordDialog(parent), ui(new Ui
     ui->tjgbl->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^-?\\d{0,8}(\\.\\d{0,4})?$")), ui->tjgbl));
     bindButtons(ui->btnSave, ui->btnExit);
-    connect(ui->btnSave, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(ui->btnSave, &TF_Spxxgl_Pfj::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -14,11 +14,11 @@
 TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Spxxgl_Pic) {
     ui->setupUi(this);
     bindButtons(ui->btnSave, ui->btnExit);
-    connect(ui->btnSelect, &QPushButton::clicked, this, [this] { Guard([this] { btnSelectClick(); }); });
-    connect(ui->btnSave, &QPushButton::clicked, this, [this] { Guard([this] { btnSaveClick(); }); });
+    onClick(ui->btnSelect, &TF_Spxxgl_Pic::btnSelectClick);
+    onClick(ui->btnSave, &TF_Spxxgl_Pic::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->lnkClear, &QPushButton::clicked, this, [this] { Guard([this] { lnkClearClick(); }); });
-    connect(ui->chkPp, &QCheckBox::toggled, this, [this] { Guard([this] { chkPpClick(); }); });
+    onClick(ui->lnkClear, &TF_Spxxgl_Pic::lnkClearClick);
+    onSignal(ui->chkPp, &QCheckBox::toggled, [this] { chkPpClick(); });
 }
 
 TF_Spxxgl_Pic::~TF_Spxxgl_Pic() {

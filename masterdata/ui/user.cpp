@@ -64,7 +64,7 @@ void TUserForm::bindForm() {
     auto* ok = Ctl<QPushButton>(this, "btnOK");
     auto* cancel = Ctl<QPushButton>(this, "btnCancel");
     bindButtons(ok, cancel);
-    connect(ok, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ok, &TUserForm::btnOKClick);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -130,7 +130,7 @@ TF_User_Modi::~TF_User_Modi() {
 TF_User_Search::TF_User_Search(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_User_Search) {
     ui->setupUi(this);
     bindButtons(ui->btnOK, ui->btnCancel);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    onClick(ui->btnOK, &TF_User_Search::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 TF_User_Search::~TF_User_Search() {
@@ -158,7 +158,7 @@ TF_User::TF_User(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_User) {
     setColumnSpecs(EmployeeColumns());
     bindSearchBox(ui->tkey, kSearchFields, false);
     const auto click = [this](QPushButton* b, void (TF_User::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onClick(b, [this, slot] { (this->*slot)(); });
     };
     click(ui->btnSearch2, &TF_User::searchKeys);
     click(ui->btnAdd, &TF_User::btnAddClick);
@@ -172,7 +172,7 @@ TF_User::TF_User(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_User) {
     menu->setObjectName(QStringLiteral("gridMenu"));
     const auto item = [this, menu](const QString& text, void (TF_User::*slot)()) {
         QAction* a = menu->addAction(text);
-        connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        onTriggered(a, [this, slot] { (this->*slot)(); });
     };
     item(QStringLiteral("增加(&U)"), &TF_User::btnAddClick);
     item(QStringLiteral("修改(&V)"), &TF_User::btnModiClick);
@@ -277,9 +277,9 @@ TF_User2::TF_User2(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_User2) 
     bindGrid(ui->cxGridView);
     setColumnSpecs(EmployeeColumns());
     bindSearchBox(ui->tkey, kSearchFields, true);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
-    connect(ui->btnAdd, &QPushButton::clicked, this, [this] { Guard([this] { btnAddClick(); }); });
-    connect(ui->btnModi, &QPushButton::clicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onClick(ui->btnOK, &TF_User2::btnOKClick);
+    onClick(ui->btnAdd, &TF_User2::btnAddClick);
+    onClick(ui->btnModi, &TF_User2::btnModiClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 

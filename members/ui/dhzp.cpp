@@ -56,20 +56,18 @@ TF_Dhzp::TF_Dhzp(QWidget* parent)
     onClick(ui->btnQty, &TF_Dhzp::btnQtyClick);
     onClick(ui->btnQtyOK, &TF_Dhzp::btnQtyOKClick);
     onClick(ui->btnQtyExit, &TF_Dhzp::btnExitClick);
-    connect(ui->edtMember, &QLineEdit::returnPressed, this, [this] { Guard([this] { lookupMember(); }); });
+    onSignal(ui->edtMember, &QLineEdit::returnPressed, [this] { lookupMember(); });
     connect(ui->chkOrdinary, &QCheckBox::toggled, this, [this](bool on) {
         clearMember();
         ui->edtMember->setEnabled(!on);
     });
-    connect(ui->edtGift, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Guard([this, text] {
-            if (!ui->pnlPick->isVisible()) btnPickClick();
-            m_gifts->setSearch(text.trimmed().toUpper(), {"g_jm", "g_name", "g_sn"});
-        });
+    onSignal(ui->edtGift, &QLineEdit::textEdited, [this](const QString& text) {
+        if (!ui->pnlPick->isVisible()) btnPickClick();
+        m_gifts->setSearch(text.trimmed().toUpper(), {"g_jm", "g_name", "g_sn"});
     });
-    connect(ui->gridGifts, &QTableView::doubleClicked, this, [this] { Guard([this] { btnPickOKClick(); }); });
-    connect(ui->cbWarehouse, &QComboBox::currentIndexChanged, this, [this] {
-        if (ui->pnlPick->isVisible()) Guard([this] { loadGifts(); });
+    onSignal(ui->gridGifts, &QTableView::doubleClicked, [this] { btnPickOKClick(); });
+    onSignal(ui->cbWarehouse, &QComboBox::currentIndexChanged, [this] {
+        if (ui->pnlPick->isVisible()) loadGifts();
     });
 }
 

@@ -109,7 +109,7 @@ TF_Hygl::TF_Hygl(QWidget* parent)
     onClick(ui->btnSearch1, &TF_Hygl::searchPurchases);
     onClick(ui->btnSearch2, &TF_Hygl::searchTopUps);
     onClick(ui->btnSearch3, &TF_Hygl::searchBirthdays);
-    connect(ui->edtKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchMembers(); }); });
+    onSignal(ui->edtKey, &QLineEdit::returnPressed, [this] { searchMembers(); });
     onClick(ui->btnAdd, &TF_Hygl::btnAddClick);
     onClick(ui->btnModi, &TF_Hygl::btnModiClick);
     onClick(ui->btnDele, &TF_Hygl::btnDeleClick);
@@ -120,21 +120,18 @@ TF_Hygl::TF_Hygl(QWidget* parent)
     onClick(ui->btnPrint, &TF_Hygl::btnPrintClick);
     onClick(ui->btnGift, &TF_Hygl::btnGiftClick);
     onClick(ui->btnSms, &TF_Hygl::btnSmsClick);
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] {
-        Guard([this] { ExportGrid(this, ui->gridMembers, *m_members); });
-    });
+    onClick(ui->btnExport, [this] { ExportGrid(this, ui->gridMembers, *m_members); });
     const auto history = [this](QPushButton* print, QPushButton* exp, QTableView* grid, ListModel* model,
                                 const QString& title, bool dates) {
-        connect(print, &QPushButton::clicked, this,
-                [=, this] { Guard([=, this] { printHistory(grid, *model, title, dates); }); });
-        connect(exp, &QPushButton::clicked, this, [=, this] { Guard([=, this] { ExportGrid(this, grid, *model); }); });
+        onClick(print, [=, this] { printHistory(grid, *model, title, dates); });
+        onClick(exp, [=, this] { ExportGrid(this, grid, *model); });
     };
     history(ui->btnPrint1, ui->btnExport1, ui->gridPurchases, m_purchases, QStringLiteral("会员消费情况"), true);
     history(ui->btnPrint2, ui->btnExport2, ui->gridTopUps, m_topUps, QStringLiteral("会员续费情况"), true);
     history(ui->btnPrint3, ui->btnExport3, ui->gridBirthdays, m_birthdays, QString(), false);
     for (QPushButton* b : {ui->btnExit, ui->btnExit1, ui->btnExit2, ui->btnExit3})
         connect(b, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->gridMembers, &QAbstractItemView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->gridMembers, &QAbstractItemView::doubleClicked, [this] { btnModiClick(); });
     connect(ui->pcMain, &QTabWidget::currentChanged, this, [this](int tab) {
         if (m_loading) return;
         Guard([this, tab] {

@@ -61,8 +61,8 @@ void TMemberForm::bindForm() {
     digitsOnly(w<QLineEdit>("edtTele"));
     w<QComboBox>("cbSex")->addItems({QStringLiteral("男"), QStringLiteral("女")});
     connect(w<QCheckBox>("chkExpiry"), &QCheckBox::toggled, w<QDateEdit>("dtExpiry"), &QWidget::setEnabled);
-    connect(w<QComboBox>("cbLevel"), &QComboBox::activated, this, [this] { Guard([this] { levelChosen(); }); });
-    connect(w<QSpinBox>("spnPoints"), &QSpinBox::editingFinished, this, [this] { Guard([this] { pointsChanged(); }); });
+    onSignal(w<QComboBox>("cbLevel"), &QComboBox::activated, [this] { levelChosen(); });
+    onSignal(w<QSpinBox>("spnPoints"), &QSpinBox::editingFinished, [this] { pointsChanged(); });
     connect(w<QCheckBox>("chkAuto"), &QCheckBox::toggled, this, [this](bool on) {
         m_checkedPoints = -1;
         if (on && !m_filling) Guard([this] { pointsChanged(); });

@@ -152,14 +152,12 @@ TF_Hygl_Zz2::TF_Hygl_Zz2(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF
     onClick(ui->btnFind, &TF_Hygl_Zz2::btnFindClick);
     onClick(ui->btnPick, &TF_Hygl_Zz2::pickFocused);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->gridPick, &QAbstractItemView::doubleClicked, this, [this] { Guard([this] { pickFocused(); }); });
+    onSignal(ui->gridPick, &QAbstractItemView::doubleClicked, [this] { pickFocused(); });
     connect(ui->edtToCard, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_pick->setSearch(t.trimmed(), {"hy_bh", "hy_name", "hy_sn"});
     });
-    connect(ui->edtToCard, &QLineEdit::returnPressed, this, [this] {
-        Guard([this] {
-            if (ui->gridPick->isVisible() && m_pick->rowCount() > 0) pickFocused();
-        });
+    onSignal(ui->edtToCard, &QLineEdit::returnPressed, [this] {
+        if (ui->gridPick->isVisible() && m_pick->rowCount() > 0) pickFocused();
     });
     connect(ui->rbWhole, &QRadioButton::toggled, this, [this](bool whole) {
         ui->edtAmount->setReadOnly(whole);

@@ -12,7 +12,7 @@ TF_Hygl_Import::TF_Hygl_Import(std::shared_ptr<MemberImportRecords> records, QWi
     : TImportWindow(records, parent), ui(new Ui::TF_Hygl_Import), m_records(std::move(records)) {
     ui->setupUi(this);
     bindWindow();
-    connect(ui->btnNext1, &QPushButton::clicked, this, [this] { Guard([this] { btnNext1Click(); }); });
+    ConnectGuarded(ui->btnNext1, &QPushButton::clicked, this, [this] { btnNext1Click(); });
 }
 
 TF_Hygl_Import::~TF_Hygl_Import() {

@@ -178,8 +178,8 @@ TF_Hyksz::TF_Hyksz(QWidget* parent)
     onClick(ui->btnOptionModi, &TF_Hyksz::optionModi);
     onClick(ui->btnOptionDele, &TF_Hyksz::optionDele);
     onClick(ui->btnPointsSave, &TF_Hyksz::pointsSave);
-    connect(ui->gridLevels, &QAbstractItemView::doubleClicked, this, [this] { Guard([this] { levelModi(); }); });
-    connect(ui->gridOptions, &QAbstractItemView::doubleClicked, this, [this] { Guard([this] { optionModi(); }); });
+    onSignal(ui->gridLevels, &QAbstractItemView::doubleClicked, [this] { levelModi(); });
+    onSignal(ui->gridOptions, &QAbstractItemView::doubleClicked, [this] { optionModi(); });
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
     bindKeys(nullptr, ui->btnExit);
 }

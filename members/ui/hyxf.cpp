@@ -39,8 +39,8 @@ TF_Hyxf::TF_Hyxf(QWidget* parent) : TRecordDialog(parent), ui(new Ui::TF_Hyxf) {
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
     amountBox(ui->edtAmount, false);
     amountBox(ui->edtCredited, false);
-    connect(ui->edtAmount, &QLineEdit::textEdited, this, [this] {
-        Guard([this] { ui->edtCredited->setText(TopUpCreditFor(amountOf(ui->edtAmount), m_option).toString(2)); });
+    onSignal(ui->edtAmount, &QLineEdit::textEdited, [this] {
+        ui->edtCredited->setText(TopUpCreditFor(amountOf(ui->edtAmount), m_option).toString(2));
     });
 }
 

@@ -20,12 +20,10 @@ TF_Posxs_Crk::TF_Posxs_Crk(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF
         },
         ui->lblFooter);
     onClick(ui->btnQuery, &TF_Posxs_Crk::search);
-    connect(ui->btnIn, &QPushButton::clicked, this,
-            [this] { Guard([this] { enter(QStringLiteral("r")); }); });
-    connect(ui->btnOut, &QPushButton::clicked, this,
-            [this] { Guard([this] { enter(QStringLiteral("c")); }); });
+    onClick(ui->btnIn, [this] { enter(QStringLiteral("r")); });
+    onClick(ui->btnOut, [this] { enter(QStringLiteral("c")); });
     onClick(ui->btnPrint, &TF_Posxs_Crk::btnPrintClick);
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(0); }); });
+    onClick(ui->btnExport, [this] { exportList(0); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
 

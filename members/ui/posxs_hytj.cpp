@@ -36,11 +36,9 @@ TF_Posxs_Hytj::TF_Posxs_Hytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::
         {QStringLiteral("商品销售单(&Y)"), MemberDocFilter::Sales},
         {QStringLiteral("销售退货单(&Z)"), MemberDocFilter::Returns}};
     for (const auto& [text, docs] : choices)
-        connect(m_filterMenu->addAction(text), &QAction::triggered, this, [this, docs = docs] {
-            Guard([this, docs] {
-                m_docs = docs;
-                search();
-            });
+        onTriggered(m_filterMenu->addAction(text), [this, docs = docs] {
+            m_docs = docs;
+            search();
         });
     ui->btnFilter->setMenu(m_filterMenu);
     ui->btnFilter->setPopupMode(QToolButton::InstantPopup);
@@ -48,12 +46,11 @@ TF_Posxs_Hytj::TF_Posxs_Hytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::
     onClick(ui->btnView, &TF_Posxs_Hytj::btnViewClick);
     onClick(ui->btnExport, &TF_Posxs_Hytj::btnExportClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->gridReceipts, &QTableView::clicked, this, [this] { Guard([this] { receiptChosen(); }); });
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnViewClick(); }); });
-    connect(ui->gridLedger, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
-    connect(ui->pageMain, &QTabWidget::currentChanged, this, [this] {
-        if (!m_loading) Guard([this] { search(); });
+    onSignal(ui->gridReceipts, &QTableView::clicked, [this] { receiptChosen(); });
+    onSignal(ui->gridReceipts, &QTableView::doubleClicked, [this] { btnViewClick(); });
+    onSignal(ui->gridLedger, &QTableView::doubleClicked, [this] { btnViewClick(); });
+    onSignal(ui->pageMain, &QTabWidget::currentChanged, [this] {
+        if (!m_loading) search();
     });
 }
 

@@ -46,15 +46,14 @@ TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF
     onClick(ui->btnView, &TF_Posxs_Lsz::btnViewClick);
     onClick(ui->btnPrint1, &TF_Posxs_Lsz::printReceipts);
     onClick(ui->btnPrint2, &TF_Posxs_Lsz::printLines);
-    connect(ui->btnExport1, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Receipts); }); });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([this] { exportList(Lines); }); });
+    onClick(ui->btnExport1, [this] { exportList(Receipts); });
+    onClick(ui->btnExport2, [this] { exportList(Lines); });
     for (QPushButton* b : {ui->btnExit1, ui->btnExit2})
         connect(b, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->tKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchLines(); }); });
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnViewClick(); }); });
-    connect(ui->pageMain, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == Lines) Guard([this] { searchLines(); });
+    onSignal(ui->tKey, &QLineEdit::returnPressed, [this] { searchLines(); });
+    onSignal(ui->gridReceipts, &QTableView::doubleClicked, [this] { btnViewClick(); });
+    onSignal(ui->pageMain, &QTabWidget::currentChanged, [this](int page) {
+        if (page == Lines) searchLines();
     });
 }
 

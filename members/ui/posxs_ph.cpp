@@ -55,22 +55,22 @@ TF_Posxs_Ph::TF_Posxs_Ph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
         }
         presets[p]->setMenu(DatePresetMenu(this, froms[p], tos[p], [this, p] { search(p); }));
         presets[p]->setPopupMode(QToolButton::InstantPopup);
-        connect(queries[p], &QPushButton::clicked, this, [this, p] { Guard([this, p] { search(p); }); });
-        connect(prints[p], &QPushButton::clicked, this, [this, p] { Guard([this, p] { print(p); }); });
-        connect(exports[p], &QPushButton::clicked, this, [this, p] { Guard([this, p] { exportList(p); }); });
+        onClick(queries[p], [this, p] { search(p); });
+        onClick(prints[p], [this, p] { print(p); });
+        onClick(exports[p], [this, p] { exportList(p); });
         connect(exits[p], &QPushButton::clicked, this, &QDialog::close);
-        connect(contents[p], &QComboBox::currentIndexChanged, this, [this, p] {
-            if (!m_init) Guard([this, p] { drawChart(p); });
+        onSignal(contents[p], &QComboBox::currentIndexChanged, [this, p] {
+            if (!m_init) drawChart(p);
         });
         for (QRadioButton* r : {bars[p], pies[p]})
-            connect(r, &QRadioButton::clicked, this, [this, p] { Guard([this, p] { drawChart(p); }); });
-        connect(shows[p], &QTabWidget::currentChanged, this, [this, p](int sub) {
-            if (sub == 1 && !m_init) Guard([this, p] { drawChart(p); });
+            onClick(r, [this, p] { drawChart(p); });
+        onSignal(shows[p], &QTabWidget::currentChanged, [this, p](int sub) {
+            if (sub == 1 && !m_init) drawChart(p);
         });
     }
     InstallSearchKeyFilter(ui->edtGoods);
-    connect(ui->edtGoods, &QLineEdit::returnPressed, this, [this] { Guard([this] { search(Goods); }); });
-    connect(ui->comCashier, &QComboBox::activated, this, [this] { Guard([this] { search(Cashier); }); });
+    onSignal(ui->edtGoods, &QLineEdit::returnPressed, [this] { search(Goods); });
+    onSignal(ui->comCashier, &QComboBox::activated, [this] { search(Cashier); });
     connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int p) {
         // The cashier and class pages start afresh each time they are entered.
         if (!m_init && p != Goods) Guard([this, p] { resetPage(p); });
@@ -78,8 +78,7 @@ TF_Posxs_Ph::TF_Posxs_Ph(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
     ui->pnlClass->hide();
     ui->edtClass->installEventFilter(this);
     onClick(ui->btnClassOK, &TF_Posxs_Ph::chooseClass);
-    connect(ui->treeClass, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guard([this] { chooseClass(); }); });
+    onSignal(ui->treeClass, &QTreeWidget::itemDoubleClicked, [this] { chooseClass(); });
     connect(ui->btnClassExit, &QPushButton::clicked, ui->pnlClass, &QWidget::hide);
 }
 

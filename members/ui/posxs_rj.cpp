@@ -20,9 +20,9 @@ TF_Posxs_Rj::TF_Posxs_Rj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
     onClick(ui->btnRj, &TF_Posxs_Rj::btnRjClick);
     onClick(ui->btnDetail, &TF_Posxs_Rj::btnDetailClick);
     onClick(ui->btnPrint, &TF_Posxs_Rj::btnPrintClick);
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(0); }); });
+    onClick(ui->btnExport, [this] { exportList(0); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->gridRj, &QTableView::doubleClicked, this, [this] { Guard([this] { btnDetailClick(); }); });
+    onSignal(ui->gridRj, &QTableView::doubleClicked, [this] { btnDetailClick(); });
 }
 
 TF_Posxs_Rj::~TF_Posxs_Rj() {

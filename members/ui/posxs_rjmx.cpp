@@ -26,23 +26,18 @@ TF_Posxs_Rjmx::TF_Posxs_Rjmx(QWidget* parent) : TStatWindow(parent), ui(new Ui::
     m_print->setObjectName(QStringLiteral("menuPrint"));
     m_export = new QMenu(this);
     m_export->setObjectName(QStringLiteral("menuExport"));
-    connect(m_print->addAction(QStringLiteral("日结单明细表(&Y)")), &QAction::triggered, this,
-            [this] { Guard([this] { printLines(); }); });
-    connect(m_print->addAction(QStringLiteral("商品明细表(&Z)")), &QAction::triggered, this,
-            [this] { Guard([this] { printReceipts(); }); });
-    connect(m_export->addAction(QStringLiteral("日结单明细表(&Y)")), &QAction::triggered, this,
-            [this] { Guard([this] { exportList(Lines); }); });
-    connect(m_export->addAction(QStringLiteral("商品明细表(&Z)")), &QAction::triggered, this,
-            [this] { Guard([this] { exportList(Receipts); }); });
+    onTriggered(m_print->addAction(QStringLiteral("日结单明细表(&Y)")), &TF_Posxs_Rjmx::printLines);
+    onTriggered(m_print->addAction(QStringLiteral("商品明细表(&Z)")), &TF_Posxs_Rjmx::printReceipts);
+    onTriggered(m_export->addAction(QStringLiteral("日结单明细表(&Y)")), [this] { exportList(Lines); });
+    onTriggered(m_export->addAction(QStringLiteral("商品明细表(&Z)")), [this] { exportList(Receipts); });
     for (auto [button, menu] : {std::pair{ui->btnPrint, m_print}, std::pair{ui->btnExport, m_export}}) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
     }
     onClick(ui->btnView, &TF_Posxs_Rjmx::btnViewClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->gridLines, &QTableView::clicked, this, [this] { Guard([this] { lineChosen(); }); });
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnViewClick(); }); });
+    onSignal(ui->gridLines, &QTableView::clicked, [this] { lineChosen(); });
+    onSignal(ui->gridReceipts, &QTableView::doubleClicked, [this] { btnViewClick(); });
 }
 
 TF_Posxs_Rjmx::~TF_Posxs_Rjmx() {

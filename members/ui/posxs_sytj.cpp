@@ -27,10 +27,8 @@ TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::
     ui->btnDate->setPopupMode(QToolButton::InstantPopup);
     onClick(ui->btnQuery, &TF_Posxs_Sytj::search);
     onClick(ui->btnView, &TF_Posxs_Sytj::btnViewClick);
-    connect(ui->gridReceipts, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnViewClick(); }); });
-    connect(ui->gridTotals, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { Guard([this, i] { showCashier(i.row()); }); });
+    onSignal(ui->gridReceipts, &QTableView::doubleClicked, [this] { btnViewClick(); });
+    onSignal(ui->gridTotals, &QTableView::clicked, [this](const QModelIndex& i) { showCashier(i.row()); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
     m_printMenu = new QMenu(this);
     m_exportMenu = new QMenu(this);
@@ -39,13 +37,11 @@ TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : TStatWindow(parent), ui(new Ui::
         for (int l : {Totals, Receipts}) {
             QAction* a =
                 m->addAction(l == Totals ? QStringLiteral("收银汇总(&Y)") : QStringLiteral("收银明细(&Z)"));
-            connect(a, &QAction::triggered, this, [this, l, printing] {
-                Guard([this, l, printing] {
-                    if (printing)
-                        printChoice(l);
-                    else
-                        exportList(l);
-                });
+            onTriggered(a, [this, l, printing] {
+                if (printing)
+                    printChoice(l);
+                else
+                    exportList(l);
             });
         }
     }

@@ -20,9 +20,9 @@ TF_Posxs_Tj::TF_Posxs_Tj(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_P
     onClick(ui->btnQuery, &TF_Posxs_Tj::query);
     onClick(ui->btnDetail, &TF_Posxs_Tj::btnDetailClick);
     onClick(ui->btnPrint, &TF_Posxs_Tj::btnPrintClick);
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(0); }); });
+    onClick(ui->btnExport, [this] { exportList(0); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->gridGoods, &QTableView::doubleClicked, this, [this] { Guard([this] { btnDetailClick(); }); });
+    onSignal(ui->gridGoods, &QTableView::doubleClicked, [this] { btnDetailClick(); });
 }
 
 TF_Posxs_Tj::~TF_Posxs_Tj() {

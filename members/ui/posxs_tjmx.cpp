@@ -23,9 +23,9 @@ TF_Posxs_Tjmx::TF_Posxs_Tjmx(QWidget* parent) : TStatWindow(parent), ui(new Ui::
         ui->lblFooter);
     onClick(ui->btnQuery, &TF_Posxs_Tjmx::query);
     onClick(ui->btnView, &TF_Posxs_Tjmx::btnViewClick);
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([this] { exportList(0); }); });
+    onClick(ui->btnExport, [this] { exportList(0); });
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->gridLines, &QTableView::doubleClicked, this, [this] { Guard([this] { btnViewClick(); }); });
+    onSignal(ui->gridLines, &QTableView::doubleClicked, [this] { btnViewClick(); });
 }
 
 TF_Posxs_Tjmx::~TF_Posxs_Tjmx() {

@@ -60,14 +60,11 @@ TF_Sjtxgl_Add::TF_Sjtxgl_Add(QWidget* parent)
         else
             reject();
     });
-    connect(ui->gridGoods, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnGoodsOKClick(); }); });
+    onSignal(ui->gridGoods, &QTableView::doubleClicked, [this] { btnGoodsOKClick(); });
     connect(ui->cbMode, &QComboBox::currentIndexChanged, this, [this](int i) { setMode(i + 1); });
-    connect(ui->edtGoods, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Guard([this, text] {
-            if (!ui->pnlGoods->isVisible()) btnPickClick();
-            m_goods->setSearch(text.trimmed(), {"g_name", "g_jm", "g_sn"});
-        });
+    onSignal(ui->edtGoods, &QLineEdit::textEdited, [this](const QString& text) {
+        if (!ui->pnlGoods->isVisible()) btnPickClick();
+        m_goods->setSearch(text.trimmed(), {"g_name", "g_jm", "g_sn"});
     });
 }
 
@@ -175,10 +172,8 @@ TF_Sjtx_Tx::TF_Sjtx_Tx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Sjtx_Tx
     ui->memNote->setReadOnly(true);
     bindKeys(ui->btnNext, ui->btnExit);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(ui->btnNext, &QPushButton::clicked, this,
-            [this] { Guard([this] { showReminder(NextReminderId(m_id)); }); });
-    connect(ui->btnPrev, &QPushButton::clicked, this,
-            [this] { Guard([this] { showReminder(PrevReminderId(m_id)); }); });
+    onClick(ui->btnNext, [this] { showReminder(NextReminderId(m_id)); });
+    onClick(ui->btnPrev, [this] { showReminder(PrevReminderId(m_id)); });
 }
 
 TF_Sjtx_Tx::~TF_Sjtx_Tx() {
@@ -220,33 +215,27 @@ TF_Sjtx::TF_Sjtx(QWidget* parent)
     onClick(ui->btnModi, &TF_Sjtx::btnModiClick);
     onClick(ui->btnDele, &TF_Sjtx::btnDeleClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (m_reminders->rowCount()) ExportGrid(this, ui->gridReminders, *m_reminders);
-        });
+    onClick(ui->btnExport, [this] {
+        if (m_reminders->rowCount()) ExportGrid(this, ui->gridReminders, *m_reminders);
     });
-    connect(ui->btnStockExport, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            if (m_stock->rowCount()) ExportGrid(this, ui->gridStock, *m_stock);
-        });
+    onClick(ui->btnStockExport, [this] {
+        if (m_stock->rowCount()) ExportGrid(this, ui->gridStock, *m_stock);
     });
-    connect(ui->btnPrint, &QPushButton::clicked, this, [this] { Guard([this] { print(false); }); });
-    connect(ui->btnStockPrint, &QPushButton::clicked, this, [this] { Guard([this] { print(true); }); });
-    connect(ui->cbWarehouse, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling) Guard([this] { searchStock(); });
+    onClick(ui->btnPrint, [this] { print(false); });
+    onClick(ui->btnStockPrint, [this] { print(true); });
+    onSignal(ui->cbWarehouse, &QComboBox::currentIndexChanged, [this] {
+        if (!m_filling) searchStock();
     });
-    connect(ui->tabs, &QTabWidget::currentChanged, this, [this](int page) {
-        Guard([this, page] {
-            if (page == 0) {
-                ui->dtFrom->setDate(Clock::now().date());
-                ui->dtTo->setDate(Clock::now().date());
-                ui->edtKey->clear();
-                searchReminders();
-            } else {
-                ui->edtStockKey->clear();
-                searchStock();
-            }
-        });
+    onSignal(ui->tabs, &QTabWidget::currentChanged, [this](int page) {
+        if (page == 0) {
+            ui->dtFrom->setDate(Clock::now().date());
+            ui->dtTo->setDate(Clock::now().date());
+            ui->edtKey->clear();
+            searchReminders();
+        } else {
+            ui->edtStockKey->clear();
+            searchStock();
+        }
     });
 }
 

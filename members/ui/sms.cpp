@@ -85,19 +85,18 @@ TF_Sms::TF_Sms(QWidget* parent)
     onClick(ui->btnDeleAll, &TF_Sms::btnDeleAllClick);
     onClick(ui->btnParams, &TF_Sms::btnParamsClick);
     onClick(ui->btnResend, &TF_Sms::btnResendClick);
-    connect(ui->btnExport, &QPushButton::clicked, this,
-            [this] { Guard([this] { ExportGrid(this, ui->gridLog, *m_log); }); });
+    onClick(ui->btnExport, [this] { ExportGrid(this, ui->gridLog, *m_log); });
     for (QPushButton* b : {ui->btnExit, ui->btnExit1})
         connect(b, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->edtFind, &QLineEdit::textChanged, this, [this] { Guard([this] { searchPicker(); }); });
-    connect(ui->edtKey, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchLog(); }); });
-    connect(ui->dtSend, &QDateEdit::dateChanged, this, [this] {
-        if (!m_loading) Guard([this] { dateChanged(); });
+    onSignal(ui->edtFind, &QLineEdit::textChanged, [this] { searchPicker(); });
+    onSignal(ui->edtKey, &QLineEdit::returnPressed, [this] { searchLog(); });
+    onSignal(ui->dtSend, &QDateEdit::dateChanged, [this] {
+        if (!m_loading) dateChanged();
     });
-    connect(ui->pcMain, &QTabWidget::currentChanged, this, [this](int tab) {
+    onSignal(ui->pcMain, &QTabWidget::currentChanged, [this](int tab) {
         if (m_loading) return;
         bindPageKeys();
-        if (tab == 1) Guard([this] { searchLog(); });
+        if (tab == 1) searchLog();
     });
 }
 

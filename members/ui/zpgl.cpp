@@ -107,18 +107,16 @@ TF_Zpgl::TF_Zpgl(QWidget* parent)
     onClick(ui->btnAdd, &TF_Zpgl::btnAddClick);
     onClick(ui->btnModi, &TF_Zpgl::btnModiClick);
     onClick(ui->btnRevoke, &TF_Zpgl::btnRevokeClick);
-    connect(ui->btnExport, &QPushButton::clicked, this,
-            [this] { Guard([this] { ExportGrid(this, ui->gridRecords, *m_records); }); });
+    onClick(ui->btnExport, [this] { ExportGrid(this, ui->gridRecords, *m_records); });
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(ui->gridAvailable, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnAddClick(); }); });
-    connect(ui->gridEnabled, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->gridAvailable, &QTableView::doubleClicked, [this] { btnAddClick(); });
+    onSignal(ui->gridEnabled, &QTableView::doubleClicked, [this] { btnModiClick(); });
     connect(ui->edtFilter, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_available->setSearch(text.trimmed(), {"g_jm", "g_name", "g_sn"});
         ui->lblAvailable->setText(GridFooterText(*m_available));
     });
-    connect(ui->tabs, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1) Guard([this] { loadSettings(); });
+    onSignal(ui->tabs, &QTabWidget::currentChanged, [this](int page) {
+        if (page == 1) loadSettings();
     });
 }
 

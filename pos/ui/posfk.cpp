@@ -35,8 +35,8 @@ TF_Posfk::TF_Posfk(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posfk) {
     m_rbLhjz = ui->rbLhjz;
     m_rbWxzf = ui->rbWxzf;
     for (QRadioButton* rb : {m_rbXj, m_rbCzk, m_rbYhk, m_rbDjq, m_rbLhjz, m_rbWxzf})
-        connect(rb, &QRadioButton::toggled, this, [this, rb](bool on) {
-            if (on) Guard([this, rb] { kindChosen(rb); });
+        onSignal(rb, &QRadioButton::toggled, [this, rb](bool on) {
+            if (on) kindChosen(rb);
         });
     m_single = ui->panelSingle;
     m_lblKind = ui->lblKind;
@@ -64,7 +64,7 @@ TF_Posfk::TF_Posfk(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posfk) {
     m_btnCancel = ui->btnCancel;
 
     for (QLineEdit* e : {m_edtSfje, m_edtXj, m_edtYhk, m_edtDjq, m_edtCzk, m_edtWxje})
-        connect(e, &QLineEdit::textChanged, this, [this] { Guard([this] { recompute(); }); });
+        onSignal(e, &QLineEdit::textChanged, [this] { recompute(); });
     onClick(m_btnOK, &TF_Posfk::btnOKClick);
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { reject(); });
     onClick(m_btnMl, &TF_Posfk::btnMlClick);

@@ -65,8 +65,8 @@ TF_Posjb::TF_Posjb(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posjb), m_h
     onClick(ui->btnExport, &TF_Posjb::btnExportClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->tabMain, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 1) Guard([this] { btnQueryClick(); });
+    onSignal(ui->tabMain, &QTabWidget::currentChanged, [this](int tab) {
+        if (tab == 1) btnQueryClick();
     });
     bindKeys(ui->btnOK, ui->btnCancel);
 }

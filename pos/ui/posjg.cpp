@@ -49,8 +49,8 @@ TF_Posjg::TF_Posjg(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posjg) {
     onClick(ui->btnJg, &TF_Posjg::btnJgClick);
     onClick(ui->btnDele, &TF_Posjg::btnDeleClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->gridHeld, &QTableWidget::currentCellChanged, this, [this] { Guard([this] { showLines(); }); });
-    connect(ui->edtHy, &QLineEdit::returnPressed, this, [this] { Guard([this] { btnCxClick(); }); });
+    onSignal(ui->gridHeld, &QTableWidget::currentCellChanged, [this] { showLines(); });
+    onSignal(ui->edtHy, &QLineEdit::returnPressed, [this] { btnCxClick(); });
     // Pasted text is cleaned as typed text is.
     connect(ui->edtHy, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString clean = CleanScanText(t);

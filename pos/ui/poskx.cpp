@@ -8,7 +8,7 @@ TF_Poskx::TF_Poskx(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Poskx) {
         {ui->btnTestDj, ui->edtDj}, {ui->btnTestZj, ui->edtZj}, {ui->btnTestSk, ui->edtSk}, {ui->btnTestZl, ui->edtZl}};
     for (const auto& t : tests) {
         QLineEdit* amount = t.second;
-        connect(t.first, &QPushButton::clicked, this, [this, amount] { Guard([&] { test(amount); }); });
+        onClick(t.first, [this, amount] { test(amount); });
     }
     onClick(ui->btnOK, &TF_Poskx::btnOKClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });

@@ -52,7 +52,7 @@ TF_Posth::TF_Posth(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posth) {
                   QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("单价"),
                   QStringLiteral("销售数量"), QStringLiteral("退货数量"), QStringLiteral("总金额")});
     ui->edtSlNew->setValidator(new QIntValidator(-99999999, 99999999, ui->edtSlNew));
-    connect(ui->edtXsdh, &QLineEdit::returnPressed, this, [this] { Guard([this] { saleEntered(); }); });
+    onSignal(ui->edtXsdh, &QLineEdit::returnPressed, [this] { saleEntered(); });
     connect(ui->edtXsdh, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString clean = CleanScanText(t);
         if (clean != t) ui->edtXsdh->setText(clean);

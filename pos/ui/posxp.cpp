@@ -49,8 +49,7 @@ TF_Posxp_Bd::TF_Posxp_Bd(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Posxp
                   QStringLiteral("会员姓名"), QStringLiteral("应付金额"), QStringLiteral("操作员")});
     SetUpPosGrid(ui->gridLines, {QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣"),
                                  QStringLiteral("折后单价"), QStringLiteral("数量"), QStringLiteral("金额")});
-    connect(ui->gridDocs, &QTableWidget::currentCellChanged, this,
-            [this] { Guard([this] { loadLines(); }); });
+    onSignal(ui->gridDocs, &QTableWidget::currentCellChanged, [this] { loadLines(); });
     onClick(ui->btnPrint, &TF_Posxp_Bd::btnPrintClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
     bindKeys(ui->btnPrint, ui->btnExit);

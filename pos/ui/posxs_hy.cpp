@@ -7,7 +7,7 @@
 
 TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Posxs_Hy) {
     ui->setupUi(this);
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] { Guard([this] { btnOKClick(); }); });
+    ConnectGuarded(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { reject(); });
     // Pasted text is cleaned as typed text is.
     connect(ui->edtCard, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -46,7 +46,7 @@ ColumnSpec summed(const QString& field, const QString& caption, int width = 70) 
 }
 
 void clicked(QAbstractButton* b, QObject* ctx, std::function<void()> f) {
-    QObject::connect(b, &QAbstractButton::clicked, ctx, [f] { Guard([&] { f(); }); });
+    ConnectGuarded(b, &QAbstractButton::clicked, ctx, [f] { f(); });
 }
 
 // A page's search row: the range ("yyyy-MM-dd") with the presets menu on its button, the key box
@@ -58,7 +58,7 @@ void bindSearchRow(QWidget* page, QDateEdit* from, QDateEdit* to, QToolButton* p
     presets->setPopupMode(QToolButton::InstantPopup);
     InstallSearchKeyFilter(key);
     clicked(query, page, search);
-    QObject::connect(key, &QLineEdit::returnPressed, page, [search] { Guard([&] { search(); }); });
+    ConnectGuarded(key, &QLineEdit::returnPressed, page, [search] { search(); });
 }
 
 void thisMonth(QDateEdit* from, QDateEdit* to) {
@@ -172,15 +172,15 @@ TInstalmentQueryPage::TInstalmentQueryPage(InstalmentSide side, QWidget* parent)
     bind(m_detailGrid, m_detail, this, detailCols);
     m_detailFooter = ui->lblDetail3;
 
-    connect(m_views, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on) Guard([this] { search(); });
+    ConnectGuarded(m_views, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on) search();
     });
-    connect(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showDocLines(); }); });
-    connect(m_sumGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showGoodsLines(); }); });
+    ConnectGuarded(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this] { showDocLines(); });
+    ConnectGuarded(m_sumGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this] { showGoodsLines(); });
     for (QTableView* g : {m_docGrid, m_sumLineGrid, m_detailGrid})
-        connect(g, &QTableView::doubleClicked, this, [this] { Guard([this] { viewDoc(); }); });
+        ConnectGuarded(g, &QTableView::doubleClicked, this, [this] { viewDoc(); });
     clicked(ui->btnSerial3, this, [this] { showSerials(); });
     clicked(ui->btnView3, this, [this] { viewDoc(); });
     clicked(ui->btnPrint3, this, [this] { this->print(); });
@@ -406,8 +406,8 @@ TOpenSourcesPage::TOpenSourcesPage(InstalmentSide side, QWidget* parent)
            money}});
     m_linesFooter = ui->lblOpenLines4;
 
-    connect(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { showLines(); }); });
+    ConnectGuarded(m_docGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this] { showLines(); });
     clicked(ui->btnWhole, this, [this] { wholeSource(); });
     clicked(ui->btnCancelRest, this, [this] { cancelRest(); });
     clicked(ui->btnExport4, this, [this] { exportList(); });

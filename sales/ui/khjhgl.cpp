@@ -72,20 +72,18 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
     onClick(ui->btnPrint, &TF_Khjhgl::btnPrintClick);
     onClick(ui->btnSave, &TF_Khjhgl::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->cxGrid1View, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
+    onSignal(ui->cxGrid1View, &QTableView::doubleClicked, [this] { btnModiClick(); });
 
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this](int page) {
-        Guard([this, page] {
-            if (page == 1) {
-                m_pendingPage->keyEdit()->clear();
-                searchPending();
-            } else if (page == 2) {
-                uiQuery->date1->setDate(QDate(Clock::now().date().year(), Clock::now().date().month(), 1));
-                uiQuery->date2->setDate(Clock::now().date());
-                uiQuery->tCxKey->clear();
-                searchQuery();
-            }
-        });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this](int page) {
+        if (page == 1) {
+            m_pendingPage->keyEdit()->clear();
+            searchPending();
+        } else if (page == 2) {
+            uiQuery->date1->setDate(QDate(Clock::now().date().year(), Clock::now().date().month(), 1));
+            uiQuery->date2->setDate(Clock::now().date());
+            uiQuery->tCxKey->clear();
+            searchQuery();
+        }
     });
 }
 

@@ -43,10 +43,10 @@ TF_Khjhgl_Add::TF_Khjhgl_Add(QWidget* parent)
     onClick(ui->btnDele, &TF_Khjhgl_Add::btnDeleClick);
     onClick(ui->btnOK, &TF_Khjhgl_Add::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->gridChosen, &QTableView::doubleClicked, this, [this] { Guard([this] { btnModiClick(); }); });
-    connect(ui->cxPage, &QTabWidget::currentChanged, this, [this] { Guard([this] { showPage(); }); });
-    connect(ui->treeClass, &QTreeWidget::currentItemChanged, this, [this] {
-        if (ui->cxPage->currentIndex() == 1) Guard([this] { showPage(); });
+    onSignal(ui->gridChosen, &QTableView::doubleClicked, [this] { btnModiClick(); });
+    onSignal(ui->cxPage, &QTabWidget::currentChanged, [this] { showPage(); });
+    onSignal(ui->treeClass, &QTreeWidget::currentItemChanged, [this] {
+        if (ui->cxPage->currentIndex() == 1) showPage();
     });
 }
 

@@ -84,18 +84,15 @@ void TF_Khjhgl::wireQueryPage() {
     onClick(uiQuery->btnCxKh, &TF_Khjhgl::cxCustomerEdited);
     onClick(uiQuery->btnCxKhOK, &TF_Khjhgl::btnCxKhOKClick);
     connect(uiQuery->btnCxKhExit, &QPushButton::clicked, uiQuery->pnlCxKh, &QWidget::hide);
-    connect(uiQuery->tCxKh, &QLineEdit::textEdited, this, [this] { Guard([this] { cxCustomerEdited(); }); });
-    connect(uiQuery->tCxKh, &QLineEdit::returnPressed, this, [this] { Guard([this] { searchQuery(); }); });
-    connect(uiQuery->gridCxKh, &QTableView::doubleClicked, this, [this] { Guard([this] { btnCxKhOKClick(); }); });
-    connect(uiQuery->chkAllKh, &QCheckBox::clicked, this,
-            [this](bool on) { Guard([this, on] { allCustomersToggled(on); }); });
-    connect(uiQuery->rbDoc, &QRadioButton::toggled, this, [this] { Guard([this] { viewChanged(); }); });
-    connect(uiQuery->cxGrid5View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guard([this] { loadDocumentLines(); }); });
-    connect(uiQuery->cxGrid5View, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnCxViewClick(); }); });
-    connect(uiQuery->cxGrid4View, &QTableView::doubleClicked, this,
-            [this] { Guard([this] { btnCxViewClick(); }); });
+    onSignal(uiQuery->tCxKh, &QLineEdit::textEdited, [this] { cxCustomerEdited(); });
+    onSignal(uiQuery->tCxKh, &QLineEdit::returnPressed, [this] { searchQuery(); });
+    onSignal(uiQuery->gridCxKh, &QTableView::doubleClicked, [this] { btnCxKhOKClick(); });
+    onSignal(uiQuery->chkAllKh, &QCheckBox::clicked, [this](bool on) { allCustomersToggled(on); });
+    onSignal(uiQuery->rbDoc, &QRadioButton::toggled, [this] { viewChanged(); });
+    onSignal(uiQuery->cxGrid5View->selectionModel(), &QItemSelectionModel::currentRowChanged,
+             [this] { loadDocumentLines(); });
+    onSignal(uiQuery->cxGrid5View, &QTableView::doubleClicked, [this] { btnCxViewClick(); });
+    onSignal(uiQuery->cxGrid4View, &QTableView::doubleClicked, [this] { btnCxViewClick(); });
     onClick(uiQuery->btnCxUnCheck, &TF_Khjhgl::btnCxUnCheckClick);
     onClick(uiQuery->btnCxHh, &TF_Khjhgl::btnCxHhClick);
     onClick(uiQuery->btnCxXs, &TF_Khjhgl::btnCxXsClick);

@@ -15,8 +15,8 @@ TF_ModiDateXs::TF_ModiDateXs(QWidget* parent) : TRecordDialog(parent), ui(new Ui
     bindButtons(ui->btnSave, ui->btnExit);
     onClick(ui->btnSave, &TF_ModiDateXs::btnSaveClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!m_opening) Guard([this] { dateChanged(); });
+    onSignal(ui->dateCg, &QDateEdit::dateChanged, [this] {
+        if (!m_opening) dateChanged();
     });
 }
 

@@ -17,8 +17,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
       m_history(new ListModel(this)) {
     ui->setupUi(this);
     m_quotes = new TQuoteList(ui->cxPage);
-    connect(m_quotes, &TQuoteList::priceTaken, this,
-            [this](Decimal p) { Guard([&] { takeQuotedPrice(p); }); });
+    onSignal(m_quotes, &TQuoteList::priceTaken, [this](Decimal p) { takeQuotedPrice(p); });
     bindButtons(ui->btnOK, ui->btnExit);
     BindSerialMemo(ui->gridSerials, m_serials, ui->mSerials, ui->tsl, &m_opening, [this] { recompute(); });
     m_history->setColumns(SalesHistoryColumns());

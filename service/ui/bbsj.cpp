@@ -12,7 +12,7 @@ TF_Bbsj::TF_Bbsj(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Bbsj) {
         auto* button = findChild<QPushButton*>(QLatin1String(b.control));
         if (!button) continue;
         const QString file = QString::fromUtf8(b.file);
-        connect(button, &QPushButton::clicked, this, [this, file] { Guard([&] { design(file); }); });
+        ConnectGuarded(button, &QPushButton::clicked, this, [this, file] { design(file); });
     }
 }
 

@@ -35,7 +35,7 @@ TF_Htgl::TF_Htgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Htgl) {
     ui->btnRange->setMenu(DatePresetMenu(this, ui->dtFrom, ui->dtTo, [this] { btnSearchClick(); }));
     ui->btnRange->setPopupMode(QToolButton::InstantPopup);
     auto click = [this](QAbstractButton* b, void (TF_Htgl::*slot)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, slot] { Guard([&] { (this->*slot)(); }); });
+        onClick(b, [this, slot] { (this->*slot)(); });
     };
     click(ui->btnSearch, &TF_Htgl::btnSearchClick);
     click(ui->btnView, &TF_Htgl::btnViewClick);
@@ -45,8 +45,8 @@ TF_Htgl::TF_Htgl(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Htgl) {
     click(ui->btnFtp, &TF_Htgl::btnFtpClick);
     click(ui->btnExport, &TF_Htgl::btnExportClick);
     connect(ui->btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    connect(ui->tkey, &QLineEdit::returnPressed, this, [this] { Guard([this] { btnSearchClick(); }); });
-    connect(ui->comType, &QComboBox::activated, this, [this] { Guard([this] { btnSearchClick(); }); });
+    onSignal(ui->tkey, &QLineEdit::returnPressed, [this] { btnSearchClick(); });
+    onSignal(ui->comType, &QComboBox::activated, [this] { btnSearchClick(); });
 }
 
 TF_Htgl::~TF_Htgl() {

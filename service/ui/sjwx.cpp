@@ -42,11 +42,11 @@ TF_Sjwx::TF_Sjwx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Sjwx) {
         ui->lblDone);
     m_parts = addList(ui->gridParts, OrderPartsSource({}).columns, nullptr, ui->lblParts);
 
-    connect(ui->txlh, &QLineEdit::returnPressed, this, [this] { Guard([&] { serialSearch(); }); });
-    connect(ui->btnQuery, &QPushButton::clicked, this, [this] { Guard([&] { serialSearch(); }); });
-    connect(ui->btnQuery2, &QPushButton::clicked, this, [this] { Guard([&] { queryDone(); }); });
-    connect(ui->tKey2, &QLineEdit::returnPressed, this, [this] { Guard([&] { queryDone(); }); });
-    connect(ui->gridDone, &QTableView::clicked, this, [this] { Guard([&] { setWxd4(); }); });
+    onSignal(ui->txlh, &QLineEdit::returnPressed, [this] { serialSearch(); });
+    onClick(ui->btnQuery, &TF_Sjwx::serialSearch);
+    onClick(ui->btnQuery2, &TF_Sjwx::queryDone);
+    onSignal(ui->tKey2, &QLineEdit::returnPressed, [this] { queryDone(); });
+    onSignal(ui->gridDone, &QTableView::clicked, [this] { setWxd4(); });
     connect(ui->pages, &QTabWidget::currentChanged, this, [this](int i) {
         if (i != 1) return;
         Guard([&] {
@@ -57,9 +57,7 @@ TF_Sjwx::TF_Sjwx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Sjwx) {
             queryDone();
         });
     });
-    const auto on = [this](QPushButton* b, std::function<void()> f) {
-        connect(b, &QPushButton::clicked, this, [f] { Guard(f); });
-    };
+    const auto on = [this](QPushButton* b, std::function<void()> f) { onClick(b, f); };
     on(ui->btnReg, [this] {
         if (!m_sale.found) {
             ShowInfo(QStringLiteral("未找到相应的销售单信息！"));
@@ -110,14 +108,11 @@ TF_Sjwx::TF_Sjwx(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Sjwx) {
         connect(b, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* menu = new QMenu(this);
-    connect(menu->addAction(QStringLiteral("维修(&V)")), &QAction::triggered, this,
-            [charge] { Guard(charge); });
-    connect(menu->addAction(QStringLiteral("删除(&W)")), &QAction::triggered, this, [dele] { Guard(dele); });
-    connect(menu->addAction(QStringLiteral("查看(&X)")), &QAction::triggered, this, [view] { Guard(view); });
-    connect(menu->addAction(QStringLiteral("通知(&Y)")), &QAction::triggered, this,
-            [notify] { Guard(notify); });
-    connect(menu->addAction(QStringLiteral("取机(&Z)")), &QAction::triggered, this,
-            [pickUp] { Guard(pickUp); });
+    onTriggered(menu->addAction(QStringLiteral("维修(&V)")), charge);
+    onTriggered(menu->addAction(QStringLiteral("删除(&W)")), dele);
+    onTriggered(menu->addAction(QStringLiteral("查看(&X)")), view);
+    onTriggered(menu->addAction(QStringLiteral("通知(&Y)")), notify);
+    onTriggered(menu->addAction(QStringLiteral("取机(&Z)")), pickUp);
     ui->gridOrders->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->gridOrders, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint& p) { menu->popup(ui->gridOrders->viewport()->mapToGlobal(p)); });

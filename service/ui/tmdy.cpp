@@ -41,7 +41,7 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : TListWindow(parent), ui(new Ui::TF_Tmdy) {
     ui->gridGoods->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->gridGoods->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto click = [this](QAbstractButton* b, void (TF_Tmdy::*slot)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, slot] { Guard([&] { (this->*slot)(); }); });
+        onClick(b, [this, slot] { (this->*slot)(); });
     };
     click(ui->btnAdd, &TF_Tmdy::btnAddClick);
     click(ui->btnModi, &TF_Tmdy::btnModiClick);

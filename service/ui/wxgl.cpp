@@ -133,18 +133,18 @@ TF_Wxgl::TF_Wxgl(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxgl) {
     onClick(ui->btnQuery1, &TF_Wxgl::queryRegistrations);
     onClick(ui->btnQuery2, &TF_Wxgl::queryDone);
     onClick(ui->btnQuery3, &TF_Wxgl::queryStat);
-    connect(ui->tKey1, &QLineEdit::returnPressed, this, [this] { Guard([&] { queryRegistrations(); }); });
-    connect(ui->tKey2, &QLineEdit::returnPressed, this, [this] { Guard([&] { queryDone(); }); });
-    connect(ui->tKey3, &QLineEdit::returnPressed, this, [this] { Guard([&] { queryStat(); }); });
-    connect(ui->gridReg, &QTableView::clicked, this, [this] { Guard([&] { setWxd2(); }); });
-    connect(ui->gridReg, &QTableView::doubleClicked, this, [this] { Guard([&] { btnModiClick(); }); });
-    connect(ui->gridDone, &QTableView::clicked, this, [this] { Guard([&] { setWxd4(); }); });
-    connect(ui->gridSummary, &QTableView::clicked, this, [this] { Guard([&] { setHzbList(); }); });
+    onSignal(ui->tKey1, &QLineEdit::returnPressed, [this] { queryRegistrations(); });
+    onSignal(ui->tKey2, &QLineEdit::returnPressed, [this] { queryDone(); });
+    onSignal(ui->tKey3, &QLineEdit::returnPressed, [this] { queryStat(); });
+    onSignal(ui->gridReg, &QTableView::clicked, [this] { setWxd2(); });
+    onSignal(ui->gridReg, &QTableView::doubleClicked, [this] { btnModiClick(); });
+    onSignal(ui->gridDone, &QTableView::clicked, [this] { setWxd4(); });
+    onSignal(ui->gridSummary, &QTableView::clicked, [this] { setHzbList(); });
     connect(ui->comView, &QComboBox::currentIndexChanged, this, [this](int i) {
         ui->stackStat->setCurrentIndex(i);
         if (!m_activating) Guard([&] { queryStat(); });
     });
-    connect(ui->pages, &QTabWidget::currentChanged, this, [this](int i) { Guard([&] { tabChanged(i); }); });
+    onSignal(ui->pages, &QTabWidget::currentChanged, [this](int i) { tabChanged(i); });
 
     onClick(ui->btnAdd, &TF_Wxgl::btnAddClick);
     onClick(ui->btnModi, &TF_Wxgl::btnModiClick);
@@ -154,26 +154,22 @@ TF_Wxgl::TF_Wxgl(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxgl) {
     onClick(ui->btnOrderDele, &TF_Wxgl::btnOrderDeleClick);
     onClick(ui->btnNotify, &TF_Wxgl::btnNotifyClick);
     onClick(ui->btnPickUp, &TF_Wxgl::btnPickUpClick);
-    connect(ui->btnView, &QPushButton::clicked, this,
-            [this] { Guard([&] { PreviewRepairOrder(this, currentOrder(), kUnitDays); }); });
-    connect(ui->btnView2, &QPushButton::clicked, this, [this] {
-        Guard(
-            [&] { PreviewRepairOrder(this, FocusedText(ui->gridDone, list(m_done), "gl_djh"), kUnitDays); });
+    onClick(ui->btnView, [this] { PreviewRepairOrder(this, currentOrder(), kUnitDays); });
+    onClick(ui->btnView2, [this] {
+        PreviewRepairOrder(this, FocusedText(ui->gridDone, list(m_done), "gl_djh"), kUnitDays);
     });
-    connect(ui->btnView3, &QPushButton::clicked, this,
-            [this] { Guard([&] { PreviewRepairOrder(this, statOrder(), kUnitDays); }); });
+    onClick(ui->btnView3, [this] { PreviewRepairOrder(this, statOrder(), kUnitDays); });
     const auto range = [this](QDateEdit* a, QDateEdit* b) {
         return QStringList{QStringLiteral("查询日期：") + a->date().toString("yyyy-MM-dd") +
                            QStringLiteral(" 至 ") + b->date().toString("yyyy-MM-dd")};
     };
-    connect(ui->btnPrint, &QPushButton::clicked, this, [this, range] {
-        Guard([&] { printList(m_reg, QStringLiteral("故障手机登记信息"), range(ui->date11, ui->date21)); });
+    onClick(ui->btnPrint, [this, range] {
+        printList(m_reg, QStringLiteral("故障手机登记信息"), range(ui->date11, ui->date21));
     });
-    connect(ui->btnOrderPrint, &QPushButton::clicked, this, [this] {
-        Guard([&] { printList(m_orders, QStringLiteral("手机维修记录"), {ui->lblPhone->text()}); });
-    });
-    connect(ui->btnPrint2, &QPushButton::clicked, this, [this, range] {
-        Guard([&] { printList(m_done, QStringLiteral("故障维修记录"), range(ui->date12, ui->date22)); });
+    onClick(ui->btnOrderPrint,
+            [this] { printList(m_orders, QStringLiteral("手机维修记录"), {ui->lblPhone->text()}); });
+    onClick(ui->btnPrint2, [this, range] {
+        printList(m_done, QStringLiteral("故障维修记录"), range(ui->date12, ui->date22));
     });
     connect(ui->btnPrint3, &QPushButton::clicked, this, [this, range] {
         static const QString titles[] = {QStringLiteral("故障维修单据表"), QStringLiteral("维修费用汇总表"),
@@ -182,12 +178,10 @@ TF_Wxgl::TF_Wxgl(QWidget* parent) : TStatWindow(parent), ui(new Ui::TF_Wxgl) {
             printList(statList(), titles[ui->comView->currentIndex()], range(ui->date13, ui->date23));
         });
     });
-    connect(ui->btnExport, &QPushButton::clicked, this, [this] { Guard([&] { exportList(m_reg); }); });
-    connect(ui->btnExport2, &QPushButton::clicked, this, [this] { Guard([&] { exportList(m_done); }); });
-    connect(ui->btnExport3, &QPushButton::clicked, this, [this] {
-        Guard([&] {
-            if (list(statList()).rowCount() > 0) exportList(statList());
-        });
+    onClick(ui->btnExport, [this] { exportList(m_reg); });
+    onClick(ui->btnExport2, [this] { exportList(m_done); });
+    onClick(ui->btnExport3, [this] {
+        if (list(statList()).rowCount() > 0) exportList(statList());
     });
     for (QPushButton* b : {ui->btnExit, ui->btnExit2, ui->btnExit3})
         connect(b, &QPushButton::clicked, this, &QDialog::reject);

@@ -152,13 +152,11 @@ TF_Wxgl_WxSele::TF_Wxgl_WxSele(QWidget* parent) : TRepairRegister(parent), ui(ne
     onClick(ui->btnKh, &TF_Wxgl_WxSele::showCustomers);
     onClick(ui->btnKhOK, &TF_Wxgl_WxSele::takeCustomer);
     connect(ui->btnKhExit, &QPushButton::clicked, ui->pnlKh, &QWidget::hide);
-    connect(ui->gridKh, &QTableView::doubleClicked, this, [this] { Guard([&] { takeCustomer(); }); });
-    connect(ui->tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Guard([&] {
-            if (ui->pnlKh->isHidden()) showCustomers();
-            ui->tfind->setText(t);
-            filterCustomers();
-        });
+    onSignal(ui->gridKh, &QTableView::doubleClicked, [this] { takeCustomer(); });
+    onSignal(ui->tkh, &QLineEdit::textEdited, [this](const QString& t) {
+        if (ui->pnlKh->isHidden()) showCustomers();
+        ui->tfind->setText(t);
+        filterCustomers();
     });
     connect(ui->tfind, &QLineEdit::textChanged, this, [this] { filterCustomers(); });
     bindKeys(ui->btnSave, ui->btnExit);
@@ -308,19 +306,15 @@ TF_Wxgl_WxdModi::TF_Wxgl_WxdModi(QWidget* parent) : TF_Base(parent), ui(new Ui::
     ui->tbxsj->setValidator(new QIntValidator(0, 999, this));
     onClick(ui->btnSave, &TF_Wxgl_WxdModi::btnSaveClick);
     // The "add" entries open the colour and unit lists; what was added there is offered at once.
-    connect(ui->comColor, &QComboBox::activated, this, [this](int i) {
-        Guard([&] {
-            if (ui->comColor->itemText(i) != kAddColor) return;
-            WindowRegistry::showModal<TF_Color>();
-            fillColors();
-        });
+    onSignal(ui->comColor, &QComboBox::activated, [this](int i) {
+        if (ui->comColor->itemText(i) != kAddColor) return;
+        WindowRegistry::showModal<TF_Color>();
+        fillColors();
     });
-    connect(ui->comDw, &QComboBox::activated, this, [this](int i) {
-        Guard([&] {
-            if (ui->comDw->itemText(i) != kAddUnit) return;
-            WindowRegistry::showModal<TF_Dwgl>();
-            fillUnits();
-        });
+    onSignal(ui->comDw, &QComboBox::activated, [this](int i) {
+        if (ui->comDw->itemText(i) != kAddUnit) return;
+        WindowRegistry::showModal<TF_Dwgl>();
+        fillUnits();
     });
     bindKeys(ui->btnSave, ui->btnExit);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -387,7 +381,7 @@ TF_Wxgl_Cs::TF_Wxgl_Cs(QWidget* parent) : TF_Base(parent), ui(new Ui::TF_Wxgl_Cs
              {ColumnSpec{"cs_sn", QStringLiteral("参数编号"), 90},
               ColumnSpec{"cs_name", QStringLiteral("参数名称"), 260},
               ColumnSpec{"id", QStringLiteral("id"), 0, {}, FooterKind::None, {}, {}, {}, true}});
-    connect(ui->comType, &QComboBox::currentIndexChanged, this, [this] { Guard([&] { load(); }); });
+    onSignal(ui->comType, &QComboBox::currentIndexChanged, [this] { load(); });
     onClick(ui->btnDele, &TF_Wxgl_Cs::btnDeleClick);
     bindKeys(nullptr, ui->btnExit);
     connect(ui->btnExit, &QPushButton::clicked, this, &QDialog::reject);
