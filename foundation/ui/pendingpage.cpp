@@ -14,6 +14,7 @@
 #include "settingscache.h"
 #include "stocktakeguard.h"
 #include "ui_pendingpage.h"
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,6 +39,12 @@ TPendingPage::TPendingPage(const PendingPageSpec& spec, const PendingPageHooks& 
     ui->btnShAdd->setVisible(lines && bool(hooks.addLine));
     ui->btnShModi->setVisible(lines && bool(hooks.changeLine));
     ui->btnShDele->setVisible(lines && bool(hooks.deleteLine));
+    if (spec.showFocusedNo) {
+        ui->layLinesBar->insertWidget(0, new QLabel(QStringLiteral("单据编号："), this));
+        m_focusedNo = new QLabel(this);
+        m_focusedNo->setObjectName(QStringLiteral("lblShNo"));
+        ui->layLinesBar->insertWidget(1, m_focusedNo);
+    }
     ui->btnShDelDoc->setVisible(canDelete());
     ui->btnShModiDate->setVisible(kind().movable);
     ui->btnShView->setVisible(canView());
@@ -320,6 +327,7 @@ void TPendingPage::showFocusedLines() {
         ui->btnShModi->setEnabled(anyLine);
         ui->btnShDele->setEnabled(anyLine);
     }
+    if (m_focusedNo) m_focusedNo->setText(currentNo());
     if (m_hooks.focused) m_hooks.focused(currentRow());
 }
 

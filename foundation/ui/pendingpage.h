@@ -56,6 +56,8 @@ struct PendingPageSpec {
     QList<QPair<QString, QString>> listColumns;
     QStringList listMoney;
     QString moneyFormat = QStringLiteral("￥,0.00;￥-,0.00");
+    // "单据编号：" and the focused document's number (lblShNo) at the start of the lines bar.
+    bool showFocusedNo = false;
 
     // The list holds documents of several kinds: each row's kind is the kind of its number, and kind
     // is the one the buttons are shown for.
@@ -227,6 +229,7 @@ private:
     ListModel* m_lines;
     QMenu* m_menu;
     QMenu* m_linesMenu = nullptr;
+    QLabel* m_focusedNo = nullptr;
     QAction* m_menuCheck = nullptr;
     QAction* m_menuRedate = nullptr;
     QString m_checkCaption;

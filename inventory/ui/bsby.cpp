@@ -217,9 +217,6 @@ void TF_Bsby::buildPendingPage() {
         // The list is read again either way: a document gone with its last line drops out of it.
         return true;
     };
-    h.focused = [this](int) {
-        if (m_shNo) m_shNo->setText(m_pendingPage->currentNo());
-    };
     h.printList = [this] {
         ListReportSpec spec;
         spec.title = QStringLiteral("待审核报损报溢单");
@@ -228,15 +225,10 @@ void TF_Bsby::buildPendingPage() {
         ListReportFromView(*m_pendingPage->grid(), spec).preview(this);
     };
 
+    s.showFocusedNo = true;
     m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
     m_pendingPage->setObjectName("pagePending");
     ui->layPending->addWidget(m_pendingPage);
-    // The focused document's number over its lines.
-    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("单据编号："), m_pendingPage));
-    m_shNo = new QLabel(m_pendingPage);
-    m_shNo->setObjectName("lblShNo");
-    m_pendingPage->linesBar()->insertWidget(1, m_shNo);
-    m_shNo->setText(m_pendingPage->currentNo());
 }
 
 Adjust TF_Bsby::kind() const {

@@ -71,7 +71,6 @@ private:
 
     Ui::TF_Bsby* ui;
     TPendingPage* m_pendingPage = nullptr;
-    QLabel* m_shNo = nullptr;
     // the query page's views (documents, totals, detail) and their grids
     QRadioButton* m_views[3];
     QTableView* m_queryGrids[3];

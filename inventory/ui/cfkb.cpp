@@ -146,23 +146,16 @@ void TF_Cfkb::buildPendingPage() {
         if (gone) WriteLog(QStringLiteral("删除未审核") + docTitle() + no);
         return gone;
     };
-    h.focused = [this](int) {
-        if (m_shNo) m_shNo->setText(m_pendingPage->currentNo());
-    };
     h.canPrintList = [] { return seeCost(); };
     h.printList = [this] {
         printList(m_pendingPage->grid(), m_pendingPage->list(),
                   QStringLiteral("待审核") + docTitle().left(4) + QStringLiteral("单据表"), {});
     };
 
+    s.showFocusedNo = true;
     m_pendingPage = new TPendingPage(s, h, ui->pagePendingDocs);
     m_pendingPage->setObjectName("pagePending");
     ui->layPending->addWidget(m_pendingPage, 1);
-    // The focused document's number over its lines.
-    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("单据编号："), m_pendingPage));
-    m_shNo = new QLabel(m_pendingPage);
-    m_shNo->setObjectName("lblShNo");
-    m_pendingPage->linesBar()->insertWidget(1, m_shNo);
 }
 
 void TF_Cfkb::FormActivate() {

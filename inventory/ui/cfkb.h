@@ -95,7 +95,6 @@ private:
 
     Ui::TF_Cfkb* ui;
     TPendingPage* m_pendingPage = nullptr;
-    QLabel* m_shNo = nullptr; // the focused pending document's number
     bool m_initialising = false;
     QString m_goodsSn; // the chosen header goods
     Decimal m_chooserStock;

@@ -86,6 +86,5 @@ private:
     TPendingPage* m_pendingPage = nullptr;
     FloatPanel* m_scanPanel = nullptr;
     QAction* m_openEditor = nullptr; // the panel's tick: the line editor opens on a scanned line
-    QLabel* m_shNo = nullptr;
     QString m_filterOut, m_filterIn, m_filterUser;
 };

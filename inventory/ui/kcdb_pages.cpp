@@ -129,9 +129,6 @@ void TF_Kcdb::buildPendingPage() {
         // The list is read again either way: a document gone with its last line drops out of it.
         return true;
     };
-    h.focused = [this](int) {
-        if (m_shNo) m_shNo->setText(m_pendingPage->currentNo());
-    };
     h.canPrintList = [] { return seeCost(); };
     h.printList = [this] {
         ListReportSpec spec;
@@ -141,15 +138,10 @@ void TF_Kcdb::buildPendingPage() {
         ListReportFromView(*m_pendingPage->grid(), spec).preview(this);
     };
 
+    s.showFocusedNo = true;
     m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
     m_pendingPage->setObjectName("pagePending");
     ui->layout_18->addWidget(m_pendingPage);
-    // The focused document's number over its lines.
-    m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("单据编号："), m_pendingPage));
-    m_shNo = new QLabel(m_pendingPage);
-    m_shNo->setObjectName("lblShNo");
-    m_pendingPage->linesBar()->insertWidget(1, m_shNo);
-    m_shNo->setText(m_pendingPage->currentNo());
 }
 
 void TF_Kcdb::searchPending() {
