@@ -95,26 +95,26 @@ TEntryWindow::TEntryWindow(EntryKind kind, QWidget* parent)
     using Action = PendingPageSpec::Action;
     spec.menu = {{Action::DeleteDoc, QStringLiteral("删除(&Y)")}, {Action::Approve, QStringLiteral("审核(&Z)")}};
 
-    m_page = new TPendingPage(spec, hooks(), this);
-    m_page->setObjectName(QStringLiteral("pageEntries"));
-    m_page->keyEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    makePendingPage(spec, hooks(), this);
+    m_pendingPage->setObjectName(QStringLiteral("pageEntries"));
+    m_pendingPage->keyEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
     // The window's filters before the keyword, the picker under them, its own buttons first.
-    m_page->filterBar()->insertWidget(0, ui->pnlFilter);
-    m_page->panels()->addWidget(ui->pnlPicker);
-    m_page->buttonsBar()->insertWidget(0, ui->pnlOwnButtons);
-    ui->layMain->addWidget(m_page);
+    m_pendingPage->filterBar()->insertWidget(0, ui->pnlFilter);
+    m_pendingPage->panels()->addWidget(ui->pnlPicker);
+    m_pendingPage->buttonsBar()->insertWidget(0, ui->pnlOwnButtons);
+    ui->layMain->addWidget(m_pendingPage);
 
     m_frame = new ListFrame(this, k.side,
                             {ui->date1, ui->date2, ui->btnDate, ui->lblParty, ui->edtName, ui->btnParty,
-                             m_page->keyEdit(), ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK,
+                             m_pendingPage->keyEdit(), ui->pnlPicker, ui->gridParty, ui->lblPartyCount, ui->btnPickOK,
                              ui->btnPickExit},
                             [this] { search(); });
     onClick(ui->btnAdd, &TEntryWindow::add);
     onClick(ui->btnModi, &TEntryWindow::modify);
-    onSignal(m_page->grid(), &QTableView::doubleClicked, [this] { modify(); });
+    onSignal(m_pendingPage->grid(), &QTableView::doubleClicked, [this] { modify(); });
 
     // The window's own items before the page's.
-    QMenu* menu = m_page->menu();
+    QMenu* menu = m_pendingPage->menu();
     QAction* first = menu->actions().value(0);
     m_actAdd = new QAction(QStringLiteral("增加(&W)"), menu);
     m_actModi = new QAction(QStringLiteral("修改(&X)"), menu);
@@ -161,23 +161,23 @@ TEntryWindow::~TEntryWindow() {
 void TEntryWindow::FormActivate() {
     m_frame->reset();
     search();
-    m_page->activate();
+    m_pendingPage->activate();
 }
 
 void TEntryWindow::search() {
-    m_page->search();
+    m_pendingPage->search();
 }
 
 QString TEntryWindow::footerText(const QString& field) const {
-    const ListModel& l = m_page->list();
+    const ListModel& l = m_pendingPage->list();
     return FooterCells(l).value(l.columnOf(field));
 }
 
 void TEntryWindow::updateMenu() {
-    m_page->refreshMenu();
-    const bool approved = m_page->isApproved(m_page->currentRow());
+    m_pendingPage->refreshMenu();
+    const bool approved = m_pendingPage->isApproved(m_pendingPage->currentRow());
     m_actModi->setEnabled(!approved);
-    if (auto* dele = m_page->menu()->findChild<QAction*>(QStringLiteral("actDelDoc"))) dele->setEnabled(!approved);
+    if (auto* dele = m_pendingPage->menu()->findChild<QAction*>(QStringLiteral("actDelDoc"))) dele->setEnabled(!approved);
 }
 
 void TEntryWindow::add() {
@@ -201,7 +201,7 @@ void TEntryWindow::add() {
 
 void TEntryWindow::modify() {
     if (!hasCurrent()) return;
-    const qint64 id = m_page->currentId();
+    const qint64 id = m_pendingPage->currentId();
     if (!showRefusal(CheckEntryEditable(id))) return;
     session().ModuleCode = QStringLiteral("modi");
     dialog().prepare(QString(), QString(), id);
@@ -221,7 +221,7 @@ void TEntryWindow::print() {
     QHash<int, QString> footer;
     footer.insert(0, QStringLiteral("金额合计："));
     footer.insert(list().columnOf(amountField), FormatNumber(list().sum(amountField), kMoney));
-    Report r = ListReportFromView(*m_page->grid(), spec, footer);
+    Report r = ListReportFromView(*m_pendingPage->grid(), spec, footer);
     r.setVariable("date1", d1);
     r.setVariable("date2", d2);
     r.preview(this);

@@ -30,15 +30,15 @@ public:
 
     void search();
     ListFrame& frame() { return *m_frame; }
-    TPendingPage& page() { return *m_page; }
+    TPendingPage& page() { return *m_pendingPage; }
     // The listed entries, the footer under a column and a field of the focused entry.
-    ListModel& list() { return m_page->list(); }
+    ListModel& list() { return m_pendingPage->list(); }
     QString footerText(const QString& field) const;
-    QString currentText(const QString& field) const { return m_page->currentText(field); }
+    QString currentText(const QString& field) const { return m_pendingPage->currentText(field); }
     // The context menu's actions (actAdd, actModi, actDelDoc, actCheck) as they stand for the focused
     // entry.
     void updateMenu();
-    QMenu* contextMenu() const { return m_page->menu(); }
+    QMenu* contextMenu() const { return m_pendingPage->menu(); }
 
 protected:
     void FormActivate() override;
@@ -48,13 +48,12 @@ protected:
 
 private:
     PendingPageHooks hooks();
-    bool hasCurrent() const { return m_page->currentRow() >= 0; }
+    bool hasCurrent() const { return m_pendingPage->currentRow() >= 0; }
     void add();
     void modify();
     void print();
     EntryKind m_kind;
     Ui::TF_Yskdj* ui;
-    TPendingPage* m_page;
     ListFrame* m_frame = nullptr;
     QAction *m_actAdd, *m_actModi;
 };

@@ -132,3 +132,10 @@ bool TDocumentWindow::FormCloseQuery() {
         },
         kUnsavedDocQuestion);
 }
+
+TPendingPage* TDocumentWindow::makePendingPage(const PendingPageSpec& spec, const PendingPageHooks& hooks,
+                                               QWidget* parent) {
+    m_pendingPage = new TPendingPage(spec, hooks, parent);
+    m_pendingPage->setObjectName(QStringLiteral("pagePending"));
+    return m_pendingPage;
+}

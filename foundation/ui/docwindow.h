@@ -16,10 +16,12 @@
 // Enter in the scan box to scan() (an empty box adds nothing), and asks "当前单据还未保存，是否保存？"
 // when the window closes with lines: Yes saves (saveFromClose) and closes, No deletes the operator's
 // lines, Cancel stays. A window whose documents are entered in a dialog of their own (the
-// current-account entries) binds no entry page: it is its pending page and what is its own.
+// current-account entries) binds no entry page: it is its pending page and what is its own. Every
+// document window owns one pending page (makePendingPage) driven by its kind.
 #include "basewindow.h"
 #include "docentry.h"
 #include "listwindow.h"
+#include "pendingpage.h"
 #include <QSqlQuery>
 #include <functional>
 
@@ -72,6 +74,11 @@ protected:
     virtual void saveFromClose() {}
 
     bool FormCloseQuery() override;
+
+    // The window's page of pending documents, built once from the kind's spec and the window's hooks
+    // (named "pagePending"); its place in the window's layout is the window's.
+    TPendingPage* makePendingPage(const PendingPageSpec& spec, const PendingPageHooks& hooks, QWidget* parent);
+    TPendingPage* m_pendingPage = nullptr;
 
 private:
     void dateChanged();

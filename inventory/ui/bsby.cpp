@@ -226,8 +226,7 @@ void TF_Bsby::buildPendingPage() {
     };
 
     s.showFocusedNo = true;
-    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(s, h, ui->cxTab2);
     ui->layPending->addWidget(m_pendingPage);
 }
 

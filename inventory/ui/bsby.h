@@ -70,7 +70,6 @@ private:
     inventory::AdjustFilter queryFilter() const;
 
     Ui::TF_Bsby* ui;
-    TPendingPage* m_pendingPage = nullptr;
     // the query page's views (documents, totals, detail) and their grids
     QRadioButton* m_views[3];
     QTableView* m_queryGrids[3];

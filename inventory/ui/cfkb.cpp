@@ -153,8 +153,7 @@ void TF_Cfkb::buildPendingPage() {
     };
 
     s.showFocusedNo = true;
-    m_pendingPage = new TPendingPage(s, h, ui->pagePendingDocs);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(s, h, ui->pagePendingDocs);
     ui->layPending->addWidget(m_pendingPage, 1);
 }
 

@@ -94,7 +94,6 @@ private:
     void printList(QTableView* grid, const ListModel& model, const QString& title, const QStringList& header);
 
     Ui::TF_Cfkb* ui;
-    TPendingPage* m_pendingPage = nullptr;
     bool m_initialising = false;
     QString m_goodsSn; // the chosen header goods
     Decimal m_chooserStock;

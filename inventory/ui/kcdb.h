@@ -83,7 +83,6 @@ private:
     ListModel* m_query[3];
     ListModel* m_queryLines;
     QTableView* m_queryGrids[3];
-    TPendingPage* m_pendingPage = nullptr;
     FloatPanel* m_scanPanel = nullptr;
     QAction* m_openEditor = nullptr; // the panel's tick: the line editor opens on a scanned line
     QString m_filterOut, m_filterIn, m_filterUser;

@@ -139,8 +139,7 @@ void TF_Kcdb::buildPendingPage() {
     };
 
     s.showFocusedNo = true;
-    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(s, h, ui->cxTab2);
     ui->layout_18->addWidget(m_pendingPage);
 }
 

@@ -201,8 +201,7 @@ void TF_Kcpd::buildPendingPage() {
         ListReportFromView(*m_pendingPage->grid(), spec).preview(this);
     };
 
-    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(s, h, ui->cxTab2);
     ui->layoutPending->addWidget(m_pendingPage);
     m_pendingPage->linesBar()->insertWidget(0, new QLabel(QStringLiteral("单据详细信息："), m_pendingPage));
 }

@@ -65,7 +65,6 @@ private:
     void btnCxPrintClick();
 
     Ui::TF_Kcpd* ui;
-    TPendingPage* m_pendingPage = nullptr;
     ListModel* m_docs;
     ListModel* m_detail;
     ListModel* m_queryLines;

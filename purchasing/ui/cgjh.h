@@ -91,7 +91,6 @@ private:
     void btnShContractClick();
 
     Ui::TF_Cgjh* ui;
-    TPendingPage* m_pendingPage = nullptr;
     TSupplierPanel* m_supplierPanel = nullptr;
     TSupplierPanel* m_filterPanel = nullptr;
     FloatPanel* m_barcodePanel = nullptr;

@@ -134,8 +134,7 @@ PendingPageHooks TF_Cgjh::pendingHooks() {
 }
 
 void TF_Cgjh::buildPendingPage() {
-    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(pendingSpec(), pendingHooks(), ui->cxTab2);
     ui->layPending->addWidget(m_pendingPage);
     // The supplier filter before the search box, its panel under the search row, the focused
     // receipt's supplier over its lines, "查看合同" before "退出".

@@ -77,7 +77,6 @@ private:
     void editLine(const QString& moduleCode, qint64 lineId, const QString& goods);
 
     Ui::TF_Cgth* ui;
-    TPendingPage* m_pendingPage = nullptr;
     TSupplierPanel* m_supplierPanel = nullptr;
     TSupplierPanel* m_filterPanel = nullptr;
     QMenu* m_entryMenu = nullptr;

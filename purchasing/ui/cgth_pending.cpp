@@ -20,8 +20,7 @@ bool cost() {
 } // namespace
 
 void TF_Cgth::buildPendingPage() {
-    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
     ui->cxPage->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
     // The page's supplier parts, laid out in the form: the filter before the search box, its panel
     // under the search row, the focused return's supplier over its lines.

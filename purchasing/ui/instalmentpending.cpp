@@ -65,8 +65,7 @@ void TInstalmentWindow::buildPendingPage() {
               {Action::DeleteDoc, QStringLiteral("删除单据(&Y)")},
               {Action::Export, QStringLiteral("导出Excel表(&E)")}};
 
-    m_pendingPage = new TPendingPage(s, pendingHooks(), ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(s, pendingHooks(), ui->cxTab2);
     ui->layPending->addWidget(m_pendingPage);
 
     // The list's menu prints the list before its export.

@@ -66,7 +66,6 @@ private:
 
     Ui::TInstalmentWindow* ui;
     InstalmentSide m_side;
-    TPendingPage* m_pendingPage = nullptr;
     TInstalmentQueryPage* m_query = nullptr;
     TOpenSourcesPage* m_open = nullptr;
     ListModel* m_parties;

@@ -261,8 +261,7 @@ void TF_Khjhgl::buildPendingPage(const QList<ColumnSpec>& columns, const QList<C
                            (r < 0 ? QString() : list.text(r, "kh_name") + " " + list.text(r, "gl_djh")));
     };
 
-    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(s, h, ui->cxTab2);
     ui->layout_9->addWidget(m_pendingPage);
     // The focused borrowing's customer and number over its lines.
     m_lblShKh = new QLabel(m_pendingPage);

@@ -88,7 +88,6 @@ private:
     Ui::TF_Khjhgl_Query* uiQuery;
     TCustomerPanel* m_customerPanel = nullptr;
     ListModel *m_docs, *m_docLines, *m_details, *m_cxCustomers;
-    TPendingPage* m_pendingPage = nullptr;
     QLabel* m_lblShKh = nullptr;
     QMenu* m_presetMenu = nullptr;
     QString m_queryCustomer;

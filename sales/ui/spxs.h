@@ -113,7 +113,6 @@ private:
     Ui::TF_Spxs* ui;
     TCustomerPanel* m_customerPanel = nullptr;
     QMenu* m_entryMenu = nullptr;
-    TPendingPage* m_pendingPage = nullptr;
     QLineEdit* m_pendingCustomer = nullptr;
     QLabel* m_lblShKh = nullptr;
     QMenu* m_importMenu = nullptr;

@@ -196,8 +196,7 @@ void TF_Spxs::buildPendingPage() {
     h.canApprove = [] { return HasRight("xsgl", 7); };
     h.canPrintList = [] { return canSeeSalesPrice(); };
 
-    m_pendingPage = new TPendingPage(s, h, ui->cxTab2);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(s, h, ui->cxTab2);
     ui->layout_26->addWidget(m_pendingPage);
     m_pendingPage->grid()->setItemDelegate(new SaleStateDelegate(m_pendingPage->grid()));
     m_pendingPage->linesGrid()->setItemDelegate(new SaleStateDelegate(m_pendingPage->linesGrid()));

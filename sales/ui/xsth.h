@@ -67,7 +67,6 @@ private:
     void pendingCustomerOK();
 
     Ui::TF_Xsth* ui;
-    TPendingPage* m_pendingPage = nullptr;
     ListModel* m_pendingCustomers;
     TCustomerPanel* m_customerPanel = nullptr;
     bool m_whole = false; // the header was filled by a whole-document return

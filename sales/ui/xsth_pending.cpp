@@ -23,8 +23,7 @@ bool canSeeSalesPrice() {
 } // namespace
 
 void TF_Xsth::buildPendingPage() {
-    m_pendingPage = new TPendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
-    m_pendingPage->setObjectName("pagePending");
+    makePendingPage(pendingSpec(), pendingHooks(), ui->cxPage);
     ui->cxPage->addTab(m_pendingPage, QStringLiteral("待审核退货单"));
     // The page's customer parts, laid out in the form: the filter before the search box, its panel
     // under the search row.
