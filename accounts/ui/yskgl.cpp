@@ -176,9 +176,8 @@ LedgerFilter TLedgerWindow::filter() const {
 
 void TLedgerWindow::search() {
     const LedgerFilter f = filter();
-    QSqlQuery q = summaryMode() ? LedgerSummary(f) : LedgerDetail(f);
     setColumnSpecs(summaryMode() ? summaryColumns(m_side) : detailColumns(m_side));
-    list().load(q);
+    list().load(summaryMode() ? LedgerSummary(f) : LedgerDetail(f));
     // The closing balance shows in red where something is still open.
     for (int c = 0; c < list().columnCount(); ++c)
         ui->cxGridView->setItemDelegateForColumn(c, nullptr);
@@ -230,8 +229,7 @@ void TLedgerWindow::print() {
         r.loadTemplate(m_side == PartySide::Customer ? QStringLiteral("yskmxb") : QStringLiteral("yfkmxb"));
         r.setVariable("date1", d1);
         r.setVariable("date2", d2);
-        QSqlQuery q = LedgerDetail(filter());
-        r.setDataSet(QStringLiteral("frxDBDataset1"), q);
+        r.setDataSet(QStringLiteral("frxDBDataset1"), LedgerDetail(filter()));
         r.preview(this);
         return;
     }

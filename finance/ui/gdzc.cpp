@@ -175,9 +175,8 @@ void TF_Gdzc::showTotals() {
 }
 
 void TF_Gdzc::search() {
-    QSqlQuery q = AssetMovements(ui->dtpDate1->date().toString(kDateFormat),
-                                 ui->dtpDate2->date().toString(kDateFormat), m_kind);
-    m_movements->load(q);
+    m_movements->load(AssetMovements(ui->dtpDate1->date().toString(kDateFormat),
+                                     ui->dtpDate2->date().toString(kDateFormat), m_kind));
 }
 
 void TF_Gdzc::showKind(const QString& kind) {

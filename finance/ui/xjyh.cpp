@@ -221,12 +221,10 @@ bool TF_Xjyh::detailMode() const {
 
 void TF_Xjyh::searchStat() {
     if (detailMode()) {
-        QSqlQuery q = ApprovedCashRows(statFilter());
-        m_details->load(q);
+        m_details->load(ApprovedCashRows(statFilter()));
         FocusFirstRow(ui->gridDetail, *m_details);
     } else {
-        QSqlQuery q = CashSummaryRows(statFilter());
-        m_summary->load(q);
+        m_summary->load(CashSummaryRows(statFilter()));
         FocusFirstRow(ui->gridSummary, *m_summary);
     }
 }
