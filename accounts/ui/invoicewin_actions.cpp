@@ -135,10 +135,7 @@ void TInvoiceRegister::btn_PrinClick() {
     // The statistics detail prints through the shop's template file.
     if (m_register->rowCount() == 0) return;
     const InvoiceFilter f = filterOf(m_tab1);
-    Report r;
-    r.loadTemplate(m_side == PartySide::Supplier ? QStringLiteral("fpcgmxb") : QStringLiteral("fpxsmxb"));
-    r.setVariable("date1", f.from);
-    r.setVariable("date2", f.to);
-    r.setDataSet(kDocLinesSet, ListInvoiceRegister(f));
-    r.preview(this);
+    PreviewPeriodTemplate(m_side == PartySide::Supplier ? QStringLiteral("fpcgmxb")
+                                                        : QStringLiteral("fpxsmxb"),
+                          f.from, f.to, kDocLinesSet, ListInvoiceRegister(f), this);
 }

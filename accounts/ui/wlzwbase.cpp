@@ -493,8 +493,7 @@ void TCurrentAccounts::print() {
                           FormatNumber(m_fees.model->sum(f),
                                        QString::fromLatin1(f) == "sl" ? kQtyFormat : kMoneyFormat));
         Report r = ListReportFromView(*m_fees.view, spec, footer);
-        r.setVariable("date1", d1);
-        r.setVariable("date2", d2);
+        r.setPeriod(d1, d2);
         r.preview(this);
         return;
     }
@@ -506,8 +505,7 @@ void TCurrentAccounts::print() {
     r.setDataSet(c ? QStringLiteral("khdzd") : QStringLiteral("ghsdzd"), ReportDataSet(rows.fields, rows.rows));
     r.setVariable("bTitle", StatementTitle(m_side, party.isEmpty() ? QString() : PartyNameOf(m_side, party)));
     r.setVariable("sLjjeAll", ClosingBalance(m_side, party, d2));
-    r.setVariable("date1", d1);
-    r.setVariable("date2", d2);
+    r.setPeriod(d1, d2);
     r.preview(this);
 }
 

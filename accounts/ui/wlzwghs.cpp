@@ -257,8 +257,7 @@ void TF_WlzwGhs::printPage(int page) {
         if (col >= 0) footer.insert(col, FormatNumber(g.model->sum(f), kMoneyFormat));
     }
     Report r = ListReportFromView(*g.view, spec, footer);
-    r.setVariable("date1", q.from);
-    r.setVariable("date2", q.to);
+    r.setPeriod(q.from, q.to);
     r.preview(this);
 }
 

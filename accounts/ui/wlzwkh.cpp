@@ -379,8 +379,7 @@ void TF_WlzwKh::print2() {
         spec.columns[0].footer = QStringLiteral("合计");
         const SourceRows rows = GoodsConsumption(consumption());
         Report r = MakeListReport(spec, ReportDataSet(rows.fields, rows.rows));
-        r.setVariable("date1", d1);
-        r.setVariable("date2", d2);
+        r.setPeriod(d1, d2);
         r.preview(this);
         return;
     }
@@ -397,8 +396,7 @@ void TF_WlzwKh::print2() {
     r.setVariable("khTele", contacts.telephone);
     r.setVariable("khAddress", contacts.address);
     r.setVariable("title", ui->dateFrom2->date().toString(QStringLiteral("MM")));
-    r.setVariable("date1", d1);
-    r.setVariable("date2", d2);
+    r.setPeriod(d1, d2);
     r.preview(this);
 }
 
@@ -487,8 +485,7 @@ void TF_WlzwKh::print3() {
                            {QStringLiteral("统计日期：") + d1 + QStringLiteral("至") + d2,
                             QStringLiteral("打印日期：") + NowText()},
                            false);
-    r.setVariable("date1", d1);
-    r.setVariable("date2", d2);
+    r.setPeriod(d1, d2);
     r.preview(this);
 }
 

@@ -222,8 +222,7 @@ void TEntryWindow::print() {
     footer.insert(0, QStringLiteral("金额合计："));
     footer.insert(list().columnOf(amountField), FormatNumber(list().sum(amountField), kMoney));
     Report r = ListReportFromView(*m_pendingPage->grid(), spec, footer);
-    r.setVariable("date1", d1);
-    r.setVariable("date2", d2);
+    r.setPeriod(d1, d2);
     r.preview(this);
 }
 

@@ -225,12 +225,9 @@ void TLedgerWindow::print() {
     const QString d1 = m_frame->from(), d2 = m_frame->to();
     if (!summaryMode()) {
         // The detail list prints through the shop's own template file.
-        Report r;
-        r.loadTemplate(m_side == PartySide::Customer ? QStringLiteral("yskmxb") : QStringLiteral("yfkmxb"));
-        r.setVariable("date1", d1);
-        r.setVariable("date2", d2);
-        r.setDataSet(QStringLiteral("frxDBDataset1"), LedgerDetail(filter()));
-        r.preview(this);
+        PreviewPeriodTemplate(m_side == PartySide::Customer ? QStringLiteral("yskmxb")
+                                                            : QStringLiteral("yfkmxb"),
+                              d1, d2, kDocLinesSet, LedgerDetail(filter()), this);
         return;
     }
     ListReportSpec spec;
@@ -242,8 +239,7 @@ void TLedgerWindow::print() {
     for (const char* f : {"qcje", "yfje", "sfje", "wfje"})
         footer.insert(list().columnOf(f), FormatNumber(list().sum(f), kMoney));
     Report r = ListReportFromView(*ui->cxGridView, spec, footer);
-    r.setVariable("date1", d1);
-    r.setVariable("date2", d2);
+    r.setPeriod(d1, d2);
     r.preview(this);
 }
 

@@ -54,12 +54,8 @@ void TF_Wxcx::btnDeleteClick() {
 
 void TF_Wxcx::btnPrintClick() {
     if (list(0).rowCount() == 0) return;
-    Report r;
-    r.loadTemplate(QStringLiteral("wxcx"));
-    r.setVariable("date1", DateText(ui->date1->date()));
-    r.setVariable("date2", DateText(ui->date2->date()));
-    r.setDataSet(QStringLiteral("frxDBDataset1"), ShownRowsDataSet(list(0)));
-    r.preview(this);
+    PreviewPeriodTemplate(QStringLiteral("wxcx"), DateText(ui->date1->date()), DateText(ui->date2->date()),
+                          kDocLinesSet, ShownRowsDataSet(list(0)), this);
 }
 
 bool TF_Wxcx::functionKey(int key) {

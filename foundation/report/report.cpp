@@ -141,6 +141,20 @@ void Report::preview(QWidget* parent) {
     Printing().preview(*this, parent);
 }
 
+void PreviewPeriodTemplate(const QString& templateName, const QString& from, const QString& to,
+                           const QString& setName, const ReportDataSet& rows, QWidget* parent) {
+    Report r;
+    r.loadTemplate(templateName);
+    r.setPeriod(from, to);
+    r.setDataSet(setName, rows);
+    r.preview(parent);
+}
+
+void PreviewPeriodTemplate(const QString& templateName, const QString& from, const QString& to,
+                           const QString& setName, QSqlQuery&& rows, QWidget* parent) {
+    PreviewPeriodTemplate(templateName, from, to, setName, ReportDataSet::fromQuery(rows), parent);
+}
+
 bool RecordingReportPrinting::print(Report& report, const PrintOptions& options, QWidget*, QString*) {
     jobs.append({false, report.fileName(), report.variables(), report.dataSets(), report.render(), options});
     return printResult;

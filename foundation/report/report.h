@@ -60,6 +60,11 @@ public:
     // Variables: every value is printed as the text it is.
     void clearVariables() { m_vars.clear(); }
     void setVariable(const QString& name, const QString& value) { m_vars.set(name, value); }
+    // The period a list or statement covers, as the templates print it: date1 to date2.
+    void setPeriod(const QString& from, const QString& to) {
+        setVariable(QStringLiteral("date1"), from);
+        setVariable(QStringLiteral("date2"), to);
+    }
     QString variable(const QString& name) const { return m_vars.value(name); }
     const ReportVariables& variables() const { return m_vars; }
 
@@ -94,6 +99,12 @@ private:
     QString m_error;
     bool m_loaded = false;
 };
+
+// Previews a shop template over a period: the template's date1 and date2 set, its one row set given.
+void PreviewPeriodTemplate(const QString& templateName, const QString& from, const QString& to,
+                           const QString& setName, const ReportDataSet& rows, QWidget* parent);
+void PreviewPeriodTemplate(const QString& templateName, const QString& from, const QString& to,
+                           const QString& setName, QSqlQuery&& rows, QWidget* parent);
 
 // A recorder for tests of windows that print: keeps what would have gone to the printer or the
 // preview, and answers print requests with a fixed result.

@@ -210,8 +210,7 @@ void TF_Bsby::btnCxPrintClick() {
     }
     Report rep = ListReportFromView(*m_queryGrids[t], spec, totals);
     rep.setVariable("bTitle", title);
-    rep.setVariable("date1", d1);
-    rep.setVariable("date2", d2);
+    rep.setPeriod(d1, d2);
     rep.preview(this);
 }
 

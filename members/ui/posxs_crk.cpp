@@ -54,12 +54,8 @@ void TF_Posxs_Crk::enter(const QString& mode) {
 
 void TF_Posxs_Crk::btnPrintClick() {
     if (list(0).rowCount() == 0) return;
-    Report r;
-    r.loadTemplate(QStringLiteral("poscrk"));
-    r.setVariable("date1", DateText(ui->date1->date()));
-    r.setVariable("date2", DateText(ui->date2->date()));
-    r.setDataSet(QStringLiteral("frxDBDataset1"), ShownRowsDataSet(list(0)));
-    r.preview(this);
+    PreviewPeriodTemplate(QStringLiteral("poscrk"), DateText(ui->date1->date()), DateText(ui->date2->date()),
+                          kDocLinesSet, ShownRowsDataSet(list(0)), this);
 }
 
 bool TF_Posxs_Crk::functionKey(int key) {

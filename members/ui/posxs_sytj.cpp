@@ -99,8 +99,7 @@ void TF_Posxs_Sytj::printChoice(int l) {
     if (list(l).rowCount() == 0) return;
     Report r;
     r.loadTemplate(l == Totals ? QStringLiteral("possytj1") : QStringLiteral("possytj2"));
-    r.setVariable("date1", m_begin);
-    r.setVariable("date2", m_end);
+    r.setPeriod(m_begin, m_end);
     r.setVariable("syy", m_cashier);
     r.setDataSet(l == Totals ? QStringLiteral("frxDBDataset2") : QStringLiteral("frxDBDataset3"),
                  ShownRowsDataSet(list(l)));

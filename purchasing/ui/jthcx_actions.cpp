@@ -31,13 +31,8 @@ void TF_Jthcx::btnPrintClick() {
     const QString d1 = fromText().left(10), d2 = toText().left(10);
     if (view() == 2) {
         // The detail prints through the shop's own template.
-        Report r;
-        r.loadTemplate(QStringLiteral("jthmxb"));
-        r.setVariable("date1", d1);
-        r.setVariable("date2", d2);
-        QSqlQuery q = PurchaseLedgerDetail(filter());
-        r.setDataSet(kDocLinesSet, q);
-        r.preview(this);
+        PreviewPeriodTemplate(QStringLiteral("jthmxb"), d1, d2, kDocLinesSet, PurchaseLedgerDetail(filter()),
+                              this);
         return;
     }
     ListReportSpec spec;
@@ -78,8 +73,7 @@ void TF_Jthcx::btnPrintClick() {
     }
     if (view() == 1 && !spec.columns.isEmpty()) spec.columns[0].footer = QStringLiteral("合计");
     Report r = ListReportFromModel(m, cols, widths, spec);
-    r.setVariable("date1", d1);
-    r.setVariable("date2", d2);
+    r.setPeriod(d1, d2);
     r.preview(this);
 }
 

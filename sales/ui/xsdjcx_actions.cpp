@@ -33,13 +33,7 @@ void TF_Xsdjcx::btnPrintClick() {
     const QString d1 = fromText().left(10), d2 = toText().left(10);
     if (view() == 2) {
         // The detail prints through the shop's own template, which may be laid out anew.
-        Report r;
-        r.loadTemplate(QStringLiteral("xsthmxb"));
-        r.setVariable("date1", d1);
-        r.setVariable("date2", d2);
-        QSqlQuery q = SalesDetail(filter());
-        r.setDataSet(kDocLinesSet, q);
-        r.preview(this);
+        PreviewPeriodTemplate(QStringLiteral("xsthmxb"), d1, d2, kDocLinesSet, SalesDetail(filter()), this);
         return;
     }
     static const char* titles[] = {"商品销售单据表", "商品销售总表"};
