@@ -1,6 +1,7 @@
 #include "dbmark.h"
 #include "clock.h"
 #include "dataaccess.h"
+#include "keptstatement.h"
 #include <QRandomGenerator>
 
 QString NewDatabaseMark() {
@@ -12,7 +13,9 @@ QString NewDatabaseMark() {
 
 QString CurrentDatabaseMark() {
     if (!TableExists(QStringLiteral("jxc_dbmark"))) return QString();
-    return GetSqlValue("select dm_mark from jxc_dbmark order by id limit 1");
+    // The counter asks before every line it writes: kept prepared.
+    KeptStatement q(QStringLiteral("select dm_mark from jxc_dbmark order by id limit 1"));
+    return q->next() ? q->text(0) : QString();
 }
 
 void RenewDatabaseMark() {

@@ -4,6 +4,7 @@
 #include "dataaccess.h"
 #include "defaults.h"
 #include "dialect.h"
+#include "keptstatement.h"
 #include "numbering.h"
 #include "rights.h"
 #include "session.h"
@@ -42,12 +43,30 @@ void readRows(QSqlQuery& q, QList<PosGoodsRow>& out) {
         out << PosGoodsRow{txt(q, 0), txt(q, 1), txt(q, 2), txt(q, 3), txt(q, 4), dec(q, 5), txt(q, 6)};
 }
 
+// The exact lookups run at every scan: kept prepared, read as the SQL layer reads them.
+void readRows(const QString& sql, const QVariantList& params, QList<PosGoodsRow>& out) {
+    KeptStatement q(sql);
+    q->bindAll(params);
+    while (q->next())
+        out << PosGoodsRow{q->text(0), q->text(1), q->text(2), q->text(3), q->text(4), q->decimal(5), q->text(6)};
+}
+
 // Two tills may have drawn the same number: the check that the number is free and the line that takes
 // it are one unit of work, serialised between programs (SQLite's immediate transaction; on the server
 // a transaction-wide lock on the counter's numbering).
-void lockSaleNumbers() {
-    if (DialectOf(DataModule().database()) == Dialect::Postgres)
-        GetSqlValue(QStringLiteral("select pg_advisory_xact_lock(?)"), {qlonglong(0x4B53584C)});
+void lockSaleNumbers(Dialect d) {
+    if (d != Dialect::Postgres) return;
+    KeptStatement lock(QStringLiteral("select pg_advisory_xact_lock(?)"));
+    lock->bind(1, qint64(0x4B53584C));
+    lock->next();
+}
+
+// Whether the cashier's own lines hold the number: then it is his, whoever else drew it, since every
+// till and document that takes a number looks for lines under it first (IsDocNoUsed).
+bool holdsOwnLine(const QString& docNo, const QString& me) {
+    KeptStatement q(QStringLiteral("select 1 from jxc_lsxssp where gl_djh = ? and a_name = ? limit 1"));
+    q->bindAll({docNo, me});
+    return q->next();
 }
 
 QString freshSaleNumber() {
@@ -124,26 +143,18 @@ QList<PosGoodsRow> SearchPosGoods(const QString& key, const QString& warehouseSn
     if (key.isEmpty() || hasInvalidChars(key)) return out;
     const QString stock = stockCondition();
     // A full scan names its goods exactly: the indexed lookups answer at once on a big shop.
-    {
-        QSqlQuery q =
-            SelectSql(QStringLiteral("select %1 from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn "
-                                     "where t.t_xlh = ? and t.ck_sn = ? and t.t_sl > 0 and g.g_sn <> ? "
-                                     "and %2 order by g.g_sn")
-                          .arg(kGoodsColumns, stock),
-                      {key, warehouseSn, kPseudoGoods, warehouseSn});
-        readRows(q, out);
-        if (!out.isEmpty()) return out;
-    }
-    {
-        QSqlQuery q = SelectSql(
-            QStringLiteral("select %1 from jxc_goods g left join jxc_tkc t on t.g_sn = g.g_sn and "
-                           "t.ck_sn = ? and t.t_sl > 0 where (g.g_sn = ? or g.g_sptm = ?) and g.g_sn <> ? "
-                           "and %2 order by g.g_sn, t.t_xlh")
-                .arg(kGoodsColumns, stock),
-            {warehouseSn, key, key, kPseudoGoods, warehouseSn});
-        readRows(q, out);
-        if (!out.isEmpty()) return out;
-    }
+    readRows(QStringLiteral("select %1 from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn "
+                            "where t.t_xlh = ? and t.ck_sn = ? and t.t_sl > 0 and g.g_sn <> ? "
+                            "and %2 order by g.g_sn")
+                 .arg(kGoodsColumns, stock),
+             {key, warehouseSn, kPseudoGoods, warehouseSn}, out);
+    if (!out.isEmpty()) return out;
+    readRows(QStringLiteral("select %1 from jxc_goods g left join jxc_tkc t on t.g_sn = g.g_sn and "
+                            "t.ck_sn = ? and t.t_sl > 0 where (g.g_sn = ? or g.g_sptm = ?) and g.g_sn <> ? "
+                            "and %2 order by g.g_sn, t.t_xlh")
+                 .arg(kGoodsColumns, stock),
+             {warehouseSn, key, key, kPseudoGoods, warehouseSn}, out);
+    if (!out.isEmpty()) return out;
     const QString like = LikeContains(key.toLower());
     QSqlQuery q = SelectSql(
         QStringLiteral(
@@ -276,20 +287,23 @@ Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     QVariantList params{warehouseSn};
     if (serial) params << docNo << me << row.serial;
     params << row.goodsSn;
-    QSqlQuery g = SelectSql(QStringLiteral("select g.g_sj, g.g_lsj, g.color_name, (select k.kc_cbj from jxc_kcsp k "
-                                           "where k.g_sn = g.g_sn and k.ck_sn = ? order by k.id limit 1), g.g_jj, %1 "
-                                           "from jxc_goods g where g.g_sn = ? order by g.id limit 1")
-                                .arg(held),
-                            params);
-    if (!g.next()) return Outcome::refuse(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
-    if (g.value(5).toLongLong() > 0) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
-    Decimal price = dec(g, 0);
-    const Decimal retail = dec(g, 1);
-    const QString color = txt(g, 2);
-    QString costText = txt(g, 3);
-    if (costText.isEmpty()) costText = txt(g, 4);
-    const Decimal cost = costText.isEmpty() ? Decimal() : Decimal::fromString(costText);
-    g.finish();
+    Decimal price, retail, cost;
+    QString color;
+    {
+        KeptStatement g(QStringLiteral("select g.g_sj, g.g_lsj, g.color_name, (select k.kc_cbj from jxc_kcsp k "
+                                       "where k.g_sn = g.g_sn and k.ck_sn = ? order by k.id limit 1), g.g_jj, %1 "
+                                       "from jxc_goods g where g.g_sn = ? order by g.id limit 1")
+                            .arg(held));
+        g->bindAll(params);
+        if (!g->next()) return Outcome::refuse(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
+        if (g->int64(5) > 0) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+        price = g->decimal(0);
+        retail = g->decimal(1);
+        color = g->text(2);
+        QString costText = g->text(3);
+        if (costText.isEmpty()) costText = g->text(4);
+        cost = costText.isEmpty() ? Decimal() : Decimal::fromString(costText);
+    }
     if (SysParam("cs_xsdj").trimmed() == QLatin1String("1")) {
         const QString proposed = GetCustomerPrice(QString(), row.goodsSn);
         if (!proposed.isEmpty()) price = Decimal::fromString(proposed);
@@ -299,18 +313,20 @@ Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     if (Outcome db = CheckPosDatabase(); !db.ok) return db;
 
     Transaction t;
-    lockSaleNumbers();
-    if (IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo)) docNo = freshSaleNumber();
-    QSqlQuery insert = PrepareSql(
+    lockSaleNumbers(d);
+    // A number that holds none of the cashier's lines (a new sale, or one whose lines were all
+    // deleted) may have been drawn and taken by another till or document meanwhile.
+    if (!holdsOwnLine(docNo, me) && IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo))
+        docNo = freshSaleNumber();
+    KeptStatement insert(
         "insert into jxc_lsxssp (gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, "
         "ls_cksl, ls_zje, ls_zhje, ls_je, ls_tax, ls_taxje, ls_lsj, ls_cbj, ls_zcb, a_name, t_zp) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, 0, ?, ?, ?, ?, '')" +
         ReturningIdSql(d));
-    ExecPrepared(insert, {docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(),
-                          discount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(),
-                          amount.toVariant(), retail.toVariant(), cost.toVariant(), cost.toVariant(), me});
-    const qint64 id = InsertedId(insert, d);
-    insert.finish();
+    insert->bindAll({docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(),
+                     discount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(),
+                     amount.toVariant(), retail.toVariant(), cost.toVariant(), cost.toVariant(), me});
+    const qint64 id = insert->insert();
     t.commit();
     // As lines() reads it back: the goods' name and model, the line's own colour and amounts.
     if (added)
