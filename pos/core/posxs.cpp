@@ -278,11 +278,13 @@ Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     const Dialect d = DialectOf(DataModule().database());
     // One read for the line: the goods' prices and colour, its cost in the warehouse (the stock row's
     // cost price, else the goods' purchase price, as GetCostPrice gives it) and, for a serial, whether
-    // a line of the sale already holds it.
+    // a line of the sale already holds it. The sale's lines are found by its number: the goods code
+    // must not pick the index, since the lines of every paid sale stay in the table (thousands for a
+    // goods item after a few years).
     const bool serial = !row.serial.isEmpty();
     const QString held = !serial ? QStringLiteral("0")
                                  : QStringLiteral("(select count(*) from jxc_lsxssp l where l.gl_djh = ? and "
-                                                  "l.a_name = ? and l.g_sn = g.g_sn and %1(l.g_xlh, ?) > 0)")
+                                                  "l.a_name = ? and l.g_sn || '' = g.g_sn and %1(l.g_xlh, ?) > 0)")
                                        .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"));
     QVariantList params{warehouseSn};
     if (serial) params << docNo << me << row.serial;

@@ -39,13 +39,14 @@ TEST_F(KeptStatements, SurviveAReconnectBetweenTwoUses) {
     EXPECT_EQ(keptCount("a"), "2");
 
     if (!OnServer()) {
-        // Another file on the connection: the shop's own file is let go of whole.
+        // Another file on the connection (an empty shop): the shop's own file is let go of whole.
         keptCount("a");
         const QString shop = folder->path() + "/data/jxc.mdb";
-        ASSERT_TRUE(QFile::copy(shop, folder->path() + "/data/other.mdb"));
+        ASSERT_TRUE(QFile::exists(shop + "-wal"));
+        ASSERT_TRUE(QFile::copy(TemplateDatabase(), folder->path() + "/data/other.mdb"));
         ConnectAccountDb("other.mdb");
         EXPECT_FALSE(QFile::exists(shop + "-wal"));
-        EXPECT_EQ(keptCount("a"), "2");
+        EXPECT_EQ(keptCount("a"), "0");
     }
 }
 
