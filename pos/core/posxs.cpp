@@ -43,12 +43,33 @@ void readRows(QSqlQuery& q, QList<PosGoodsRow>& out) {
         out << PosGoodsRow{txt(q, 0), txt(q, 1), txt(q, 2), txt(q, 3), txt(q, 4), dec(q, 5), txt(q, 6)};
 }
 
-// The exact lookups run at every scan: kept prepared, read as the SQL layer reads them.
+// What a line takes of the goods besides its price and colour, read with them: the retail price,
+// the cost in the warehouse (the stock row's cost price, else the goods' purchase price, as
+// GetCostPrice gives it; one value, the warehouse) and whether the row read is the goods code's first
+// one, whose prices a line takes when the code is held by more than one row.
+const char* const kLineFactsColumns =
+    "g.g_lsj, (select k.kc_cbj from jxc_kcsp k where k.g_sn = g.g_sn and k.ck_sn = ? order by k.id limit 1), "
+    "g.g_jj, case when g.id = (select min(f.id) from jxc_goods f where f.g_sn = g.g_sn) then 1 else 0 end";
+
+Decimal costOf(const QString& stockCost, const QString& purchasePrice) {
+    const QString text = stockCost.isEmpty() ? purchasePrice : stockCost;
+    return text.isEmpty() ? Decimal() : Decimal::fromString(text);
+}
+
+// The exact lookups run at every scan: kept prepared, read as the SQL layer reads them, with what the
+// line takes when the row is found alone.
 void readRows(const QString& sql, const QVariantList& params, QList<PosGoodsRow>& out) {
     KeptStatement q(sql);
     q->bindAll(params);
-    while (q->next())
-        out << PosGoodsRow{q->text(0), q->text(1), q->text(2), q->text(3), q->text(4), q->decimal(5), q->text(6)};
+    while (q->next()) {
+        PosGoodsRow r{q->text(0), q->text(1), q->text(2), q->text(3), q->text(4), q->decimal(5), q->text(6)};
+        if (q->int64(10) == 1) r.facts = PosGoodsRow::LineFacts{q->decimal(7), costOf(q->text(8), q->text(9))};
+        out << r;
+    }
+    // Several rows go to the cashier to pick from, maybe long after: the line reads the goods then.
+    if (out.size() > 1)
+        for (PosGoodsRow& r : out)
+            r.facts.reset();
 }
 
 // Two tills may have drawn the same number: the check that the number is free and the line that takes
@@ -61,12 +82,20 @@ void lockSaleNumbers(Dialect d) {
     lock->next();
 }
 
-// Whether the cashier's own lines hold the number: then it is his, whoever else drew it, since every
-// till and document that takes a number looks for lines under it first (IsDocNoUsed).
-bool holdsOwnLine(const QString& docNo, const QString& me) {
-    KeptStatement q(QStringLiteral("select 1 from jxc_lsxssp where gl_djh = ? and a_name = ? limit 1"));
-    q->bindAll({docNo, me});
-    return q->next();
+// The cashier's own lines under the number, and how many of them hold the serial (none asked for
+// an empty one). Lines of his own make the number his, whoever else drew it, since every till and
+// document that takes a number looks for lines under it first (IsDocNoUsed).
+struct OwnLines {
+    qint64 count = 0, holdingSerial = 0;
+};
+OwnLines ownLines(Dialect d, const QString& docNo, const QString& me, const QString& goodsSn, const QString& serial) {
+    KeptStatement q(QStringLiteral("select count(*), count(case when ? = 1 and l.g_sn = ? and %1(l.g_xlh, ?) > 0 "
+                                   "then 1 end) from jxc_lsxssp l where l.gl_djh = ? and l.a_name = ?")
+                        .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr")));
+    q->bindAll({serial.isEmpty() ? 0 : 1, goodsSn, serial, docNo, me});
+    OwnLines o;
+    if (q->next()) o = OwnLines{q->int64(0), q->int64(1)};
+    return o;
 }
 
 QString freshSaleNumber() {
@@ -143,17 +172,17 @@ QList<PosGoodsRow> SearchPosGoods(const QString& key, const QString& warehouseSn
     if (key.isEmpty() || hasInvalidChars(key)) return out;
     const QString stock = stockCondition();
     // A full scan names its goods exactly: the indexed lookups answer at once on a big shop.
-    readRows(QStringLiteral("select %1 from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn "
+    readRows(QStringLiteral("select %1, %3 from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn "
                             "where t.t_xlh = ? and t.ck_sn = ? and t.t_sl > 0 and g.g_sn <> ? "
                             "and %2 order by g.g_sn")
-                 .arg(kGoodsColumns, stock),
-             {key, warehouseSn, kPseudoGoods, warehouseSn}, out);
+                 .arg(kGoodsColumns, stock, kLineFactsColumns),
+             {warehouseSn, key, warehouseSn, kPseudoGoods, warehouseSn}, out);
     if (!out.isEmpty()) return out;
-    readRows(QStringLiteral("select %1 from jxc_goods g left join jxc_tkc t on t.g_sn = g.g_sn and "
+    readRows(QStringLiteral("select %1, %3 from jxc_goods g left join jxc_tkc t on t.g_sn = g.g_sn and "
                             "t.ck_sn = ? and t.t_sl > 0 where (g.g_sn = ? or g.g_sptm = ?) and g.g_sn <> ? "
                             "and %2 order by g.g_sn, t.t_xlh")
-                 .arg(kGoodsColumns, stock),
-             {warehouseSn, key, key, kPseudoGoods, warehouseSn}, out);
+                 .arg(kGoodsColumns, stock, kLineFactsColumns),
+             {warehouseSn, warehouseSn, key, key, kPseudoGoods, warehouseSn}, out);
     if (!out.isEmpty()) return out;
     const QString like = LikeContains(key.toLower());
     QSqlQuery q = SelectSql(
@@ -276,35 +305,23 @@ Decimal OpenSale::goodsTotal() const {
 Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     const QString me = session().CurOperName;
     const Dialect d = DialectOf(DataModule().database());
-    // One read for the line: the goods' prices and colour, its cost in the warehouse (the stock row's
-    // cost price, else the goods' purchase price, as GetCostPrice gives it) and, for a serial, whether
-    // a line of the sale already holds it. The sale's lines are found by its number: the goods code
-    // must not pick the index, since the lines of every paid sale stay in the table (thousands for a
-    // goods item after a few years).
-    const bool serial = !row.serial.isEmpty();
-    const QString held = !serial ? QStringLiteral("0")
-                                 : QStringLiteral("(select count(*) from jxc_lsxssp l where l.gl_djh = ? and "
-                                                  "l.a_name = ? and l.g_sn || '' = g.g_sn and %1(l.g_xlh, ?) > 0)")
-                                       .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"));
-    QVariantList params{warehouseSn};
-    if (serial) params << docNo << me << row.serial;
-    params << row.goodsSn;
-    Decimal price, retail, cost;
-    QString color;
-    {
-        KeptStatement g(QStringLiteral("select g.g_sj, g.g_lsj, g.color_name, (select k.kc_cbj from jxc_kcsp k "
-                                       "where k.g_sn = g.g_sn and k.ck_sn = ? order by k.id limit 1), g.g_jj, %1 "
-                                       "from jxc_goods g where g.g_sn = ? order by g.id limit 1")
-                            .arg(held));
-        g->bindAll(params);
+    // The goods' prices and colour and the line's cost come with a row the scan found alone; a row
+    // picked from several is read again now.
+    Decimal price = row.price, retail, cost;
+    QString color = row.color;
+    if (row.facts) {
+        retail = row.facts->retail;
+        cost = row.facts->cost;
+    } else {
+        KeptStatement g(QStringLiteral("select g.g_sj, g.color_name, %1 from jxc_goods g where g.g_sn = ? "
+                                       "order by g.id limit 1")
+                            .arg(kLineFactsColumns));
+        g->bindAll({warehouseSn, row.goodsSn});
         if (!g->next()) return Outcome::refuse(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
-        if (g->int64(5) > 0) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
         price = g->decimal(0);
-        retail = g->decimal(1);
-        color = g->text(2);
-        QString costText = g->text(3);
-        if (costText.isEmpty()) costText = g->text(4);
-        cost = costText.isEmpty() ? Decimal() : Decimal::fromString(costText);
+        color = g->text(1);
+        retail = g->decimal(2);
+        cost = costOf(g->text(3), g->text(4));
     }
     if (SysParam("cs_xsdj").trimmed() == QLatin1String("1")) {
         const QString proposed = GetCustomerPrice(QString(), row.goodsSn);
@@ -316,9 +333,11 @@ Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
 
     Transaction t;
     lockSaleNumbers(d);
+    const OwnLines own = ownLines(d, docNo, me, row.goodsSn, row.serial);
+    if (own.holdingSerial > 0) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
     // A number that holds none of the cashier's lines (a new sale, or one whose lines were all
     // deleted) may have been drawn and taken by another till or document meanwhile.
-    if (!holdsOwnLine(docNo, me) && IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo))
+    if (own.count == 0 && IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo))
         docNo = freshSaleNumber();
     KeptStatement insert(
         "insert into jxc_lsxssp (gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, "

@@ -132,6 +132,18 @@ TEST_F(OpenSaleTest, RefusalsAndRepeatedScans) {
                                   {"10010002", "25", "1", "1", "25", ""}}));
 }
 
+// The cashier picks from several rows when he likes: the line takes the goods as they are then.
+TEST_F(OpenSaleTest, ARowPickedFromSeveralTakesTheGoodsAsTheyAreThen) {
+    QList<PosGoodsRow> choices;
+    ASSERT_TRUE(sale.scan("10010001", &choices));
+    ASSERT_EQ(choices.size(), 2);
+    RunSql("update jxc_goods set g_sj = 2000, g_lsj = 2100, color_name = 'W' where g_sn = '10010001'");
+    RunSql("update jxc_kcsp set kc_cbj = 1400 where g_sn = '10010001'");
+    ASSERT_TRUE(sale.add(choices[1]));
+    EXPECT_EQ(rows("select ls_dj, ls_zje, color_name, ls_lsj, ls_cbj, g_xlh from jxc_lsxssp"),
+              (QList<QStringList>{{"2000", "2000", "W", "2100", "1400", "860000000000029"}}));
+}
+
 TEST_F(OpenSaleTest, StockRuleDecidesWhichGoodsAreFound) {
     RunSql("update jxc_kcsp set kc_sl = 0 where g_sn = '10010002'");
     setParam("cs_kc", 1); // negative stock allowed: a stock row is enough
@@ -439,9 +451,13 @@ TEST_F(OpenSaleTest, KeptScanStoresWhatTheSqlLayerScanStored) {
         {"SJK", "", false},                                                                  // short code, typed search
         {"6909999000011", "update jxc_xtcs set cs_xsdj = 1", false},                          // customer price
         {"6909999000011", "update jxc_kcsp set kc_cbj = null where g_sn = '10010002'", false}, // cost from the goods
-        {"860000000000011", "", true},                                                       // member's discount
-        {"6909999000011", "", true},
-        {"860000000000011", "", true},                                                       // held already
+        {"6909999000011", "", true},                                                         // member's discount
+        {"860000000000011", "", true},                                                       // picked before
+        // A second goods row under the code, found by its own barcode: the line takes the code's first.
+        {"6909999000028",
+         "insert into jxc_goods (g_sn, g_name, g_sptm, g_sj, g_lsj, g_jj, dw_name, color_name) values "
+         "('10010002', 'B', '6909999000028', 30, 31, 9, 'X', 'W')",
+         true},
     };
     struct Seen {
         QStringList outcomes;
@@ -450,6 +466,7 @@ TEST_F(OpenSaleTest, KeptScanStoresWhatTheSqlLayerScanStored) {
     };
     auto run = [&](bool kept) {
         RunSql("delete from jxc_lsxssp");
+        RunSql("delete from jxc_goods where g_sptm = '6909999000028'");
         RunSql("update jxc_kcsp set kc_cbj = 8 where g_sn = '10010002'");
         setParam("cs_xsdj", 0);
         OpenSale s;
@@ -469,11 +486,13 @@ TEST_F(OpenSaleTest, KeptScanStoresWhatTheSqlLayerScanStored) {
             }
             QList<PosGoodsRow> rows = kept ? SearchPosGoods(st.key, s.warehouseSn) : referenceSearch(st.key, s.warehouseSn);
             QString said;
-            if (rows.isEmpty()) said = "none";
-            else if (rows.size() > 1) said = "pick";
-            else {
+            if (rows.isEmpty()) {
+                said = "none";
+            } else {
+                // Of several rows the cashier picks the first.
                 const Outcome o = kept ? s.add(rows.first()) : referenceAdd(s, rows.first());
-                said = o.ok ? QStringLiteral("added") : o.text;
+                said = (rows.size() > 1 ? QStringLiteral("picked, ") : QString()) +
+                       (o.ok ? QStringLiteral("added") : o.text);
             }
             QStringList offered;
             for (const PosGoodsRow& r : rows)
@@ -492,10 +511,10 @@ TEST_F(OpenSaleTest, KeptScanStoresWhatTheSqlLayerScanStored) {
     EXPECT_EQ(now.lines, old.lines);
     EXPECT_EQ(now.docNo, old.docNo);
     // The table covered what it means to: lines of serials, barcodes, codes, the refusals.
-    EXPECT_EQ(value("select count(*) from jxc_lsxssp"), "8");
+    EXPECT_EQ(value("select count(*) from jxc_lsxssp"), "9");
     EXPECT_TRUE(old.outcomes.join('\n').contains(QStringLiteral("该串号的手机已经存在，不能重复添加！")));
-    EXPECT_TRUE(old.outcomes.join('\n').contains("pick"));
-    EXPECT_EQ(value("select count(*) from jxc_lsxssp where ls_dzl < 1"), "8");
+    EXPECT_TRUE(old.outcomes.join('\n').contains("picked"));
+    EXPECT_EQ(value("select count(*) from jxc_lsxssp where ls_dzl < 1"), "9");
 }
 
 // The number a sale holds no line under is checked again at its next line: the cashier deleted his
