@@ -1,6 +1,7 @@
 #include "keptstatement.h"
 #include <QHash>
 #include <QSqlDriver>
+#include <exception>
 
 struct KeptStatement::Entry {
     std::shared_ptr<HotStatement> statement;
@@ -30,7 +31,8 @@ const void* engineHandle(const QString& connection) {
 }
 } // namespace
 
-KeptStatement::KeptStatement(const QString& sql, const QString& connection) {
+KeptStatement::KeptStatement(const QString& sql, const QString& connection)
+    : m_sql(sql), m_connection(connection), m_exceptions(std::uncaught_exceptions()) {
     EnsureConnection(connection);
     const void* handle = engineHandle(connection);
     Kept& k = kept()[connection];
@@ -60,7 +62,12 @@ KeptStatement::KeptStatement(const QString& sql, const QString& connection) {
 
 KeptStatement::~KeptStatement() {
     m_statement->reset();
-    if (m_entry) m_entry->inUse = false;
+    if (!m_entry) return;
+    m_entry->inUse = false;
+    if (std::uncaught_exceptions() > m_exceptions) {
+        const auto k = kept().find(m_connection);
+        if (k != kept().end() && k->statements.value(m_sql) == m_entry) k->statements.remove(m_sql);
+    }
 }
 
 void DropKeptStatements(const QString& connection) {

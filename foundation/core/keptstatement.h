@@ -15,8 +15,10 @@
 
 // One use of the kept statement of this text on a connection: bind, run and read it through ->.
 // When the use ends, a select left half read is ended, so that it holds no read lock until the next
-// use. While one use is open, another use of the same text (a routine calling itself) gets a
-// statement of its own, prepared for it alone.
+// use; a use that ends by an exception lets go of the statement, which the next use prepares afresh
+// (the server refuses a kept plan whose columns changed under it, until it is prepared again). While
+// one use is open, another use of the same text (a routine calling itself) gets a statement of its
+// own, prepared for it alone.
 class KeptStatement {
 public:
     explicit KeptStatement(const QString& sql, const QString& connection = kMainConn);
@@ -30,6 +32,8 @@ public:
     struct Entry;
 
 private:
+    QString m_sql, m_connection;
+    int m_exceptions;
     std::shared_ptr<Entry> m_entry;
     std::shared_ptr<HotStatement> m_statement;
 };

@@ -148,3 +148,27 @@ TEST_F(KeptStatements, BindAllWritesAsTheSqlLayer) {
         TextRefused);
     EXPECT_EQ(value("select count(*) from jxc_lsxssp where g_sn = '4'"), "0");
 }
+
+// A table changed under a kept select (an upgrade run from another PC changes a column's type): the
+// server refuses the kept plan once, and the next use prepares the statement afresh and reads.
+TEST_F(KeptStatements, AStatementRefusedAfterAChangeIsPreparedAgain) {
+    RunSql("create table vd_kept_probe (a integer)");
+    RunSql("insert into vd_kept_probe (a) values (1)");
+    auto read = [] {
+        KeptStatement q(QStringLiteral("select a from vd_kept_probe"));
+        return q->next() ? q->text(0) : QString();
+    };
+    EXPECT_EQ(read(), "1");
+    if (OnServer()) {
+        RunSql("alter table vd_kept_probe alter column a type text using a::text");
+    } else {
+        RunSql("drop table vd_kept_probe");
+        RunSql("create table vd_kept_probe (a text)");
+        RunSql("insert into vd_kept_probe (a) values ('1')");
+    }
+    try {
+        read();
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(read(), "1");
+}
