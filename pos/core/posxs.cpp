@@ -82,19 +82,23 @@ void lockSaleNumbers(Dialect d) {
     lock->next();
 }
 
-// The cashier's own lines under the number, and how many of them hold the serial (none asked for
-// an empty one). Lines of his own make the number his, whoever else drew it, since every till and
-// document that takes a number looks for lines under it first (IsDocNoUsed).
+// Whether the cashier's own lines hold the number, and whether one of them holds the serial (never
+// for an empty one). Lines of his own make the number his, whoever else drew it, since every till and
+// document that takes a number looks for lines under it first (IsDocNoUsed). The serial's lines are
+// found by the sale's number: the goods code must not pick the index, since the lines of every paid
+// sale stay in the table (thousands for a goods item after a few years).
 struct OwnLines {
-    qint64 count = 0, holdingSerial = 0;
+    bool any = false, holdingSerial = false;
 };
 OwnLines ownLines(Dialect d, const QString& docNo, const QString& me, const QString& goodsSn, const QString& serial) {
-    KeptStatement q(QStringLiteral("select count(*), count(case when ? = 1 and l.g_sn = ? and %1(l.g_xlh, ?) > 0 "
-                                   "then 1 end) from jxc_lsxssp l where l.gl_djh = ? and l.a_name = ?")
-                        .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr")));
-    q->bindAll({serial.isEmpty() ? 0 : 1, goodsSn, serial, docNo, me});
+    KeptStatement q(
+        QStringLiteral("select case when exists (select 1 from jxc_lsxssp o where o.gl_djh = ? and o.a_name = ?) "
+                       "then 1 else 0 end, case when ? = 1 and exists (select 1 from jxc_lsxssp l where "
+                       "l.gl_djh = ? and l.a_name = ? and l.g_sn || '' = ? and %1(l.g_xlh, ?) > 0) then 1 else 0 end")
+            .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr")));
+    q->bindAll({docNo, me, serial.isEmpty() ? 0 : 1, docNo, me, goodsSn, serial});
     OwnLines o;
-    if (q->next()) o = OwnLines{q->int64(0), q->int64(1)};
+    if (q->next()) o = OwnLines{q->int64(0) == 1, q->int64(1) == 1};
     return o;
 }
 
@@ -334,10 +338,10 @@ Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     Transaction t;
     lockSaleNumbers(d);
     const OwnLines own = ownLines(d, docNo, me, row.goodsSn, row.serial);
-    if (own.holdingSerial > 0) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+    if (own.holdingSerial) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
     // A number that holds none of the cashier's lines (a new sale, or one whose lines were all
     // deleted) may have been drawn and taken by another till or document meanwhile.
-    if (own.count == 0 && IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo))
+    if (!own.any && IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo))
         docNo = freshSaleNumber();
     KeptStatement insert(
         "insert into jxc_lsxssp (gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, "
