@@ -15,6 +15,7 @@ std::atomic<int> g_sqlLayerOnly{0};
 
 HotStatement::SqlLayerOnly::SqlLayerOnly() { ++g_sqlLayerOnly; }
 HotStatement::SqlLayerOnly::~SqlLayerOnly() { --g_sqlLayerOnly; }
+bool HotStatement::SqlLayerOnly::active() { return g_sqlLayerOnly > 0; }
 
 struct HotStatement::Impl {
     QString sql;

@@ -56,6 +56,8 @@ public:
     struct SqlLayerOnly {
         SqlLayerOnly();
         ~SqlLayerOnly();
+        // Whether one lives now.
+        static bool active();
     };
 
 private:

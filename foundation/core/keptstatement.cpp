@@ -42,6 +42,11 @@ KeptStatement::KeptStatement(const QString& sql, const QString& connection)
         k.statements.clear();
         k.handle = handle;
     }
+    if (HotStatement::SqlLayerOnly::active()) {
+        // A test holds the SQL layer's path against the engine's: nothing kept is used meanwhile.
+        m_statement = std::make_shared<HotStatement>(sql, connection);
+        return;
+    }
     auto it = k.statements.find(sql);
     if (it == k.statements.end()) {
         // Prepared before it is kept: a text the engine refuses keeps nothing.

@@ -18,7 +18,7 @@
 // use; a use that ends by an exception lets go of the statement, which the next use prepares afresh
 // (the server refuses a kept plan whose columns changed under it, until it is prepared again). While
 // one use is open, another use of the same text (a routine calling itself) gets a statement of its
-// own, prepared for it alone.
+// own, prepared for it alone, and so does every use while a HotStatement::SqlLayerOnly lives.
 class KeptStatement {
 public:
     explicit KeptStatement(const QString& sql, const QString& connection = kMainConn);

@@ -172,3 +172,18 @@ TEST_F(KeptStatements, AStatementRefusedAfterAChangeIsPreparedAgain) {
     }
     EXPECT_EQ(read(), "1");
 }
+
+// While a test holds the SQL layer's path against the engine's, a kept statement runs through the SQL
+// layer too: it reads the same, and none of the kept ones is used.
+TEST_F(KeptStatements, TheSqlLayerOnlyPathKeepsNothing) {
+    RunSql("insert into jxc_djbz (dj_sn, dj_name) values ('100001', 'e')");
+    EXPECT_EQ(keptCount("e"), "1");
+    const int before = KeptStatementCount();
+    {
+        HotStatement::SqlLayerOnly only;
+        EXPECT_EQ(keptCount("e"), "1");
+        EXPECT_EQ(KeptStatementCount(), before);
+        EXPECT_EQ(keptCount("none"), "0");
+        EXPECT_EQ(KeptStatementCount(), before);
+    }
+}
