@@ -4,6 +4,7 @@
 #include "dialect.h"
 #include "hotstatement.h"
 #include "installsettings.h"
+#include "keptstatement.h"
 #include "programfolder.h"
 #include "textutil.h"
 #include "transaction.h"
@@ -231,7 +232,10 @@ void OpenQuery(QuerySlot& slot, const QString& sql, const QVariantList& params) 
 bool TableExists(const QString& table) {
     QSqlDatabase db = DataModule().database();
     if (!db.isOpen()) return false;
-    return TableExistsOn(db, table);
+    // Asked before many a statement (the counter asks at every scan): kept prepared.
+    KeptStatement q(TableExistsSql(DialectOf(db)));
+    q->bind(1, table.toLower());
+    return q->next();
 }
 
 void DropTableIfExists(const QString& table) {

@@ -2,6 +2,7 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "dialect.h"
+#include "keptstatement.h"
 #include "transaction.h"
 #include "writtentexts.h"
 #include <QSqlError>
@@ -158,6 +159,7 @@ TF_DataModule::TF_DataModule(bool connectMain) {
 TF_DataModule::~TF_DataModule() {
     m_slots.clear();
     for (const QString& c : {kMainConn, kCatalogConn}) {
+        DropKeptStatements(c);
         if (QSqlDatabase::contains(c)) {
             {
                 QSqlDatabase db = QSqlDatabase::database(c, false);
@@ -190,6 +192,7 @@ QSqlDatabase TF_DataModule::database(const QString& connection) const {
 }
 
 void TF_DataModule::closeSlots(const QString& connection) {
+    DropKeptStatements(connection);
     for (auto& s : m_slots) {
         if (s->connection() == connection) s->close();
     }

@@ -62,7 +62,8 @@ public:
     // QueryXtzt, ADOQueryGoodsClass, ...) and full Q_ names are taken as they are.
     QuerySlot& slot(const QString& name);
     QSqlDatabase database(const QString& connection = kMainConn) const;
-    // Closes every open query slot of a connection (a reconnect invalidates them).
+    // Closes every open query slot of a connection and lets go of the statements kept on it (a
+    // reconnect invalidates them).
     void closeSlots(const QString& connection);
 
     QString excelFile;

@@ -49,17 +49,18 @@ QString LikeAnyCaseSql(Dialect d, const QString& column) {
                                             : QStringLiteral(" like ? escape '\\'"));
 }
 
+QString TableExistsSql(Dialect d) {
+    if (d == Dialect::Postgres)
+        // The catalogue itself: information_schema lists only the tables the login has rights on.
+        return QStringLiteral("select 1 from pg_catalog.pg_class c join pg_catalog.pg_namespace n on "
+                              "n.oid=c.relnamespace where n.nspname=current_schema() and c.relname=? and "
+                              "c.relkind in ('r','v','m','p','f')");
+    return QStringLiteral("select 1 from sqlite_master where type in ('table','view') and lower(name)=lower(?)");
+}
+
 bool TableExistsOn(const QSqlDatabase& db, const QString& table) {
     QSqlQuery q(db);
-    if (DialectOf(db) == Dialect::Postgres) {
-        // The catalogue itself: information_schema lists only the tables the login has rights on.
-        q.prepare(QStringLiteral("select 1 from pg_catalog.pg_class c join pg_catalog.pg_namespace n on "
-                                 "n.oid=c.relnamespace where n.nspname=current_schema() and c.relname=? and "
-                                 "c.relkind in ('r','v','m','p','f')"));
-    } else {
-        q.prepare(QStringLiteral("select 1 from sqlite_master where type in ('table','view') and "
-                                 "lower(name)=lower(?)"));
-    }
+    q.prepare(TableExistsSql(DialectOf(db)));
     q.addBindValue(table.toLower());
     if (!q.exec()) throw DbError(q.lastError().text());
     const bool found = q.next();

@@ -44,6 +44,8 @@ QString LikeAnyCaseSql(Dialect d, const QString& column);
 // Whether a table (or view) exists, asked of the catalogue: a failing probe select would abort an
 // open transaction on the server.
 bool TableExistsOn(const QSqlDatabase& db, const QString& table);
+// The catalogue's select behind it, with the table's name (in lower case) as its one value.
+QString TableExistsSql(Dialect d);
 // A lock wait that ran out, a deadlock, a serialization failure or a busy database file: the work
 // was rolled back because another PC or program held the same rows, and can simply be done again.
 bool IsConcurrencyError(const QSqlError& e);

@@ -2,6 +2,7 @@
 #include "dataaccess.h"
 #include "dberror.h"
 #include "dialect.h"
+#include "writtentexts.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
@@ -14,6 +15,7 @@ std::atomic<int> g_sqlLayerOnly{0};
 
 HotStatement::SqlLayerOnly::SqlLayerOnly() { ++g_sqlLayerOnly; }
 HotStatement::SqlLayerOnly::~SqlLayerOnly() { --g_sqlLayerOnly; }
+bool HotStatement::SqlLayerOnly::active() { return g_sqlLayerOnly > 0; }
 
 struct HotStatement::Impl {
     QString sql;
@@ -103,6 +105,51 @@ void HotStatement::bind(int index, const QString& v) {
     }
 }
 
+void HotStatement::bindAll(const QVariantList& values) {
+    d->settle();
+    if (!d->st) {
+        d->params = values;
+        return;
+    }
+    CheckWrittenTexts(d->sql, values);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        const int index = i + 1;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            d->check(sqlite3_bind_null(d->st, index));
+            break;
+        case QMetaType::QString:
+            // The SQL layer writes a null text as NULL, an empty one as ''.
+            if (v.toString().isNull()) {
+                d->check(sqlite3_bind_null(d->st, index));
+            } else {
+                const QByteArray t = v.toString().toUtf8();
+                d->check(sqlite3_bind_text(d->st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+            }
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            d->check(sqlite3_bind_double(d->st, index, v.toDouble()));
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            d->check(sqlite3_bind_int64(d->st, index, v.toLongLong()));
+            break;
+        default:
+            if (v.isNull()) {
+                d->check(sqlite3_bind_null(d->st, index));
+            } else {
+                const QByteArray t = v.toString().toUtf8();
+                d->check(sqlite3_bind_text(d->st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+            }
+        }
+    }
+}
+
 int HotStatement::exec() {
     d->settle();
     if (d->st) {
@@ -115,6 +162,22 @@ int HotStatement::exec() {
     const int n = d->q->numRowsAffected();
     d->q->finish();
     return n;
+}
+
+qint64 HotStatement::insert() {
+    d->settle();
+    if (d->st) {
+        exec();
+        return sqlite3_last_insert_rowid(d->db);
+    }
+    ExecPrepared(*d->q, d->params);
+    const qint64 id = d->q->next() ? d->q->value(0).toLongLong() : 0;
+    d->q->finish();
+    return id;
+}
+
+void HotStatement::reset() {
+    d->settle();
 }
 
 bool HotStatement::next() {

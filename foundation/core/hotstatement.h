@@ -31,9 +31,15 @@ public:
     // As Val(): the amount's double.
     void bind(int index, Decimal v) { bind(index, v.toDouble()); }
     void bind(int index, const QString& v);
+    // The values from placeholder 1 on, as the SQL layer binds them (a null text as NULL, a double
+    // as a real, an integer as an integer), the texts of an insert or update checked on their way
+    // in as every write path checks them (CheckWrittenTexts).
+    void bindAll(const QVariantList& values);
 
     // Runs a statement that returns no rows; the number of rows it changed.
     int exec();
+    // Runs an insert whose text ends with ReturningIdSql of the engine: the new row's id.
+    qint64 insert();
     // A select: the first call after binding runs it; each call moves to the next row, false after
     // the last one (the statement is then done and may be bound and run again).
     bool next();
@@ -42,12 +48,16 @@ public:
     Decimal decimal(int column) const;
     // As ValueText gives the value.
     QString text(int column) const;
+    // Ends a select still being read, so that it holds no read lock between two runs.
+    void reset();
 
     // Every statement runs through the SQL layer while one of these lives, as on the server: lets a
     // test hold the two paths against each other on one engine.
     struct SqlLayerOnly {
         SqlLayerOnly();
         ~SqlLayerOnly();
+        // Whether one lives now.
+        static bool active();
     };
 
 private:

@@ -4,6 +4,7 @@
 #include "dataaccess.h"
 #include "defaults.h"
 #include "dialect.h"
+#include "keptstatement.h"
 #include "numbering.h"
 #include "rights.h"
 #include "session.h"
@@ -42,12 +43,63 @@ void readRows(QSqlQuery& q, QList<PosGoodsRow>& out) {
         out << PosGoodsRow{txt(q, 0), txt(q, 1), txt(q, 2), txt(q, 3), txt(q, 4), dec(q, 5), txt(q, 6)};
 }
 
+// What a line takes of the goods besides its price and colour, read with them: the retail price,
+// the cost in the warehouse (the stock row's cost price, else the goods' purchase price, as
+// GetCostPrice gives it; one value, the warehouse) and whether the row read is the goods code's first
+// one, whose prices a line takes when the code is held by more than one row.
+const char* const kLineFactsColumns =
+    "g.g_lsj, (select k.kc_cbj from jxc_kcsp k where k.g_sn = g.g_sn and k.ck_sn = ? order by k.id limit 1), "
+    "g.g_jj, case when g.id = (select min(f.id) from jxc_goods f where f.g_sn = g.g_sn) then 1 else 0 end";
+
+Decimal costOf(const QString& stockCost, const QString& purchasePrice) {
+    const QString text = stockCost.isEmpty() ? purchasePrice : stockCost;
+    return text.isEmpty() ? Decimal() : Decimal::fromString(text);
+}
+
+// The exact lookups run at every scan: kept prepared, read as the SQL layer reads them, with what the
+// line takes when the row is found alone.
+void readRows(const QString& sql, const QVariantList& params, QList<PosGoodsRow>& out) {
+    KeptStatement q(sql);
+    q->bindAll(params);
+    while (q->next()) {
+        PosGoodsRow r{q->text(0), q->text(1), q->text(2), q->text(3), q->text(4), q->decimal(5), q->text(6)};
+        if (q->int64(10) == 1) r.facts = PosGoodsRow::LineFacts{q->decimal(7), costOf(q->text(8), q->text(9))};
+        out << r;
+    }
+    // Several rows go to the cashier to pick from, maybe long after: the line reads the goods then.
+    if (out.size() > 1)
+        for (PosGoodsRow& r : out)
+            r.facts.reset();
+}
+
 // Two tills may have drawn the same number: the check that the number is free and the line that takes
 // it are one unit of work, serialised between programs (SQLite's immediate transaction; on the server
 // a transaction-wide lock on the counter's numbering).
-void lockSaleNumbers() {
-    if (DialectOf(DataModule().database()) == Dialect::Postgres)
-        GetSqlValue(QStringLiteral("select pg_advisory_xact_lock(?)"), {qlonglong(0x4B53584C)});
+void lockSaleNumbers(Dialect d) {
+    if (d != Dialect::Postgres) return;
+    KeptStatement lock(QStringLiteral("select pg_advisory_xact_lock(?)"));
+    lock->bind(1, qint64(0x4B53584C));
+    lock->next();
+}
+
+// Whether the cashier's own lines hold the number, and whether one of them holds the serial (never
+// for an empty one). Lines of his own make the number his, whoever else drew it, since every till and
+// document that takes a number looks for lines under it first (IsDocNoUsed). The serial's lines are
+// found by the sale's number: the goods code must not pick the index, since the lines of every paid
+// sale stay in the table (thousands for a goods item after a few years).
+struct OwnLines {
+    bool any = false, holdingSerial = false;
+};
+OwnLines ownLines(Dialect d, const QString& docNo, const QString& me, const QString& goodsSn, const QString& serial) {
+    KeptStatement q(
+        QStringLiteral("select case when exists (select 1 from jxc_lsxssp o where o.gl_djh = ? and o.a_name = ?) "
+                       "then 1 else 0 end, case when ? = 1 and exists (select 1 from jxc_lsxssp l where "
+                       "l.gl_djh = ? and l.a_name = ? and l.g_sn || '' = ? and %1(l.g_xlh, ?) > 0) then 1 else 0 end")
+            .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr")));
+    q->bindAll({docNo, me, serial.isEmpty() ? 0 : 1, docNo, me, goodsSn, serial});
+    OwnLines o;
+    if (q->next()) o = OwnLines{q->int64(0) == 1, q->int64(1) == 1};
+    return o;
 }
 
 QString freshSaleNumber() {
@@ -124,26 +176,18 @@ QList<PosGoodsRow> SearchPosGoods(const QString& key, const QString& warehouseSn
     if (key.isEmpty() || hasInvalidChars(key)) return out;
     const QString stock = stockCondition();
     // A full scan names its goods exactly: the indexed lookups answer at once on a big shop.
-    {
-        QSqlQuery q =
-            SelectSql(QStringLiteral("select %1 from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn "
-                                     "where t.t_xlh = ? and t.ck_sn = ? and t.t_sl > 0 and g.g_sn <> ? "
-                                     "and %2 order by g.g_sn")
-                          .arg(kGoodsColumns, stock),
-                      {key, warehouseSn, kPseudoGoods, warehouseSn});
-        readRows(q, out);
-        if (!out.isEmpty()) return out;
-    }
-    {
-        QSqlQuery q = SelectSql(
-            QStringLiteral("select %1 from jxc_goods g left join jxc_tkc t on t.g_sn = g.g_sn and "
-                           "t.ck_sn = ? and t.t_sl > 0 where (g.g_sn = ? or g.g_sptm = ?) and g.g_sn <> ? "
-                           "and %2 order by g.g_sn, t.t_xlh")
-                .arg(kGoodsColumns, stock),
-            {warehouseSn, key, key, kPseudoGoods, warehouseSn});
-        readRows(q, out);
-        if (!out.isEmpty()) return out;
-    }
+    readRows(QStringLiteral("select %1, %3 from jxc_tkc t join jxc_goods g on g.g_sn = t.g_sn "
+                            "where t.t_xlh = ? and t.ck_sn = ? and t.t_sl > 0 and g.g_sn <> ? "
+                            "and %2 order by g.g_sn")
+                 .arg(kGoodsColumns, stock, kLineFactsColumns),
+             {warehouseSn, key, warehouseSn, kPseudoGoods, warehouseSn}, out);
+    if (!out.isEmpty()) return out;
+    readRows(QStringLiteral("select %1, %3 from jxc_goods g left join jxc_tkc t on t.g_sn = g.g_sn and "
+                            "t.ck_sn = ? and t.t_sl > 0 where (g.g_sn = ? or g.g_sptm = ?) and g.g_sn <> ? "
+                            "and %2 order by g.g_sn, t.t_xlh")
+                 .arg(kGoodsColumns, stock, kLineFactsColumns),
+             {warehouseSn, warehouseSn, key, key, kPseudoGoods, warehouseSn}, out);
+    if (!out.isEmpty()) return out;
     const QString like = LikeContains(key.toLower());
     QSqlQuery q = SelectSql(
         QStringLiteral(
@@ -265,31 +309,24 @@ Decimal OpenSale::goodsTotal() const {
 Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     const QString me = session().CurOperName;
     const Dialect d = DialectOf(DataModule().database());
-    // One read for the line: the goods' prices and colour, its cost in the warehouse (the stock row's
-    // cost price, else the goods' purchase price, as GetCostPrice gives it) and, for a serial, whether
-    // a line of the sale already holds it.
-    const bool serial = !row.serial.isEmpty();
-    const QString held = !serial ? QStringLiteral("0")
-                                 : QStringLiteral("(select count(*) from jxc_lsxssp l where l.gl_djh = ? and "
-                                                  "l.a_name = ? and l.g_sn = g.g_sn and %1(l.g_xlh, ?) > 0)")
-                                       .arg(d == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"));
-    QVariantList params{warehouseSn};
-    if (serial) params << docNo << me << row.serial;
-    params << row.goodsSn;
-    QSqlQuery g = SelectSql(QStringLiteral("select g.g_sj, g.g_lsj, g.color_name, (select k.kc_cbj from jxc_kcsp k "
-                                           "where k.g_sn = g.g_sn and k.ck_sn = ? order by k.id limit 1), g.g_jj, %1 "
-                                           "from jxc_goods g where g.g_sn = ? order by g.id limit 1")
-                                .arg(held),
-                            params);
-    if (!g.next()) return Outcome::refuse(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
-    if (g.value(5).toLongLong() > 0) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
-    Decimal price = dec(g, 0);
-    const Decimal retail = dec(g, 1);
-    const QString color = txt(g, 2);
-    QString costText = txt(g, 3);
-    if (costText.isEmpty()) costText = txt(g, 4);
-    const Decimal cost = costText.isEmpty() ? Decimal() : Decimal::fromString(costText);
-    g.finish();
+    // The goods' prices and colour and the line's cost come with a row the scan found alone; a row
+    // picked from several is read again now.
+    Decimal price = row.price, retail, cost;
+    QString color = row.color;
+    if (row.facts) {
+        retail = row.facts->retail;
+        cost = row.facts->cost;
+    } else {
+        KeptStatement g(QStringLiteral("select g.g_sj, g.color_name, %1 from jxc_goods g where g.g_sn = ? "
+                                       "order by g.id limit 1")
+                            .arg(kLineFactsColumns));
+        g->bindAll({warehouseSn, row.goodsSn});
+        if (!g->next()) return Outcome::refuse(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
+        price = g->decimal(0);
+        color = g->text(1);
+        retail = g->decimal(2);
+        cost = costOf(g->text(3), g->text(4));
+    }
     if (SysParam("cs_xsdj").trimmed() == QLatin1String("1")) {
         const QString proposed = GetCustomerPrice(QString(), row.goodsSn);
         if (!proposed.isEmpty()) price = Decimal::fromString(proposed);
@@ -299,18 +336,22 @@ Outcome OpenSale::add(const PosGoodsRow& row, PosSaleLine* added) {
     if (Outcome db = CheckPosDatabase(); !db.ok) return db;
 
     Transaction t;
-    lockSaleNumbers();
-    if (IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo)) docNo = freshSaleNumber();
-    QSqlQuery insert = PrepareSql(
+    lockSaleNumbers(d);
+    const OwnLines own = ownLines(d, docNo, me, row.goodsSn, row.serial);
+    if (own.holdingSerial) return Outcome::refuse(QStringLiteral("该串号的手机已经存在，不能重复添加！"));
+    // A number that holds none of the cashier's lines (a new sale, or one whose lines were all
+    // deleted) may have been drawn and taken by another till or document meanwhile.
+    if (!own.any && IsDocNoUsed(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), docNo))
+        docNo = freshSaleNumber();
+    KeptStatement insert(
         "insert into jxc_lsxssp (gl_djh, g_sn, g_xlh, color_name, ls_dj, ls_taxdj, ls_dzl, ls_dhdj, ls_sl, "
         "ls_cksl, ls_zje, ls_zhje, ls_je, ls_tax, ls_taxje, ls_lsj, ls_cbj, ls_zcb, a_name, t_zp) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, 0, 0, ?, ?, ?, ?, '')" +
         ReturningIdSql(d));
-    ExecPrepared(insert, {docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(),
-                          discount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(),
-                          amount.toVariant(), retail.toVariant(), cost.toVariant(), cost.toVariant(), me});
-    const qint64 id = InsertedId(insert, d);
-    insert.finish();
+    insert->bindAll({docNo, row.goodsSn, row.serial, color, price.toVariant(), price.toVariant(),
+                     discount.toVariant(), amount.toVariant(), amount.toVariant(), amount.toVariant(),
+                     amount.toVariant(), retail.toVariant(), cost.toVariant(), cost.toVariant(), me});
+    const qint64 id = insert->insert();
     t.commit();
     // As lines() reads it back: the goods' name and model, the line's own colour and amounts.
     if (added)

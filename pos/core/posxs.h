@@ -17,6 +17,14 @@ struct PosGoodsRow {
     QString goodsSn, name, unit, spec, color;
     Decimal price; // g_sj
     QString serial;
+    // What the line takes of the goods besides, read with the row when a scan found it alone (it is
+    // added at once): the retail price and the cost as GetCostPrice gives it. Without them the sale
+    // reads them when it adds the row.
+    struct LineFacts {
+        Decimal retail;
+        Decimal cost;
+    };
+    std::optional<LineFacts> facts = std::nullopt;
 };
 
 // A line of the open sale as the grid shows it.

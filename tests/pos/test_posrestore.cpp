@@ -7,8 +7,11 @@
 #include "core/posrk.h"
 #include "core/posxs.h"
 #include "dataaccess.h"
+#include "dberror.h"
+#include "dbmark.h"
 #include "session.h"
 #include "tillfixture.h"
+#include "transaction.h"
 
 namespace {
 using CounterRestored = TillTest;
@@ -69,4 +72,26 @@ TEST_F(CounterRestored, SellsOnWhileTheDatabaseIsTheOneItStartedOn) {
     EXPECT_EQ(CheckPosDatabase().text, kPosDatabaseRestoredText);
     ForgetPosDatabase();
     EXPECT_TRUE(CheckPosDatabase());
+}
+
+// A database without the mark (restored from a file made before the marks) reads as holding none,
+// on each engine and inside a unit of work, which goes on unharmed; the counter that noted a mark
+// stops there, also when the mark's select was kept from before the table went.
+TEST_F(CounterRestored, ADatabaseWithoutTheMarkStopsTheCounter) {
+    login();
+    ASSERT_TRUE(CheckPosDatabase());
+    ASSERT_FALSE(CurrentDatabaseMark().isEmpty());
+    {
+        Transaction t;
+        RunSql("drop table jxc_dbmark");
+        EXPECT_EQ(CurrentDatabaseMark(), "");
+        RunSql("update jxc_xtcs set cs_kc = 1");
+        t.commit();
+    }
+    EXPECT_EQ(value("select cs_kc from jxc_xtcs"), "1");
+    EXPECT_EQ(CurrentDatabaseMark(), "");
+    EXPECT_EQ(CheckPosDatabase().text, kPosDatabaseRestoredText);
+    // A damaged mark table is no missing one: its failure is shown, not taken for "no mark".
+    RunSql("create table jxc_dbmark (id integer, other text)");
+    EXPECT_THROW(CurrentDatabaseMark(), DbError);
 }
