@@ -2,7 +2,9 @@
 // The sale screen's line grid: the open sale's lines, one row each, and the footer's count, quantity
 // and amount kept with them. A scan appends its row: only that row is laid out and painted, and a
 // column widens only when the row's text needs it (the goods name takes what the others leave), so
-// the cashier reads every code, name and serial whole in the grid's large font.
+// the cashier reads every code, name and serial whole in the grid's large font. Each cell keeps its
+// text laid out in the grid's font and is drawn from that layout: the rows a scan repaints (the new
+// one and the one it takes the selection from) shape no text again.
 #include "core/posxs.h"
 #include <QTableWidget>
 
