@@ -1,5 +1,6 @@
 #include "possalegrid.h"
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPaintEvent>
@@ -7,11 +8,36 @@
 #include <QStaticText>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QtMath>
 
 namespace {
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kSaleCellType = QTableWidgetItem::UserType + 1;
+
+// Texts laid out in one font, shared by the cells that show the same text (quantities, colours,
+// models, prices): a new row lays out only the texts the grid has not shown yet.
+class LaidOutTexts {
+public:
+    QStaticText get(const QString& text, const QFont& font) {
+        if (m_font != font || m_texts.size() >= kKept) {
+            m_texts.clear();
+            m_font = font;
+        }
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.constEnd()) return *found;
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        m_texts.insert(text, laid);
+        return laid;
+    }
+
+private:
+    static constexpr qsizetype kKept = 4096;
+    QHash<QString, QStaticText> m_texts;
+    QFont m_font;
+};
 
 // A cell of the grid: its text and alignment, and the text laid out for the font it was last drawn in.
 class SaleCell : public QTableWidgetItem {
@@ -25,13 +51,11 @@ public:
         if (role == Qt::DisplayRole || role == Qt::EditRole) m_laidOut = false;
     }
     // The text as one line in the font; null when it is not one line of plain text.
-    const QStaticText* laidOut(const QFont& font) const {
+    const QStaticText* laidOut(const QFont& font, LaidOutTexts& texts) const {
         if (!m_laidOut || m_font != font) {
             const QString t = text();
             m_oneLine = !t.contains(QLatin1Char('\n')) && !t.contains(QChar::LineSeparator);
-            m_text = QStaticText(t);
-            m_text.setTextFormat(Qt::PlainText);
-            m_text.prepare(QTransform(), font);
+            m_text = m_oneLine ? texts.get(t, font) : QStaticText();
             m_font = font;
             m_laidOut = true;
         }
@@ -44,25 +68,18 @@ private:
     mutable bool m_laidOut = false, m_oneLine = true;
 };
 
-// Draws a sale cell as the stock delegate does (the style's item panel, the text in the palette's
-// colours, the style's text margin, aligned as the cell asks) from the cell's laid-out text. A text
-// that does not fit its cell, a focused cell or any other item is left to the stock drawing, which
-// elides and clips.
+// Draws and measures a sale cell as the stock delegate does (the style's item panel, the text in the
+// palette's colours, the style's text margin, aligned as the cell asks) from the cell's laid-out text:
+// the widths the columns are fitted to lay the text out, the paint after them reuses it. A text that
+// does not fit its cell, a focused cell or any other item is left to the stock drawing, which elides
+// and clips.
 class SaleCellDelegate : public QStyledItemDelegate {
 public:
     explicit SaleCellDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QTableWidgetItem* item = m_grid->itemFromIndex(index);
-        if (!item || item->type() != kSaleCellType || (option.state & QStyle::State_HasFocus)) {
-            QStyledItemDelegate::paint(p, option, index);
-            return;
-        }
-        const auto* c = static_cast<const SaleCell*>(item);
-        const QWidget* w = option.widget;
-        QStyle* style = w ? w->style() : QApplication::style();
-        const QStaticText* text = c->laidOut(option.font);
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+        const SaleCell* c = saleCell(option, index);
+        const QStaticText* text = c ? c->laidOut(option.font, m_texts) : nullptr;
+        const QRect room = text ? option.rect.adjusted(margin(option), 0, -margin(option), 0) : QRect();
         const QSize size = text ? text->size().toSize() : QSize();
         if (!text || size.width() > room.width() || size.height() > room.height() ||
             (c->textAlignment() & (Qt::AlignHCenter | Qt::AlignJustify))) {
@@ -70,7 +87,7 @@ public:
             return;
         }
         p->save();
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, p, w);
+        style(option)->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, p, option.widget);
         QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
         p->setPen(option.palette.color(group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText
@@ -84,9 +101,28 @@ public:
         p->drawStaticText(at, *text);
         p->restore();
     }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const SaleCell* c = saleCell(option, index);
+        const QStaticText* text = c ? c->laidOut(option.font, m_texts) : nullptr;
+        if (!text) return QStyledItemDelegate::sizeHint(option, index);
+        const QSizeF size = text->size();
+        return {qCeil(size.width()) + 2 * margin(option), qCeil(size.height())};
+    }
 
 private:
+    const SaleCell* saleCell(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        const QTableWidgetItem* item = m_grid->itemFromIndex(index);
+        if (!item || item->type() != kSaleCellType || (option.state & QStyle::State_HasFocus)) return nullptr;
+        return static_cast<const SaleCell*>(item);
+    }
+    static QStyle* style(const QStyleOptionViewItem& option) {
+        return option.widget ? option.widget->style() : QApplication::style();
+    }
+    static int margin(const QStyleOptionViewItem& option) {
+        return style(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    }
     QTableWidget* m_grid;
+    mutable LaidOutTexts m_texts;
 };
 
 // The column captions. A row's selection highlights every caption it crosses; the captions repaint on a
@@ -99,7 +135,25 @@ public:
         setHighlightSections(true);
     }
 
+    // The captions' height: measured again when the captions, their font or style change, not when a
+    // column is resized (as the stock hint is, at every scan that widens a column).
+    QSize sizeHint() const override {
+        QStringList captions;
+        for (int c = 0; c < count(); ++c)
+            captions << (isSectionHidden(c) ? QString() : model()->headerData(c, orientation()).toString() + QLatin1Char('|'));
+        if (!m_hint.isValid() || captions != m_captions || m_font != font()) {
+            m_hint = QHeaderView::sizeHint();
+            m_captions = captions;
+            m_font = font();
+        }
+        return m_hint;
+    }
+
 protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) m_hint = QSize();
+        return QHeaderView::event(e);
+    }
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
         if (m_painted.isEmpty() || look() != m_painted) QHeaderView::selectionChanged(selected, deselected);
     }
@@ -120,6 +174,45 @@ private:
         return l;
     }
     QList<int> m_painted;
+    mutable QSize m_hint;
+    mutable QStringList m_captions;
+    mutable QFont m_font;
+};
+
+// The row numbers. The stock size hint measures every number again whenever a row is added (the
+// grid asks for it at each scan); here it grows by the numbers added, as long as the stock hint
+// measures every row, and is measured anew after anything else.
+class SaleRowNumbers : public QHeaderView {
+public:
+    explicit SaleRowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        const int rows = count();
+        if (m_measured == 0 || rows < m_measured || rows > kMeasuredWhole || m_font != font()) {
+            m_hint = QHeaderView::sizeHint();
+            m_measured = rows;
+            m_font = font();
+            return m_hint;
+        }
+        for (; m_measured < rows; ++m_measured)
+            if (!isSectionHidden(m_measured)) m_hint = m_hint.expandedTo(sectionSizeFromContents(m_measured));
+        return m_hint;
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) m_measured = 0;
+        return QHeaderView::event(e);
+    }
+
+private:
+    // The stock hint measures the first and the last hundred rows.
+    static constexpr int kMeasuredWhole = 200;
+    mutable QSize m_hint;
+    mutable int m_measured = 0;
+    mutable QFont m_font;
 };
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align = kLeft) {
@@ -130,6 +223,7 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align = kLeft) {
 TPosSaleGrid::TPosSaleGrid(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new SaleCellDelegate(this));
     setHorizontalHeader(new SaleHeader(this));
+    setVerticalHeader(new SaleRowNumbers(this));
 }
 
 void TPosSaleGrid::setPointSize(int size) {
@@ -227,4 +321,27 @@ QString TPosSaleGrid::currentText(Column c) const {
 
 QString TPosSaleGrid::total() const {
     return hasLines() ? round2(m_amount).toString(2) : QString();
+}
+
+QSize TPosLineLabel::sizeHint() const {
+    if (!m_hint.isValid()) m_hint = QLabel::sizeHint();
+    return m_hint;
+}
+
+QSize TPosLineLabel::minimumSizeHint() const {
+    if (!m_minimum.isValid()) m_minimum = QLabel::minimumSizeHint();
+    return m_minimum;
+}
+
+bool TPosLineLabel::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        m_hint = m_minimum = QSize();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(e);
 }
