@@ -286,6 +286,8 @@ void TPosSaleGrid::doItemsLayout() {
     QRect rows = visualRect(model()->index(from, 0)).united(visualRect(model()->index(rowCount() - 1, 0)));
     rows.setLeft(0);
     rows.setRight(viewport()->width());
+    // A cell's rect leaves out the grid line under it: the last row's is painted with the row.
+    if (showGrid()) rows.setBottom(rows.bottom() + 1);
     viewport()->update(rows);
 }
 
