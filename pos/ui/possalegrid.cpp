@@ -269,7 +269,13 @@ void TPosSaleGrid::showLines(const QList<PosSaleLine>& lines) {
 void TPosSaleGrid::appendLine(const PosSaleLine& line) {
     const int row = rowCount();
     if (m_appendedFrom < 0) m_appendedFrom = row;
+    // The row numbers repaint all of themselves when a row comes; the layout below repaints only the
+    // new ones (the numbers above do not change).
+    QWidget* numbers = verticalHeader()->viewport();
+    const bool numbersHeld = numbers->testAttribute(Qt::WA_UpdatesDisabled);
+    numbers->setAttribute(Qt::WA_UpdatesDisabled, true);
     setRowCount(row + 1);
+    numbers->setAttribute(Qt::WA_UpdatesDisabled, numbersHeld);
     fillRow(row, line);
     fitColumns(row, false);
     showFooter();
@@ -280,6 +286,7 @@ void TPosSaleGrid::doItemsLayout() {
     m_appendedFrom = -1;
     if (from < 0 || from >= rowCount()) {
         QTableWidget::doItemsLayout();
+        if (from >= 0) verticalHeader()->viewport()->update();
         return;
     }
     updateGeometries();
@@ -289,6 +296,8 @@ void TPosSaleGrid::doItemsLayout() {
     // A cell's rect leaves out the grid line under it: the last row's is painted with the row.
     if (showGrid()) rows.setBottom(rows.bottom() + 1);
     viewport()->update(rows);
+    QWidget* numbers = verticalHeader()->viewport();
+    numbers->update(QRect(0, rows.top(), numbers->width(), rows.height()));
 }
 
 void TPosSaleGrid::fitColumns(int fromRow, bool shrink) {
