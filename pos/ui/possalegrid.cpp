@@ -141,18 +141,29 @@ public:
         QStringList captions;
         for (int c = 0; c < count(); ++c)
             captions << (isSectionHidden(c) ? QString() : model()->headerData(c, orientation()).toString() + QLatin1Char('|'));
-        if (!m_hint.isValid() || captions != m_captions || m_font != font()) {
+        if (!m_hint.isValid() || captions != m_captions || m_font != font() || m_style != style()) {
             m_hint = QHeaderView::sizeHint();
             m_captions = captions;
             m_font = font();
+            m_style = style();
         }
         return m_hint;
     }
 
 protected:
+    // The stock hint is dropped on a new style or font of the header and of its viewport, in whichever
+    // order they come, and may be asked while that is handled: it is asked again after.
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) m_hint = QSize();
-        return QHeaderView::event(e);
+        const bool changed = e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange;
+        const bool handled = QHeaderView::event(e);
+        if (changed) m_hint = QSize();
+        return handled;
+    }
+    bool viewportEvent(QEvent* e) override {
+        const bool changed = e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange;
+        const bool handled = QHeaderView::viewportEvent(e);
+        if (changed) m_hint = QSize();
+        return handled;
     }
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
         if (m_painted.isEmpty() || look() != m_painted) QHeaderView::selectionChanged(selected, deselected);
@@ -177,6 +188,7 @@ private:
     mutable QSize m_hint;
     mutable QStringList m_captions;
     mutable QFont m_font;
+    mutable const QStyle* m_style = nullptr;
 };
 
 // The row numbers. The stock size hint measures every number again whenever a row is added (the
@@ -190,10 +202,11 @@ public:
     }
     QSize sizeHint() const override {
         const int rows = count();
-        if (m_measured == 0 || rows < m_measured || rows > kMeasuredWhole || m_font != font()) {
+        if (m_measured == 0 || rows < m_measured || rows > kMeasuredWhole || m_font != font() || m_style != style()) {
             m_hint = QHeaderView::sizeHint();
             m_measured = rows;
             m_font = font();
+            m_style = style();
             return m_hint;
         }
         for (; m_measured < rows; ++m_measured)
@@ -202,9 +215,18 @@ public:
     }
 
 protected:
+    // As the captions' hint, measured again after a new style or font of the header or its viewport.
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) m_measured = 0;
-        return QHeaderView::event(e);
+        const bool changed = e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange;
+        const bool handled = QHeaderView::event(e);
+        if (changed) m_measured = 0;
+        return handled;
+    }
+    bool viewportEvent(QEvent* e) override {
+        const bool changed = e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange;
+        const bool handled = QHeaderView::viewportEvent(e);
+        if (changed) m_measured = 0;
+        return handled;
     }
 
 private:
@@ -213,6 +235,7 @@ private:
     mutable QSize m_hint;
     mutable int m_measured = 0;
     mutable QFont m_font;
+    mutable const QStyle* m_style = nullptr;
 };
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align = kLeft) {
@@ -345,14 +368,11 @@ QSize TPosLineLabel::minimumSizeHint() const {
 }
 
 bool TPosLineLabel::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::ContentsRectChange:
-        m_hint = m_minimum = QSize();
-        break;
-    default:
-        break;
-    }
-    return QLabel::event(e);
+    const bool changed = e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+                         e->type() == QEvent::ContentsRectChange;
+    if (changed) m_hint = m_minimum = QSize();
+    const bool handled = QLabel::event(e);
+    // The label's own hint is renewed while the event is handled: it is asked again after.
+    if (changed) m_hint = m_minimum = QSize();
+    return handled;
 }
