@@ -297,6 +297,28 @@ TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
     EXPECT_EQ(g->item(1, TPosSaleGrid::cQty)->text(), "1");
 }
 
+// The footer and the total draw their line of text laid out once: as a stock label with the same text
+// in the same place draws it, with and without the skin.
+TEST_F(SaleScreen, FooterAndTotalDrawTheirTextAsAStockLabel) {
+    login();
+    for (const char* key : {"860000000000029", "6909999000011"})
+        scan(key);
+    for (bool skin : {true, false}) {
+        SCOPED_TRACE(skin ? "with the skin" : "without the skin");
+        if (!skin) qApp->setStyleSheet(QString());
+        QApplication::processEvents();
+        for (const char* name : {"lblFooter", "lblHjje"}) {
+            auto* shown = Drive::get<QLabel>(screen.get(), name);
+            QLabel stock(shown->parentWidget());
+            stock.setObjectName(shown->objectName());
+            stock.setAlignment(shown->alignment());
+            stock.setText(shown->text());
+            stock.setGeometry(shown->geometry());
+            EXPECT_TRUE(painted(shown) == painted(&stock)) << name;
+        }
+    }
+}
+
 // A scan repaints only what it changed (its row, the row it takes the selection from, the row numbers,
 // the footer): after every step the screen shows what painting the grid afresh shows.
 TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
