@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleOption>
-#include <QTextDocument>
 #include <QStaticText>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -377,35 +375,4 @@ bool TPosLineLabel::event(QEvent* e) {
     // The label's own hint is renewed while the event is handled: it is asked again after.
     if (changed) m_hint = m_minimum = QSize();
     return handled;
-}
-
-void TPosLineLabel::paintEvent(QPaintEvent* e) {
-    const QString t = text();
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const bool plainLine = isEnabled() && !wordWrap() && indent() < 0 && pixmap().isNull() && !buddy() &&
-                           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) && textFormat() != Qt::RichText &&
-                           !(textFormat() == Qt::AutoText && Qt::mightBeRichText(t)) &&
-                           !t.contains(QLatin1Char('\n')) && !(align & (Qt::AlignHCenter | Qt::AlignJustify)) &&
-                           (align & Qt::AlignVertical_Mask) == Qt::AlignVCenter;
-    if (!plainLine) {
-        QLabel::paintEvent(e);
-        return;
-    }
-    if (m_laid.text() != t || m_laidFont != font()) {
-        m_laid = QStaticText(t);
-        m_laid.setTextFormat(Qt::PlainText);
-        m_laid.prepare(QTransform(), font());
-        m_laidFont = font();
-    }
-    QPainter p(this);
-    drawFrame(&p);
-    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const QSizeF size = m_laid.size();
-    const qreal x = (align & Qt::AlignRight) ? room.x() + room.width() - size.width() : room.x();
-    const qreal y = room.y() + (room.height() - size.height()) / 2;
-    QStyleOption option;
-    option.initFrom(this);
-    p.setPen(option.palette.color(foregroundRole()));
-    p.setFont(font());
-    p.drawStaticText(QPointF(x, y), m_laid);
 }

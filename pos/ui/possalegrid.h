@@ -7,13 +7,11 @@
 // one and the one it takes the selection from) shape no text again.
 #include "core/posxs.h"
 #include <QLabel>
-#include <QStaticText>
 #include <QTableWidget>
 
 // A one-line label whose text changes at every scan (the footer, the total): its size hint is that of
 // the text it showed first, kept until its font or style changes, so the screen's layout does not
-// measure each new text. It is as wide as the layout makes it (the total has a minimum width). A line
-// of plain text is drawn as the stock label draws it from the text laid out once.
+// measure each new text. It is as wide as the layout makes it (the total has a minimum width).
 class TPosLineLabel : public QLabel {
     Q_OBJECT
 public:
@@ -23,12 +21,9 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     mutable QSize m_hint, m_minimum;
-    QStaticText m_laid;
-    QFont m_laidFont;
 };
 
 class TPosSaleGrid : public QTableWidget {

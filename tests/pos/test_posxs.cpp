@@ -297,8 +297,8 @@ TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
     EXPECT_EQ(g->item(1, TPosSaleGrid::cQty)->text(), "1");
 }
 
-// The footer and the total draw their line of text laid out once: as a stock label with the same text
-// in the same place draws it, with and without the skin.
+// The footer and the total keep their size hint from text to text: they draw their text as a stock
+// label with the same text in the same place draws it, with and without the skin.
 TEST_F(SaleScreen, FooterAndTotalDrawTheirTextAsAStockLabel) {
     login();
     for (const char* key : {"860000000000029", "6909999000011"})
