@@ -2,11 +2,29 @@
 // The sale screen's line grid: the open sale's lines, one row each, and the footer's count, quantity
 // and amount kept with them. A scan appends its row: only that row is laid out and painted, and a
 // column widens only when the row's text needs it (the goods name takes what the others leave), so
-// the cashier reads every code, name and serial whole in the grid's large font.
+// the cashier reads every code, name and serial whole in the grid's large font. Each cell keeps its
+// text laid out in the grid's font and is drawn from that layout: the rows a scan repaints (the new
+// one and the one it takes the selection from) shape no text again.
 #include "core/posxs.h"
+#include <QLabel>
 #include <QTableWidget>
 
-class QLabel;
+// A one-line label whose text changes at every scan (the footer, the total): its size hint is that of
+// the text it showed first, kept until its font or style changes, so the screen's layout does not
+// measure each new text. It is as wide as the layout makes it (the total has a minimum width).
+class TPosLineLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    mutable QSize m_hint, m_minimum;
+};
 
 class TPosSaleGrid : public QTableWidget {
     Q_OBJECT

@@ -38,6 +38,8 @@ TF_Posxs::TF_Posxs(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_Posxs) 
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("POS终端"));
     ui->gridSale->setFooter(ui->lblFooter);
+    // The scan box repaints at every scan (it is cleared): its frame is a square line of its own style
+    // sheet, not the style's rounded, antialiased one.
 
     onSignal(ui->edtInput, &QLineEdit::returnPressed, [this] {
         const QString key = ui->edtInput->text().trimmed();

@@ -12,6 +12,7 @@
 #include "programfolder.h"
 #include "report.h"
 #include "session.h"
+#include "ui/possalegrid.h"
 #include "ui/posxs.h"
 #include <QApplication>
 #include <QComboBox>
@@ -24,12 +25,16 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 class SaleScreen : public PosTest {
@@ -220,6 +225,141 @@ TEST_F(SaleScreen, ScannedRowsShowWhatTheSaleReadsBack) {
     EXPECT_EQ(widths(), scannedWidths);
     EXPECT_EQ(label("lblFooter"), footer);
     EXPECT_EQ(label("lblHjje"), total);
+}
+
+namespace {
+// A widget painted afresh, and what the screen shows of it as the paints so far left it.
+QImage painted(QWidget* w) {
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+QImage onScreen(QWidget* w) {
+    const QPoint at = w->mapTo(w->window(), QPoint());
+    return w->screen()
+        ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
+// The grid draws and measures its cells from texts laid out once and reused: it shows them pixel for
+// pixel as the stock drawing does and fits its columns to the same widths, as rows and texts change,
+// in another font size, with the name elided, with and without the skin.
+TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
+    setParam("cs_jhzk", 1);
+    RunSql("update jxc_goods set g_name = ? where g_sn = '10010001'",
+           {QStringLiteral("华为 Mate 60 Pro 12GB+512GB 雅丹黑")});
+    login();
+    screen->resize(1024, 768);
+    for (const char* key : {"860000000000029", "6909999000011", "SJK"})
+        scan(key);
+    auto* g = static_cast<TPosSaleGrid*>(grid("gridSale"));
+    QStyledItemDelegate stock;
+    QAbstractItemDelegate* own = g->itemDelegate();
+    const auto hints = [g] {
+        QList<QSize> h;
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c)
+                h << g->sizeHintForIndex(g->model()->index(r, c));
+        return h;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"three scans, the last row current", [] {}},
+        {"the first row current", [g] { g->setCurrentCell(0, 0); }},
+        {"a quantity shown anew", [g] { g->item(1, TPosSaleGrid::cQty)->setText("12"); }},
+        {"a larger font", [g] { g->setPointSize(24); }},
+        {"a narrow screen eliding the name", [this] { screen->resize(640, 600); }},
+        {"the lines read again", [this] { screen->setInitValue(screen->sale().docNo); }},
+        {"row numbers of two digits",
+         [this] {
+             for (int i = 0; i < 9; ++i)
+                 scan("SJK");
+         }},
+        {"without the skin", [] { qApp->setStyleSheet(QString()); }},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        QApplication::processEvents();
+        const QImage ownPicture = painted(g->viewport());
+        const QList<QSize> ownHints = hints();
+        g->setItemDelegate(&stock);
+        const QImage stockPicture = painted(g->viewport());
+        const QList<QSize> stockHints = hints();
+        g->setItemDelegate(own);
+        EXPECT_TRUE(ownPicture == stockPicture);
+        EXPECT_EQ(ownHints, stockHints);
+        for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()})
+            EXPECT_EQ(h->sizeHint(), h->QHeaderView::sizeHint()) << h->orientation();
+    }
+    EXPECT_EQ(g->item(1, TPosSaleGrid::cQty)->text(), "1");
+}
+
+// The footer and the total keep their size hint from text to text: they draw their text as a stock
+// label with the same text in the same place draws it, with and without the skin.
+TEST_F(SaleScreen, FooterAndTotalDrawTheirTextAsAStockLabel) {
+    login();
+    for (const char* key : {"860000000000029", "6909999000011"})
+        scan(key);
+    for (bool skin : {true, false}) {
+        SCOPED_TRACE(skin ? "with the skin" : "without the skin");
+        if (!skin) qApp->setStyleSheet(QString());
+        QApplication::processEvents();
+        for (const char* name : {"lblFooter", "lblHjje"}) {
+            auto* shown = Drive::get<QLabel>(screen.get(), name);
+            QLabel stock(shown->parentWidget());
+            stock.setObjectName(shown->objectName());
+            stock.setAlignment(shown->alignment());
+            stock.setText(shown->text());
+            stock.setGeometry(shown->geometry());
+            EXPECT_TRUE(painted(shown) == painted(&stock)) << name;
+        }
+    }
+}
+
+// A scan repaints only what it changed (its row, the row it takes the selection from, the row numbers,
+// the footer): after every step the screen shows what painting the grid afresh shows.
+TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
+    login();
+    screen->resize(1024, 768);
+    QTableWidget* g = grid("gridSale");
+    const auto check = [&](const std::string& what) {
+        // The grid lays itself out on a timer, then paints.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        SCOPED_TRACE(what);
+        for (QWidget* w : {g->viewport(), g->horizontalHeader()->viewport(), g->verticalHeader()->viewport(),
+                           static_cast<QWidget*>(g->verticalScrollBar())})
+            if (w->isVisible()) {
+                EXPECT_TRUE(onScreen(w) == painted(w)) << w->parentWidget()->metaObject()->className();
+            }
+    };
+    check("the empty sale");
+    scan("860000000000029");
+    check("one line");
+    scan("6909999000011");
+    check("two lines");
+    // Past the grid's height: the scroll bar comes and the grid follows the new line.
+    for (int i = 3; i <= 24; ++i) {
+        scan("SJK");
+        check("line " + std::to_string(i));
+    }
+    EXPECT_TRUE(g->verticalScrollBar()->isVisible());
+    g->setCurrentCell(1, 0);
+    check("the second line current");
+    press(Qt::Key_Delete);
+    check("the second line deleted");
+    messages.expectAsk(QStringLiteral("您确定要删除所有信息吗！"), true);
+    press(Qt::Key_PageDown);
+    check("every line deleted");
+    scan("SJK");
+    check("the first line of the next sale");
+    scan("SJK");
+    check("the second line of the next sale");
+    press(Qt::Key_Delete);
+    check("back to one line");
 }
 
 TEST_F(SaleScreen, PunctuationNeverReachesTheSearchTypedOrPasted) {
