@@ -145,13 +145,63 @@ double approveSale(const QString& shop) {
     return ms;
 }
 
+sqlite3* rawHandle();
+
+// The checkpoints of the log that the engine runs by itself, at the commit that takes the log past
+// its threshold, timed: the same checkpoint as the engine's own hook makes (installed on the
+// connection before each timed leg of the back-dated purchase, and read around it).
+struct CheckpointClock {
+    int threshold = 0;
+    int count = 0;
+    double ms = 0;
+    static int logged(void* self, sqlite3* db, const char* name, int pages) {
+        auto* me = static_cast<CheckpointClock*>(self);
+        if (me->threshold > 0 && pages >= me->threshold) {
+            const auto a = std::chrono::steady_clock::now();
+            sqlite3_wal_checkpoint(db, name);
+            me->ms += seconds(a, std::chrono::steady_clock::now()) * 1000;
+            ++me->count;
+        }
+        return SQLITE_OK;
+    }
+    void install() {
+        sqlite3* db = rawHandle();
+        if (threshold == 0) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                threshold = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_wal_hook(db, &CheckpointClock::logged, this);
+    }
+} g_checkpoints;
+
+// The checkpoints that fell into the last timed leg.
+struct LegCheckpoints {
+    int count = 0;
+    double ms = 0;
+} g_legCheckpoints;
+
+// Brackets a timed leg: what the log's checkpoints took within it ends in g_legCheckpoints.
+struct LegCheckpointWatch {
+    CheckpointClock before = g_checkpoints;
+    ~LegCheckpointWatch() { g_legCheckpoints = {g_checkpoints.count - before.count, g_checkpoints.ms - before.ms}; }
+};
+
 double backDatedPurchase(const QString& date) {
     use("big");
     const qint64 id = newBackDatedPurchase(date);
     coldStart();
-    const auto a = std::chrono::steady_clock::now();
-    const ApprovalOutcome r = ApprovePurchaseDoc(id);
-    const double ms = msSince(a);
+    g_checkpoints.install();
+    double ms;
+    ApprovalOutcome r;
+    {
+        LegCheckpointWatch watch;
+        const auto a = std::chrono::steady_clock::now();
+        r = ApprovePurchaseDoc(id);
+        ms = msSince(a);
+    }
     if (!r.ok) throw std::runtime_error(r.text.toStdString());
     return ms;
 }
@@ -185,11 +235,16 @@ struct FloorTail {
 // one transaction). Being the product's own connection it commits as the approval does: the same log
 // (WAL) and synchronous setting, one transaction and one commit per run (the approval makes no other
 // commit and no checkpoint of its own). The checkpoint that 1,000 pages in the log bring about falls
-// to whichever commit passes them: at 2,500 rows every other round, to the product and the floor in
-// turn; from 10,000 rows on, both every round.
+// to whichever commit passes them. From 10,000 rows on each leg passes them on its own, both every
+// round. At 2,500 rows the floor writes some 500 pages and the approval some 520 (with the pending
+// document's two commits in between), so in the warm rounds it is the approval's commit that passes
+// them every round and checkpoints the floor's pages with its own (about 12 ms of its 30-40); the
+// measure prints what the checkpoints took in each leg and the ratio of each leg less them.
 double rawFloor(const std::vector<FloorTail>& tails, int round) {
     coldStart();
+    g_checkpoints.install();
     sqlite3* db = rawHandle();
+    LegCheckpointWatch watch;
     const auto a = std::chrono::steady_clock::now();
     rawExec(db, "BEGIN");
     for (const FloorTail& t : tails) {
@@ -528,6 +583,18 @@ struct Measure {
         : title(t), figure(f), productName(p), qtName(q), baseName(b), target(goal) {}
     std::vector<double> coldProduct, coldBase, coldRatio;
     std::vector<double> product, qt, base, ratio, qtRatio;
+    // Of the warm rounds, where the legs were clocked so: the log's checkpoints in each leg (ms).
+    std::vector<double> productCheckpoint, baseCheckpoint, ratioLessCheckpoints;
+    int productCheckpoints = 0, baseCheckpoints = 0;
+
+    void checkpoints(size_t warmRound, const LegCheckpoints& inProduct, const LegCheckpoints& inBase) {
+        productCheckpoints += inProduct.count;
+        baseCheckpoints += inBase.count;
+        productCheckpoint.push_back(inProduct.ms);
+        baseCheckpoint.push_back(inBase.ms);
+        const double b = base[warmRound] - inBase.ms;
+        ratioLessCheckpoints.push_back(b > 0 ? (product[warmRound] - inProduct.ms) / b : 0);
+    }
 
     void add(bool cold, double p, double q, double b) {
         if (cold) {
@@ -561,6 +628,15 @@ struct Measure {
                     "max %.2f); ratio per round min / median / max: %.2f / %.2f / %.2f\n",
                     coldRatio.size(), productName, cp.median, cp.min, cp.max, baseName, cb.median, cb.min, cb.max,
                     cr.min, cr.median, cr.max);
+        if (!productCheckpoint.empty()) {
+            double pm = 0, bm = 0;
+            for (size_t i = 0; i < productCheckpoint.size(); ++i)
+                pm += productCheckpoint[i], bm += baseCheckpoint[i];
+            const Spread l = spread(ratioLessCheckpoints);
+            std::printf("  the log's checkpoints in the warm rounds: %d in the product's commits (%.1f ms in all), %d in "
+                        "the floor's (%.1f ms); each leg less its own: ratio per round %.2f / %.2f / %.2f\n",
+                        productCheckpoints, pm, baseCheckpoints, bm, l.min, l.median, l.max);
+        }
         std::printf("  warm ratio per round min / median / max: %.2f / %.2f / %.2f   target <= %.1f   %s\n", r.min,
                     r.median, r.max, target, r.median <= target ? "met" : "NOT MET");
         shopgen::PrintFigure(QString::fromUtf8(figure), cr.median, r.median, target);
@@ -788,10 +864,17 @@ int main(int argc, char** argv) {
             std::printf("after %s: %lld ledger rows, %lld bank account rows, %lld supplier account rows\n",
                         qPrintable(date), (long long)tails[0].ids.size(), (long long)tails[1].ids.size(),
                         (long long)tails[2].ids.size());
-            eachRound(purchase[size], [&](int r) {
+            Measure& m = purchase[size];
+            std::vector<std::pair<LegCheckpoints, LegCheckpoints>> warmCheckpoints;
+            eachRound(m, [&](int r) {
                 const double p = backDatedPurchase(date);
-                return std::pair(p, rawFloor(tails, r));
+                const LegCheckpoints inProduct = g_legCheckpoints;
+                const double b = rawFloor(tails, r);
+                if (r >= coldRounds) warmCheckpoints.emplace_back(inProduct, g_legCheckpoints);
+                return std::pair(p, b);
             });
+            for (size_t r = 0; r < warmCheckpoints.size(); ++r)
+                m.checkpoints(r, warmCheckpoints[r].first, warmCheckpoints[r].second);
         }
         if (only == 0 || only == 3) {
             reopen("big");
