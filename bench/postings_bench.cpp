@@ -780,6 +780,25 @@ int main(int argc, char** argv) {
                 profile.print("one back-dated purchase", total);
             }
         }
+        // The floor and the approval after it, as the rounds of the measure run them.
+        {
+            const QString date = dayBefore(2500);
+            const std::vector<FloorTail> tails = purchaseTails(date);
+            for (int k = 0; k < 3; ++k) {
+                {
+                    StatementProfile profile(rawHandle());
+                    const double floorMs = rawFloor(tails, k);
+                    profile.print("the raw floor", floorMs);
+                }
+                const qint64 id = newBackDatedPurchase(date);
+                StatementProfile profile(rawHandle());
+                const auto a = std::chrono::steady_clock::now();
+                const ApprovalOutcome r = ApprovePurchaseDoc(id);
+                const double total = msSince(a);
+                if (!r.ok) throw std::runtime_error(r.text.toStdString());
+                profile.print("one back-dated purchase after the floor", total);
+            }
+        }
         // The sale on either shop the same way, after one unmeasured on each.
         for (const char* shop : {"big", "empty"}) {
             if (QString(shop) == "empty") {
