@@ -151,6 +151,8 @@ sqlite3* rawHandle();
 // its threshold, timed: the same checkpoint as the engine's own hook makes (installed on the
 // connection before each timed leg of the back-dated purchase, and read around it).
 struct CheckpointClock {
+    // Off while a StatementProfile counts the log's pages with a hook of its own.
+    bool enabled = true;
     int threshold = 0;
     int count = 0;
     double ms = 0;
@@ -165,6 +167,7 @@ struct CheckpointClock {
         return SQLITE_OK;
     }
     void install() {
+        if (!enabled) return;
         sqlite3* db = rawHandle();
         if (threshold == 0) {
             sqlite3_stmt* st = nullptr;
@@ -351,8 +354,10 @@ public:
         sqlite3_finalize(st);
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         sqlite3_wal_hook(db, &StatementProfile::logged, this);
+        g_checkpoints.enabled = false;
     }
     ~StatementProfile() {
+        g_checkpoints.enabled = true;
         sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
         sqlite3_wal_autocheckpoint(m_db, m_threshold);
     }
