@@ -770,6 +770,15 @@ int main(int argc, char** argv) {
             time("moving cost of the hot pair (every row changes)",
                  [&] { RecalcMovingCostFrom(shopgen::GoodsSn(0), "100001", from); });
         }
+        // One approval of the pending document, statement by statement.
+        auto profiled = [](const QString& what, const std::function<ApprovalOutcome()>& approve) {
+            StatementProfile profile(rawHandle());
+            const auto a = std::chrono::steady_clock::now();
+            const ApprovalOutcome r = approve();
+            const double total = msSince(a);
+            if (!r.ok) throw std::runtime_error(r.text.toStdString());
+            profile.print(qPrintable(what), total);
+        };
         // One back-dated purchase over about 2,500 later rows, statement by statement (after one
         // unmeasured, so the statements and pages are warm): the engine's own time per statement text.
         {
@@ -777,12 +786,7 @@ int main(int argc, char** argv) {
             backDatedPurchase(date);
             for (int k = 0; k < 3; ++k) {
                 const qint64 id = newBackDatedPurchase(date);
-                StatementProfile profile(rawHandle());
-                const auto a = std::chrono::steady_clock::now();
-                const ApprovalOutcome r = ApprovePurchaseDoc(id);
-                const double total = msSince(a);
-                if (!r.ok) throw std::runtime_error(r.text.toStdString());
-                profile.print("one back-dated purchase", total);
+                profiled("one back-dated purchase", [id] { return ApprovePurchaseDoc(id); });
             }
         }
         // The floor and the approval after it, as the rounds of the measure run them.
@@ -796,12 +800,7 @@ int main(int argc, char** argv) {
                     profile.print("the raw floor", floorMs);
                 }
                 const qint64 id = newBackDatedPurchase(date);
-                StatementProfile profile(rawHandle());
-                const auto a = std::chrono::steady_clock::now();
-                const ApprovalOutcome r = ApprovePurchaseDoc(id);
-                const double total = msSince(a);
-                if (!r.ok) throw std::runtime_error(r.text.toStdString());
-                profile.print("one back-dated purchase after the floor", total);
+                profiled("one back-dated purchase after the floor", [id] { return ApprovePurchaseDoc(id); });
             }
         }
         // The sale on either shop the same way, after one unmeasured on each.
@@ -816,13 +815,8 @@ int main(int argc, char** argv) {
                 const bool cold = k >= 2;
                 const qint64 id = newSale();
                 if (cold) shopgen::ReopenForColdLeg();
-                StatementProfile profile(rawHandle());
-                const auto a = std::chrono::steady_clock::now();
-                const ApprovalOutcome r = ApproveSalesDoc(id);
-                const double total = msSince(a);
-                if (!r.ok) throw std::runtime_error(r.text.toStdString());
-                profile.print(qPrintable(QStringLiteral("one sale on the %1 shop%2").arg(shop, cold ? ", just opened" : "")),
-                              total);
+                profiled(QStringLiteral("one sale on the %1 shop%2").arg(shop, cold ? ", just opened" : ""),
+                         [id] { return ApproveSalesDoc(id); });
             }
         }
         use("big");
