@@ -189,7 +189,9 @@ struct LegCheckpoints {
 // Brackets a timed leg: what the log's checkpoints took within it ends in g_legCheckpoints.
 struct LegCheckpointWatch {
     CheckpointClock before = g_checkpoints;
-    ~LegCheckpointWatch() { g_legCheckpoints = {g_checkpoints.count - before.count, g_checkpoints.ms - before.ms}; }
+    ~LegCheckpointWatch() {
+        g_legCheckpoints = {g_checkpoints.count - before.count, g_checkpoints.ms - before.ms};
+    }
 };
 
 double backDatedPurchase(const QString& date) {
@@ -367,9 +369,10 @@ public:
         double sum = 0;
         for (const auto& r : rows)
             sum += r.second.first;
-        std::printf("%s: %.2f ms, %.2f ms of it in %zu statement texts; %d pages written to the log, checkpoints "
-                    "%.2f ms\n",
-                    what, totalMs, sum, rows.size(), m_pages, m_checkpointMs);
+        std::printf(
+            "%s: %.2f ms, %.2f ms of it in %zu statement texts; %d pages written to the log, checkpoints "
+            "%.2f ms\n",
+            what, totalMs, sum, rows.size(), m_pages, m_checkpointMs);
         for (size_t i = 0; i < rows.size() && i < 30; ++i)
             std::printf("%8.3f ms %5dx  %.150s\n", rows[i].second.first, rows[i].second.second,
                         rows[i].first.c_str());
@@ -629,21 +632,23 @@ struct Measure {
         }
         std::printf("  %-22s median %9.2f ms  (min %.2f, max %.2f)\n", baseName, b.median, b.min, b.max);
         const Spread cp = spread(coldProduct), cb = spread(coldBase), cr = spread(coldRatio);
-        std::printf("  cold, %zu rounds: %s median %.2f ms (min %.2f, max %.2f) over %s median %.2f ms (min %.2f, "
-                    "max %.2f); ratio per round min / median / max: %.2f / %.2f / %.2f\n",
-                    coldRatio.size(), productName, cp.median, cp.min, cp.max, baseName, cb.median, cb.min, cb.max,
-                    cr.min, cr.median, cr.max);
+        std::printf(
+            "  cold, %zu rounds: %s median %.2f ms (min %.2f, max %.2f) over %s median %.2f ms (min %.2f, "
+            "max %.2f); ratio per round min / median / max: %.2f / %.2f / %.2f\n",
+            coldRatio.size(), productName, cp.median, cp.min, cp.max, baseName, cb.median, cb.min, cb.max,
+            cr.min, cr.median, cr.max);
         if (!productCheckpoint.empty()) {
             double pm = 0, bm = 0;
             for (size_t i = 0; i < productCheckpoint.size(); ++i)
                 pm += productCheckpoint[i], bm += baseCheckpoint[i];
             const Spread l = spread(ratioLessCheckpoints);
-            std::printf("  the log's checkpoints in the warm rounds: %d in the product's commits (%.1f ms in all), %d in "
+            std::printf("  the log's checkpoints in the warm rounds: %d in the product's commits (%.1f ms in "
+                        "all), %d in "
                         "the floor's (%.1f ms); each leg less its own: ratio per round %.2f / %.2f / %.2f\n",
                         productCheckpoints, pm, baseCheckpoints, bm, l.min, l.median, l.max);
         }
-        std::printf("  warm ratio per round min / median / max: %.2f / %.2f / %.2f   target <= %.1f   %s\n", r.min,
-                    r.median, r.max, target, r.median <= target ? "met" : "NOT MET");
+        std::printf("  warm ratio per round min / median / max: %.2f / %.2f / %.2f   target <= %.1f   %s\n",
+                    r.min, r.median, r.max, target, r.median <= target ? "met" : "NOT MET");
         shopgen::PrintFigure(QString::fromUtf8(figure), cr.median, r.median, target);
     }
 };
@@ -923,8 +928,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;
     }
-    std::printf("\n%d cold rounds, then %d warm ones; load average %.2f before, %.2f after\n", coldRounds, rounds,
-                loadBefore, loadAverage());
+    std::printf("\n%d cold rounds, then %d warm ones; load average %.2f before, %.2f after\n", coldRounds,
+                rounds, loadBefore, loadAverage());
     if (only == 0 || only == 1) sale.print();
     for (const Measure& m : purchase)
         if (only == 0 || only == 2) m.print();

@@ -60,7 +60,8 @@ Decimal walk(const QString& startSql, const QString& select, const QString& date
     qint64 lastId = 0;
     for (bool firstSlice = true;; firstSlice = false) {
         rows.clear();
-        if (!firstSlice && !next) next = std::make_unique<HotStatement>(select + "(" + dateCol + ", id)>(?, ?)" + order);
+        if (!firstSlice && !next)
+            next = std::make_unique<HotStatement>(select + "(" + dateCol + ", id)>(?, ?)" + order);
         HotStatement& q = firstSlice ? first : *next;
         int i = 1;
         for (const QString& v : params)

@@ -140,8 +140,19 @@ TEST_F(RecomputePathsTest, ChunkedWritesStoreWhatOneUpdateOfTheAmountStores) {
     // Whole, fractional, negative, zero, the smallest step and the largest amounts, each written to
     // one set of rows a chunk of rows per statement (a full chunk, then the padded short ones) and to
     // the other by one plain update of Val(amount) per row, on both paths: the same type and value.
-    const QStringList amounts{"5", "1000.5", "-3.25", "0", "0.000001", "-0.000001", "123456789.123456",
-                              "9000000000000", "-9000000000000", "0.1", "2.675", "100", "-100"};
+    const QStringList amounts{"5",
+                              "1000.5",
+                              "-3.25",
+                              "0",
+                              "0.000001",
+                              "-0.000001",
+                              "123456789.123456",
+                              "9000000000000",
+                              "-9000000000000",
+                              "0.1",
+                              "2.675",
+                              "100",
+                              "-100"};
     const int rows = postings::ChunkedUpdate::kRows + postings::ChunkedUpdate::kTailRows + 5;
     struct Case {
         QString table;
@@ -164,9 +175,8 @@ TEST_F(RecomputePathsTest, ChunkedWritesStoreWhatOneUpdateOfTheAmountStores) {
                        {i < rows ? "A" : "B"});
             auto idsOf = [&](const char* set) {
                 QList<qint64> out;
-                for (const QStringList& r : PostingTest::rows("select id from " + c.table + " where " + c.key +
-                                                              "=? order by id",
-                                                          {set}))
+                for (const QStringList& r : PostingTest::rows(
+                         "select id from " + c.table + " where " + c.key + "=? order by id", {set}))
                     out << r[0].toLongLong();
                 return out;
             };
