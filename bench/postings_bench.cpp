@@ -866,7 +866,9 @@ int main(int argc, char** argv) {
             // sale pays, whichever shop it is on (code paged in, the posting steps installed), is
             // paid first on a scratch copy of the empty shop. Then both shops are opened afresh and
             // given the current month's stock rows, as the main window does at its activation before
-            // any sale, outside the timing.
+            // any sale, outside the timing. The rounds switch shops at every sale, which opens the
+            // shop's connection again each time: the warm rounds' sales too start on an empty page
+            // cache (the system's cache of the file stays warm), so cold and warm differ little here.
             reopen("empty");
             approveSale("empty");
             for (const char* shop : {"empty", "big"}) {
