@@ -10,12 +10,17 @@
 //  5. the walk-in customer's invoice register over 250,000 rows, each over the true floor of a
 //     recompute on the C API (see rawRecomputeFloor).
 // Each round runs a measure and its floor back to back, so a change of the machine's load touches
-// both; the ratio is taken per round and reported as min / median / max. The first round, on a
-// database just opened (in a fresh process when run with --only, as bench/run.sh runs it), is the
-// cold one and reported apart.
-// Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--only=1..5]
-// [--floor-chunk=N: rows per statement of the recompute floors] [--breakdown: the parts of a
-// back-dated purchase, timed one by one]
+// both; the ratio is taken per round and reported as min / median / max.
+// A cold figure is the median of the ratios of several cold rounds (five unless told), run first:
+// in a cold round each leg, product and floor alike, runs on the shop's connection just opened
+// (its page cache empty and the schema not read, as the program's first read after its start finds
+// them; the file's pages stay in the system's cache), after what the leg needs was written (the
+// pending document, the amount that changes) and before anything else read the shop. One cold
+// sample scattered by more than the targets' margin from run to run. The warm figure is the median
+// of the rounds after them.
+// Usage: postings_bench --data=<folder> [--regenerate] [--rounds=N (at least 9)] [--cold-rounds=N
+// (at least 3)] [--only=1..5] [--floor-chunk=N: rows per statement of the recompute floors]
+// [--breakdown: the parts of a back-dated purchase, timed one by one]
 #include "approval.h"
 #include "balances.h"
 #include "clock.h"
@@ -75,6 +80,13 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 int g_docSerial = 10001;
 
+// Set for the legs of a cold round: each opens the shop's connection afresh just before its timing.
+bool g_coldLeg = false;
+
+void coldStart() {
+    if (g_coldLeg) shopgen::ReopenForColdLeg();
+}
+
 qint64 newSale() {
     const QString no = "XS261216" + QString::number(g_docSerial++);
     const QStringList goods = shopgen::SaleGoods();
@@ -125,6 +137,7 @@ double msSince(std::chrono::steady_clock::time_point a) {
 double approveSale(const QString& shop) {
     use(shop);
     const qint64 id = newSale();
+    coldStart();
     const auto a = std::chrono::steady_clock::now();
     const ApprovalOutcome r = ApproveSalesDoc(id);
     const double ms = msSince(a);
@@ -132,12 +145,68 @@ double approveSale(const QString& shop) {
     return ms;
 }
 
+sqlite3* rawHandle();
+
+// The checkpoints of the log that the engine runs by itself, at the commit that takes the log past
+// its threshold, timed: the same checkpoint as the engine's own hook makes (installed on the
+// connection before each timed leg of the back-dated purchase, and read around it).
+struct CheckpointClock {
+    // Off while a StatementProfile counts the log's pages with a hook of its own.
+    bool enabled = true;
+    int threshold = 0;
+    int count = 0;
+    double ms = 0;
+    static int logged(void* self, sqlite3* db, const char* name, int pages) {
+        auto* me = static_cast<CheckpointClock*>(self);
+        if (me->threshold > 0 && pages >= me->threshold) {
+            const auto a = std::chrono::steady_clock::now();
+            sqlite3_wal_checkpoint(db, name);
+            me->ms += seconds(a, std::chrono::steady_clock::now()) * 1000;
+            ++me->count;
+        }
+        return SQLITE_OK;
+    }
+    void install() {
+        if (!enabled) return;
+        sqlite3* db = rawHandle();
+        if (threshold == 0) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                threshold = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_wal_hook(db, &CheckpointClock::logged, this);
+    }
+} g_checkpoints;
+
+// The checkpoints that fell into the last timed leg.
+struct LegCheckpoints {
+    int count = 0;
+    double ms = 0;
+} g_legCheckpoints;
+
+// Brackets a timed leg: what the log's checkpoints took within it ends in g_legCheckpoints.
+struct LegCheckpointWatch {
+    CheckpointClock before = g_checkpoints;
+    ~LegCheckpointWatch() {
+        g_legCheckpoints = {g_checkpoints.count - before.count, g_checkpoints.ms - before.ms};
+    }
+};
+
 double backDatedPurchase(const QString& date) {
     use("big");
     const qint64 id = newBackDatedPurchase(date);
-    const auto a = std::chrono::steady_clock::now();
-    const ApprovalOutcome r = ApprovePurchaseDoc(id);
-    const double ms = msSince(a);
+    coldStart();
+    g_checkpoints.install();
+    double ms;
+    ApprovalOutcome r;
+    {
+        LegCheckpointWatch watch;
+        const auto a = std::chrono::steady_clock::now();
+        r = ApprovePurchaseDoc(id);
+        ms = msSince(a);
+    }
     if (!r.ok) throw std::runtime_error(r.text.toStdString());
     return ms;
 }
@@ -171,10 +240,16 @@ struct FloorTail {
 // one transaction). Being the product's own connection it commits as the approval does: the same log
 // (WAL) and synchronous setting, one transaction and one commit per run (the approval makes no other
 // commit and no checkpoint of its own). The checkpoint that 1,000 pages in the log bring about falls
-// to whichever commit passes them: at 2,500 rows every other round, to the product and the floor in
-// turn; from 10,000 rows on, both every round.
+// to whichever commit passes them. From 10,000 rows on each leg passes them on its own, both every
+// round. At 2,500 rows the floor writes some 500 pages and the approval some 520 (with the pending
+// document's two commits in between), so in the warm rounds it is the approval's commit that passes
+// them every round and checkpoints the floor's pages with its own (about 12 ms of its 30-40); the
+// measure prints what the checkpoints took in each leg and the ratio of each leg less them.
 double rawFloor(const std::vector<FloorTail>& tails, int round) {
+    coldStart();
+    g_checkpoints.install();
     sqlite3* db = rawHandle();
+    LegCheckpointWatch watch;
     const auto a = std::chrono::steady_clock::now();
     rawExec(db, "BEGIN");
     for (const FloorTail& t : tails) {
@@ -213,6 +288,7 @@ sqlite3_stmt* rawPrepare(sqlite3* db, const QByteArray& sql) {
 // transaction, g_floorChunk rows per "update ... from (values ...)" statement.
 double rawRecomputeFloor(const QString& select, const QStringList& params, const QString& table,
                          const QString& column, int round) {
+    coldStart();
     sqlite3* db = rawHandle();
     const auto a = std::chrono::steady_clock::now();
     rawExec(db, "BEGIN");
@@ -266,27 +342,55 @@ double rawRecomputeFloor(const QString& select, const QStringList& params, const
 
 // The time of every statement run on the connection while it lives, from its first step to its
 // end, summed per statement text (SQLite's statement and profile traces, timed on the steady clock:
-// the profile trace's own figure counts whole milliseconds only).
+// the profile trace's own figure counts whole milliseconds only), and the pages its commits wrote to
+// the log, which is emptied first (a log hook that checkpoints at the engine's own threshold, as its
+// default hook does, and times the checkpoint).
 class StatementProfile {
 public:
     explicit StatementProfile(sqlite3* db) : m_db(db) {
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &StatementProfile::trace, this);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            m_threshold = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        sqlite3_wal_hook(db, &StatementProfile::logged, this);
+        g_checkpoints.enabled = false;
     }
-    ~StatementProfile() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    void print(double totalMs) const {
+    ~StatementProfile() {
+        g_checkpoints.enabled = true;
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        sqlite3_wal_autocheckpoint(m_db, m_threshold);
+    }
+    void print(const char* what, double totalMs) const {
         std::vector<std::pair<std::string, std::pair<double, int>>> rows(m_spent.begin(), m_spent.end());
         std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
         double sum = 0;
         for (const auto& r : rows)
             sum += r.second.first;
-        std::printf("one back-dated purchase: %.2f ms, %.2f ms of it in %zu statement texts\n", totalMs, sum,
-                    rows.size());
+        std::printf(
+            "%s: %.2f ms, %.2f ms of it in %zu statement texts; %d pages written to the log, checkpoints "
+            "%.2f ms\n",
+            what, totalMs, sum, rows.size(), m_pages, m_checkpointMs);
         for (size_t i = 0; i < rows.size() && i < 30; ++i)
             std::printf("%8.3f ms %5dx  %.150s\n", rows[i].second.first, rows[i].second.second,
                         rows[i].first.c_str());
     }
 
 private:
+    static int logged(void* self, sqlite3* db, const char* name, int pages) {
+        auto* me = static_cast<StatementProfile*>(self);
+        me->m_pages += pages - me->m_inLog;
+        me->m_inLog = pages;
+        if (me->m_threshold > 0 && pages >= me->m_threshold) {
+            const auto a = std::chrono::steady_clock::now();
+            sqlite3_wal_checkpoint(db, name);
+            me->m_checkpointMs += seconds(a, std::chrono::steady_clock::now()) * 1000;
+            me->m_inLog = 0;
+        }
+        return SQLITE_OK;
+    }
     static int trace(unsigned type, void* self, void* p, void*) {
         auto* me = static_cast<StatementProfile*>(self);
         auto* stmt = static_cast<sqlite3_stmt*>(p);
@@ -305,6 +409,9 @@ private:
         return 0;
     }
     sqlite3* m_db;
+    int m_threshold = 1000;
+    int m_inLog = 0, m_pages = 0;
+    double m_checkpointMs = 0;
     std::map<sqlite3_stmt*, std::chrono::steady_clock::time_point> m_started;
     std::map<std::string, std::pair<double, int>> m_spent;
 };
@@ -384,6 +491,7 @@ double accountRecalc(int round) {
     use("big");
     const QString from = accountFrom();
     RunSql("update jxc_ysyfk set k_yfje=? where gl_djh='BENCH'", {10 + (round % 2) * 10});
+    coldStart();
     const auto a = std::chrono::steady_clock::now();
     RecalcAccountBalances("100001", "kh", from);
     return msSince(a);
@@ -409,6 +517,7 @@ double cashRecalc(int round) {
     use("big");
     const QString from = cashFrom();
     RunSql("update jxc_xjyh set xj_je=? where gl_djh='BENCH'", {10 + (round % 2) * 10});
+    coldStart();
     const auto a = std::chrono::steady_clock::now();
     RecalcCashBalances(QStringLiteral("现金"), from);
     return msSince(a);
@@ -447,6 +556,7 @@ const QString kInvoiceSelect = QStringLiteral(
 double invoiceRecalc(int round) {
     use("big");
     RunSql("update jxc_fpdjb set fp_yfje=? where gl_djh='BENCH'", {10 + (round % 2) * 10});
+    coldStart();
     const auto a = std::chrono::steady_clock::now();
     RecalcInvoiceBalances("100001", "kh", shopgen::FirstDay());
     return msSince(a);
@@ -479,12 +589,26 @@ struct Measure {
     double target;
     Measure(const char* t, const char* f, const char* p, const char* q, const char* b, double goal)
         : title(t), figure(f), productName(p), qtName(q), baseName(b), target(goal) {}
-    double coldProduct = 0, coldBase = 0, coldQt = 0;
+    std::vector<double> coldProduct, coldBase, coldRatio;
     std::vector<double> product, qt, base, ratio, qtRatio;
+    // Of the warm rounds, where the legs were clocked so: the log's checkpoints in each leg (ms).
+    std::vector<double> productCheckpoint, baseCheckpoint, ratioLessCheckpoints;
+    int productCheckpoints = 0, baseCheckpoints = 0;
+
+    void checkpoints(size_t warmRound, const LegCheckpoints& inProduct, const LegCheckpoints& inBase) {
+        productCheckpoints += inProduct.count;
+        baseCheckpoints += inBase.count;
+        productCheckpoint.push_back(inProduct.ms);
+        baseCheckpoint.push_back(inBase.ms);
+        const double b = base[warmRound] - inBase.ms;
+        ratioLessCheckpoints.push_back(b > 0 ? (product[warmRound] - inProduct.ms) / b : 0);
+    }
 
     void add(bool cold, double p, double q, double b) {
         if (cold) {
-            coldProduct = p, coldQt = q, coldBase = b;
+            coldProduct.push_back(p);
+            coldBase.push_back(b);
+            coldRatio.push_back(b > 0 ? p / b : 0);
             return;
         }
         product.push_back(p);
@@ -507,11 +631,25 @@ struct Measure {
                         qtName, q.median, q.min, q.max, qr.min, qr.median, qr.max);
         }
         std::printf("  %-22s median %9.2f ms  (min %.2f, max %.2f)\n", baseName, b.median, b.min, b.max);
-        std::printf("  cold first round: %.2f ms over %.2f ms = %.2f\n", coldProduct, coldBase,
-                    coldBase > 0 ? coldProduct / coldBase : 0.0);
-        std::printf("  ratio per round min / median / max: %.2f / %.2f / %.2f   target <= %.1f   %s\n", r.min,
-                    r.median, r.max, target, r.median <= target ? "met" : "NOT MET");
-        shopgen::PrintFigure(QString::fromUtf8(figure), coldBase > 0 ? coldProduct / coldBase : 0, r.median, target);
+        const Spread cp = spread(coldProduct), cb = spread(coldBase), cr = spread(coldRatio);
+        std::printf(
+            "  cold, %zu rounds: %s median %.2f ms (min %.2f, max %.2f) over %s median %.2f ms (min %.2f, "
+            "max %.2f); ratio per round min / median / max: %.2f / %.2f / %.2f\n",
+            coldRatio.size(), productName, cp.median, cp.min, cp.max, baseName, cb.median, cb.min, cb.max,
+            cr.min, cr.median, cr.max);
+        if (!productCheckpoint.empty()) {
+            double pm = 0, bm = 0;
+            for (size_t i = 0; i < productCheckpoint.size(); ++i)
+                pm += productCheckpoint[i], bm += baseCheckpoint[i];
+            const Spread l = spread(ratioLessCheckpoints);
+            std::printf("  the log's checkpoints in the warm rounds: %d in the product's commits (%.1f ms in "
+                        "all), %d in "
+                        "the floor's (%.1f ms); each leg less its own: ratio per round %.2f / %.2f / %.2f\n",
+                        productCheckpoints, pm, baseCheckpoints, bm, l.min, l.median, l.max);
+        }
+        std::printf("  warm ratio per round min / median / max: %.2f / %.2f / %.2f   target <= %.1f   %s\n",
+                    r.min, r.median, r.max, target, r.median <= target ? "met" : "NOT MET");
+        shopgen::PrintFigure(QString::fromUtf8(figure), cr.median, r.median, target);
     }
 };
 
@@ -568,7 +706,8 @@ int main(int argc, char** argv) {
     bool regenerate = false;
     bool breakdown = false;
     int rounds = 9;
-    int only = 0; // 0: every measure; 1 to 4: that one
+    int coldRounds = 5;
+    int only = 0; // 0: every measure; 1 to 5: that one
     g_dataDir = QDir::currentPath() + "/bench-data";
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -582,6 +721,8 @@ int main(int argc, char** argv) {
             only = a.mid(7).toInt();
         else if (a.startsWith("--rounds="))
             rounds = std::max(9, a.mid(9).toInt());
+        else if (a.startsWith("--cold-rounds="))
+            coldRounds = std::max(3, a.mid(14).toInt());
         else if (a.startsWith("--floor-chunk="))
             g_floorChunk = std::max(1, a.mid(14).toInt());
         else {
@@ -634,6 +775,15 @@ int main(int argc, char** argv) {
             time("moving cost of the hot pair (every row changes)",
                  [&] { RecalcMovingCostFrom(shopgen::GoodsSn(0), "100001", from); });
         }
+        // One approval of the pending document, statement by statement.
+        auto profiled = [](const QString& what, const std::function<ApprovalOutcome()>& approve) {
+            StatementProfile profile(rawHandle());
+            const auto a = std::chrono::steady_clock::now();
+            const ApprovalOutcome r = approve();
+            const double total = msSince(a);
+            if (!r.ok) throw std::runtime_error(r.text.toStdString());
+            profile.print(qPrintable(what), total);
+        };
         // One back-dated purchase over about 2,500 later rows, statement by statement (after one
         // unmeasured, so the statements and pages are warm): the engine's own time per statement text.
         {
@@ -641,14 +791,40 @@ int main(int argc, char** argv) {
             backDatedPurchase(date);
             for (int k = 0; k < 3; ++k) {
                 const qint64 id = newBackDatedPurchase(date);
-                StatementProfile profile(rawHandle());
-                const auto a = std::chrono::steady_clock::now();
-                const ApprovalOutcome r = ApprovePurchaseDoc(id);
-                const double total = msSince(a);
-                if (!r.ok) throw std::runtime_error(r.text.toStdString());
-                profile.print(total);
+                profiled("one back-dated purchase", [id] { return ApprovePurchaseDoc(id); });
             }
         }
+        // The floor and the approval after it, as the rounds of the measure run them.
+        {
+            const QString date = dayBefore(2500);
+            const std::vector<FloorTail> tails = purchaseTails(date);
+            for (int k = 0; k < 3; ++k) {
+                {
+                    StatementProfile profile(rawHandle());
+                    const double floorMs = rawFloor(tails, k);
+                    profile.print("the raw floor", floorMs);
+                }
+                const qint64 id = newBackDatedPurchase(date);
+                profiled("one back-dated purchase after the floor", [id] { return ApprovePurchaseDoc(id); });
+            }
+        }
+        // The sale on either shop the same way, after one unmeasured on each.
+        for (const char* shop : {"big", "empty"}) {
+            if (QString(shop) == "empty") {
+                reopen("empty");
+                InitMonthStockRows(shopgen::Today().left(7));
+            }
+            approveSale(shop);
+            for (int k = 0; k < 4; ++k) {
+                // Then twice on the connection just opened, as the cold rounds run it.
+                const bool cold = k >= 2;
+                const qint64 id = newSale();
+                if (cold) shopgen::ReopenForColdLeg();
+                profiled(QStringLiteral("one sale on the %1 shop%2").arg(shop, cold ? ", just opened" : ""),
+                         [id] { return ApproveSalesDoc(id); });
+            }
+        }
+        use("big");
         time("bank account cash balances", [&] { RecalcCashBalances(QStringLiteral("工行帐号"), from); });
         time("supplier account balances", [&] { RecalcAccountBalances("100002", "ghs", from); });
         for (int k = 0; k < 3; ++k)
@@ -673,25 +849,37 @@ int main(int argc, char** argv) {
                  "cash recompute over its whole journal", "cash recompute", nullptr, "raw floor", 1.5};
     Measure invoice{"5. invoice register recompute over 250,000 rows, over the raw floor",
                     "invoice recompute over 250,000 rows", "invoice recompute", nullptr, "raw floor", 1.5};
+    // The rounds of a measure: the cold ones first, then the warm ones. Each runs the product's leg
+    // and the floor's and records them.
+    const int allRounds = coldRounds + rounds;
+    auto eachRound = [&](Measure& m, const std::function<std::pair<double, double>(int round)>& legs) {
+        for (int r = 0; r < allRounds; ++r) {
+            g_coldLeg = r < coldRounds;
+            const auto [p, b] = legs(r);
+            g_coldLeg = false;
+            m.add(r < coldRounds, p, 0, b);
+        }
+    };
     try {
         if (only == 0 || only == 1) {
-            // The cold round compares the first sale on each shop just opened. What only the process's
-            // first sale pays, whichever shop it is on (code paged in, the posting steps installed),
-            // is paid first on a scratch copy of the empty shop. Then both shops are opened afresh and
+            // The cold rounds compare sales on each shop just opened. What only the process's first
+            // sale pays, whichever shop it is on (code paged in, the posting steps installed), is
+            // paid first on a scratch copy of the empty shop. Then both shops are opened afresh and
             // given the current month's stock rows, as the main window does at its activation before
-            // any sale, outside the timing.
+            // any sale, outside the timing. The rounds switch shops at every sale, which opens the
+            // shop's connection again each time: the warm rounds' sales too start on an empty page
+            // cache (the system's cache of the file stays warm), so cold and warm differ little here.
             reopen("empty");
             approveSale("empty");
             for (const char* shop : {"empty", "big"}) {
                 reopen(shop);
                 InitMonthStockRows(shopgen::Today().left(7));
             }
-        }
-        for (int r = 0; r <= rounds && (only == 0 || only == 1); ++r) {
-            // The big shop first: its cold round is the first sale after the program's start.
-            const double big = approveSale("big");
-            const double empty = approveSale("empty");
-            sale.add(r == 0, big, 0, empty);
+            // The big shop first: its first cold round is the first sale after the program's start.
+            eachRound(sale, [](int) {
+                const double big = approveSale("big");
+                return std::pair(big, approveSale("empty"));
+            });
         }
         for (int size = 0; size < 3 && (only == 0 || only == 2); ++size) {
             reopen("big");
@@ -701,49 +889,49 @@ int main(int argc, char** argv) {
             std::printf("after %s: %lld ledger rows, %lld bank account rows, %lld supplier account rows\n",
                         qPrintable(date), (long long)tails[0].ids.size(), (long long)tails[1].ids.size(),
                         (long long)tails[2].ids.size());
-            for (int r = 0; r <= rounds; ++r) {
+            Measure& m = purchase[size];
+            std::vector<std::pair<LegCheckpoints, LegCheckpoints>> warmCheckpoints;
+            eachRound(m, [&](int r) {
                 const double p = backDatedPurchase(date);
-                // The cold round's floor on a connection just opened too, not on the pages the
-                // product's approval has just read.
-                if (r == 0) shopgen::ReopenForColdLeg();
+                const LegCheckpoints inProduct = g_legCheckpoints;
                 const double b = rawFloor(tails, r);
-                purchase[size].add(r == 0, p, 0, b);
-            }
+                if (r >= coldRounds) warmCheckpoints.emplace_back(inProduct, g_legCheckpoints);
+                return std::pair(p, b);
+            });
+            for (size_t r = 0; r < warmCheckpoints.size(); ++r)
+                m.checkpoints(r, warmCheckpoints[r].first, warmCheckpoints[r].second);
         }
         if (only == 0 || only == 3) {
             reopen("big");
             const QStringList params{"kh", "100001", accountFrom()};
-            for (int r = 0; r <= rounds; ++r) {
+            eachRound(account, [&](int r) {
                 const double p = accountRecalc(r);
-                const double b = rawRecomputeFloor(kAccountSelect, params, "jxc_ysyfk", "k_ljje", r);
-                account.add(r == 0, p, 0, b);
-            }
+                return std::pair(p, rawRecomputeFloor(kAccountSelect, params, "jxc_ysyfk", "k_ljje", r));
+            });
         }
         if (only == 0 || only == 4) {
             reopen("big");
             const QStringList params{QStringLiteral("现金"), cashFrom()};
-            for (int r = 0; r <= rounds; ++r) {
+            eachRound(cash, [&](int r) {
                 const double p = cashRecalc(r);
-                const double b = rawRecomputeFloor(kCashSelect, params, "jxc_xjyh", "xj_ljje", r);
-                cash.add(r == 0, p, 0, b);
-            }
+                return std::pair(p, rawRecomputeFloor(kCashSelect, params, "jxc_xjyh", "xj_ljje", r));
+            });
         }
         if (only == 0 || only == 5) {
             reopen("big");
             invoiceHistory();
             const QStringList params{"kh", "100001", shopgen::FirstDay()};
-            for (int r = 0; r <= rounds; ++r) {
+            eachRound(invoice, [&](int r) {
                 const double p = invoiceRecalc(r);
-                const double b = rawRecomputeFloor(kInvoiceSelect, params, "jxc_fpdjb", "fp_ljje", r);
-                invoice.add(r == 0, p, 0, b);
-            }
+                return std::pair(p, rawRecomputeFloor(kInvoiceSelect, params, "jxc_fpdjb", "fp_ljje", r));
+            });
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;
     }
-    std::printf("\n%d rounds after the cold one; load average %.2f before, %.2f after\n", rounds, loadBefore,
-                loadAverage());
+    std::printf("\n%d cold rounds, then %d warm ones; load average %.2f before, %.2f after\n", coldRounds,
+                rounds, loadBefore, loadAverage());
     if (only == 0 || only == 1) sale.print();
     for (const Measure& m : purchase)
         if (only == 0 || only == 2) m.print();

@@ -50,7 +50,9 @@ Decimal walk(const QString& startSql, const QString& select, const QString& date
     }
     const QString order = " order by " + dateCol + ", id limit " + QString::number(kSlice);
     HotStatement first(select + dateCol + ">=?" + order);
-    HotStatement next(select + "(" + dateCol + ", id)>(?, ?)" + order);
+    // Most walks end within their first slice (a party's rows after a document's date): the
+    // statement that goes on after a slice is prepared when one is full.
+    std::unique_ptr<HotStatement> next;
     ChunkedUpdate update(table, {balanceCol});
     std::vector<BalanceRow> rows;
     rows.reserve(kSlice);
@@ -58,7 +60,9 @@ Decimal walk(const QString& startSql, const QString& select, const QString& date
     qint64 lastId = 0;
     for (bool firstSlice = true;; firstSlice = false) {
         rows.clear();
-        HotStatement& q = firstSlice ? first : next;
+        if (!firstSlice && !next)
+            next = std::make_unique<HotStatement>(select + "(" + dateCol + ", id)>(?, ?)" + order);
+        HotStatement& q = firstSlice ? first : *next;
         int i = 1;
         for (const QString& v : params)
             q.bind(i++, v);

@@ -3,7 +3,9 @@
 // on both engines): one statement per row paid the cost per statement tens or hundreds of thousands
 // of times over in the recomputations. Each row's values are amounts, written as Val() writes them.
 // Not part of the public interface.
+#include "datamodule.h"
 #include "decimal.h"
+#include "dialect.h"
 #include "hotstatement.h"
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,9 @@ public:
     // few thousand rows written, a fixed part of its time whatever the ledger's length.
     static constexpr int kRows = 64;
     static constexpr int kTailRows = 8;
-    ChunkedUpdate(const QString& table, const QStringList& columns) : m_table(table), m_columns(columns) {}
+    ChunkedUpdate(const QString& table, const QStringList& columns)
+        : m_table(table), m_columns(columns),
+          m_typed(DialectOf(DataModule().database(kMainConn)) != Dialect::Sqlite) {}
     // The row's values, in the order of the columns.
     void add(qint64 id, std::initializer_list<Decimal> values) {
         m_ids.push_back(id);
@@ -61,11 +65,15 @@ private:
         }
         st.exec();
     }
+    // The server types a VALUES list's columns from what it is given, so there every value is cast.
+    // The embedded engine stores the values with the columns' numeric affinity, which keeps a whole
+    // amount as an integer just as the cast did (what Val() bound alone stores too); parsing the
+    // casts was half of preparing the statement, once per walk.
     QString sql(int rows) const {
-        QString row = QStringLiteral("(cast(? as bigint)");
+        QString row = m_typed ? QStringLiteral("(cast(? as bigint)") : QStringLiteral("(?");
         QStringList sets;
         for (qsizetype c = 0; c < m_columns.size(); ++c) {
-            row += QStringLiteral(", cast(? as numeric)");
+            row += m_typed ? QStringLiteral(", cast(? as numeric)") : QStringLiteral(", ?");
             sets << QStringLiteral("%1 = v.column%2").arg(m_columns[c]).arg(c + 2);
         }
         row += QLatin1Char(')');
@@ -77,6 +85,7 @@ private:
     }
     QString m_table;
     QStringList m_columns;
+    bool m_typed;
     std::vector<qint64> m_ids;
     std::vector<Decimal> m_values;
     std::unique_ptr<HotStatement> m_full, m_tail;

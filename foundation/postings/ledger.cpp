@@ -11,14 +11,42 @@ using namespace postings;
 namespace {
 enum class QtyRule { Plus, Minus, None };
 
+constexpr quint32 code(char a, char b) {
+    return quint32(uchar(a)) << 16 | uchar(b);
+}
+
+// Every code is two letters; read once per row of a long tail, so compared as one number.
 QtyRule qtyRule(const QString& flag) {
-    static const QStringList plus = {"cj", "ct", "db", "pd", "bs", "by", "cf", "kb", "qc",
-                                     "sc", "st", "jg", "pl", "bf", "wp", "ws", "wt"};
+    if (flag.size() != 2) return QtyRule::None;
+    switch (quint32(flag[0].unicode()) << 16 | flag[1].unicode()) {
+    case code('c', 'j'):
+    case code('c', 't'):
+    case code('d', 'b'):
+    case code('p', 'd'):
+    case code('b', 's'):
+    case code('b', 'y'):
+    case code('c', 'f'):
+    case code('k', 'b'):
+    case code('q', 'c'):
+    case code('s', 'c'):
+    case code('s', 't'):
+    case code('j', 'g'):
+    case code('p', 'l'):
+    case code('b', 'f'):
+    case code('w', 'p'):
+    case code('w', 's'):
+    case code('w', 't'):
+        return QtyRule::Plus;
     // "ly" is the department requisition.
-    static const QStringList minus = {"xs", "xt", "dh", "lt", "ly"};
-    if (plus.contains(flag)) return QtyRule::Plus;
-    if (minus.contains(flag)) return QtyRule::Minus;
-    return QtyRule::None;
+    case code('x', 's'):
+    case code('x', 't'):
+    case code('d', 'h'):
+    case code('l', 't'):
+    case code('l', 'y'):
+        return QtyRule::Minus;
+    default:
+        return QtyRule::None;
+    }
 }
 
 bool isPurchaseType(const QString& flag, Decimal qty) {

@@ -141,6 +141,26 @@ TEST(LedgerStepTest, AverageRoundsHalfAwayFromZeroToThreePlaces) {
     }
 }
 
+TEST(LedgerStepTest, EveryMovementCodeMovesTheQuantityItsWay) {
+    // From 10 on hand, a row of 2: the codes that bring goods in, those that take them out, and
+    // anything else (case and spaces count: the walk trims the stored code, nothing more).
+    const QStringList in{"cj", "ct", "db", "pd", "bs", "by", "cf", "kb", "qc",
+                         "sc", "st", "jg", "pl", "bf", "wp", "ws", "wt"};
+    const QStringList out{"xs", "xt", "dh", "lt", "ly"};
+    const QStringList none{"", "c", "zz", "CJ", "Xs", "cjx", " xs", "jc", "sx", QStringLiteral("ｃｊ")};
+    auto after = [](const QString& flag) {
+        LedgerState s{Decimal::fromString("10"), Decimal::fromString("5"), Decimal::fromString("50")};
+        ApplyLedgerRow(s, flag, Decimal::fromString("2"), Decimal());
+        return s.qty.toString();
+    };
+    for (const QString& f : in)
+        EXPECT_EQ(after(f), "12") << f.toStdString();
+    for (const QString& f : out)
+        EXPECT_EQ(after(f), "8") << f.toStdString();
+    for (const QString& f : none)
+        EXPECT_EQ(after(f), "10") << f.toStdString();
+}
+
 TEST_F(LedgerTest, LongTailsAcrossManyRowsOfOneDate) {
     // More rows than one read of the recomputation takes, most of them on one date, so the rows of
     // that date continue from one read to the next; a row lost or taken twice there shows in the

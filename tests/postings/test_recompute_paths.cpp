@@ -2,11 +2,14 @@
 // same recompute runs that way and through the SQL layer (the way the server runs it) over one
 // generated shop, and every balance they leave, with its stored type, must be the same.
 #include "balances.h"
+#include "chunkedupdate.h"
 #include "dataaccess.h"
 #include "hotstatement.h"
 #include "postingfixture.h"
+#include "sqlrow.h"
 #include "transaction.h"
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace {
@@ -131,4 +134,91 @@ TEST_F(RecomputePathsTest, LastBalanceIsTheSumOfTheMovementsOverSeveralSlices) {
                   value("select k_ljje from jxc_ysyfk where k_ghskh='100001' order by k_rq desc, id desc limit 1")),
               sum);
     EXPECT_EQ(value("select count(*) from jxc_ysyfk where k_ljje is null"), "0");
+}
+
+TEST_F(RecomputePathsTest, ChunkedWritesStoreWhatOneUpdateOfTheAmountStores) {
+    // Whole, fractional, negative, zero, the smallest step and the largest amounts, each written to
+    // one set of rows a chunk of rows per statement (a full chunk, then the padded short ones) and to
+    // the other by one plain update of Val(amount) per row, on both paths: the same type and value.
+    const QStringList amounts{"5",
+                              "1000.5",
+                              "-3.25",
+                              "0",
+                              "0.000001",
+                              "-0.000001",
+                              "123456789.123456",
+                              "9000000000000",
+                              "-9000000000000",
+                              "0.1",
+                              "2.675",
+                              "100",
+                              "-100"};
+    const int rows = postings::ChunkedUpdate::kRows + postings::ChunkedUpdate::kTailRows + 5;
+    struct Case {
+        QString table;
+        QStringList columns;
+        QString key; // a column that tells this test's rows apart
+    };
+    const Case cases[] = {
+        {"jxc_xjyh", {"xj_ljje"}, "gl_djh"},
+        {"jxc_goodslist", {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"}, "gl_djh"},
+    };
+    for (const bool sqlLayer : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.table.toStdString() + (sqlLayer ? " through the SQL layer" : ""));
+            std::optional<HotStatement::SqlLayerOnly> only;
+            if (sqlLayer) only.emplace();
+            Transaction t;
+            for (int i = 0; i < 2 * rows; ++i)
+                RunSql("insert into " + c.table + " (" + c.key + ", " + c.columns.join(", ") + ") values (?" +
+                           QString(", 7").repeated(c.columns.size()) + ")",
+                       {i < rows ? "A" : "B"});
+            auto idsOf = [&](const char* set) {
+                QList<qint64> out;
+                for (const QStringList& r : PostingTest::rows(
+                         "select id from " + c.table + " where " + c.key + "=? order by id", {set}))
+                    out << r[0].toLongLong();
+                return out;
+            };
+            const QList<qint64> a = idsOf("A"), b = idsOf("B");
+            ASSERT_EQ(a.size(), rows);
+            auto amountAt = [&](int row, qsizetype column) {
+                return Decimal::fromString(amounts[(row + column * 5) % amounts.size()]);
+            };
+            postings::ChunkedUpdate chunks(c.table, c.columns);
+            QStringList sets;
+            for (const QString& col : c.columns)
+                sets << col + "=?";
+            for (int i = 0; i < rows; ++i) {
+                QVariantList plain;
+                std::vector<Decimal> v;
+                for (qsizetype k = 0; k < c.columns.size(); ++k) {
+                    v.push_back(amountAt(i, k));
+                    plain << postings::Val(v.back());
+                }
+                while (v.size() < 5)
+                    v.push_back(Decimal());
+                if (c.columns.size() == 1)
+                    chunks.add(a[i], {v[0]});
+                else
+                    chunks.add(a[i], {v[0], v[1], v[2], v[3], v[4]});
+                plain << b[i];
+                RunSql("update " + c.table + " set " + sets.join(", ") + " where id=?", plain);
+            }
+            chunks.flush();
+            QString cols;
+            for (const QString& col : c.columns)
+                cols += ", " + (OnServer() ? QStringLiteral("''") : "typeof(" + col + ")") + ", " + col;
+            const auto stored = [&](const char* set) {
+                return PostingTest::rows("select " + cols.mid(2) + " from " + c.table + " where " + c.key +
+                                             "=? order by id",
+                                         {set});
+            };
+            const QList<QStringList> chunked = stored("A"), single = stored("B");
+            for (int i = 0; i < rows; ++i) {
+                ASSERT_EQ(chunked[i], single[i]) << "row " << i;
+                EXPECT_EQ(Decimal::fromString(chunked[i][1]), amountAt(i, 0)) << "row " << i;
+            }
+        }
+    }
 }
