@@ -16,6 +16,7 @@
 #include "skin.h"
 #include "spxs.h"
 #include "spxs_add.h"
+#include "startup.h"
 #include "uikit.h"
 #include "upgrade.h"
 #include "windowcatalog.h"
@@ -144,13 +145,16 @@ int main(int argc, char** argv) {
     SetLoginHooks(hooks);
     const double loadBefore = loadAverage();
 
-    // The program shows its splash before it builds the main window (main.cpp): shown and painted
-    // here too, without waiting for its one-second ticks, so that the cold login finds what the
-    // splash left (the fonts found and loaded by its first text) as it does in the program.
+    // The program shows its splash before it builds the main window (main.cpp) and prepares its
+    // start while it is up: shown and painted here too, and the same preparation run, without
+    // waiting for the splash's one-second ticks, so that the cold login finds what the splash left
+    // as it does in the program (the fonts of its first text, the look, the login dialog, the
+    // month's stock rows, the first panel's pictures).
     {
         TF_Loading splash;
         splash.show();
         splash.repaint();
+        PrepareBackOfficeStart();
         splash.hide();
     }
 

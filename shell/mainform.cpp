@@ -17,7 +17,6 @@
 #include "session.h"
 #include "settingscache.h"
 #include "skin.h"
-#include "skinstore.h"
 #include "tipofday.h"
 #include "ui_mainform.h"
 #include "uikit.h"
@@ -249,12 +248,9 @@ bool TF_MainForm::FormShow() {
     findChild<QToolButton*>("btn_Menu1_Btn6")->hide();
     setWindowTitle(StartCaption());
     showAccountPane(Product().makerShortName + QStringLiteral("软件"));
-    // The look before anyone has logged in: the skin of the first jxc_skin row.
-    Guard([] {
-        QString skin = FirstSkinName();
-        if (skin.isEmpty()) skin = kDefaultSkin;
-        WindowRegistry::get<TF_Skin>().ChangeSkin(skin);
-    });
+    // The look before anyone has logged in (the start-up has put it on already; the same sheet is
+    // not set again).
+    Guard([] { WindowRegistry::get<TF_Skin>().setStartSkin(); });
     session().ModuleCode.clear();
     WindowRegistry::showModal<TF_Login>();
     if (EndRequested() || session().LoginDoneFlag != QLatin1String("1")) return false;
