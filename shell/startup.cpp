@@ -6,6 +6,7 @@
 #include "skin.h"
 #include "uikit.h"
 #include "upgrade.h"
+#include <QImage>
 #include <QLayout>
 
 namespace {
@@ -19,6 +20,8 @@ template <class F> void ahead(F&& step) {
 } // namespace
 
 void PrepareBackOfficeStart() {
+    // The main window's pictures are resources of this library, there before any window.
+    Q_INIT_RESOURCE(menupictures);
     // Decoded on a worker thread while the steps below run.
     ReadFirstMenuPicturesAhead(1);
     // The look before anyone has logged in: set before any window but the splash exists, so no
@@ -29,6 +32,9 @@ void PrepareBackOfficeStart() {
         TF_Login& login = WindowRegistry::get<TF_Login>();
         login.ensurePolished();
         if (QLayout* l = login.layout()) l->activate();
+        // Drawn once aside: its fonts and the glyphs of its texts are loaded before it is shown.
+        QImage drawn(login.size(), QImage::Format_ARGB32_Premultiplied);
+        login.render(&drawn);
     });
     // The current month's stock rows, which the main window's activation makes sure of again (and
     // then finds there). Not over a database the login's upgrade is still to bring to this layout.
