@@ -22,7 +22,9 @@
 #include "uikit.h"
 #include "windowcatalog.h"
 #include "xtsd.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -37,7 +39,30 @@ namespace {
 const char* kPictureButtonSheet = "QToolButton[picture=\"true\"] { border: none; background: transparent; padding: 0; }"
                                   "QToolButton[picture=\"true\"]:checked { background: transparent; }";
 
+// The product title in the top bar.
+void drawTitle(QPainter& p, const QRect& room) {
+    QFont f = p.font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(255, 255, 255, 230));
+    p.drawText(room.adjusted(8, 0, -8, 0), Qt::AlignCenter, Product().productTitle);
+}
 } // namespace
+
+void TF_MainForm::LoadFontsOfFirstPaint() {
+    // Drawn aside as the first paint draws them: the title's font found and loaded, and the glyphs
+    // of the title and of the status line's fixed texts made, which every later paint takes as they are.
+    QImage aside(QSize(1200, 48), QImage::Format_ARGB32_Premultiplied);
+    aside.fill(Qt::transparent);
+    QPainter p(&aside);
+    p.setFont(QApplication::font("QLabel"));
+    p.drawText(aside.rect(), Qt::AlignLeft,
+               QStringLiteral("操作员：当前帐套:按F2键锁定屏幕") + HelpPaneText() +
+                   Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + Product().makerShortName +
+                   QStringLiteral("软件"));
+    drawTitle(p, aside.rect());
+}
 
 TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_MainForm) {
     Q_INIT_RESOURCE(menupictures);
@@ -519,16 +544,8 @@ bool TF_MainForm::eventFilter(QObject* o, QEvent* e) {
             if (picture.size() != w->size())
                 picture = o == ui->topBar ? TopBarPicture(w->size()) : LeftColumnPicture(w->size());
             p.drawPixmap(0, 0, picture);
-            if (o == ui->topBar) {
-                // The product title sits in the space after the ticker.
-                QFont f = p.font();
-                f.setPixelSize(18);
-                f.setBold(true);
-                p.setFont(f);
-                p.setPen(QColor(255, 255, 255, 230));
-                const QRect tail = ui->topBarTail->geometry();
-                p.drawText(tail.adjusted(8, 0, -8, 0), Qt::AlignCenter, Product().productTitle);
-            }
+            // The product title sits in the space after the ticker.
+            if (o == ui->topBar) drawTitle(p, ui->topBarTail->geometry());
             return true;
         }
         break;

@@ -91,6 +91,7 @@ TEST(Startup, SplashRunsTheStartUpWorkOnceAfterItsFirstPaintOrAtItsFirstTick) {
 // The start puts the skin on while the splash is up: the splash keeps the look it came up with,
 // whichever skin that is.
 TEST(Startup, SplashLooksTheSameBeforeAndAfterASkinIsPutOn) {
+    qApp->setStyleSheet(QString()); // the program's look before any skin
     TF_Loading splash;
     splash.FormActivate();
     splash.Timer1.stop();
