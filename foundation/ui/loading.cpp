@@ -77,6 +77,12 @@ void TF_Loading::runStartUpWork() {
     Guard(work);
 }
 
+void TF_Loading::done(int r) {
+    // Closed before its work ran (Esc at once): the work still comes first.
+    runStartUpWork();
+    QDialog::done(r);
+}
+
 void TF_Loading::Timer1Timer() {
     // A splash that was never painted (no screen to paint on) still does its work, at the first tick.
     runStartUpWork();

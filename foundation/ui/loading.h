@@ -18,7 +18,8 @@ public:
     int step() const { return m_step; }
     QTimer Timer1;
     // Runs once, on the GUI thread, right after the splash's first paint (at its first tick when no
-    // paint came). The splash closes only after it has returned.
+    // paint came, or as the splash closes when it is closed before). The splash closes only after it
+    // has returned.
     void setStartUpWork(std::function<void()> work);
     bool startUpWorkDone() const { return m_workDone; }
 
@@ -29,6 +30,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void done(int r) override;
 
 private:
     void runStartUpWork();

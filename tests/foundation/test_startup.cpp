@@ -86,6 +86,17 @@ TEST(Startup, SplashRunsTheStartUpWorkOnceAfterItsFirstPaintOrAtItsFirstTick) {
         EXPECT_EQ(textWhileWorking, QStringLiteral("正在装载系统......"));
         EXPECT_EQ(splash.step(), 2);
     }
+    {
+        // Closed at once (Esc before its first paint): the work runs as it closes.
+        TF_Loading splash;
+        int runs = 0;
+        splash.setStartUpWork([&] { ++runs; });
+        splash.FormActivate();
+        splash.Timer1.stop();
+        splash.reject();
+        splash.Timer1Timer();
+        EXPECT_EQ(runs, 1);
+    }
 }
 
 // The start puts the skin on while the splash is up: the splash keeps the look it came up with,
