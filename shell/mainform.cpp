@@ -52,15 +52,18 @@ void drawTitle(QPainter& p, const QRect& room) {
 
 void TF_MainForm::LoadFontsOfFirstPaint() {
     // Drawn aside as the first paint draws them: the title's font found and loaded, and the glyphs
-    // of the title and of the status line's fixed texts made, which every later paint takes as they are.
+    // of the title and of the status line's texts made, which every later paint takes as they are.
     QImage aside(QSize(1200, 48), QImage::Format_ARGB32_Premultiplied);
     aside.fill(Qt::transparent);
     QPainter p(&aside);
     p.setFont(QApplication::font("QLabel"));
+    // The status line's own texts, the account set's name (the product title until the settings
+    // give another) and the letters and digits operators' names are mostly written in.
     p.drawText(aside.rect(), Qt::AlignLeft,
                QStringLiteral("操作员：当前帐套:按F2键锁定屏幕") + HelpPaneText() +
                    Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + Product().makerShortName +
-                   QStringLiteral("软件"));
+                   QStringLiteral("软件") + Product().productTitle +
+                   QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"));
     drawTitle(p, aside.rect());
 }
 
