@@ -50,7 +50,7 @@ void drawTitle(QPainter& p, const QRect& room) {
 }
 } // namespace
 
-void TF_MainForm::LoadFontsOfFirstPaint() {
+void TF_MainForm::PrepareFirstPaint() {
     // Drawn aside as the first paint draws them: the title's font found and loaded, and the glyphs
     // of the title and of the status line's texts made, which every later paint takes as they are.
     QImage aside(QSize(1200, 48), QImage::Format_ARGB32_Premultiplied);
@@ -65,6 +65,10 @@ void TF_MainForm::LoadFontsOfFirstPaint() {
                    QStringLiteral("软件") + Product().productTitle +
                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"));
     drawTitle(p, aside.rect());
+    // The top bar's and the left column's backdrops, drawn at each size the window takes, once
+    // small: the drawing itself is ready when the first paint draws them at their size.
+    p.drawPixmap(0, 0, TopBarPicture(QSize(64, 48)));
+    p.drawPixmap(0, 0, LeftColumnPicture(QSize(16, 48)));
 }
 
 TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_MainForm) {

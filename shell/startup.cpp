@@ -62,6 +62,6 @@ void PrepareBackOfficeStart() {
         if (!UpgradePending()) InitMonthStockRows(Today().left(7));
     });
     KeepFirstMenuPictures(1);
-    TF_MainForm::LoadFontsOfFirstPaint();
+    TF_MainForm::PrepareFirstPaint();
     touchMainWindowMemory();
 }
