@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -168,6 +169,9 @@ int main(int argc, char** argv) {
     hooks.upgrade = [] { UpgradeSchema(); };
     hooks.applySkin = [] { WindowRegistry::get<TF_Skin>().setAdminSkin(); };
     SetLoginHooks(hooks);
+    // The shop's copy was just written (and the one before it removed): that is on the disk before
+    // anything is timed, so that no write the login makes waits behind the benchmark's own.
+    ::sync();
     const double loadBefore = loadAverage();
 
     // The program shows its splash before it builds the main window (main.cpp) and prepares its
