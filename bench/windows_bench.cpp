@@ -16,6 +16,7 @@
 #include "skin.h"
 #include "spxs.h"
 #include "spxs_add.h"
+#include "startup.h"
 #include "uikit.h"
 #include "upgrade.h"
 #include "windowcatalog.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,6 +45,32 @@ public:
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
 };
 
+// Shows the window and returns once it has been painted: the window system's expose comes as an
+// event (offscreen as on a screen), so the events are taken until the window's first paint.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget& w) : m_w(w) { w.installEventFilter(this); }
+    ~PaintWatch() override { m_w.removeEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+
+private:
+    QWidget& m_w;
+};
+
+void showPainted(QWidget& w) {
+    PaintWatch watch(w);
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    while (!watch.painted && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    if (!watch.painted) std::fprintf(stderr, "%s was never painted\n", w.metaObject()->className());
+}
+
 // The login dialog is painted and answered at once (admin with the bench's password); a measured window is
 // shown, painted and closed; every other window (tip of the day, reminders) is left unopened.
 class BenchRunner : public ModalRunner {
@@ -54,8 +82,7 @@ public:
                                                       : d.objectName();
         if (name == QLatin1String("TF_Login")) {
             // On the screen before the operator logs in, as in the program.
-            d.show();
-            d.repaint();
+            showPainted(d);
             if (auto* pwd = d.findChild<QLineEdit*>(QStringLiteral("tpwd"))) pwd->setText(QStringLiteral("bench"));
             if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"))) ok->click();
             d.hide();
@@ -142,15 +169,22 @@ int main(int argc, char** argv) {
     hooks.upgrade = [] { UpgradeSchema(); };
     hooks.applySkin = [] { WindowRegistry::get<TF_Skin>().setAdminSkin(); };
     SetLoginHooks(hooks);
+    // The shop's copy was just written (and the one before it removed): that is on the disk before
+    // anything is timed, so that no write the login makes waits behind the benchmark's own.
+    ::sync();
     const double loadBefore = loadAverage();
 
-    // The program shows its splash before it builds the main window (main.cpp): shown and painted
-    // here too, without waiting for its one-second ticks, so that the cold login finds what the
-    // splash left (the fonts found and loaded by its first text) as it does in the program.
+    // The program shows its splash before it builds the main window (main.cpp) and prepares its
+    // start while it is up, once the splash is painted: the same here, without waiting for the
+    // splash's one-second ticks, so that the cold login finds what the splash left
+    // as it does in the program (the fonts of its first text, the look, the login dialog, the
+    // month's stock rows, the first panel's pictures).
     {
         TF_Loading splash;
-        splash.show();
-        splash.repaint();
+        splash.setStartUpWork([] { PrepareBackOfficeStart(); });
+        showPainted(splash);
+        while (!splash.startUpWorkDone())
+            QCoreApplication::processEvents();
         splash.hide();
     }
 
@@ -168,8 +202,7 @@ int main(int argc, char** argv) {
         const double loggedIn = msSince(t);
         form.Timer1.stop(); // the start-up windows come after the main window and are not counted
         form.resize(1280, 900);
-        form.show();
-        form.repaint();
+        showPainted(form);
         (r == 0 ? login.cold : login.warm.emplace_back()) = msSince(t);
         std::printf("  login round %d: window built %.1f ms, logged in %.1f ms, shown %.1f ms\n", r, built,
                     loggedIn - built, msSince(t) - loggedIn);

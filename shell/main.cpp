@@ -1,5 +1,5 @@
-// The back office's entry: one copy per desktop, the splash, the main window, the data module,
-// then the message loop.
+// The back office's entry: one copy per desktop, the splash (the data module connects and the start
+// is prepared meanwhile), the main window, then the message loop.
 #include "dataaccess.h"
 #include "datamodule.h"
 #include "errorhandler.h"
@@ -9,10 +9,12 @@
 #include "login.h"
 #include "mainform.h"
 #include "skin.h"
+#include "startup.h"
 #include "tabledef.h"
 #include "uikit.h"
 #include "upgrade.h"
 #include "windowcatalog.h"
+#include <exception>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -26,21 +28,35 @@ int main(int argc, char** argv) {
     RegisterBackOfficeWindows();
     // Texts wider than their columns are refused alike on both engines.
     UseDeclaredTextWidths();
+    // The database is connected while the splash is up, and what every start prepares once is done
+    // there too (PrepareBackOfficeStart). A failure to connect is reported once the splash is gone.
+    std::unique_ptr<TF_DataModule> dataModule;
+    std::exception_ptr connectFailure;
     {
         TF_Loading splash;
+        splash.setStartUpWork([&] {
+            try {
+                dataModule = std::make_unique<TF_DataModule>(false);
+                ConnectAccountDb(QStringLiteral("jxc.mdb"));
+            } catch (...) {
+                connectFailure = std::current_exception();
+                splash.accept(); // nothing to wait for: the program ends after the message
+                return;
+            }
+            PrepareBackOfficeStart();
+        });
         Modal().run(splash);
     }
-    TF_MainForm mainForm;
-    std::unique_ptr<TF_DataModule> dataModule;
-    bool connected = false;
-    Guard([&] {
-        dataModule = std::make_unique<TF_DataModule>(false);
-        ConnectAccountDb(QStringLiteral("jxc.mdb"));
-        connected = true;
-    });
     // Without its database (a wrong server password, a server not reached) the program ends after
     // that first message: every window behind it would only fail again.
-    if (EndRequested() || !connected) return 1;
+    if (connectFailure || !dataModule) {
+        Guard([&] {
+            if (connectFailure) std::rethrow_exception(connectFailure);
+        });
+        return 1;
+    }
+    if (EndRequested()) return 1;
+    TF_MainForm mainForm;
 
     LoginHooks hooks;
     // The back office's login brings the database to the current layout, after its log line and

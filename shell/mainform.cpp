@@ -17,13 +17,14 @@
 #include "session.h"
 #include "settingscache.h"
 #include "skin.h"
-#include "skinstore.h"
 #include "tipofday.h"
 #include "ui_mainform.h"
 #include "uikit.h"
 #include "windowcatalog.h"
 #include "xtsd.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -38,7 +39,37 @@ namespace {
 const char* kPictureButtonSheet = "QToolButton[picture=\"true\"] { border: none; background: transparent; padding: 0; }"
                                   "QToolButton[picture=\"true\"]:checked { background: transparent; }";
 
+// The product title in the top bar.
+void drawTitle(QPainter& p, const QRect& room) {
+    QFont f = p.font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(255, 255, 255, 230));
+    p.drawText(room.adjusted(8, 0, -8, 0), Qt::AlignCenter, Product().productTitle);
+}
 } // namespace
+
+void TF_MainForm::PrepareFirstPaint() {
+    // Drawn aside as the first paint draws them: the title's font found and loaded, and the glyphs
+    // of the title and of the status line's texts made, which every later paint takes as they are.
+    QImage aside(QSize(1200, 48), QImage::Format_ARGB32_Premultiplied);
+    aside.fill(Qt::transparent);
+    QPainter p(&aside);
+    p.setFont(QApplication::font("QLabel"));
+    // The status line's own texts, the account set's name (the product title until the settings
+    // give another) and the letters and digits operators' names are mostly written in.
+    p.drawText(aside.rect(), Qt::AlignLeft,
+               QStringLiteral("操作员：当前帐套:按F2键锁定屏幕") + HelpPaneText() +
+                   Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + Product().makerShortName +
+                   QStringLiteral("软件") + Product().productTitle +
+                   QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"));
+    drawTitle(p, aside.rect());
+    // The top bar's and the left column's backdrops, drawn at each size the window takes, once
+    // small: the drawing itself is ready when the first paint draws them at their size.
+    p.drawPixmap(0, 0, TopBarPicture(QSize(64, 48)));
+    p.drawPixmap(0, 0, LeftColumnPicture(QSize(16, 48)));
+}
 
 TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_MainForm) {
     Q_INIT_RESOURCE(menupictures);
@@ -249,12 +280,9 @@ bool TF_MainForm::FormShow() {
     findChild<QToolButton*>("btn_Menu1_Btn6")->hide();
     setWindowTitle(StartCaption());
     showAccountPane(Product().makerShortName + QStringLiteral("软件"));
-    // The look before anyone has logged in: the skin of the first jxc_skin row.
-    Guard([] {
-        QString skin = FirstSkinName();
-        if (skin.isEmpty()) skin = kDefaultSkin;
-        WindowRegistry::get<TF_Skin>().ChangeSkin(skin);
-    });
+    // The look before anyone has logged in (the start-up has put it on already; the same sheet is
+    // not set again).
+    Guard([] { WindowRegistry::get<TF_Skin>().setStartSkin(); });
     session().ModuleCode.clear();
     WindowRegistry::showModal<TF_Login>();
     if (EndRequested() || session().LoginDoneFlag != QLatin1String("1")) return false;
@@ -523,16 +551,8 @@ bool TF_MainForm::eventFilter(QObject* o, QEvent* e) {
             if (picture.size() != w->size())
                 picture = o == ui->topBar ? TopBarPicture(w->size()) : LeftColumnPicture(w->size());
             p.drawPixmap(0, 0, picture);
-            if (o == ui->topBar) {
-                // The product title sits in the space after the ticker.
-                QFont f = p.font();
-                f.setPixelSize(18);
-                f.setBold(true);
-                p.setFont(f);
-                p.setPen(QColor(255, 255, 255, 230));
-                const QRect tail = ui->topBarTail->geometry();
-                p.drawText(tail.adjusted(8, 0, -8, 0), Qt::AlignCenter, Product().productTitle);
-            }
+            // The product title sits in the space after the ticker.
+            if (o == ui->topBar) drawTitle(p, ui->topBarTail->geometry());
             return true;
         }
         break;

@@ -20,6 +20,9 @@ public:
     explicit TF_MainForm(QWidget* parent = nullptr);
     ~TF_MainForm() override;
 
+    // What the window's first paint needs once in a program's life, done aside (the start does it
+    // while the splash is up): the fonts and glyphs of its texts, the drawing of its backdrops.
+    static void PrepareFirstPaint();
     // The first login, run before the window becomes visible. False when the program is to end.
     bool FormShow();
     // The panel on view (1..8, 0 before the first).

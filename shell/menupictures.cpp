@@ -1259,16 +1259,31 @@ QList<MadePicture> PicturesMadeOnce() {
     return unique;
 }
 
-void ReadFirstMenuPicturesAhead(int panel) {
-    QStringList names;
+namespace {
+// The pictures the window shows first with the panel given.
+QList<MadePicture> firstPictures(int panel) {
+    QList<MadePicture> out;
     QList<const MenuEntry*> entries = MenuEntriesOf(kTopBar);
     entries += MenuEntriesOf(panel);
     for (const MenuEntry* e : entries)
-        if (!(e->flags & kHidden)) names << buttonPicture(*e, false).name;
+        if (!(e->flags & kHidden)) out << buttonPicture(*e, false);
     for (const MenuPanelDef& p : MenuPanels())
-        names << panelButtonPicture(p, p.number == panel).name;
-    names << centrePicture(panel, false).name;
-    if (PanelHasAlternativePicture(panel)) names << centrePicture(panel, true).name;
-    names << tilePicture().name;
+        out << panelButtonPicture(p, p.number == panel);
+    out << centrePicture(panel, false);
+    if (PanelHasAlternativePicture(panel)) out << centrePicture(panel, true);
+    out << tilePicture();
+    return out;
+}
+} // namespace
+
+void ReadFirstMenuPicturesAhead(int panel) {
+    QStringList names;
+    for (const MadePicture& m : firstPictures(panel))
+        names << m.name;
     readAheadNames(names);
+}
+
+void KeepFirstMenuPictures(int panel) {
+    for (const MadePicture& m : firstPictures(panel))
+        load(m);
 }

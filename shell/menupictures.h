@@ -72,6 +72,9 @@ void SetPanelCenterPictureWhenShown(QLabel* label, int panel, bool alternative);
 // background), so that the first paint finds them decoded; a picture asked for before its turn
 // waits for them. Pictures decoded before are not read again.
 void ReadFirstMenuPicturesAhead(int panel);
+// Takes those pictures into the pixmap cache, where every later window finds them (waiting for
+// the ones still being read ahead).
+void KeepFirstMenuPictures(int panel);
 
 // Every picture made once: its resource name and how it is drawn.
 struct MadePicture {

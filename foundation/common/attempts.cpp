@@ -97,7 +97,9 @@ int PasswordFailed(const QString& operatorName, const QString& note) {
 void PasswordSucceeded(const QString& operatorName) {
     unstoredRuns().remove(operatorName);
     if (runsStored())
-        RunSql(QStringLiteral("update jxc_admin set a_pwdfail = 0, a_pwdnext = null where a_name = ?"),
+        // Only a run to clear is written: a login without one commits nothing here.
+        RunSql(QStringLiteral("update jxc_admin set a_pwdfail = 0, a_pwdnext = null where a_name = ? "
+                              "and (coalesce(a_pwdfail, 0) <> 0 or a_pwdnext is not null)"),
                {operatorName});
 }
 

@@ -58,7 +58,34 @@ void TF_Loading::FormActivate() {
     m_step = 1;
 }
 
+void TF_Loading::setStartUpWork(std::function<void()> work) {
+    m_work = std::move(work);
+    m_workDone = false;
+}
+
+void TF_Loading::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    // The work waits for the next turn of the event loop: by then this paint is on the screen.
+    if (m_work && !m_workDone) QTimer::singleShot(0, this, [this] { runStartUpWork(); });
+}
+
+void TF_Loading::runStartUpWork() {
+    if (!m_work || m_workDone) return;
+    m_workDone = true;
+    const std::function<void()> work = std::move(m_work);
+    m_work = nullptr;
+    Guard(work);
+}
+
+void TF_Loading::done(int r) {
+    // Closed before its work ran (Esc at once): the work still comes first.
+    runStartUpWork();
+    QDialog::done(r);
+}
+
 void TF_Loading::Timer1Timer() {
+    // A splash that was never painted (no screen to paint on) still does its work, at the first tick.
+    runStartUpWork();
     if (m_step == 1) {
         ui->lMsg->setText(QStringLiteral("正在设置环境参数......"));
         m_step = 2;

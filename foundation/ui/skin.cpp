@@ -42,6 +42,11 @@ void TF_Skin::setAdminSkin() {
     ChangeSkin(OperatorSkin(session().CurOperName));
 }
 
+void TF_Skin::setStartSkin() {
+    const QString skin = FirstSkinName();
+    ChangeSkin(skin.isEmpty() ? kDefaultSkin : skin);
+}
+
 void TF_Skin::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     Guard([this] { FormActivate(); });

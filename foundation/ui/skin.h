@@ -19,6 +19,9 @@ public:
     // The current operator's own skin (his row is made with the default skin when missing). The
     // login runs it after every successful login.
     void setAdminSkin();
+    // The look before anyone has logged in: the skin of the first jxc_skin row (the default skin
+    // when there is none).
+    void setStartSkin();
     // The skin on screen ("" before any was applied).
     static QString currentSkin();
 

@@ -712,3 +712,10 @@ void UpgradeSchema() {
         tx.commit();
     }
 }
+
+bool UpgradePending() {
+    const QString version = GetSqlValue("select cs_employdate from jxc_xtcs");
+    for (const UpgradeStep& step : UpgradeSteps())
+        if (step.key > version) return true;
+    return false;
+}

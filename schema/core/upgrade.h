@@ -26,3 +26,6 @@ void UpgradeSchema();
 
 // Gives the lines of a line table the colour name of their goods.
 void CopyGoodsColourName(const QString& table);
+
+// A step is still to run over the database (the login's upgrade will run it).
+bool UpgradePending();

@@ -376,6 +376,35 @@ TEST_F(OperationLog, WrongPasswordsAreKeptInTheShopDatabaseForEveryProgram) {
     EXPECT_EQ(PasswordWaitSeconds("clerk"), 0);
 }
 
+// A successful login clears the operator's run; one without a run to clear leaves his row as it
+// is (a login writes no more than it must: each write is a commit of its own).
+TEST_F(OperationLog, ASuccessfulLoginClearsARunAndLeavesARowWithoutOne) {
+    ResetPasswordAttempts();
+    RunSql("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'clerk', '100001', '')");
+    struct Case {
+        QVariant failures, next;
+        const char* after; // a_pwdfail/a_pwdnext, "null" for an empty field
+    };
+    const Case cases[] = {
+        {QVariant(), QVariant(), "null/null"},          // never failed: nothing written
+        {0, QVariant(), "0/null"},                       // cleared before
+        {3, "2026-12-16 10:00:05", "0/null"},            // a run and its wait
+        {0, "2026-12-16 10:00:05", "0/null"},            // a wait left alone
+        {QVariant(), "2026-12-16 10:00:05", "0/null"},
+    };
+    for (const Case& c : cases) {
+        RunSql("update jxc_admin set a_pwdfail = ?, a_pwdnext = ? where a_name = 'clerk'",
+               {c.failures.isValid() ? c.failures : QVariant(QMetaType::fromType<int>()),
+                c.next.isValid() ? c.next : QVariant(QMetaType::fromType<QString>())});
+        PasswordSucceeded("clerk");
+        EXPECT_EQ(value("select coalesce(cast(a_pwdfail as varchar(10)), 'null') || '/' || "
+                        "coalesce(a_pwdnext, 'null') from jxc_admin where a_name = 'clerk'"),
+                  QString::fromLatin1(c.after))
+            << c.failures.toString().toStdString() << " " << c.next.toString().toStdString();
+        EXPECT_EQ(PasswordWaitSeconds("clerk"), 0);
+    }
+}
+
 // A database not yet upgraded has no place for the run (the login comes before the upgrade): the
 // program slows the tries itself.
 TEST_F(OperationLog, WrongPasswordsAreSlowedBeforeTheUpgradeToo) {
