@@ -1,15 +1,19 @@
 // Windows over the five-year shop that postings_bench generates (<data>/big.pristine.mdb): the login
-// to the main window (after the splash painted, without its one-second ticks), the sales goods picker's first page,
-// and the first page of each query window, each from the moment it is asked for to its first paint.
-// Usage: windows_bench --data=<folder> [--rounds=N]
-#include "datamodule.h"
+// to the main window (after the splash painted, without its one-second ticks), the sales goods picker's first
+// page, and the first page of each query window, each from the moment it is asked for to its first paint. The
+// cold login is the first login of a fresh process: one sample per process, so it is taken in
+// --login-processes=N processes (5 by default: this one and N-1 started before it on the same copy
+// of the shop, each doing only the splash and its login rounds), and the figure is the median over
+// the processes of each one's cold login over its own warm median.
+// Usage: windows_bench --data=<folder> [--rounds=N] [--login-processes=N]
 #include "dataaccess.h"
+#include "datamodule.h"
 #include "installkinds.h"
 #include "loading.h"
 #include "login.h"
 #include "mainform.h"
-#include "password.h"
 #include "menuregistry.h"
+#include "password.h"
 #include "programfolder.h"
 #include "session.h"
 #include "shopgen.h"
@@ -26,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +42,9 @@
 namespace {
 class QuietMessages : public MessageSeam {
 public:
-    void info(const QString& text, const QString&) override { std::fprintf(stderr, "shown: %s\n", qPrintable(text)); }
+    void info(const QString& text, const QString&) override {
+        std::fprintf(stderr, "shown: %s\n", qPrintable(text));
+    }
     bool ask(const QString&, const QString&) override { return false; }
     void error(const QString& text, const QString&) override {
         std::fprintf(stderr, "error shown: %s\n", qPrintable(text));
@@ -78,12 +85,13 @@ public:
     QString measured;
     std::function<void()> shownAt;
     int run(QDialog& d) override {
-        const QString name = d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className())
-                                                      : d.objectName();
+        const QString name =
+            d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className()) : d.objectName();
         if (name == QLatin1String("TF_Login")) {
             // On the screen before the operator logs in, as in the program.
             showPainted(d);
-            if (auto* pwd = d.findChild<QLineEdit*>(QStringLiteral("tpwd"))) pwd->setText(QStringLiteral("bench"));
+            if (auto* pwd = d.findChild<QLineEdit*>(QStringLiteral("tpwd")))
+                pwd->setText(QStringLiteral("bench"));
             if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"))) ok->click();
             d.hide();
             return d.result();
@@ -111,8 +119,8 @@ struct Figures {
         std::vector<double> v = warm;
         std::sort(v.begin(), v.end());
         const double median = v.empty() ? 0 : v[v.size() / 2];
-        std::printf("  %-34s cold %7.1f ms, then median %7.1f ms (max %.1f)   target <= 300   %s\n", what, cold,
-                    median, v.empty() ? 0 : v.back(), median <= 300 ? "met" : "NOT MET");
+        std::printf("  %-34s cold %7.1f ms, then median %7.1f ms (max %.1f)   target <= 300   %s\n", what,
+                    cold, median, v.empty() ? 0 : v.back(), median <= 300 ? "met" : "NOT MET");
     }
 };
 
@@ -127,12 +135,18 @@ int main(int argc, char** argv) {
     InstallDocKinds();
     QString dataDir = QDir::currentPath() + "/bench-data";
     int rounds = 5;
+    int loginProcesses = 5;
+    bool loginOnly = false; // a process started by this benchmark for one more cold login
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith("--data="))
             dataDir = QDir(a.mid(7)).absolutePath();
         else if (a.startsWith("--rounds="))
             rounds = std::max(1, a.mid(9).toInt());
+        else if (a.startsWith("--login-processes="))
+            loginProcesses = std::max(1, a.mid(18).toInt());
+        else if (a == QLatin1String("--login-only"))
+            loginOnly = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -145,14 +159,35 @@ int main(int argc, char** argv) {
     }
     const QString folder = dataDir + "/windows";
     QDir().mkpath(folder + "/data");
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(folder + "/data/jxc.mdb" + suffix);
-    QFile::copy(pristine, folder + "/data/jxc.mdb");
+    if (!loginOnly) {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(folder + "/data/jxc.mdb" + suffix);
+        QFile::copy(pristine, folder + "/data/jxc.mdb");
+        ::sync();
+    }
+    // The other cold logins, each in a process of its own, before this one opens the shop.
+    std::vector<double> loginRatios;
+    for (int p = 1; p < loginProcesses && !loginOnly; ++p) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--data=") + dataDir, QStringLiteral("--rounds=%1").arg(rounds),
+                     QStringLiteral("--login-only")});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "a login process failed: %s\n", child.readAllStandardError().constData());
+            return 1;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+            if (line.startsWith("login-ratio|"))
+                loginRatios.push_back(line.mid(12).toDouble());
+            else if (line.startsWith("  login round"))
+                std::printf("  (process %d)%s\n", p, line.mid(1).constData());
+    }
     // The program folder's assets (skins, templates) come from the build's staged folder.
     const QString stage = QCoreApplication::applicationDirPath() + "/../stage";
     for (const char* asset : {"skinfiles", "report", "模板文件", "readme.htm"}) {
         const QString name = QString::fromUtf8(asset);
-        if (!QFileInfo::exists(folder + "/" + name)) QFile::link(QDir(stage).absoluteFilePath(name), folder + "/" + name);
+        if (!QFileInfo::exists(folder + "/" + name))
+            QFile::link(QDir(stage).absoluteFilePath(name), folder + "/" + name);
     }
     SetProgramFolder(folder);
 
@@ -164,14 +199,14 @@ int main(int argc, char** argv) {
     TF_DataModule dataModule(false);
     ConnectAccountDb(QStringLiteral("jxc.mdb"));
     // An operator with a password of his own (an empty one asks for a new one first).
-    RunSql("update jxc_admin set a_pwd = ? where a_name = 'admin'", {MakePasswordRecord(QStringLiteral("bench"))});
+    RunSql("update jxc_admin set a_pwd = ? where a_name = 'admin'",
+           {MakePasswordRecord(QStringLiteral("bench"))});
     LoginHooks hooks;
     hooks.upgrade = [] { UpgradeSchema(); };
     hooks.applySkin = [] { WindowRegistry::get<TF_Skin>().setAdminSkin(); };
     SetLoginHooks(hooks);
-    // The shop's copy was just written (and the one before it removed): that is on the disk before
+    // The shop's copy was written (and the one before it removed) and synced to the disk before
     // anything is timed, so that no write the login makes waits behind the benchmark's own.
-    ::sync();
     const double loadBefore = loadAverage();
 
     // The program shows its splash before it builds the main window (main.cpp) and prepares its
@@ -208,6 +243,17 @@ int main(int argc, char** argv) {
                     loggedIn - built, msSince(t) - loggedIn);
         form.hide();
     }
+    const double loginRatio = [&] {
+        std::vector<double> v = login.warm;
+        std::sort(v.begin(), v.end());
+        const double warm = v.empty() ? 0 : v[v.size() / 2];
+        return warm > 0 ? login.cold / warm : 0.0;
+    }();
+    if (loginOnly) {
+        std::printf("login-ratio|%.4f\n", loginRatio);
+        return 0;
+    }
+    loginRatios.push_back(loginRatio);
 
     // The sales goods picker as the sale opens it, for the sale's warehouse.
     Figures picker;
@@ -235,8 +281,8 @@ int main(int argc, char** argv) {
         const char* caption;
     };
     const Query queries[] = {
-        {"TF_Kccx", "current stock query"},          {"TF_Yskgl", "receivables management"},
-        {"TF_Yfkgl", "payables management"},         {"TF_Xsdjcx", "sales document query"},
+        {"TF_Kccx", "current stock query"},      {"TF_Yskgl", "receivables management"},
+        {"TF_Yfkgl", "payables management"},     {"TF_Xsdjcx", "sales document query"},
         {"TF_Jthcx", "purchase document query"},
     };
     std::vector<std::pair<const char*, Figures>> queryFigures;
@@ -255,18 +301,21 @@ int main(int argc, char** argv) {
         queryFigures.emplace_back(q.caption, f);
     }
 
-    std::printf("windows over the five-year shop (%d rounds after the cold one); load average %.2f before, %.2f "
-                "after\n",
-                rounds, loadBefore, loadAverage());
+    std::printf(
+        "windows over the five-year shop (%d rounds after the cold one); load average %.2f before, %.2f "
+        "after\n",
+        rounds, loadBefore, loadAverage());
     login.print("login to the main window");
     {
-        std::vector<double> v = login.warm;
+        std::vector<double> v = loginRatios;
         std::sort(v.begin(), v.end());
-        const double warm = v.empty() ? 0 : v[v.size() / 2];
-        std::printf("  cold login over the warm one: %.2f\n", warm > 0 ? login.cold / warm : 0.0);
+        std::printf("  cold login over the warm one, per process:");
+        for (double r : loginRatios)
+            std::printf(" %.2f", r);
+        const double median = v[v.size() / 2];
+        std::printf("; median %.2f\n", median);
         // The floor of the cold login is the warm one (its own warm column stays empty).
-        shopgen::PrintFigure(QStringLiteral("login to the main window, cold over warm"), warm > 0 ? login.cold / warm : 0,
-                             0, 1.2);
+        shopgen::PrintFigure(QStringLiteral("login to the main window, cold over warm"), median, 0, 1.2);
     }
     picker.print("sales goods picker, first page");
     for (const auto& [caption, f] : queryFigures)

@@ -9,27 +9,8 @@
 #include "upgrade.h"
 #include <QImage>
 #include <QLayout>
-#include <cstdlib>
 
 namespace {
-// The memory the main window's first showing takes, its widgets and the image it is painted into
-// (as large as a large screen): written to once while the splash is up and handed back to the heap,
-// so that the first showing finds its pages in place instead of faulting each one in. A block handed
-// back stays with the heap only below the heap's limits; handing back a larger one first (mapped
-// apart from the heap) raises them above it. The limits follow blocks of up to 32 MB.
-void touchMainWindowMemory() {
-    constexpr size_t kKept = size_t(15) << 20;
-    for (const size_t bytes : {2 * kKept, kKept}) {
-        // One write a page puts it in place (the larger block only has to come and go); through a
-        // volatile pointer, which no compiler drops.
-        volatile char* block = static_cast<char*>(std::malloc(bytes));
-        if (!block) return;
-        for (size_t at = 0; at < bytes; at += bytes == kKept ? 4096 : bytes)
-            block[at] = 0;
-        std::free(const_cast<char*>(block));
-    }
-}
-
 // A step ahead of its time: what it cannot do now, its own place in the start does and reports.
 template <class F> void ahead(F&& step) {
     try {
@@ -63,5 +44,4 @@ void PrepareBackOfficeStart() {
     });
     KeepFirstMenuPictures(1);
     TF_MainForm::PrepareFirstPaint();
-    touchMainWindowMemory();
 }
