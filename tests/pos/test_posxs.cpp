@@ -239,6 +239,33 @@ QImage onScreen(QWidget* w) {
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
+// The window painted afresh where the widget is, the widget drawn as a stock one is: on what is behind
+// it, not filling its own background.
+QImage paintedAsStock(QWidget* w) {
+    const bool fills = w->autoFillBackground(), opaque = w->testAttribute(Qt::WA_OpaquePaintEvent);
+    w->setAutoFillBackground(false);
+    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage picture = w->window()
+                               ->grab(QRect(w->mapTo(w->window(), QPoint()), w->size()))
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    w->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    w->setAutoFillBackground(fills);
+    return picture;
+}
+// A widget that tells Qt it covers its rectangle (nothing behind it is painted first) leaves no pixel
+// of a picture it is drawn on as it was.
+bool coversItsRectangle(QWidget* w) {
+    QImage picture(w->size(), QImage::Format_RGB32);
+    for (const QColor mark : {QColor(255, 0, 255), QColor(0, 255, 0)}) {
+        picture.fill(mark);
+        w->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == mark) return false;
+    }
+    return true;
+}
 } // namespace
 
 // The grid draws and measures its cells from texts laid out once and reused: it shows them pixel for
@@ -335,6 +362,15 @@ TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
             if (w->isVisible()) {
                 EXPECT_TRUE(onScreen(w) == painted(w)) << w->parentWidget()->metaObject()->className();
             }
+        // What a scan changes outside the grid fills its own background: it shows what the stock
+        // widget shows on the window behind it.
+        for (const char* name : {"lblFooter", "lblHjje", "lblStatus", "edtInput"}) {
+            QWidget* w = Drive::find(screen.get(), name);
+            EXPECT_TRUE(onScreen(w) == paintedAsStock(w)) << name;
+            if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->autoFillBackground()) {
+                EXPECT_TRUE(coversItsRectangle(w)) << name;
+            }
+        }
     };
     check("the empty sale");
     scan("860000000000029");
@@ -360,6 +396,13 @@ TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
     check("the second line of the next sale");
     press(Qt::Key_Delete);
     check("back to one line");
+    // The bare style, as on a counter without a skin.
+    qApp->setStyleSheet(QString());
+    check("without the skin");
+    for (int i = 2; i <= 3; ++i) {
+        scan("SJK");
+        check("line " + std::to_string(i) + " without the skin");
+    }
 }
 
 TEST_F(SaleScreen, PunctuationNeverReachesTheSearchTypedOrPasted) {
