@@ -268,9 +268,10 @@ bool coversItsRectangle(QWidget* w) {
 }
 } // namespace
 
-// The grid draws and measures its cells from texts laid out once and reused: it shows them pixel for
-// pixel as the stock drawing does and fits its columns to the same widths, as rows and texts change,
-// in another font size, with the name elided, with and without the skin.
+// The grid draws and measures its cells from texts laid out once and reused, and fills its grid lines:
+// it shows them pixel for pixel as the stock drawing does and fits its columns to the same widths, as
+// rows and texts change, in another font size, with the name elided, scrolled, with and without the
+// skin.
 TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
     setParam("cs_jhzk", 1);
     RunSql("update jxc_goods set g_name = ? where g_sn = '10010001'",
@@ -304,6 +305,13 @@ TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
              for (int i = 0; i < 9; ++i)
                  scan("SJK");
          }},
+        {"scrolled to the last rows",
+         [this, g] {
+             for (int i = 0; i < 20; ++i)
+                 scan("SJK");
+             g->scrollToBottom();
+         }},
+        {"a column hidden", [g] { g->setColumnHidden(TPosSaleGrid::cColor, true); }},
         {"without the skin", [] { qApp->setStyleSheet(QString()); }},
     };
     for (const auto& step : cases) {
@@ -313,8 +321,10 @@ TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
         const QImage ownPicture = painted(g->viewport());
         const QList<QSize> ownHints = hints();
         g->setItemDelegate(&stock);
+        g->setGridStyle(Qt::SolidLine);
         const QImage stockPicture = painted(g->viewport());
         const QList<QSize> stockHints = hints();
+        g->setGridStyle(Qt::NoPen);
         g->setItemDelegate(own);
         EXPECT_TRUE(ownPicture == stockPicture);
         EXPECT_EQ(ownHints, stockHints);
