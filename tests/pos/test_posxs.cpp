@@ -395,6 +395,9 @@ TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
     EXPECT_TRUE(g->verticalScrollBar()->isVisible());
     g->setCurrentCell(1, 0);
     check("the second line current");
+    Drive::get<QComboBox>(screen.get(), "comYwy")->setFocus();
+    check("the scan box without the focus");
+    input()->setFocus();
     press(Qt::Key_Delete);
     check("the second line deleted");
     messages.expectAsk(QStringLiteral("您确定要删除所有信息吗！"), true);
