@@ -247,6 +247,54 @@ TPosSaleGrid::TPosSaleGrid(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new SaleCellDelegate(this));
     setHorizontalHeader(new SaleHeader(this));
     setVerticalHeader(new SaleRowNumbers(this));
+    setGridStyle(Qt::NoPen);
+}
+
+void TPosSaleGrid::paintEvent(QPaintEvent* e) {
+    QTableWidget::paintEvent(e);
+    if (showGrid() && gridStyle() == Qt::NoPen) drawGridLines(e->region());
+}
+
+void TPosSaleGrid::drawGridLines(const QRegion& region) {
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    const bool rightToLeft = isRightToLeft();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    // The lines end where the last row and the last column end.
+    const int bottomEnd = rows->length() - rows->offset() - 1;
+    const int rightEnd = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    QPainter p(viewport());
+    for (QRect area : region) {
+        area.setBottom(qMin(area.bottom(), bottomEnd));
+        if (rightToLeft)
+            area.setLeft(qMax(area.left(), viewport()->width() - rightEnd));
+        else
+            area.setRight(qMin(area.right(), rightEnd));
+        if (area.isEmpty()) continue;
+        int top = rows->visualIndexAt(area.top()), bottom = rows->visualIndexAt(area.bottom());
+        if (bottom == -1) bottom = rows->count() - 1;
+        if (top == -1 || top > bottom) continue;
+        int left = columns->visualIndexAt(area.left()), right = columns->visualIndexAt(area.right());
+        if (rightToLeft) std::swap(left, right);
+        if (left == -1) left = 0;
+        if (right == -1) right = columns->count() - 1;
+        while (bottom > top && rows->isSectionHidden(rows->logicalIndex(bottom)))
+            --bottom;
+        for (int v = top; v <= bottom; ++v) {
+            const int row = rows->logicalIndex(v);
+            if (rows->isSectionHidden(row)) continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            p.fillRect(QRect(area.left(), y, area.width(), 1), color);
+        }
+        for (int h = left; h <= right; ++h) {
+            const int column = columns->logicalIndex(h);
+            if (columns->isSectionHidden(column)) continue;
+            const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            p.fillRect(QRect(x, area.top(), 1, area.height()), color);
+        }
+    }
 }
 
 void TPosSaleGrid::setPointSize(int size) {

@@ -53,7 +53,14 @@ public:
     // view as usual.
     void doItemsLayout() override;
 
+protected:
+    // The grid lines as the stock view draws them in the style's grid colour, filled as one-pixel
+    // rectangles rather than stroked as lines. The grid's style is kept at no pen for it; another
+    // style set on the grid is drawn by the stock view.
+    void paintEvent(QPaintEvent* e) override;
+
 private:
+    void drawGridLines(const QRegion& region);
     void fillRow(int row, const PosSaleLine& line);
     // Widens the columns (the name excepted) to the header and the rows from the given one on.
     void fitColumns(int fromRow, bool shrink);

@@ -39,7 +39,10 @@ TF_Posxs::TF_Posxs(QWidget* parent) : QMainWindow(parent), ui(new Ui::TF_Posxs) 
     setWindowTitle(QStringLiteral("POS终端"));
     ui->gridSale->setFooter(ui->lblFooter);
     // The scan box repaints at every scan (it is cleared): its frame is a square line of its own style
-    // sheet, not the style's rounded, antialiased one.
+    // sheet, not the style's rounded, antialiased one. Frame and field cover all of it, so nothing
+    // behind it is painted first (the footer and the total fill their own background for the same
+    // reason).
+    ui->edtInput->setAttribute(Qt::WA_OpaquePaintEvent);
 
     onSignal(ui->edtInput, &QLineEdit::returnPressed, [this] {
         const QString key = ui->edtInput->text().trimmed();

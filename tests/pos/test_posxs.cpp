@@ -239,11 +239,39 @@ QImage onScreen(QWidget* w) {
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
+// The window painted afresh where the widget is, the widget drawn as a stock one is: on what is behind
+// it, not filling its own background.
+QImage paintedAsStock(QWidget* w) {
+    const bool fills = w->autoFillBackground(), opaque = w->testAttribute(Qt::WA_OpaquePaintEvent);
+    w->setAutoFillBackground(false);
+    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage picture = w->window()
+                               ->grab(QRect(w->mapTo(w->window(), QPoint()), w->size()))
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    w->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    w->setAutoFillBackground(fills);
+    return picture;
+}
+// A widget that tells Qt it covers its rectangle (nothing behind it is painted first) leaves no pixel
+// of a picture it is drawn on as it was.
+bool coversItsRectangle(QWidget* w) {
+    QImage picture(w->size(), QImage::Format_RGB32);
+    for (const QColor mark : {QColor(255, 0, 255), QColor(0, 255, 0)}) {
+        picture.fill(mark);
+        w->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == mark) return false;
+    }
+    return true;
+}
 } // namespace
 
-// The grid draws and measures its cells from texts laid out once and reused: it shows them pixel for
-// pixel as the stock drawing does and fits its columns to the same widths, as rows and texts change,
-// in another font size, with the name elided, with and without the skin.
+// The grid draws and measures its cells from texts laid out once and reused, and fills its grid lines:
+// it shows them pixel for pixel as the stock drawing does and fits its columns to the same widths, as
+// rows and texts change, in another font size, with the name elided, scrolled, with and without the
+// skin.
 TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
     setParam("cs_jhzk", 1);
     RunSql("update jxc_goods set g_name = ? where g_sn = '10010001'",
@@ -277,6 +305,13 @@ TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
              for (int i = 0; i < 9; ++i)
                  scan("SJK");
          }},
+        {"scrolled to the last rows",
+         [this, g] {
+             for (int i = 0; i < 20; ++i)
+                 scan("SJK");
+             g->scrollToBottom();
+         }},
+        {"a column hidden", [g] { g->setColumnHidden(TPosSaleGrid::cColor, true); }},
         {"without the skin", [] { qApp->setStyleSheet(QString()); }},
     };
     for (const auto& step : cases) {
@@ -286,8 +321,10 @@ TEST_F(SaleScreen, TheGridDrawsAndMeasuresItsCellsAsTheStockDrawingDoes) {
         const QImage ownPicture = painted(g->viewport());
         const QList<QSize> ownHints = hints();
         g->setItemDelegate(&stock);
+        g->setGridStyle(Qt::SolidLine);
         const QImage stockPicture = painted(g->viewport());
         const QList<QSize> stockHints = hints();
+        g->setGridStyle(Qt::NoPen);
         g->setItemDelegate(own);
         EXPECT_TRUE(ownPicture == stockPicture);
         EXPECT_EQ(ownHints, stockHints);
@@ -335,6 +372,15 @@ TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
             if (w->isVisible()) {
                 EXPECT_TRUE(onScreen(w) == painted(w)) << w->parentWidget()->metaObject()->className();
             }
+        // What a scan changes outside the grid fills its own background: it shows what the stock
+        // widget shows on the window behind it.
+        for (const char* name : {"lblFooter", "lblHjje", "lblStatus", "edtInput"}) {
+            QWidget* w = Drive::find(screen.get(), name);
+            EXPECT_TRUE(onScreen(w) == paintedAsStock(w)) << name;
+            if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->autoFillBackground()) {
+                EXPECT_TRUE(coversItsRectangle(w)) << name;
+            }
+        }
     };
     check("the empty sale");
     scan("860000000000029");
@@ -349,6 +395,9 @@ TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
     EXPECT_TRUE(g->verticalScrollBar()->isVisible());
     g->setCurrentCell(1, 0);
     check("the second line current");
+    Drive::get<QComboBox>(screen.get(), "comYwy")->setFocus();
+    check("the scan box without the focus");
+    input()->setFocus();
     press(Qt::Key_Delete);
     check("the second line deleted");
     messages.expectAsk(QStringLiteral("您确定要删除所有信息吗！"), true);
@@ -360,6 +409,13 @@ TEST_F(SaleScreen, AfterEveryStepTheScreenShowsWhatPaintingTheGridAfreshShows) {
     check("the second line of the next sale");
     press(Qt::Key_Delete);
     check("back to one line");
+    // The bare style, as on a counter without a skin.
+    qApp->setStyleSheet(QString());
+    check("without the skin");
+    for (int i = 2; i <= 3; ++i) {
+        scan("SJK");
+        check("line " + std::to_string(i) + " without the skin");
+    }
 }
 
 TEST_F(SaleScreen, PunctuationNeverReachesTheSearchTypedOrPasted) {
