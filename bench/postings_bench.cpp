@@ -245,6 +245,11 @@ struct FloorTail {
 // document's two commits in between), so in the warm rounds it is the approval's commit that passes
 // them every round and checkpoints the floor's pages with its own (about 12 ms of its 30-40); the
 // measure prints what the checkpoints took in each leg and the ratio of each leg less them.
+// The product's connections no longer checkpoint in the commit: their log hook wakes a worker
+// thread that checkpoints on a connection of its own (only a log ten times past the threshold is
+// checkpointed in the commit). The clock installed here replaces that hook, and the engine's
+// threshold it reads is 0 under it: as it stands it neither times nor runs a checkpoint, and the
+// log grows through the measure.
 double rawFloor(const std::vector<FloorTail>& tails, int round) {
     coldStart();
     g_checkpoints.install();

@@ -8,6 +8,7 @@
 #include "programfolder.h"
 #include "textutil.h"
 #include "transaction.h"
+#include "walcheckpoint.h"
 #include "writtentexts.h"
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -52,6 +53,8 @@ QSqlDatabase openDb(const QString& connection, const QString& path) {
     // tail and writes it back: with the default 2 MB page cache every page of it is read twice.
     if (!probe.exec("PRAGMA cache_size=-65536")) throw DbError(path + ": " + probe.lastError().text());
     probe.finish();
+    // The log's checkpoints run beside the program's work, not inside the commit that fills it.
+    if (sqlite3* h = SqliteHandleOf(db)) StartWalCheckpoints(connection, h, db.databaseName());
     return db;
 }
 

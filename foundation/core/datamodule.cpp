@@ -3,7 +3,9 @@
 #include "dberror.h"
 #include "dialect.h"
 #include "keptstatement.h"
+#include "hotstatement.h"
 #include "transaction.h"
+#include "walcheckpoint.h"
 #include "writtentexts.h"
 #include <QSqlError>
 #include <QtGlobal>
@@ -163,6 +165,7 @@ TF_DataModule::~TF_DataModule() {
         if (QSqlDatabase::contains(c)) {
             {
                 QSqlDatabase db = QSqlDatabase::database(c, false);
+                StopWalCheckpoints(c, db.isOpen() ? SqliteHandleOf(db) : nullptr);
                 if (db.isOpen()) db.close();
             }
             QSqlDatabase::removeDatabase(c);
@@ -192,6 +195,12 @@ QSqlDatabase TF_DataModule::database(const QString& connection) const {
 }
 
 void TF_DataModule::closeSlots(const QString& connection) {
+    // Called before the connection closes or its file is replaced: the log's worker lets go of the
+    // file first.
+    {
+        const QSqlDatabase db = database(connection);
+        StopWalCheckpoints(connection, db.isOpen() ? SqliteHandleOf(db) : nullptr);
+    }
     DropKeptStatements(connection);
     for (auto& s : m_slots) {
         if (s->connection() == connection) s->close();
