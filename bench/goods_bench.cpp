@@ -220,7 +220,7 @@ int generateChild(const QString& dataDir, int goods) {
     shopgen::Generate(shopFile(dataDir, goods), false, sizes);
     RefreshGoodsSearchKeys(kGoodsSearchKeyColumn + QStringLiteral(" is null"));
     RunSql("PRAGMA journal_mode=DELETE");
-    QSqlDatabase::database(kMainConn).close();
+    shopgen::CloseShop();
     std::printf("generated a shop with %d goods in %.1f s\n", goods, t.elapsed() / 1000.0);
     return 0;
 }

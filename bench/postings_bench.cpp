@@ -35,6 +35,7 @@
 #include "settingscache.h"
 #include "shopgen.h"
 #include "transaction.h"
+#include "walcheckpoint.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,8 +84,12 @@ int g_docSerial = 10001;
 // Set for the legs of a cold round: each opens the shop's connection afresh just before its timing.
 bool g_coldLeg = false;
 
+// Before a timed leg: the shop's connection opened again for a cold one, and no checkpoint of the
+// log left running beside from what came before (the product's worker would run it during the leg,
+// and the leg would share the disk with work that is not its own).
 void coldStart() {
     if (g_coldLeg) shopgen::ReopenForColdLeg();
+    WaitForWalCheckpointIdle(kMainConn, 30000);
 }
 
 qint64 newSale() {
@@ -167,7 +172,10 @@ struct CheckpointClock {
         return SQLITE_OK;
     }
     void install() {
-        if (!enabled) return;
+        // The product's own worker checkpoints beside the program: the commits checkpoint nothing
+        // (only a log ten times past the threshold would be checkpointed in a commit), and its hook
+        // stays in place.
+        if (!enabled || WalCheckpointStatsOf(kMainConn).running) return;
         sqlite3* db = rawHandle();
         if (threshold == 0) {
             sqlite3_stmt* st = nullptr;
@@ -239,17 +247,12 @@ struct FloorTail {
 // the cash account it pays from and of the supplier's account (each one prepared update by id, in
 // one transaction). Being the product's own connection it commits as the approval does: the same log
 // (WAL) and synchronous setting, one transaction and one commit per run (the approval makes no other
-// commit and no checkpoint of its own). The checkpoint that 1,000 pages in the log bring about falls
-// to whichever commit passes them. From 10,000 rows on each leg passes them on its own, both every
-// round. At 2,500 rows the floor writes some 500 pages and the approval some 520 (with the pending
-// document's two commits in between), so in the warm rounds it is the approval's commit that passes
-// them every round and checkpoints the floor's pages with its own (about 12 ms of its 30-40); the
-// measure prints what the checkpoints took in each leg and the ratio of each leg less them.
-// The product's connections no longer checkpoint in the commit: their log hook wakes a worker
-// thread that checkpoints on a connection of its own (only a log ten times past the threshold is
-// checkpointed in the commit). The clock installed here replaces that hook, and the engine's
-// threshold it reads is 0 under it: as it stands it neither times nor runs a checkpoint, and the
-// log grows through the measure.
+// commit of its own). Neither leg's commit checkpoints the log: the product's log hook, on this
+// connection for both legs, wakes a worker thread that checkpoints on a connection of its own (a
+// commit checkpoints only a log ten times past the threshold), and each leg starts once no such
+// checkpoint is left running (coldStart), so that neither shares the disk with the other's flush.
+// Where a commit does checkpoint (without the worker), the measure prints what the checkpoints took
+// in each leg and the ratio of each leg less them.
 double rawFloor(const std::vector<FloorTail>& tails, int round) {
     coldStart();
     g_checkpoints.install();
@@ -359,6 +362,9 @@ public:
             sqlite3_step(st) == SQLITE_ROW)
             m_threshold = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
+        // Under the product's checkpoint worker the engine's own threshold reads 0.
+        m_worker = WalCheckpointStatsOf(kMainConn).running;
+        if (m_worker) m_threshold = kWalCheckpointPages;
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         sqlite3_wal_hook(db, &StatementProfile::logged, this);
         g_checkpoints.enabled = false;
@@ -366,7 +372,10 @@ public:
     ~StatementProfile() {
         g_checkpoints.enabled = true;
         sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-        sqlite3_wal_autocheckpoint(m_db, m_threshold);
+        if (m_worker)
+            StartWalCheckpoints(kMainConn, m_db, QSqlDatabase::database(kMainConn).databaseName());
+        else
+            sqlite3_wal_autocheckpoint(m_db, m_threshold);
     }
     void print(const char* what, double totalMs) const {
         std::vector<std::pair<std::string, std::pair<double, int>>> rows(m_spent.begin(), m_spent.end());
@@ -415,6 +424,7 @@ private:
     }
     sqlite3* m_db;
     int m_threshold = 1000;
+    bool m_worker = false;
     int m_inLog = 0, m_pages = 0;
     double m_checkpointMs = 0;
     std::map<sqlite3_stmt*, std::chrono::steady_clock::time_point> m_started;
@@ -681,7 +691,7 @@ void prepareShop(const QString& shop, bool history, bool regenerate) {
         shopgen::Generate(folder + "/data/jxc.mdb", history);
         RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
         RunSql("PRAGMA journal_mode=DELETE");
-        QSqlDatabase::database(kMainConn).close();
+        shopgen::CloseShop();
         g_current.clear();
         QFile::remove(pristine);
         QFile::copy(folder + "/data/jxc.mdb", pristine);
@@ -697,7 +707,7 @@ void prepareShop(const QString& shop, bool history, bool regenerate) {
 // The shop's connection closed and opened again (the file as it is): its page cache empty.
 // Opens the shop afresh from its pristine copy: the next run is a cold one.
 void reopen(const QString& shop) {
-    QSqlDatabase::database(kMainConn).close();
+    shopgen::CloseShop();
     g_current.clear();
     const QString folder = g_dataDir + "/" + shop;
     for (const char* suffix : {"", "-wal", "-shm"})

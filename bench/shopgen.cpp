@@ -706,7 +706,7 @@ void OpenShopCopy(const QString& dataDir, const QString& name) {
         Generate(db, true);
         RunSql("PRAGMA wal_checkpoint(TRUNCATE)");
         RunSql("PRAGMA journal_mode=DELETE");
-        QSqlDatabase::database(kMainConn).close();
+        CloseShop();
         QFile::copy(db, pristine);
     } else {
         QFile::copy(pristine, db);
@@ -742,8 +742,13 @@ void OpenShopCopy(const QString& folder, const QString& pristine, const QString&
     QFile::copy(file, pristine);
 }
 
-void ReopenForColdLeg() {
+void CloseShop() {
+    if (F_DataModule) F_DataModule->closeSlots(kMainConn);
     QSqlDatabase::database(kMainConn).close();
+}
+
+void ReopenForColdLeg() {
+    CloseShop();
     ConnectAccountDb(QStringLiteral("jxc.mdb"));
 }
 

@@ -64,6 +64,9 @@ void OpenShopCopy(const QString& folder, const QString& pristine, const QString&
 // not read yet, as the program's first read finds them (the file's pages stay in the system's cache).
 // Run one after the other on one connection, the second leg would read what the first brought in.
 void ReopenForColdLeg();
+// Closes the shop's connection as the program closes it (the data module first drops what it keeps
+// on it and stops its log's checkpoint worker), before its file is copied, replaced or removed.
+void CloseShop();
 void PrintFigure(const QString& what, double cold, double warm, double target);
 
 } // namespace shopgen

@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     size_t lineCount = 0;
     try {
         for (int r = 0; r <= args.rounds; ++r) {
-            QSqlDatabase::database(kMainConn).close();
+            shopgen::CloseShop();
             shopgen::PrepareShopFolder(args.dataDir, QStringLiteral("stocktake"));
             shopgen::OpenShopCopy(args.dataDir, QStringLiteral("stocktake"));
             std::vector<Line> lines;
