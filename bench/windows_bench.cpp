@@ -98,8 +98,7 @@ public:
         }
         if (name == measured) {
             d.resize(1200, 800);
-            d.show();
-            d.repaint();
+            showPainted(d);
             if (shownAt) shownAt();
             d.hide();
         }
@@ -267,8 +266,7 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             p.resize(1200, 800);
-            p.show();
-            p.repaint();
+            showPainted(p);
             (r == 0 ? picker.cold : picker.warm.emplace_back()) = msSince(t);
             p.hide();
         }
