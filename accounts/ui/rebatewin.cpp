@@ -156,8 +156,8 @@ void TRebateWindow::FormActivate() {
     m_parties->loadAs(ListRebateParties(RebateKindOf(m_kind).side), kPartyFields);
 }
 
-QSqlQuery TRebateWindow::entryLines(const QString& docNo) {
-    return ListRebateLines(m_kind, docNo);
+SourceRows TRebateWindow::entryLines(const QString& docNo) {
+    return RowsOfQuery(ListRebateLines(m_kind, docNo));
 }
 
 void TRebateWindow::openGridViewData(const QString& number) {

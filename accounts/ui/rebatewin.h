@@ -30,7 +30,7 @@ protected:
     bool FormCloseQuery() override;
     // With the party panel shown F5 takes the focused party instead of saving.
     void keyPressEvent(QKeyEvent* e) override;
-    QSqlQuery entryLines(const QString& docNo) override;
+    SourceRows entryLines(const QString& docNo) override;
     void linesChanged() override;
     void saveFromClose() override { save(); }
 

@@ -1,4 +1,5 @@
 #include "listmodel.h"
+#include "datasource.h"
 #include "dataaccess.h"
 #include "textutil.h"
 #include <QHash>
@@ -493,6 +494,10 @@ void ListModel::load(QSqlQuery& query) {
     for (int i = 0; i < rec.count(); ++i)
         fields << rec.fieldName(i);
     resetRows(fields, readRows(query, fields.size()), int(fields.size()), nullptr);
+}
+
+void ListModel::load(const SourceRows& rows) {
+    setRows(rows.fields, rows.rows);
 }
 
 void ListModel::loadAs(QSqlQuery query, const QStringList& fields) {

@@ -84,6 +84,8 @@ private:
 };
 
 // The loaded rows and the view of them: filtered, sorted, formatted by the column specs.
+struct SourceRows;
+
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -98,6 +100,8 @@ public:
     // and the sort.
     void load(QSqlQuery& query);
     void load(QSqlQuery&& query) { load(query); }
+    // The rows a core data source read.
+    void load(const SourceRows& rows);
     // The same, naming the query's columns, in order, by the given fields instead of its own names.
     void loadAs(QSqlQuery query, const QStringList& fields);
     void setRows(const QStringList& fields, const QList<QVariantList>& rows);

@@ -3,12 +3,12 @@
 #include "numbering.h"
 #include "textutil.h"
 
-QSqlQuery CommonRemarks() {
-    return SelectSql("select id, dj_sn, dj_name from jxc_djbz order by id");
+SourceRows CommonRemarks() {
+    return RowsOfQuery(SelectSql("select id, dj_sn, dj_name from jxc_djbz order by id"));
 }
 
-QSqlQuery RemarkHistory() {
-    return SelectSql("select j_note from jxc_jhd where j_note<>'' order by id limit 10");
+SourceRows RemarkHistory() {
+    return RowsOfQuery(SelectSql("select j_note from jxc_jhd where j_note<>'' order by id limit 10"));
 }
 
 Outcome SaveRemark(qint64 id, const QString& typed) {

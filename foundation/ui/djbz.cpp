@@ -67,10 +67,8 @@ void TF_Djbz::FormActivate() {
 }
 
 void TF_Djbz::reload() {
-    QSqlQuery c = CommonRemarks();
-    m_common->load(c);
-    QSqlQuery h = RemarkHistory();
-    m_history->load(h);
+    m_common->load(CommonRemarks());
+    m_history->load(RemarkHistory());
 }
 
 int TF_Djbz::currentRow() const {

@@ -9,13 +9,12 @@ QString FocusedDocNo(const QTableView* grid, const ListModel& list) {
 }
 
 void ShowDocLines(QTableView* grid, ListModel& lines, const QString& docNo,
-                  const std::function<QSqlQuery(const QString&)>& read) {
+                  const std::function<SourceRows(const QString&)>& read) {
     if (docNo.isEmpty()) {
         lines.clearRows();
         return;
     }
-    QSqlQuery q = read(docNo);
-    lines.load(q);
+    lines.load(read(docNo));
     FocusFirstRow(grid, lines);
 }
 

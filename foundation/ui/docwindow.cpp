@@ -84,8 +84,7 @@ QString TDocumentWindow::ownDocNo() {
 void TDocumentWindow::reloadLines() {
     if (!m_grid) return;
     const int keep = m_grid->currentIndex().row();
-    QSqlQuery q = entryLines(m_docNo);
-    m_lines->load(q);
+    m_lines->load(entryLines(m_docNo));
     if (m_lines->rowCount() > 0)
         m_grid->setCurrentIndex(m_lines->index(std::min(std::max(keep, 0), m_lines->rowCount() - 1), 0));
     if (m_footer) {

@@ -7,7 +7,7 @@
 //       TF_Xyz() { ui->setupUi(this);
 //                  bindEntry(XyzTables(), ui->gldjh, ui->dateCg, ui->cxGrid1View, ui->tBarcode);
 //                  setLineColumns({...}); }
-//       QSqlQuery entryLines(const QString& no) override { return XyzEntryLines(no); }
+//       SourceRows entryLines(const QString& no) override { return XyzEntryLines(no); }
 //       void scan(const QString& text) override { ... core scan, then reloadLines() ... }
 //       void FormActivate() override { newDocument(Today()); ... }
 //   };
@@ -19,6 +19,7 @@
 // current-account entries) binds no entry page: it is its pending page and what is its own. Every
 // document window owns one pending page (makePendingPage) driven by its kind.
 #include "basewindow.h"
+#include "datasource.h"
 #include "docentry.h"
 #include "listwindow.h"
 #include "pendingpage.h"
@@ -67,7 +68,7 @@ protected:
     bool deletePendingDocument(qint64 id, const std::function<Outcome(qint64 id)>& del);
 
     // The lines entered under the number; a window without an entry page has none.
-    virtual QSqlQuery entryLines(const QString& docNo) { return QSqlQuery(); }
+    virtual SourceRows entryLines(const QString& docNo) { return {}; }
     virtual void scan(const QString& text) {}
     virtual void linesChanged() {}
     // Yes to the close question.

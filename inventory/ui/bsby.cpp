@@ -282,8 +282,8 @@ void TF_Bsby::btnUserClick() {
     PickHandler(QStringLiteral("bsby"));
 }
 
-QSqlQuery TF_Bsby::entryLines(const QString& docNo) {
-    return AdjustEntryLines(kind(), docNo);
+SourceRows TF_Bsby::entryLines(const QString& docNo) {
+    return RowsOfQuery(AdjustEntryLines(kind(), docNo));
 }
 
 void TF_Bsby::linesChanged() {

@@ -328,8 +328,8 @@ void TF_Cfkb::chooserPick() {
     ui->pnlChooser->hide();
 }
 
-QSqlQuery TF_Cfkb::entryLines(const QString& docNo) {
-    return AssemblyEntryLines(kind(), docNo);
+SourceRows TF_Cfkb::entryLines(const QString& docNo) {
+    return RowsOfQuery(AssemblyEntryLines(kind(), docNo));
 }
 
 void TF_Cfkb::linesChanged() {

@@ -38,7 +38,7 @@ public:
 
 protected:
     void FormActivate() override;
-    QSqlQuery entryLines(const QString& docNo) override;
+    SourceRows entryLines(const QString& docNo) override;
     void linesChanged() override;
     bool functionKey(int key) override;
     // The entered lines stay under the number until the next reset draws it again.

@@ -182,7 +182,8 @@ QString TF_Cfkb::currentQueryNo() const {
 void TF_Cfkb::showQueryLines() {
     const QString no = currentQueryNo();
     ui->lblCxNo->setText(no);
-    ShowDocLines(ui->cxGridCxLines, *m_queryLines, no, AssemblyLines);
+    ShowDocLines(ui->cxGridCxLines, *m_queryLines, no,
+                 [](const QString& docNo) { return RowsOfQuery(AssemblyLines(docNo)); });
 }
 
 void TF_Cfkb::btnCxViewClick() {

@@ -143,8 +143,8 @@ void TF_Kcdb::btnUserClick() {
     PickHandler(QStringLiteral("kcdb"));
 }
 
-QSqlQuery TF_Kcdb::entryLines(const QString& docNo) {
-    return EntryLines(docNo);
+SourceRows TF_Kcdb::entryLines(const QString& docNo) {
+    return RowsOfQuery(EntryLines(docNo));
 }
 
 void TF_Kcdb::linesChanged() {

@@ -287,8 +287,8 @@ void TF_Kcpd::fillHandlers() {
     ui->comUser->setCurrentIndex(ui->comUser->count() > 0 ? 0 : -1);
 }
 
-QSqlQuery TF_Kcpd::entryLines(const QString& docNo) {
-    return StocktakeEntryLines(docNo);
+SourceRows TF_Kcpd::entryLines(const QString& docNo) {
+    return RowsOfQuery(StocktakeEntryLines(docNo));
 }
 
 void TF_Kcpd::linesChanged() {

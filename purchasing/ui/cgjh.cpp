@@ -211,8 +211,8 @@ void TF_Cgjh::showRights() {
         w->setVisible(contract);
 }
 
-QSqlQuery TF_Cgjh::entryLines(const QString& docNo) {
-    return EntryLines(docNo);
+SourceRows TF_Cgjh::entryLines(const QString& docNo) {
+    return RowsOfQuery(EntryLines(docNo));
 }
 
 void TF_Cgjh::linesChanged() {

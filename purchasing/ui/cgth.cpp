@@ -210,8 +210,8 @@ void TF_Cgth::FormActivate() {
     m_pendingPage->activate();
 }
 
-QSqlQuery TF_Cgth::entryLines(const QString& docNo) {
-    return ReturnEntryLines(docNo);
+SourceRows TF_Cgth::entryLines(const QString& docNo) {
+    return RowsOfQuery(ReturnEntryLines(docNo));
 }
 
 void TF_Cgth::linesChanged() {

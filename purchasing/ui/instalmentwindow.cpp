@@ -218,8 +218,8 @@ void TInstalmentWindow::reload() {
     m_open->search();
 }
 
-QSqlQuery TInstalmentWindow::entryLines(const QString& docNo) {
-    return StagedLines(m_side, docNo);
+SourceRows TInstalmentWindow::entryLines(const QString& docNo) {
+    return RowsOfQuery(StagedLines(m_side, docNo));
 }
 
 void TInstalmentWindow::linesChanged() {

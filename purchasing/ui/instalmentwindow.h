@@ -39,7 +39,7 @@ protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     bool functionKey(int key) override;
-    QSqlQuery entryLines(const QString& docNo) override;
+    SourceRows entryLines(const QString& docNo) override;
     void scan(const QString& text) override;
     void linesChanged() override;
     void saveFromClose() override { save(); }

@@ -46,7 +46,9 @@ public:
 
 protected:
     void FormActivate() override;
-    QSqlQuery entryLines(const QString& docNo) override { return sales::BorrowEntryLines(docNo); }
+    SourceRows entryLines(const QString& docNo) override {
+        return RowsOfQuery(sales::BorrowEntryLines(docNo));
+    }
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;

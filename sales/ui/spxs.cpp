@@ -208,8 +208,8 @@ void TF_Spxs::fillWarehouses() {
     ui->comCk->setEnabled(true);
 }
 
-QSqlQuery TF_Spxs::entryLines(const QString& docNo) {
-    return EntryLines(docNo);
+SourceRows TF_Spxs::entryLines(const QString& docNo) {
+    return RowsOfQuery(EntryLines(docNo));
 }
 
 void TF_Spxs::linesChanged() {

@@ -66,7 +66,7 @@ public:
 
 protected:
     void FormActivate() override;
-    QSqlQuery entryLines(const QString& docNo) override;
+    SourceRows entryLines(const QString& docNo) override;
     void scan(const QString& text) override;
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }

@@ -183,8 +183,8 @@ void TF_Xsth::FormActivate() {
     m_pendingPage->activate();
 }
 
-QSqlQuery TF_Xsth::entryLines(const QString& docNo) {
-    return ReturnEntryLines(docNo);
+SourceRows TF_Xsth::entryLines(const QString& docNo) {
+    return RowsOfQuery(ReturnEntryLines(docNo));
 }
 
 void TF_Xsth::linesChanged() {

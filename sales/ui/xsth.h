@@ -33,7 +33,7 @@ public:
 
 protected:
     void FormActivate() override;
-    QSqlQuery entryLines(const QString& docNo) override;
+    SourceRows entryLines(const QString& docNo) override;
     void linesChanged() override;
     void saveFromClose() override { btnSaveClick(); }
     bool functionKey(int key) override;
